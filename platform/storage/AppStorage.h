@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/storage/AtomicFile.h"
+
+namespace platform {
+
+// Files of the application storage directory, each read and written whole.
+// Names are plain file names inside that directory; a name that could leave
+// it (a slash, "..") or that starts with a dot (kept for temporary files and
+// the protected store) is refused.
+class AppStorage {
+public:
+    // The storage directory; empty means the user's data folder
+    // ($XDG_DATA_HOME/dromly, else ~/.local/share/dromly).
+    static inline std::string DIRECTORY;
+    static std::filesystem::path defaultDirectory();
+
+    AppStorage();
+    explicit AppStorage(std::filesystem::path directory);
+
+    const std::filesystem::path& directory() const { return _directory; }
+
+    bool exists(const std::string& name) const;
+    // nullopt when the file is missing or unreadable; `error` tells which.
+    std::optional<Bytes> read(const std::string& name, std::string* error = nullptr) const;
+    bool write(const std::string& name, std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+    bool write(const std::string& name, std::string_view text, std::string* error = nullptr);
+    bool remove(const std::string& name, std::string* error = nullptr);
+    // Renames within the directory, replacing `to`; used to keep a damaged
+    // file aside instead of overwriting it.
+    bool rename(const std::string& from, const std::string& to, std::string* error = nullptr);
+
+    static bool validName(const std::string& name);
+
+private:
+    bool checkName(const std::string& name, std::string* error) const;
+    bool ensureDirectory(std::string* error);
+
+    std::filesystem::path _directory;
+};
+
+}  // namespace platform

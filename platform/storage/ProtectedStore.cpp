@@ -1,0 +1,99 @@
+#include "platform/storage/ProtectedStore.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <system_error>
+
+namespace platform {
+
+namespace {
+
+constexpr std::size_t MAX_ENTRY_NAME = 240;
+constexpr unsigned FILE_MODE = 0600;
+
+// Letters, digits, '-' and '_' stay; every other byte, the dot included,
+// becomes %XX. The one unescaped dot of an entry name then separates id and
+// key, so different pairs never share a file.
+std::string escape(const std::string& text) {
+    static const char* HEX = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                     c == '_';
+        if (plain) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += HEX[c >> 4];
+            out += HEX[c & 15];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+ProtectedStore::ProtectedStore(std::filesystem::path directory) : _directory(std::move(directory)) {}
+
+ProtectedStore ProtectedStore::inside(const AppStorage& storage) {
+    return ProtectedStore(storage.directory() / FOLDER_NAME);
+}
+
+std::filesystem::path ProtectedStore::pathFor(const std::string& userId, const std::string& key) const {
+    std::string name = "u" + escape(userId) + ".k" + escape(key);
+    if (name.size() > MAX_ENTRY_NAME) return {};
+    return _directory / name;
+}
+
+bool ProtectedStore::ensureDirectory(std::string* error) {
+    std::error_code code;
+    std::filesystem::create_directories(_directory, code);
+    struct stat info {};
+    // A folder that is a link, or that someone else owns, is not ours to trust.
+    if (::lstat(_directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) {
+        if (error) *error = "protected store " + _directory.string() + " is not a private folder";
+        return false;
+    }
+    if ((info.st_mode & 0777) != 0700 && ::chmod(_directory.c_str(), 0700) != 0) {
+        if (error) *error = "cannot make " + _directory.string() + " private";
+        return false;
+    }
+    return true;
+}
+
+bool ProtectedStore::exists(const std::string& userId, const std::string& key) const {
+    std::filesystem::path path = pathFor(userId, key);
+    std::error_code code;
+    return !path.empty() && std::filesystem::is_regular_file(path, code);
+}
+
+std::optional<Bytes> ProtectedStore::read(const std::string& userId, const std::string& key,
+                                          std::string* error) const {
+    std::filesystem::path path = pathFor(userId, key);
+    if (path.empty()) {
+        if (error) *error = "protected entry name too long";
+        return std::nullopt;
+    }
+    return AtomicFile::read(path, error);
+}
+
+bool ProtectedStore::write(const std::string& userId, const std::string& key, std::span<const std::uint8_t> bytes,
+                           std::string* error) {
+    std::filesystem::path path = pathFor(userId, key);
+    if (path.empty()) {
+        if (error) *error = "protected entry name too long";
+        return false;
+    }
+    return ensureDirectory(error) && AtomicFile::write(path, bytes, FILE_MODE, error);
+}
+
+bool ProtectedStore::remove(const std::string& userId, const std::string& key, std::string* error) {
+    std::filesystem::path path = pathFor(userId, key);
+    std::error_code code;
+    if (!path.empty()) std::filesystem::remove(path, code);
+    if (code && error) *error = "cannot remove protected entry: " + code.message();
+    return !path.empty() && !code;
+}
+
+}  // namespace platform

@@ -1,0 +1,107 @@
+#include "platform/storage/AppStorage.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "TempFolder.h"
+
+using namespace platform;
+
+namespace {
+
+unsigned modeOf(const std::filesystem::path& path) {
+    struct stat info {};
+    stat(path.c_str(), &info);
+    return info.st_mode & 0777;
+}
+
+Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+}  // namespace
+
+class AppStorageTest : public ::testing::Test {
+protected:
+    TempFolder temp;
+    AppStorage storage{temp.path() / "app"};
+};
+
+TEST_F(AppStorageTest, WholeFilesRoundTripAndReplace) {
+    EXPECT_FALSE(storage.exists("com.tolvane.DromlySO"));
+    std::string error;
+    EXPECT_FALSE(storage.read("com.tolvane.DromlySO", &error));
+    EXPECT_FALSE(error.empty());
+
+    Bytes first{0x0a, 0x0b, 0x01, 0x00, 0xff};
+    ASSERT_TRUE(storage.write("com.tolvane.DromlySO", first, &error)) << error;
+    EXPECT_TRUE(storage.exists("com.tolvane.DromlySO"));
+    EXPECT_EQ(storage.read("com.tolvane.DromlySO"), first);
+
+    ASSERT_TRUE(storage.write("com.tolvane.DromlySO", std::string_view("shorter")));
+    EXPECT_EQ(storage.read("com.tolvane.DromlySO"), bytesOf("shorter"));
+
+    ASSERT_TRUE(storage.write("empty", Bytes{}));
+    EXPECT_EQ(storage.read("empty"), Bytes{});
+}
+
+TEST_F(AppStorageTest, TheFolderAndItsFilesBelongToTheOwnerOnly) {
+    ASSERT_TRUE(storage.write("f", std::string_view("x")));
+    EXPECT_EQ(modeOf(storage.directory()), 0700u);
+    EXPECT_EQ(modeOf(storage.directory() / "f"), 0600u);
+    // Nothing but the file itself stays behind.
+    std::size_t entries = 0;
+    for (auto& entry : std::filesystem::directory_iterator(storage.directory())) {
+        (void)entry;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1u);
+}
+
+TEST_F(AppStorageTest, ADamagedFileCanBeKeptAsideAndRemoved) {
+    ASSERT_TRUE(storage.write("users", std::string_view("damaged")));
+    ASSERT_TRUE(storage.rename("users", "users.damaged"));
+    EXPECT_FALSE(storage.exists("users"));
+    EXPECT_EQ(storage.read("users.damaged"), bytesOf("damaged"));
+    EXPECT_TRUE(storage.remove("users.damaged"));
+    EXPECT_FALSE(storage.exists("users.damaged"));
+    EXPECT_FALSE(storage.rename("missing", "other"));
+}
+
+TEST_F(AppStorageTest, NamesThatCouldLeaveTheFolderAreRefused) {
+    const std::vector<std::string> refused = {
+        "", ".", "..", "../escape", "a/b", "/etc/passwd", ".hidden", ".users.partial",
+        std::string("a\0b", 3), std::string(201, 'n'),
+    };
+    for (const auto& name : refused) {
+        std::string error;
+        EXPECT_FALSE(storage.write(name, std::string_view("x"), &error)) << name;
+        EXPECT_FALSE(error.empty());
+        EXPECT_FALSE(storage.read(name));
+        EXPECT_FALSE(storage.exists(name));
+        EXPECT_FALSE(storage.remove(name));
+    }
+    EXPECT_FALSE(std::filesystem::exists(temp.path() / "escape"));
+    EXPECT_TRUE(AppStorage::validName("com.tolvane.DromlySOGameData"));
+}
+
+TEST_F(AppStorageTest, UnreadableThingsGiveAnErrorNotACrash) {
+    std::filesystem::create_directories(storage.directory() / "folder");
+    std::string error;
+    EXPECT_FALSE(storage.read("folder", &error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos);
+
+    auto saved = AtomicFile::MAX_READ_BYTES;
+    AtomicFile::MAX_READ_BYTES = 4;
+    ASSERT_TRUE(storage.write("big", std::string_view("12345")));
+    EXPECT_FALSE(storage.read("big", &error));
+    AtomicFile::MAX_READ_BYTES = saved;
+    EXPECT_TRUE(storage.read("big"));
+}
+
+TEST(AppStorageDirectory, TheSettingChoosesTheFolder) {
+    std::string saved = AppStorage::DIRECTORY;
+    AppStorage::DIRECTORY = "/tmp/dromly-chosen";
+    EXPECT_EQ(AppStorage().directory(), std::filesystem::path("/tmp/dromly-chosen"));
+    AppStorage::DIRECTORY = "";
+    EXPECT_EQ(AppStorage().directory().filename(), "dromly");
+    AppStorage::DIRECTORY = saved;
+}
