@@ -1,0 +1,108 @@
+#include "platform/display/Painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/display/DisplayObject.h"
+#include "platform/display/Stage.h"
+#include "platform/display/Texture.h"
+
+namespace platform {
+
+namespace {
+
+std::uint8_t channel(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+
+}  // namespace
+
+DrawFrame Painter::drawFrame(Stage& stage) {
+    DrawFrame frame;
+    frame.viewPort = stage.viewPort();
+    frame.stageWidth = stage.stageWidth();
+    frame.stageHeight = stage.stageHeight();
+    frame.clearColor = stage.color();
+    Painter painter(frame.batches);
+    painter.drawObject(stage);
+    return frame;
+}
+
+void Painter::drawObject(DisplayObject& object, const Matrix& parentToTarget) {
+    State saved = _state;
+    _state.matrix = parentToTarget;
+    drawChild(object);
+    _state = saved;
+}
+
+void Painter::drawChild(DisplayObject& child) {
+    if (!child.visible() || child.alpha() <= 0 || child.scaleX() == 0 || child.scaleY() == 0)
+        return;
+    State saved = _state;
+    Matrix m = child.transformationMatrix();
+    m.concat(_state.matrix);
+    _state.matrix = m;
+    _state.alpha *= child.alpha();
+    if (child.blendMode() != BlendMode::Auto)
+        _state.blendMode = child.blendMode();
+    child.render(*this);
+    _state = saved;
+}
+
+bool Painter::pushClip(const Rectangle& local) {
+    const Matrix& m = _state.matrix;
+    Point corners[4] = {m.transformPoint(local.topLeft()), m.transformPoint({local.right(), local.y}),
+                        m.transformPoint({local.x, local.bottom()}), m.transformPoint(local.bottomRight())};
+    Rectangle clip = Rectangle::around(corners, 4);
+    if (_state.clip)
+        clip = clip.intersection(*_state.clip);
+    if (clip.isEmpty())
+        return false;
+    _clips.push_back(_state.clip);
+    _state.clip = clip;
+    return true;
+}
+
+void Painter::popClip() {
+    if (_clips.empty())
+        return;
+    _state.clip = _clips.back();
+    _clips.pop_back();
+}
+
+DrawBatch& Painter::batchFor(const Texture* texture, TextureSmoothing smoothing) {
+    DrawBatch wanted;
+    wanted.texture = texture ? texture->root() : nullptr;
+    wanted.blendMode = _state.blendMode;
+    wanted.smoothing = texture ? smoothing : TextureSmoothing::Bilinear;
+    wanted.clip = _state.clip;
+    if (_out.empty() || !_out.back().sharesStateWith(wanted))
+        _out.push_back(std::move(wanted));
+    return _out.back();
+}
+
+void Painter::drawQuad(const QuadCorners& quad, const Texture* texture, TextureSmoothing smoothing) {
+    DrawBatch& batch = batchFor(texture, smoothing);
+    bool premultiplied = !texture || texture->premultipliedAlpha();
+    for (int i = 0; i < 4; ++i) {
+        Vertex v;
+        Point p = _state.matrix.transformPoint(quad.position[i]);
+        v.x = p.x;
+        v.y = p.y;
+        Point uv = texture ? texture->rootTexCoords(quad.texCoords[i]) : quad.texCoords[i];
+        v.u = uv.x;
+        v.v = uv.y;
+        float a = quad.alpha[i] * _state.alpha;
+        // With a premultiplied texture the colour is premultiplied too, so
+        // tint and fade act alike on texture and plain colour.
+        float k = premultiplied ? a : 1;
+        unsigned c = quad.color[i];
+        v.r = channel(((c >> 16) & 0xff) / 255.0f * k);
+        v.g = channel(((c >> 8) & 0xff) / 255.0f * k);
+        v.b = channel((c & 0xff) / 255.0f * k);
+        v.a = channel(a);
+        batch.vertices.push_back(v);
+    }
+}
+
+}  // namespace platform
