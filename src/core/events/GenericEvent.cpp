@@ -1,0 +1,15 @@
+#include "core/events/GenericEvent.h"
+
+#include <utility>
+
+namespace dromly {
+
+GenericEvent::GenericEvent(std::string type, const platform::Value&, bool bubbles)
+    : _type(std::move(type)), _bubbles(bubbles) {}
+
+const GenericEvent::Fields& GenericEvent::fieldTable() const {
+    static const Fields none;
+    return none;
+}
+
+}  // namespace dromly

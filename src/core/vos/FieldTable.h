@@ -1,0 +1,150 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/utils/ValueConvert.h"
+#include "platform/value/Value.h"
+
+namespace dromly {
+
+// How a dynamic value is stored into a typed field and read back out of it.
+// The store is the fill rule of records and events: numbers are cut and
+// wrapped, flags take the value's truth, texts take its text form, and null
+// clears what can be cleared.
+template <class Member>
+struct FieldCodec;
+
+template <>
+struct FieldCodec<int32_t> {
+    static int32_t store(const platform::Value& value, const int32_t&) {
+        return ValueConvert::toInt32(value);
+    }
+    static platform::Value read(int32_t member) { return member; }
+};
+
+template <>
+struct FieldCodec<double> {
+    static double store(const platform::Value& value, const double&) { return ValueConvert::toNumber(value); }
+    static platform::Value read(double member) { return member; }
+};
+
+template <>
+struct FieldCodec<bool> {
+    static bool store(const platform::Value& value, const bool&) { return ValueConvert::truthy(value); }
+    static platform::Value read(bool member) { return member; }
+};
+
+// A text that may be null: null stays null, anything else becomes its text form.
+template <>
+struct FieldCodec<std::optional<std::string>> {
+    static std::optional<std::string> store(const platform::Value& value, const std::optional<std::string>&) {
+        if (value.is_null())
+            return std::nullopt;
+        return ValueConvert::textForm(value);
+    }
+    static platform::Value read(const std::optional<std::string>& member) {
+        if (!member)
+            return nullptr;
+        return *member;
+    }
+};
+
+// A text that is never null (device records): null reads as the empty text.
+template <>
+struct FieldCodec<std::string> {
+    static std::string store(const platform::Value& value, const std::string&) {
+        return value.is_null() ? std::string() : ValueConvert::textForm(value);
+    }
+    static platform::Value read(const std::string& member) { return member; }
+};
+
+// Lists, maps, points and values of any kind are kept as given.
+template <>
+struct FieldCodec<platform::Value> {
+    static platform::Value store(const platform::Value& value, const platform::Value&) { return value; }
+    static platform::Value read(const platform::Value& member) { return member; }
+};
+
+// A live object (a panel, a user record) cannot travel inside a plain value:
+// null clears the field, anything else leaves it as it is, and it reads back
+// as null. Objects are handed to the event or record through its own setter.
+template <class T>
+struct FieldCodec<std::shared_ptr<T>> {
+    static std::shared_ptr<T> store(const platform::Value& value, const std::shared_ptr<T>& current) {
+        return value.is_null() ? nullptr : current;
+    }
+    static platform::Value read(const std::shared_ptr<T>&) { return nullptr; }
+};
+
+// The declared data fields of a class, listed once: filling from a plain object
+// and turning back into one both walk this list. `Root` is the base (the event
+// or record base) the table is used through; each entry knows its own class.
+template <class Root>
+class FieldTable {
+public:
+    struct Field {
+        std::string name;
+        std::function<void(Root&, const platform::Value&)> store;
+        std::function<platform::Value(const Root&)> read;
+    };
+
+    // A class that derives from another record starts from a copy of its
+    // ancestor's table and adds its own fields after them.
+    template <class Owner, class Member>
+    FieldTable& add(std::string name, Member Owner::*member) {
+        static_assert(std::is_base_of_v<Root, Owner>);
+        Field field;
+        field.name = std::move(name);
+        field.store = [member](Root& target, const platform::Value& value) {
+            auto& slot = static_cast<Owner&>(target).*member;
+            slot = FieldCodec<Member>::store(value, slot);
+        };
+        field.read = [member](const Root& target) {
+            return FieldCodec<Member>::read(static_cast<const Owner&>(target).*member);
+        };
+        _fields.push_back(std::move(field));
+        return *this;
+    }
+
+    const std::vector<Field>& fields() const { return _fields; }
+
+    const Field* find(std::string_view name) const {
+        for (const Field& field : _fields) {
+            if (field.name == name)
+                return &field;
+        }
+        return nullptr;
+    }
+
+    // Copies every key of `source` that names a field into it, overwriting the
+    // field's value; other keys are dropped. A missing or non-map source
+    // changes nothing.
+    void fill(Root& target, const platform::Value& source) const {
+        if (!source.is_object())
+            return;
+        for (auto it = source.begin(); it != source.end(); ++it) {
+            if (const Field* field = find(it.key()))
+                field->store(target, it.value());
+        }
+    }
+
+    // A new map with one key per field, in declaration order.
+    platform::Value toObject(const Root& target) const {
+        platform::Value result = platform::Value::object();
+        for (const Field& field : _fields)
+            result[field.name] = field.read(target);
+        return result;
+    }
+
+private:
+    std::vector<Field> _fields;
+};
+
+}  // namespace dromly
