@@ -5,7 +5,7 @@
 namespace dromly {
 
 GenericEvent::GenericEvent(std::string type, const platform::Value&, bool bubbles)
-    : _type(std::move(type)), _bubbles(bubbles) {}
+    : platform::Event(std::move(type), bubbles) {}
 
 const GenericEvent::Fields& GenericEvent::fieldTable() const {
     static const Fields none;

@@ -9,6 +9,7 @@
 #include "core/events/PanelEvent.h"
 #include "core/events/ScreenEvent.h"
 #include "core/events/SoundEvent.h"
+#include "platform/display/EventDispatcher.h"
 
 namespace dromly {
 namespace {
@@ -55,7 +56,25 @@ TEST(GenericEvent, KeepsTypeAndBubblingAndDropsItsData) {
     EXPECT_EQ(event.type(), "anything");
     EXPECT_TRUE(event.bubbles());
     EXPECT_EQ(event.toObject(), Value::object());
+    EXPECT_TRUE(event.data().is_null());
     EXPECT_FALSE(GenericEvent("other").bubbles());
+}
+
+// A listener on the bus hears the concrete event with its filled payload.
+class ScreenListener {
+public:
+    void onChange(ScreenEvent& event) { heard.push_back(event.screenName().value_or("?")); }
+    std::vector<std::string> heard;
+};
+
+TEST(GenericEvent, TravelsThroughADispatcherWithItsPayload) {
+    platform::EventDispatcher bus;
+    ScreenListener listener;
+    bus.addEventListener(ScreenEvent::CHANGE_SCREEN, &listener, &ScreenListener::onChange);
+    ScreenEvent event(ScreenEvent::CHANGE_SCREEN, {{"screenName", "mapScreen"}});
+    bus.dispatchEvent(event);
+    EXPECT_EQ(listener.heard, std::vector<std::string>{"mapScreen"});
+    EXPECT_EQ(event.target(), &bus);
 }
 
 TEST(ScreenEvent, WithoutDataEveryFieldHasItsDefault) {
