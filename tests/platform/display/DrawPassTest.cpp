@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "platform/display/Image.h"
+#include "platform/display/Painter.h"
+#include "platform/display/Quad.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextureAtlas.h"
+#include "platform/render/NullRenderer.h"
+
+using namespace platform;
+
+namespace {
+
+// A 256 x 128 atlas with two entries side by side, and a second texture.
+class SmallScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        stage = std::make_shared<Stage>(320, 240);
+        atlas = std::make_shared<TextureAtlas>(Texture::empty(256, 128));
+        atlas->addRegion("a", {0, 0, 64, 64});
+        atlas->addRegion("b", {64, 0, 64, 32});
+        other = Texture::empty(16, 16);
+    }
+
+    DrawFrame draw() { return Painter::drawFrame(*stage); }
+
+    StagePtr stage;
+    TextureAtlasPtr atlas;
+    TexturePtr other;
+};
+
+}  // namespace
+
+TEST_F(SmallScene, NeighboursSharingStateMergeAndAChangeOfTextureSplits) {
+    auto a = std::make_shared<Image>(atlas->getTexture("a"));
+    auto b = std::make_shared<Image>(atlas->getTexture("b"));
+    auto c = std::make_shared<Image>(other);
+    auto d = std::make_shared<Image>(atlas->getTexture("a"));
+    b->setX(100);
+    auto group = std::make_shared<Sprite>();
+    group->addChild(b);  // nesting does not split a batch
+    stage->addChild(a);
+    stage->addChild(group);
+    stage->addChild(c);
+    stage->addChild(d);
+    DrawFrame frame = draw();
+    ASSERT_EQ(frame.batches.size(), 3u);
+    EXPECT_EQ(frame.batches[0].texture, atlas->texture()->root());
+    EXPECT_EQ(frame.batches[0].numQuads(), 2);
+    EXPECT_EQ(frame.batches[1].texture, other->root());
+    EXPECT_EQ(frame.batches[2].numQuads(), 1);
+
+    // The second quad of the first batch is entry "b" at x = 100.
+    const Vertex* v = &frame.batches[0].vertices[4];
+    EXPECT_FLOAT_EQ(v[0].x, 100);
+    EXPECT_FLOAT_EQ(v[3].x, 164);
+    EXPECT_FLOAT_EQ(v[3].y, 32);
+    EXPECT_FLOAT_EQ(v[0].u, 0.25f);
+    EXPECT_FLOAT_EQ(v[3].u, 0.5f);
+    EXPECT_FLOAT_EQ(v[3].v, 0.25f);
+}
+
+TEST_F(SmallScene, BlendModeClipAndSmoothingEachSplitABatch) {
+    auto first = std::make_shared<Image>(atlas->getTexture("a"));
+    auto added = std::make_shared<Image>(atlas->getTexture("a"));
+    added->setBlendMode(BlendMode::Add);
+    auto clipped = std::make_shared<Sprite>();
+    clipped->setX(10);
+    clipped->setClipRect(Rectangle(0, 0, 50, 40));
+    clipped->addChild(std::make_shared<Image>(atlas->getTexture("b")));
+    auto sharp = std::make_shared<Image>(atlas->getTexture("b"));
+    sharp->setSmoothing(TextureSmoothing::None);
+    for (auto o : std::vector<DisplayObjectPtr>{first, added, clipped, sharp})
+        stage->addChild(o);
+
+    DrawFrame frame = draw();
+    ASSERT_EQ(frame.batches.size(), 4u);
+    EXPECT_EQ(frame.batches[0].blendMode, BlendMode::Normal);
+    EXPECT_EQ(frame.batches[1].blendMode, BlendMode::Add);
+    ASSERT_TRUE(frame.batches[2].clip.has_value());
+    EXPECT_EQ(*frame.batches[2].clip, Rectangle(10, 0, 50, 40));
+    EXPECT_FALSE(frame.batches[3].clip.has_value());
+    EXPECT_EQ(frame.batches[3].smoothing, TextureSmoothing::None);
+}
+
+TEST_F(SmallScene, NestedClipsIntersectAndAnEmptyClipDrawsNothing) {
+    auto outer = std::make_shared<Sprite>();
+    outer->setClipRect(Rectangle(0, 0, 100, 100));
+    auto inner = std::make_shared<Sprite>();
+    inner->setX(80);
+    inner->setClipRect(Rectangle(0, 0, 50, 50));
+    inner->addChild(std::make_shared<Quad>(10, 10));
+    outer->addChild(inner);
+    stage->addChild(outer);
+    DrawFrame frame = draw();
+    ASSERT_EQ(frame.batches.size(), 1u);
+    EXPECT_EQ(*frame.batches[0].clip, Rectangle(80, 0, 20, 50));
+
+    inner->setX(200);
+    EXPECT_TRUE(draw().batches.empty());
+}
+
+TEST_F(SmallScene, ColourIsPremultipliedByTheAlphaOfTheWholePath) {
+    auto holder = std::make_shared<Sprite>();
+    holder->setAlpha(0.5f);
+    auto quad = std::make_shared<Quad>(10, 10, 0xff8000);
+    quad->setVertexAlpha(3, 0.5f);
+    holder->addChild(quad);
+    stage->addChild(holder);
+    DrawFrame frame = draw();
+    ASSERT_EQ(frame.batches.size(), 1u);
+    EXPECT_EQ(frame.batches[0].texture, nullptr);
+    const Vertex& v0 = frame.batches[0].vertices[0];
+    EXPECT_EQ(v0.a, 128);
+    EXPECT_EQ(v0.r, 128);
+    EXPECT_EQ(v0.g, 64);
+    EXPECT_EQ(v0.b, 0);
+    const Vertex& v3 = frame.batches[0].vertices[3];
+    EXPECT_EQ(v3.a, 64);
+    EXPECT_EQ(v3.r, 64);
+}
+
+TEST_F(SmallScene, InvisibleTransparentAndFlattenedObjectsAreSkipped) {
+    auto hidden = std::make_shared<Quad>(10, 10);
+    hidden->setVisible(false);
+    auto clear = std::make_shared<Quad>(10, 10);
+    clear->setAlpha(0);
+    auto flat = std::make_shared<Quad>(10, 10);
+    flat->setScaleY(0);
+    for (auto o : std::vector<DisplayObjectPtr>{hidden, clear, flat})
+        stage->addChild(o);
+    EXPECT_TRUE(draw().batches.empty());
+}
+
+TEST_F(SmallScene, RotatedAndScaledObjectsLandWhereTheirMatrixSays) {
+    auto quad = std::make_shared<Quad>(20, 10);
+    quad->setPivotX(10);
+    quad->setPivotY(5);
+    quad->setX(100);
+    quad->setY(50);
+    quad->setScale(2);
+    quad->setRotation(3.14159265f / 2);
+    stage->addChild(quad);
+    DrawFrame frame = draw();
+    ASSERT_EQ(frame.batches.size(), 1u);
+    const Vertex& topLeft = frame.batches[0].vertices[0];
+    // The local corner (0, 0) is pivot-relative (-10, -5), doubled and turned a quarter.
+    EXPECT_NEAR(topLeft.x, 110, 1e-3);
+    EXPECT_NEAR(topLeft.y, 30, 1e-3);
+}
+
+TEST_F(SmallScene, TheNullRendererKeepsTheFrameAndCountsItsWork) {
+    for (int i = 0; i < 3; ++i)
+        stage->addChild(std::make_shared<Image>(atlas->getTexture("a")));
+    stage->addChild(std::make_shared<Quad>(5, 5));
+    stage->setColor(0x336699);
+    stage->setViewPort(Rectangle(0, 0, 640, 480));
+    NullRenderer renderer;
+    renderer.render(draw());
+    EXPECT_EQ(renderer.framesRendered(), 1u);
+    EXPECT_EQ(renderer.drawCalls(), 2);
+    EXPECT_EQ(renderer.quads(), 4);
+    EXPECT_EQ(renderer.lastFrame().clearColor, 0x336699u);
+    EXPECT_EQ(renderer.lastFrame().viewPort, Rectangle(0, 0, 640, 480));
+    EXPECT_FLOAT_EQ(renderer.lastFrame().stageWidth, 320);
+}
