@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/codec/Amf3Limits.h"
+#include "platform/codec/Bytes.h"
+#include "platform/value/Value.h"
+
+namespace platform {
+
+// Reads one AMF3 value from untrusted bytes (see Amf3.h); throws CodecError.
+//
+// Copying a referenced value at each reference would let a few bytes ask for
+// exponential work, so reading has two steps. While reading, each entry of the
+// object table is held once, its parent holds a placeholder (an unsigned
+// number, a kind the reader never makes otherwise), and every entry knows how
+// large and deep it is with its references copied out: the limits are checked
+// on those figures before anything is copied. Then, in the order the entries
+// were finished, placeholders are replaced by their entries, each entry moved
+// into its last user and copied into the others.
+class Amf3Reader {
+public:
+    Amf3Reader(ByteView input, const Amf3Limits& limits);
+
+    Value read();
+
+private:
+    // A value read, with its size and depth once expanded.
+    struct Piece {
+        Value value;
+        std::uint64_t size = 1;
+        std::size_t height = 0;
+    };
+    // The size and depth of a complex value while its parts come in.
+    struct Tally {
+        std::uint64_t size = 1;
+        std::size_t height = 0;
+    };
+    struct Entry {
+        Value value;
+        std::uint64_t size = 0;
+        std::size_t height = 0;
+        std::size_t uses = 0;
+        bool finished = false;
+    };
+    struct Traits {
+        std::string className;
+        std::vector<std::string> sealed;
+        bool dynamic = false;
+        bool externalizable = false;
+    };
+
+    Piece readValue(std::size_t depth);
+    Piece readXml(bool document);
+    Piece readDate();
+    Piece readArray(std::size_t depth);
+    Piece readObject(std::size_t depth);
+    Piece readByteArray();
+    Piece readVector(std::uint8_t marker, std::size_t depth);
+    Piece readDictionary(std::size_t depth);
+
+    const Traits& readTraits(std::uint32_t header);
+    std::string readString();
+    std::string readText(std::size_t length);
+
+    // Reads the reference-or-inline header of an object-table value. Returns
+    // true and sets `piece` when it is a reference; else `header` is the rest.
+    bool readReference(Piece& piece, std::uint32_t& header);
+    std::size_t beginEntry(std::size_t depth);
+    Piece finishEntry(std::size_t index, Value value, const Tally& tally);
+    Value add(Tally& tally, Piece piece);
+    void addText(Tally& tally, const std::string& text);
+    void checkSize(std::uint64_t size) const;
+
+    void resolve(Value& value);
+    Value take(std::size_t index);
+
+    std::uint8_t readByte();
+    std::uint32_t readU29();
+    double readDouble();
+    std::uint32_t readUint32();
+    const std::uint8_t* need(std::size_t count);
+    void needItems(std::uint64_t count, std::size_t bytesEach) const;
+    [[noreturn]] void fail(const std::string& what) const;
+    [[noreturn]] void failAt(std::size_t offset, const std::string& what) const;
+
+    ByteView _input;
+    Amf3Limits _limits;
+    std::size_t _position = 0;
+    std::vector<std::string> _strings;
+    std::vector<Traits> _traits;
+    std::vector<Entry> _objects;
+    std::vector<std::size_t> _finishOrder;
+};
+
+}  // namespace platform
