@@ -170,8 +170,10 @@ void JsonText::writeString(std::string& out, std::string_view text) {
 
 CodecResult<Value> JsonText::parse(std::string_view text) {
     bool tooDeep = false;
-    auto guard = [&tooDeep](int depth, Value::parse_event_t, Value&) {
-        if (depth > MAX_DEPTH) {
+    auto guard = [&tooDeep](int depth, Value::parse_event_t event, Value&) {
+        // `depth` counts the containers around the one that starts.
+        bool starts = event == Value::parse_event_t::array_start || event == Value::parse_event_t::object_start;
+        if (starts && depth >= MAX_DEPTH) {
             tooDeep = true;
         }
         return !tooDeep;

@@ -17,7 +17,9 @@ namespace platform {
 // Amf3Kind text form.
 class JsonText {
 public:
-    // Deeper text is refused by parse: the game's own data is a few levels deep.
+    // parse refuses more arrays and objects inside one another than this: the
+    // game's own data is a few levels deep, and deep values overflow the stack
+    // of whoever walks them.
     static inline constexpr int MAX_DEPTH = 512;
 
     static std::string write(const Value& value);
