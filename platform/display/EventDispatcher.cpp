@@ -50,7 +50,10 @@ void EventDispatcher::removeEventListeners(const std::string& type) {
 
 bool EventDispatcher::hasEventListener(const std::string& type) const {
     auto found = _listeners.find(type);
-    return found != _listeners.end() && !found->second.empty();
+    if (found == _listeners.end())
+        return false;
+    return std::any_of(found->second.begin(), found->second.end(),
+                       [](const std::shared_ptr<Entry>& e) { return !e->listener.lapsed(); });
 }
 
 void EventDispatcher::dispatchEvent(Event& event) {
@@ -93,7 +96,7 @@ void EventDispatcher::invokeListeners(Event& event) {
         return;
     EntryList snapshot = found->second;
     for (const auto& entry : snapshot) {
-        if (entry->removed)
+        if (entry->removed || entry->listener.lapsed())
             continue;
         event._currentTarget = this;
         try {
@@ -105,6 +108,12 @@ void EventDispatcher::invokeListeners(Event& event) {
         }
         if (event._stopsImmediatePropagation)
             break;
+    }
+    // Listeners whose owners are gone are dropped for good.
+    if (auto again = _listeners.find(event.type()); again != _listeners.end()) {
+        std::erase_if(again->second, [](const std::shared_ptr<Entry>& e) { return e->listener.lapsed(); });
+        if (again->second.empty())
+            _listeners.erase(again);
     }
 }
 

@@ -141,3 +141,37 @@ TEST(EventDispatcher, EventDataReachesListeners) {
     d.dispatchEventWith("x", false, Value{{"screenName", "mapScreen"}});
     EXPECT_EQ(seen["screenName"], "mapScreen");
 }
+
+namespace {
+
+// A display object that listens on something that outlives it.
+class Watcher : public Sprite {
+public:
+    int heard = 0;
+    void onPing(Event&) { ++heard; }
+};
+
+}  // namespace
+
+TEST(EventDispatcher, AListenerOfADisposedOrDestroyedOwnerLapses) {
+    EventDispatcher bus;
+    auto disposed = std::make_shared<Watcher>();
+    auto destroyed = std::make_shared<Watcher>();
+    bus.addEventListener("ping", disposed.get(), &Watcher::onPing);
+    bus.addEventListener("ping", destroyed.get(), &Watcher::onPing);
+    bus.dispatchEventWith("ping");
+    EXPECT_EQ(disposed->heard, 1);
+    disposed->dispose();
+    destroyed.reset();  // would be a dangling owner without the lapse
+    bus.dispatchEventWith("ping");
+    EXPECT_EQ(disposed->heard, 1);
+    EXPECT_FALSE(bus.hasEventListener("ping"));
+
+    int free = 0;
+    Lifetime owner;
+    bus.addEventListener("ping", EventListener([&](Event&) { ++free; }, owner.ref()));
+    bus.dispatchEventWith("ping");
+    owner.end();
+    bus.dispatchEventWith("ping");
+    EXPECT_EQ(free, 1);
+}
