@@ -287,3 +287,16 @@ TEST(DisplayTree, StageMapsWindowPixelsToLogicalUnits) {
     EXPECT_FLOAT_EQ(p.x, 150);
     EXPECT_FLOAT_EQ(p.y, 200);
 }
+
+TEST(DisplayTree, AMirroringMatrixIsTakenApartIntoANegativeScale) {
+    Quad q(40, 20);
+    q.setX(10);
+    Matrix m = q.transformationMatrix();
+    m.a = -m.a;
+    m.tx = q.width() + q.x();
+    q.setTransformationMatrix(m);
+    EXPECT_FLOAT_EQ(q.scaleX(), -1);
+    EXPECT_FLOAT_EQ(q.scaleY(), 1);
+    EXPECT_NEAR(q.rotation(), 0, 1e-6);
+    expectRect(q.getBounds(nullptr), 10, 0, 40, 20);
+}
