@@ -44,12 +44,15 @@ std::map<std::string, FontPtr>& TextField::fonts() {
 }
 
 void TextField::registerFont(const std::string& name, FontPtr font) {
-    if (font)
-        fonts()[name] = std::move(font);
+    if (!font)
+        return;
+    fonts()[name] = std::move(font);
+    ++_generation;
 }
 
 void TextField::unregisterFont(const std::string& name) {
-    fonts().erase(name);
+    if (fonts().erase(name))
+        ++_generation;
 }
 
 FontPtr TextField::getFont(const std::string& name) {
@@ -230,9 +233,10 @@ TextLayout TextField::layOut(const Font& font, float size, float maxWidth) const
 }
 
 void TextField::update() const {
-    if (!_dirty)
+    if (!_dirty && _fontsGeneration == _generation)
         return;
     _dirty = false;
+    _fontsGeneration = _generation;
     FontPtr font = getFont(_format.font);
     bool growsWide =
         _autoSize == TextFieldAutoSize::HORIZONTAL || _autoSize == TextFieldAutoSize::BOTH_DIRECTIONS;

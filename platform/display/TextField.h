@@ -97,6 +97,10 @@ private:
     mutable float _laidWidth = 0;
     mutable float _laidHeight = 0;
     mutable std::vector<TextQuad> _quads;
+    // The registry's generation the layout was made with: a font registered
+    // later (once assets are in) lays the text out again.
+    mutable unsigned _fontsGeneration = 0;
+    static inline unsigned _generation = 1;
 
     static std::map<std::string, FontPtr>& fonts();
 };

@@ -312,3 +312,15 @@ TEST(TextField, DrawsWhatItsRegisteredFontRenders) {
     EXPECT_EQ(batches[0].vertices[0].r, 0);
     EXPECT_EQ(TextField::getFont("Boxes"), TextField::getFont("Nowhere"));
 }
+
+TEST(TextField, AFontRegisteredAfterTheFieldWasLaidOutIsUsed) {
+    TextField field(100, 30, "hi", "Later", 10);
+    EXPECT_TRUE(drawn(field).empty());  // measured by the stand-in, nothing drawn
+    auto font = std::make_shared<BoxFont>();
+    TextField::registerFont("Later", font);
+    auto batches = drawn(field);
+    TextField::unregisterFont("Later");
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_EQ(batches[0].texture, font->glyph->root());
+    EXPECT_TRUE(drawn(field).empty());
+}
