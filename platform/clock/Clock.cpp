@@ -6,8 +6,10 @@
 namespace platform {
 
 std::int64_t Clock::ticksFromMilliseconds(double ms) {
-    if (!std::isfinite(ms) || ms <= 0) return 0;
-    return std::llround(ms * TICKS_PER_MILLISECOND);
+    // Far enough for any wait (millions of years) and far from overflow.
+    constexpr double LONGEST = static_cast<double>(std::int64_t{1} << 60);
+    if (std::isnan(ms) || ms <= 0) return 0;
+    return std::llround(std::min(ms * TICKS_PER_MILLISECOND, LONGEST));
 }
 
 ScheduledCall Clock::callLater(double delayMs, std::function<void()> call, LifetimeRef owner) {

@@ -134,7 +134,7 @@ double Animation::shown(long long cycle, double local) const {
 }
 
 void Animation::moveTo(double time, Render mode) {
-    if (_killed) return;
+    if (_killed || std::isnan(time)) return;
     if (!_vars.owner.alive()) {
         kill();
         return;

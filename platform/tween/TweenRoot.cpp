@@ -1,6 +1,7 @@
 #include "platform/tween/TweenRoot.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/tween/Animation.h"
 #include "platform/tween/Tween.h"
@@ -24,6 +25,7 @@ void TweenRoot::enlist(const std::shared_ptr<Tween>& tween) {
 }
 
 void TweenRoot::advanceTime(double seconds) {
+    if (!(seconds >= 0) || !std::isfinite(seconds)) return;
     ++_advancing;
     struct Done {
         TweenRoot& root;

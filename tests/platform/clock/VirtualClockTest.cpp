@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,17 @@ TEST(VirtualClock, CancelledAndLapsedCallsNeverRun) {
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(kept.pending());
     kept.cancel();  // after running: harmless
+}
+
+TEST(VirtualClock, AbsurdDelaysWaitForeverInsteadOfOverflowing) {
+    VirtualClock clock;
+    bool ran = false;
+    auto far = clock.callLater(1e300, [&] { ran = true; });
+    auto nan = clock.callLater(std::nan(""), [] {});
+    clock.advance(1e6);
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(far.pending());
+    EXPECT_FALSE(nan.pending());  // treated as no delay: already ran
 }
 
 TEST(VirtualClock, ZeroDelayRunsSoonButNeverInsideTheCallingStep) {

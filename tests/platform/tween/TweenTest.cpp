@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "TweenTestSupport.h"
@@ -349,6 +350,21 @@ TEST(Tween, CallbacksMayStartAndKillTweensMidFrame) {
     EXPECT_LT(a.y(), 1);
     f.run(30);
     EXPECT_LT(a.y(), 1);  // killed by the first one's completion
+}
+
+TEST(Tween, NonsenseTimesLeaveTweensWhereTheyAre) {
+    Frames f;
+    Sprite sprite;
+    auto tween = f.tweener.to(sprite, 1, {spriteX(sprite, 100)});
+    f.run(30);
+    const float x = sprite.x();
+    tween->seek(std::nan(""));
+    f.tweener.advanceTime(std::nan(""));
+    f.tweener.advanceTime(-1);
+    EXPECT_EQ(sprite.x(), x);
+    EXPECT_DOUBLE_EQ(tween->totalTime(), 0.5);
+    f.run(30);
+    EXPECT_EQ(sprite.x(), 100);
 }
 
 }  // namespace
