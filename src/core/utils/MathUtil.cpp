@@ -152,6 +152,39 @@ bool MathUtil::flipCoin(double chance) {
     return RandomSource::random() <= chance;
 }
 
+MathUtil::Polar MathUtil::toPolar(const platform::Point& point, bool inRadians) {
+    double x = point.x;
+    double y = point.y;
+    double angle = std::atan(y / x);
+    return {length(x, y), inRadians ? angle : radiansToDegrees(angle)};
+}
+
+platform::Point MathUtil::toCartesian(const Polar& polar, bool inRadians) {
+    double angle = inRadians ? polar.q : degreesToRadians(polar.q);
+    return {static_cast<float>(polar.r * std::cos(angle)), static_cast<float>(polar.r * std::sin(angle))};
+}
+
+platform::Point MathUtil::randomPositionRectangle(const platform::Rectangle& rectangle, double padding) {
+    double x = rectangle.x + padding + RandomSource::random() * (rectangle.width - padding);
+    double y = rectangle.y + padding + RandomSource::random() * (rectangle.height - padding);
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+platform::Point MathUtil::randomPositionCircle(const platform::Point& centre, double radius, bool disc,
+                                               double fromDegrees, double toDegrees) {
+    double r = disc ? randomNumber(0, radius) : radius;
+    double q = randomNumber(fromDegrees, toDegrees);
+    return centre + toCartesian({r, q});
+}
+
+platform::Point MathUtil::randomPositionLine(const platform::Point& p1, const platform::Point& p2,
+                                             std::optional<double> percent) {
+    if (p1 == p2)
+        return p1;
+    double fraction = percent ? *percent : RandomSource::random();
+    return p1 + (p2 - p1) * static_cast<float>(fraction);
+}
+
 std::string MathUtil::toHex(int32_t n, bool bigEndian) {
     uint32_t bits = static_cast<uint32_t>(n);
     std::string text;

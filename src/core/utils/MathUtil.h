@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/display/Point.h"
+#include "platform/display/Rectangle.h"
 #include "platform/value/Value.h"
 
 namespace dromly {
@@ -41,6 +44,16 @@ public:
     static double roundNumber(double value, int decimals = 2, const std::string& type = ROUND_FLOOR);
     static double length(double x, double y);
 
+    // A distance from the origin and an angle.
+    struct Polar {
+        double r = 0;
+        double q = 0;
+    };
+    // The angle is the arctangent of y / x, so it lies from -90 to 90 degrees
+    // and a point left of the origin gets the angle of the opposite point.
+    static Polar toPolar(const platform::Point& point, bool inRadians = false);
+    static platform::Point toCartesian(const Polar& polar, bool inRadians = false);
+
     // From min to max, both included.
     static int32_t randomInt(int32_t min, int32_t max);
     static double randomNumber(double min, double max);
@@ -50,6 +63,17 @@ public:
     static int chanceQuantityFrom(const std::vector<double>& weights, Rndm* generator = nullptr);
     static int chanceQuantityFrom(const platform::Value& weights, Rndm* generator = nullptr);
     static bool flipCoin(double chance = 0.5);
+    // x is drawn first.
+    static platform::Point randomPositionRectangle(const platform::Rectangle& rectangle, double padding = 0);
+    // On the circle, or inside it for a disc, at an angle drawn from the
+    // interval in degrees; the distance is drawn first.
+    static platform::Point randomPositionCircle(const platform::Point& centre, double radius,
+                                                bool disc = false, double fromDegrees = 0,
+                                                double toDegrees = 360);
+    // The point at that fraction of the way from p1 to p2 (a random one when
+    // none is given); p1 itself when the points coincide.
+    static platform::Point randomPositionLine(const platform::Point& p1, const platform::Point& p2,
+                                              std::optional<double> percent = std::nullopt);
     // Eight lower-case hexadecimal digits, least significant byte first unless
     // big-endian is asked for.
     static std::string toHex(int32_t n, bool bigEndian = false);

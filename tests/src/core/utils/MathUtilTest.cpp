@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "core/utils/MathUtil.h"
@@ -137,6 +138,56 @@ TEST(RandomSource, SeededSourceReplays) {
         ASSERT_GE(r, 0.0);
         ASSERT_LT(r, 1.0);
     }
+}
+
+}  // namespace
+}  // namespace dromly
+
+namespace dromly {
+namespace {
+
+class Geometry : public testing::Test {
+protected:
+    void TearDown() override { RandomSource::setDraw(nullptr); }
+    void drawSequence(std::vector<double> draws) {
+        auto index = std::make_shared<size_t>(0);
+        RandomSource::setDraw([draws, index] { return draws[(*index)++ % draws.size()]; });
+    }
+};
+
+TEST_F(Geometry, PolarAndBack) {
+    MathUtil::Polar polar = MathUtil::toPolar({3, 4});
+    EXPECT_DOUBLE_EQ(polar.r, 5);
+    EXPECT_NEAR(polar.q, 53.13010235415598, 1e-5);
+    // Left of the origin: the angle of the opposite point.
+    EXPECT_NEAR(MathUtil::toPolar({-1, -1}).q, 45, 1e-5);
+    EXPECT_NEAR(MathUtil::toPolar({0, 2}, true).q, MathUtil::PI / 2, 1e-6);
+    platform::Point back = MathUtil::toCartesian({2, 90});
+    EXPECT_NEAR(back.x, 0, 1e-6);
+    EXPECT_NEAR(back.y, 2, 1e-6);
+    EXPECT_EQ(MathUtil::toCartesian({2, NAN}), platform::Point(2, 0));
+    platform::Point radians = MathUtil::toCartesian({1, MathUtil::PI}, true);
+    EXPECT_NEAR(radians.x, -1, 1e-6);
+}
+
+TEST_F(Geometry, RandomPositions) {
+    drawSequence({0.5, 0.25});
+    EXPECT_EQ(MathUtil::randomPositionRectangle({10, 20, 100, 40}, 4),
+              platform::Point(10 + 4 + 48, 20 + 4 + 9));
+
+    // Distance drawn first, then the angle over the interval.
+    drawSequence({0.5, 0.25});
+    platform::Point onDisc = MathUtil::randomPositionCircle({100, 100}, 10, true, 0, 360);
+    EXPECT_NEAR(onDisc.x, 100, 1e-4);
+    EXPECT_NEAR(onDisc.y, 105, 1e-4);
+    drawSequence({0.5});
+    platform::Point onCircle = MathUtil::randomPositionCircle({0, 0}, 10, false, 0, 360);
+    EXPECT_NEAR(onCircle.x, -10, 1e-4);
+
+    EXPECT_EQ(MathUtil::randomPositionLine({1, 1}, {1, 1}, 0.5), platform::Point(1, 1));
+    EXPECT_EQ(MathUtil::randomPositionLine({0, 0}, {10, 20}, 0.25), platform::Point(2.5, 5));
+    drawSequence({0.5});
+    EXPECT_EQ(MathUtil::randomPositionLine({0, 0}, {10, 20}), platform::Point(5, 10));
 }
 
 }  // namespace
