@@ -42,7 +42,11 @@ void ViewUtil::setDeviceFacts(const platform::DeviceFacts& facts) {
 platform::DeviceFacts ViewUtil::facts() {
     const FactsSource& source = factsSource();
     try {
-        return source ? source() : platform::readDesktopDeviceFacts();
+        if (source)
+            return source();
+        // Reading the desktop asks the display; once per run is enough.
+        static const platform::DeviceFacts desktop = platform::readDesktopDeviceFacts();
+        return desktop;
     } catch (...) {
         // A device that cannot describe itself answers with empty facts.
         platform::DeviceFacts none;
