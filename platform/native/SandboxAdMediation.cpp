@@ -1,0 +1,95 @@
+#include "platform/native/SandboxAdMediation.h"
+
+namespace platform {
+
+void SandboxAdMediation::setZoneFill(const std::string& zoneId, bool fills) {
+    if (fills) {
+        _noFill.erase(zoneId);
+    } else {
+        _noFill.insert(zoneId);
+    }
+}
+
+void SandboxAdMediation::start(const AdMediationConfig& config) {
+    _config = config;
+    _started = true;
+    log("ad mediation started for " + config.applicationId);
+}
+
+void SandboxAdMediation::load(Placement& placement, const std::string& zoneId, const std::string& operation,
+                              AdCallbacks callbacks) {
+    placement.callbacks = std::move(callbacks);
+    Step step = nextStep(operation);
+    later(step.delayMs, [this, &placement, zoneId, step] {
+        std::string why;
+        if (!_started) {
+            why = "mediation not started";
+        } else if (zoneId.empty() || _noFill.count(zoneId)) {
+            why = "no fill for zone " + zoneId;
+        } else if (step.kind != Step::Kind::Answer) {
+            why = step.message.empty() ? "no fill" : step.message;
+        }
+        if (!why.empty()) {
+            if (placement.callbacks.failed) placement.callbacks.failed(why);
+            return;
+        }
+        placement.ready = true;
+        if (placement.callbacks.ready) placement.callbacks.ready(NETWORK_NAME);
+    });
+}
+
+void SandboxAdMediation::loadRewarded(AdCallbacks callbacks) {
+    load(_rewarded, _config.rewardedZoneId, "loadRewarded", std::move(callbacks));
+}
+
+void SandboxAdMediation::loadInterstitial(AdCallbacks callbacks) {
+    load(_interstitial, _config.interstitialZoneId, "loadInterstitial", std::move(callbacks));
+}
+
+void SandboxAdMediation::showRewarded() {
+    AdCallbacks callbacks = _rewarded.callbacks;
+    if (!_rewarded.ready) {
+        later(0, [callbacks] {
+            if (callbacks.failed) callbacks.failed("no rewarded video ready");
+        });
+        return;
+    }
+    _rewarded.ready = false;
+    Step step = nextStep("showRewarded");
+    later(0, [this, step, callbacks] {
+        if (step.kind == Step::Kind::Fail) {
+            if (callbacks.failed) callbacks.failed(step.message);
+            return;
+        }
+        ++_rewardedShown;
+        log("rewarded video playing in zone " + _config.rewardedZoneId + " for " +
+            std::to_string(static_cast<int>(_videoMs / 1000)) + " s");
+        call(callbacks.shown);
+        bool watched = step.kind == Step::Kind::Answer;
+        later(watched ? _videoMs : _videoMs / 2, [this, callbacks, watched] {
+            if (watched && !_completionAfterDismissal) call(callbacks.completed);
+            call(callbacks.dismissed);
+            if (watched && _completionAfterDismissal) call(callbacks.completed);
+            log(watched ? "rewarded video watched to the end" : "rewarded video closed before its end");
+        });
+    });
+}
+
+void SandboxAdMediation::showInterstitial() {
+    AdCallbacks callbacks = _interstitial.callbacks;
+    if (!_interstitial.ready) {
+        later(0, [callbacks] {
+            if (callbacks.failed) callbacks.failed("no interstitial ready");
+        });
+        return;
+    }
+    _interstitial.ready = false;
+    later(0, [this, callbacks] {
+        ++_interstitialsShown;
+        log("interstitial showing in zone " + _config.interstitialZoneId);
+        call(callbacks.shown);
+        later(_interstitialMs, [callbacks] { call(callbacks.dismissed); });
+    });
+}
+
+}  // namespace platform

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/native/Billing.h"
+#include "platform/native/SandboxService.h"
+
+namespace platform {
+
+// A store on the desktop with a configurable catalogue. Purchases are
+// approved, cancelled or failed by the script ("purchase"); approved ones
+// carry a receipt and a signature that `SandboxReceipt` accepts. In the
+// Google Play style a bought product stays owned until consumed; in the App
+// Store style finishing the transaction frees it.
+class SandboxBilling : public Billing, public SandboxService {
+public:
+    enum class Style { AppStore, GooglePlay };
+
+    static inline std::string PACKAGE_NAME = "sandbox.dromly";
+    // The store's error codes for a product it does not sell and for one
+    // already owned.
+    static constexpr const char* ITEM_UNAVAILABLE = "4";
+    static constexpr const char* ITEM_ALREADY_OWNED = "7";
+
+    explicit SandboxBilling(Style style = Style::GooglePlay) : _style(style) {}
+
+    void addProduct(StoreProduct product) { _catalogue.push_back(std::move(product)); }
+    void setExists(bool exists) { _exists = exists; }
+    bool owned(const std::string& productId) const;
+    bool finished(const std::string& transactionId) const;
+    // Every transaction, in the order the player made them.
+    std::vector<StorePurchase> transactions() const;
+    // The store delivers its unfinished purchases again, as after a restart.
+    void redeliverUnfinished();
+
+    bool exists() const override { return _exists; }
+    void setup(const std::string& publicKey = "") override;
+    void queryProducts(const std::vector<std::string>& productIds) override;
+    void queryPurchases() override;
+    bool purchase(const std::string& productId, int quantity = 1) override;
+    void finishPurchase(const StorePurchase& purchase) override;
+    void consumePurchase(const std::string& productId) override;
+    void restorePurchases() override;
+
+private:
+    struct Record {
+        StorePurchase purchase;
+        bool finished = false;
+        bool consumed = false;
+    };
+
+    void emitLater(double delayMs, BillingEvent event);
+    void answer(const Step& step, const std::string& productId, int quantity);
+    StorePurchase newTransaction(const std::string& productId, int quantity, const char* state);
+    const StoreProduct* product(const std::string& id) const;
+    bool held(const Record& record) const;
+    Record* ownedRecord(const std::string& productId);
+    std::vector<StorePurchase> ownedPurchases(const char* state) const;
+
+    Style _style;
+    bool _exists = true;
+    bool _ready = false;
+    std::vector<StoreProduct> _catalogue;
+    std::vector<Record> _records;
+};
+
+}  // namespace platform

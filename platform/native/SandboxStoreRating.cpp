@@ -1,0 +1,16 @@
+#include "platform/native/SandboxStoreRating.h"
+
+namespace platform {
+
+bool SandboxStoreRating::requestReview() {
+    if (!_supported) return false;
+    if (nextStep("review").kind != Step::Kind::Answer) {
+        log("store rating prompt declined by the store");
+        return false;
+    }
+    ++_prompts;
+    log("store rating prompt shown");
+    return true;
+}
+
+}  // namespace platform

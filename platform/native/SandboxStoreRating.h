@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/native/SandboxService.h"
+#include "platform/native/StoreRating.h"
+
+namespace platform {
+
+// Shows the rating prompt through the log; a scripted failure of "review"
+// stands for the store declining to prompt (it limits how often it does).
+class SandboxStoreRating : public StoreRating, public SandboxService {
+public:
+    void setSupported(bool supported) { _supported = supported; }
+    int promptsShown() const { return _prompts; }
+
+    bool supported() const override { return _supported; }
+    bool requestReview() override;
+
+private:
+    bool _supported = true;
+    int _prompts = 0;
+};
+
+}  // namespace platform

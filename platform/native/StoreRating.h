@@ -1,0 +1,16 @@
+#pragma once
+
+namespace platform {
+
+// The store's own prompt for rating the game.
+class StoreRating {
+public:
+    virtual ~StoreRating() = default;
+
+    virtual bool supported() const = 0;
+    // False when no prompt could be put up; the store alone decides whether
+    // the player sees one, and says nothing of the rating given.
+    virtual bool requestReview() = 0;
+};
+
+}  // namespace platform
