@@ -23,9 +23,12 @@ void SandboxBilling::emitLater(double delayMs, BillingEvent event) {
     later(delayMs, [this, event = std::move(event)] { events().dispatch(event); });
 }
 
-const StoreProduct* SandboxBilling::product(const std::string& id) const {
+const StoreProduct* SandboxBilling::product(const std::string& id) {
     auto it = std::find_if(_catalogue.begin(), _catalogue.end(), [&id](const StoreProduct& p) { return p.id == id; });
-    return it == _catalogue.end() ? nullptr : &*it;
+    if (it != _catalogue.end()) return &*it;
+    if (_openPriceText.empty() || id.empty()) return nullptr;
+    _catalogue.push_back({id, "inapp", id, "sandbox product " + id, _openPrice, _openPriceText});
+    return &_catalogue.back();
 }
 
 bool SandboxBilling::held(const Record& r) const {

@@ -23,6 +23,12 @@ public:
     explicit SandboxBilling(Style style = Style::GooglePlay) : _style(style) {}
 
     void addProduct(StoreProduct product) { _catalogue.push_back(std::move(product)); }
+    // Sells every id it is asked about, at this price, so that a game whose
+    // catalogue comes from its server can be played through; empty turns it off.
+    void setOpenCatalogue(std::string priceText, double price) {
+        _openPriceText = std::move(priceText);
+        _openPrice = price;
+    }
     void setExists(bool exists) { _exists = exists; }
     bool owned(const std::string& productId) const;
     bool finished(const std::string& transactionId) const;
@@ -50,7 +56,7 @@ private:
     void emitLater(double delayMs, BillingEvent event);
     void answer(const Step& step, const std::string& productId, int quantity);
     StorePurchase newTransaction(const std::string& productId, int quantity, const char* state);
-    const StoreProduct* product(const std::string& id) const;
+    const StoreProduct* product(const std::string& id);
     bool held(const Record& record) const;
     Record* ownedRecord(const std::string& productId);
     std::vector<StorePurchase> ownedPurchases(const char* state) const;
@@ -59,6 +65,8 @@ private:
     bool _exists = true;
     bool _ready = false;
     std::vector<StoreProduct> _catalogue;
+    std::string _openPriceText;
+    double _openPrice = 0;
     std::vector<Record> _records;
 };
 
