@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace platform;
 

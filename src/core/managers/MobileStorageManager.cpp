@@ -1,0 +1,170 @@
+#include "core/managers/MobileStorageManager.h"
+
+#include "core/utils/LogUtil.h"
+#include "core/utils/ValueConvert.h"
+#include "platform/codec/Amf3.h"
+
+namespace dromly {
+
+namespace {
+
+// What a users file must look like for the records to be handed out: owners
+// change their keys in place, which needs objects where objects belong.
+std::string usersShapeError(const platform::Value& root) {
+    if (auto active = root.find("activeUser"); active != root.end() && !active->is_string()) {
+        return "activeUser is not a text";
+    }
+    auto users = root.find("users");
+    if (users == root.end())
+        return {};
+    if (!users->is_object())
+        return "users is not an object";
+    for (const auto& [id, record] : users->items()) {
+        if (!record.is_object())
+            return "the record of " + id + " is not an object";
+    }
+    return {};
+}
+
+}  // namespace
+
+const MobileStorageManager::FileKind MobileStorageManager::USERS = {"Cannot read users data from file: ",
+                                                                    "Cannot write users data to file: "};
+const MobileStorageManager::FileKind MobileStorageManager::GAME_DATA = {"Cannot read game data from file: ",
+                                                                        "Cannot write game data to file: "};
+
+MobileStorageManager::MobileStorageManager(std::string storageName, platform::AppStorage storage)
+    : StorageManager(std::move(storageName)),
+      _storage(std::move(storage)),
+      _protected(platform::ProtectedStore::inside(_storage)) {
+    if (auto root = readObject(usersFileName(), USERS)) {
+        if (std::string error = usersShapeError(*root); !error.empty()) {
+            LogUtil::log(USERS.readFailure + error);
+            keepAside(usersFileName());
+        } else {
+            _data = std::move(*root);
+        }
+    }
+    _protected.restore(_data);
+    if (auto gameData = readObject(gameDataFileName(), GAME_DATA))
+        _gameDataFile = std::move(*gameData);
+}
+
+std::optional<platform::Value> MobileStorageManager::readObject(const std::string& name,
+                                                                const FileKind& kind) {
+    if (!_storage.exists(name))
+        return std::nullopt;
+    std::string error;
+    auto bytes = _storage.read(name, &error);
+    if (!bytes) {
+        LogUtil::log(kind.readFailure + error);
+        keepAside(name);
+        return std::nullopt;
+    }
+    auto decoded = platform::Amf3::decode(*bytes);
+    if (!decoded || !decoded.value().is_object()) {
+        LogUtil::log(kind.readFailure +
+                     (decoded ? std::string("the file holds no object") : decoded.error()));
+        keepAside(name);
+        return std::nullopt;
+    }
+    return std::move(decoded).value();
+}
+
+void MobileStorageManager::keepAside(const std::string& name) {
+    for (int n = 1;; ++n) {
+        std::string aside = name + CORRUPT_SUFFIX + std::to_string(n);
+        if (_storage.exists(aside))
+            continue;
+        std::string error;
+        if (_storage.rename(name, aside, &error)) {
+            LogUtil::log("Kept the unreadable " + name + " as " + aside);
+        } else {
+            LogUtil::log("Cannot keep the unreadable " + name + " aside: " + error);
+        }
+        return;
+    }
+}
+
+void MobileStorageManager::writeObject(const std::string& name, const platform::Value& object,
+                                       const FileKind& kind) {
+    auto encoded = platform::Amf3::encode(object);
+    std::string error;
+    if (!encoded) {
+        error = encoded.error();
+    } else if (_storage.write(name, encoded.value(), &error)) {
+        return;
+    }
+    LogUtil::log(kind.writeFailure + error);
+}
+
+void MobileStorageManager::writeRoot() {
+    writeObject(usersFileName(), _protected.stripped(_data), USERS);
+}
+
+void MobileStorageManager::cacheGameData(const platform::Value& remoteData, int32_t rev,
+                                         const std::string& version, const platform::Value& additionalData) {
+    auto storedVersion = gameDataVersion();
+    if (storedVersion && *storedVersion == version && cached("rev") && gameDataRev() == rev)
+        return;
+    _gameDataFile = platform::Value::object();
+    _gameDataFile["additionalData"] = additionalData;
+    _gameDataFile["rev"] = rev;
+    _gameDataFile["version"] = version;
+    _gameDataFile["data"] = remoteData;
+    if (isFlushingSuspended())
+        return;
+    writeObject(gameDataFileName(), _gameDataFile, GAME_DATA);
+}
+
+const platform::Value* MobileStorageManager::cached(const char* key) const {
+    auto it = _gameDataFile.find(key);
+    return it == _gameDataFile.end() ? nullptr : &*it;
+}
+
+const platform::Value& MobileStorageManager::gameData() const {
+    static const platform::Value NOTHING;
+    const platform::Value* data = cached("data");
+    return data ? *data : NOTHING;
+}
+
+int32_t MobileStorageManager::gameDataRev() const {
+    const platform::Value* rev = cached("rev");
+    return rev ? ValueConvert::toInt32(*rev) : 0;
+}
+
+std::optional<std::string> MobileStorageManager::gameDataVersion() const {
+    const platform::Value* version = cached("version");
+    if (!version || version->is_null())
+        return std::nullopt;
+    return ValueConvert::textForm(*version);
+}
+
+platform::Value MobileStorageManager::additionalData() const {
+    const platform::Value* additional = cached("additionalData");
+    return additional ? *additional : platform::Value();
+}
+
+int32_t MobileStorageManager::experimentRev() const {
+    const platform::Value* additional = cached("additionalData");
+    if (!additional || !additional->is_object() || !additional->contains("experimentRev"))
+        return 0;
+    return ValueConvert::toInt32((*additional)["experimentRev"]);
+}
+
+bool MobileStorageManager::hasBoolProperty(const std::string& name) const {
+    auto it = _data.find(name);
+    return it != _data.end() && ValueConvert::truthy(*it);
+}
+
+void MobileStorageManager::setBoolProperty(const std::string& name) {
+    _data[name] = true;
+    flushData();
+}
+
+void MobileStorageManager::unsetBoolProperty(const std::string& name) {
+    _data[name] = false;
+    flushData();
+}
+
+}  // namespace dromly

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "StorageTestSupport.h"
+#include "core/managers/MobileStorageManager.h"
+#include "tests/support/TempFolder.h"
+
+using namespace dromly;
+using platform::Value;
+
+namespace {
+
+const std::string NAME = "com.tolvane.DromlySO";
+// Large enough that a write takes long enough to be cut in the middle.
+const std::string PADDING(6u << 20, 'p');
+
+// Flush number v stores v and the padding in the record, so a file that
+// decodes shows which flush it came from and that nothing in it is cut.
+void storeVersion(MobileStorageManager& storage, int v) {
+    storage.userData()["egl"] = Value::object({{"version", v}, {"padding", PADDING}});
+    storage.flushData();
+}
+
+// The child keeps flushing versions 2, 3, ... and reports on the pipe just
+// before each flush; it is killed after `flushesBeforeKill` reports.
+void killMidFlush(const std::filesystem::path& folder, int flushesBeforeKill) {
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeEnds[0]);
+        MobileStorageManager storage(NAME, platform::AppStorage(folder));
+        for (int v = 2;; ++v) {
+            char started = 's';
+            if (write(pipeEnds[1], &started, 1) != 1)
+                _exit(2);
+            storeVersion(storage, v);
+        }
+    }
+    close(pipeEnds[1]);
+    char started;
+    for (int i = 0; i < flushesBeforeKill; ++i)
+        ASSERT_EQ(read(pipeEnds[0], &started, 1), 1);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(pipeEnds[0]);
+    EXPECT_TRUE(WIFSIGNALED(status));
+}
+
+TEST(InterruptedFlushTest, AKilledFlushLeavesTheRecordsOfAWholeWrite) {
+    for (int flushesBeforeKill : {1, 2, 3}) {
+        SCOPED_TRACE(flushesBeforeKill);
+        TempFolder temp;
+        {
+            MobileStorageManager storage(NAME, platform::AppStorage(temp.path()));
+            storage.setActiveUser("GUEST_5");
+            storeVersion(storage, 1);
+        }
+        killMidFlush(temp.path(), flushesBeforeKill);
+
+        Value file = decodeStored(platform::AppStorage(temp.path()), NAME);
+        ASSERT_TRUE(file.is_object()) << file.dump().substr(0, 200);
+        EXPECT_EQ(file["activeUser"], "GUEST_5");
+        const Value& egl = file["users"]["GUEST_5"]["egl"];
+        EXPECT_EQ(egl["padding"], PADDING);
+        int version = egl["version"].get<int>();
+        EXPECT_GE(version, 1);
+        EXPECT_LE(version, flushesBeforeKill);
+
+        ConsoleLines console;
+        MobileStorageManager reopened(NAME, platform::AppStorage(temp.path()));
+        EXPECT_TRUE(console.lines().empty());
+        EXPECT_EQ(reopened.userData()["egl"]["version"], version);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "StorageTestSupport.h"
+#include "core/managers/MobileStorageManager.h"
+#include "platform/storage/ProtectedStore.h"
+#include "tests/support/TempFolder.h"
+
+using namespace dromly;
+using platform::Value;
+
+namespace {
+
+const std::string NAME = "com.tolvane.DromlySO";
+
+class MobileStorageTest : public ::testing::Test {
+protected:
+    std::unique_ptr<MobileStorageManager> open() {
+        return std::make_unique<MobileStorageManager>(NAME, platform::AppStorage(_temp.path()));
+    }
+    platform::AppStorage files() const { return platform::AppStorage(_temp.path()); }
+    Value usersFile() const { return decodeStored(files(), NAME); }
+    Value gameDataFile() const { return decodeStored(files(), NAME + "GameData"); }
+    void writeRaw(const std::string& name, const std::string& bytes) {
+        std::ofstream(_temp.path() / name, std::ios::binary) << bytes;
+    }
+
+    TempFolder _temp;
+    ConsoleLines _console;
+};
+
+TEST_F(MobileStorageTest, FirstLaunchWritesTheUnidentifiedRecord) {
+    auto storage = open();
+    EXPECT_FALSE(files().exists(NAME)) << "nothing is written at opening";
+
+    EXPECT_EQ(storage->activeUser(), "unidentified");
+    EXPECT_EQ(usersFile(), Value::parse(R"({"activeUser":"unidentified"})"));
+
+    storage->userData();
+    EXPECT_EQ(usersFile(), Value::parse(R"({"activeUser":"unidentified","users":{"unidentified":{}}})"));
+    EXPECT_FALSE(files().exists(NAME + "GameData"));
+    EXPECT_TRUE(_console.lines().empty());
+}
+
+TEST_F(MobileStorageTest, RecordsAreLiveAndSurviveARestart) {
+    {
+        auto storage = open();
+        storage->userData()["lives"] = Value::parse(R"({"lives":4,"slots":[1,2],"time":1766734000000.5})");
+        storage->userData()["sounds"] = false;
+        storage->flushData();
+    }
+    auto storage = open();
+    EXPECT_EQ(storage->userData()["lives"],
+              Value::parse(R"({"lives":4,"slots":[1,2],"time":1766734000000.5})"));
+    EXPECT_EQ(storage->userData()["sounds"], false);
+}
+
+TEST_F(MobileStorageTest, SwitchingUsersKeepsEveryRecord) {
+    auto storage = open();
+    storage->userData()["tutorials"] = Value::array({1, 2});
+    storage->flushData();
+
+    storage->setActiveUser("GUEST_42");
+    EXPECT_EQ(storage->userData(), Value::object());
+    storage->userData()["egl"] = Value::object({{"set", 3}});
+    storage->flushData();
+
+    storage->setActiveUser("unidentified");
+    EXPECT_EQ(storage->userData()["tutorials"], Value::array({1, 2}));
+
+    Value file = usersFile();
+    EXPECT_EQ(file["activeUser"], "unidentified");
+    EXPECT_EQ(file["users"]["GUEST_42"]["egl"]["set"], 3);
+    EXPECT_EQ(file["users"]["unidentified"]["tutorials"], Value::array({1, 2}));
+}
+
+TEST_F(MobileStorageTest, CredentialsLiveOnlyInTheProtectedStore) {
+    const std::string token = "EAAB-very-secret-access-token-9f3c";
+    const Value apple =
+        Value::object({{"userId", "001234.apple"}, {"credential", "apple-identity-credential-77"}});
+    const Value aws = Value::object({{"accessKey", "AKIA-relay-key-55"}, {"expires", 1766734000}});
+    {
+        auto storage = open();
+        storage->setActiveUser("GUEST_7");
+        Value& record = storage->userData();
+        record["token"] = token;
+        record["appleSignIn"] = apple;
+        record["awsAuth"] = aws;
+        record["profile"] = Value::object({{"name", "Ana"}});
+        storage->flushData();
+    }
+    std::string bytes = storedText(files(), NAME);
+    for (const std::string& secret :
+         {token, std::string("apple-identity-credential-77"), std::string("AKIA-relay-key-55")}) {
+        EXPECT_EQ(bytes.find(secret), std::string::npos) << secret;
+    }
+    Value record = usersFile()["users"]["GUEST_7"];
+    EXPECT_EQ(record, Value::parse(R"({"profile":{"name":"Ana"}})"));
+
+    platform::ProtectedStore store = platform::ProtectedStore::inside(files());
+    struct stat info {};
+    ASSERT_EQ(stat(store.pathFor("GUEST_7", "token").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    auto storage = open();
+    EXPECT_EQ(storage->userData()["token"], token);
+    EXPECT_EQ(storage->userData()["appleSignIn"], apple);
+    EXPECT_EQ(storage->userData()["awsAuth"], aws);
+
+    // An owner that drops its credential drops it from the store too.
+    storage->userData().erase("token");
+    storage->flushData();
+    EXPECT_FALSE(store.exists("GUEST_7", "token"));
+    EXPECT_FALSE(open()->userData().contains("token"));
+}
+
+TEST_F(MobileStorageTest, ACredentialLeftInAnOlderFileMovesOut) {
+    Value root = Value::parse(R"({"activeUser":"u1","users":{"u1":{"token":"old-clear-token-31"}}})");
+    auto encoded = platform::Amf3::encode(root);
+    ASSERT_TRUE(encoded);
+    ASSERT_TRUE(files().write(NAME, encoded.value()));
+
+    auto storage = open();
+    EXPECT_EQ(storage->userData()["token"], "old-clear-token-31");
+    storage->flushData();
+    EXPECT_EQ(storedText(files(), NAME).find("old-clear-token-31"), std::string::npos);
+    EXPECT_EQ(open()->userData()["token"], "old-clear-token-31");
+}
+
+TEST_F(MobileStorageTest, SuspendedFlushesLandInOneWrite) {
+    auto storage = open();
+    storage->userData();
+    storage->setIsFlushingSuspended(true);
+    storage->userData()["helpers"] = Value::object({{"hammer", 2}});
+    storage->flushData();
+    storage->userData()["profile"] = Value::object({{"level", 9}});
+    storage->flushData();
+    EXPECT_EQ(usersFile()["users"]["unidentified"], Value::object());
+
+    storage->setIsFlushingSuspended(false);
+    EXPECT_EQ(usersFile()["users"]["unidentified"],
+              Value::parse(R"({"helpers":{"hammer":2},"profile":{"level":9}})"));
+}
+
+TEST_F(MobileStorageTest, GameDataIsCachedOncePerRevisionAndVersion) {
+    auto storage = open();
+    EXPECT_EQ(storage->gameDataRev(), 0);
+    EXPECT_EQ(storage->gameDataVersion(), std::nullopt);
+    EXPECT_EQ(storage->experimentRev(), 0);
+    EXPECT_TRUE(storage->gameData().is_null());
+
+    Value first = Value::parse(R"({"LEVELS":[{"id":1}]})");
+    Value additional = Value::parse(R"({"experimentRev":12,"isBuyer":true})");
+    storage->cacheGameData(first, 310, "v10.0.680", additional);
+    EXPECT_EQ(gameDataFile(),
+              Value::parse(R"({"additionalData":{"experimentRev":12,"isBuyer":true},"rev":310,)"
+                           R"("version":"v10.0.680","data":{"LEVELS":[{"id":1}]}})"));
+
+    // Same revision and version: nothing is kept, nothing written.
+    ASSERT_TRUE(files().remove(NAME + "GameData"));
+    storage->cacheGameData(Value::parse(R"({"LEVELS":[]})"), 310, "v10.0.680", Value::object());
+    EXPECT_FALSE(files().exists(NAME + "GameData"));
+    EXPECT_EQ(storage->gameData(), first);
+
+    storage->cacheGameData(Value::parse(R"({"LEVELS":[]})"), 311, "v10.0.680", Value::object());
+    auto reopened = open();
+    EXPECT_EQ(reopened->gameDataRev(), 311);
+    EXPECT_EQ(reopened->gameDataVersion(), "v10.0.680");
+    EXPECT_EQ(reopened->experimentRev(), 0);
+    EXPECT_EQ(reopened->gameData(), Value::parse(R"({"LEVELS":[]})"));
+}
+
+TEST_F(MobileStorageTest, BoolPropertiesAreTopLevelFlags) {
+    auto storage = open();
+    EXPECT_FALSE(storage->hasBoolProperty("FBLL"));
+    storage->setBoolProperty("FBLL");
+    EXPECT_TRUE(storage->hasBoolProperty("FBLL"));
+    EXPECT_EQ(usersFile()["FBLL"], true);
+    storage->unsetBoolProperty("FBLL");
+    EXPECT_FALSE(open()->hasBoolProperty("FBLL"));
+}
+
+struct DamagedCase {
+    const char* name;
+    std::string bytes;
+};
+
+std::string amf3Of(const char* json) {
+    auto encoded = platform::Amf3::encode(Value::parse(json));
+    return std::string(encoded.value().begin(), encoded.value().end());
+}
+
+std::vector<DamagedCase> damagedCases() {
+    std::string whole = amf3Of(R"({"activeUser":"GUEST_1","users":{"GUEST_1":{"lives":{"lives":5}}}})");
+    return {
+        {"empty", ""},
+        {"truncated", whole.substr(0, whole.size() / 2)},
+        {"trailingBytes", whole + "xx"},
+        {"garbage", "\x0a\x0b\xff\xfe not amf at all"},
+        {"notAnObject", amf3Of("[1,2,3]")},
+        {"usersNotAnObject", amf3Of(R"({"activeUser":"a","users":7})")},
+        {"recordNotAnObject", amf3Of(R"({"activeUser":"a","users":{"a":"text"}})")},
+        {"activeUserNotText", amf3Of(R"({"activeUser":5})")},
+    };
+}
+
+TEST_F(MobileStorageTest, ADamagedUsersFileIsReportedAndKeptAside) {
+    for (const DamagedCase& c : damagedCases()) {
+        SCOPED_TRACE(c.name);
+        TempFolder temp;
+        ConsoleLines console;
+        std::ofstream(temp.path() / NAME, std::ios::binary) << c.bytes;
+
+        MobileStorageManager storage(NAME, platform::AppStorage(temp.path()));
+        EXPECT_TRUE(console.anyStartsWith("Cannot read users data from file: "));
+        EXPECT_EQ(storage.data(), Value::object());
+        platform::AppStorage files(temp.path());
+        EXPECT_FALSE(files.exists(NAME));
+        EXPECT_EQ(storedText(files, NAME + ".corrupt-1"), c.bytes);
+
+        EXPECT_EQ(storage.activeUser(), "unidentified");
+        EXPECT_EQ(decodeStored(files, NAME), Value::parse(R"({"activeUser":"unidentified"})"));
+    }
+}
+
+TEST_F(MobileStorageTest, EveryDamagedCopyIsKept) {
+    writeRaw(NAME, "first damage");
+    open();
+    writeRaw(NAME, "second damage");
+    open();
+    EXPECT_EQ(storedText(files(), NAME + ".corrupt-1"), "first damage");
+    EXPECT_EQ(storedText(files(), NAME + ".corrupt-2"), "second damage");
+}
+
+TEST_F(MobileStorageTest, ADamagedGameDataFileIsReportedAndKeptAside) {
+    std::string whole = amf3Of(R"({"additionalData":{},"rev":4,"version":"v1","data":{"CONFIG":{}}})");
+    writeRaw(NAME + "GameData", whole.substr(0, whole.size() - 3));
+    auto storage = open();
+    EXPECT_TRUE(_console.anyStartsWith("Cannot read game data from file: "));
+    EXPECT_EQ(storage->gameDataRev(), 0);
+    EXPECT_EQ(storage->gameDataVersion(), std::nullopt);
+    EXPECT_EQ(storedText(files(), NAME + "GameData.corrupt-1"), whole.substr(0, whole.size() - 3));
+}
+
+TEST_F(MobileStorageTest, AFailedWriteKeepsTheRecordsForTheNextFlush) {
+    std::filesystem::path blocked = _temp.path() / "blocked";
+    std::ofstream(blocked) << "a file where the folder should be";
+    MobileStorageManager storage(NAME, platform::AppStorage(blocked / "storage"));
+    storage.userData()["profile"] = Value::object({{"level", 3}});
+    storage.flushData();
+    EXPECT_TRUE(_console.anyStartsWith("Cannot write users data to file: "));
+    EXPECT_EQ(storage.userData()["profile"]["level"], 3);
+
+    std::filesystem::remove(blocked);
+    storage.flushData();
+    EXPECT_EQ(
+        decodeStored(platform::AppStorage(blocked / "storage"), NAME)["users"]["unidentified"]["profile"],
+        Value::object({{"level", 3}}));
+}
+
+}  // namespace
