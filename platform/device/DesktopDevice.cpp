@@ -21,9 +21,8 @@ DeviceFacts DesktopDevice::facts() const {
 bool DesktopDevice::reachable() const {
     if (_override) return *_override;
     if (!_probed) {
-        auto* self = const_cast<DesktopDevice*>(this);
-        self->_reachable = _probe ? _probe() : true;
-        self->_probed = true;
+        _reachable = _probe ? _probe() : true;
+        _probed = true;
     }
     return _reachable;
 }

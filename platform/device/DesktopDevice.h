@@ -52,8 +52,10 @@ private:
 
     ReachabilityProbe _probe;
     std::optional<bool> _override;
-    bool _probed = false;
-    bool _reachable = false;
+    // Read on first demand, so that a device made before the network is
+    // asked about costs nothing.
+    mutable bool _probed = false;
+    mutable bool _reachable = false;
     double _lastCheckMs = 0;
     bool _checkedOnce = false;
     bool _active = true;
