@@ -74,17 +74,25 @@ bool AtlasMaker::write(const std::string& dir, const std::string& name, std::str
     ShelfPacker shelf;
     const Packer& packer = _options.shelf ? static_cast<const Packer&>(shelf) : maxRects;
     // The smallest power-of-two bin that takes everything, growing the
-    // narrower side first.
+    // narrower side first, never past the largest size allowed.
     int width = 16, height = 16;
-    while (long(width) * height < area) (width <= height ? width : height) *= 2;
+    auto grow = [&] {
+        if (width >= _options.maxSize && height >= _options.maxSize) return false;
+        (width <= height && width < _options.maxSize ? width : height) *= 2;
+        return true;
+    };
+    while (long(width) * height < area) {
+        if (!grow()) break;
+    }
     std::optional<std::vector<Rect>> places;
-    while (!(places = packer.pack(sizes, width, height))) {
-        if (width >= _options.maxSize && height >= _options.maxSize) {
+    while (!(places = packer.pack(sizes, std::min(width, _options.maxSize), std::min(height, _options.maxSize)))) {
+        if (!grow()) {
             error = "frames do not fit into " + std::to_string(_options.maxSize) + " pixels square";
             return false;
         }
-        (width <= height && width < _options.maxSize ? width : height) *= 2;
     }
+    width = std::min(width, _options.maxSize);
+    height = std::min(height, _options.maxSize);
     Image atlas(width, height);
     for (std::size_t i = 0; i < _frames.size(); ++i) atlas.blit(_frames[i].image, (*places)[i].x, (*places)[i].y);
     if (!atlas.savePng(dir + "/" + name + ".png", error)) return false;
