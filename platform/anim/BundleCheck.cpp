@@ -7,11 +7,14 @@
 namespace platform {
 namespace {
 
-bool isCount(const Value& v) { return v.is_number_integer() && v.get<long long>() >= 0; }
+bool isCount(const Value& v) {
+    return v.is_number_integer() && v.get<long long>() >= 0;
+}
 
 const Value* childNamed(const Value& children, const std::string& id) {
     for (const auto& child : children) {
-        if (child.value("id", "") == id) return &child;
+        if (child.value("id", "") == id)
+            return &child;
     }
     return nullptr;
 }
@@ -19,70 +22,90 @@ const Value* childNamed(const Value& children, const std::string& id) {
 }  // namespace
 
 std::string BundleCheck::problem(const Value& bundle, const TextureLookup& hasTexture) {
-    if (!bundle.is_object()) return "the configuration is not an object";
+    if (!bundle.is_object())
+        return "the configuration is not an object";
     if (bundle.value("format", "") != FORMAT || bundle.value("version", 0) != VERSION) {
         return std::string("not a ") + FORMAT + " of version " + std::to_string(VERSION);
     }
     const auto rate = bundle.find("frameRate");
-    if (rate == bundle.end() || !rate->is_number() || !(rate->get<double>() > 0)) return "frameRate must be above 0";
+    if (rate == bundle.end() || !rate->is_number() || !(rate->get<double>() > 0))
+        return "frameRate must be above 0";
     const auto atlases = bundle.find("atlases");
-    if (atlases == bundle.end() || !atlases->is_array()) return "atlases must be a list";
+    if (atlases == bundle.end() || !atlases->is_array())
+        return "atlases must be a list";
     for (const auto& atlas : *atlases) {
-        if (!atlas.is_string() || atlas.get<std::string>().empty()) return "atlas names must be texts";
+        if (!atlas.is_string() || atlas.get<std::string>().empty())
+            return "atlas names must be texts";
     }
     const auto timelines = bundle.find("timelines");
-    if (timelines == bundle.end() || !timelines->is_object() || timelines->empty()) return "no timelines";
+    if (timelines == bundle.end() || !timelines->is_object() || timelines->empty())
+        return "no timelines";
     for (const auto& [id, timeline] : timelines->items()) {
         auto found = timelineProblem(timeline, *timelines, hasTexture);
-        if (!found.empty()) return "timeline " + id + ": " + found;
+        if (!found.empty())
+            return "timeline " + id + ": " + found;
     }
     return nestingProblem(*timelines);
 }
 
 std::string BundleCheck::timelineProblem(const Value& timeline, const Value& timelines,
                                          const TextureLookup& hasTexture) {
-    if (!timeline.is_object()) return "not an object";
+    if (!timeline.is_object())
+        return "not an object";
     for (const char* size : {"width", "height"}) {
         auto it = timeline.find(size);
-        if (it != timeline.end() && !(it->is_number() && it->get<double>() >= 0)) return std::string("bad ") + size;
+        if (it != timeline.end() && !(it->is_number() && it->get<double>() >= 0))
+            return std::string("bad ") + size;
     }
     const auto children = timeline.find("children");
-    if (children == timeline.end() || !children->is_array()) return "children must be a list";
+    if (children == timeline.end() || !children->is_array())
+        return "children must be a list";
     std::set<std::string> ids;
     for (const auto& child : *children) {
-        if (!child.is_object() || !child.contains("id") || !child["id"].is_string()) return "a child without an id";
+        if (!child.is_object() || !child.contains("id") || !child["id"].is_string())
+            return "a child without an id";
         std::string childId = child["id"];
-        if (!ids.insert(childId).second) return "two children are named " + childId;
+        if (!ids.insert(childId).second)
+            return "two children are named " + childId;
         bool image = child.contains("texture"), nested = child.contains("timeline");
-        if (image == nested) return "child " + childId + " needs either a texture or a timeline";
+        if (image == nested)
+            return "child " + childId + " needs either a texture or a timeline";
         if (image && !(child["texture"].is_string() && hasTexture(child["texture"]))) {
             return "child " + childId + " shows a missing texture";
         }
-        if (nested && !(child["timeline"].is_string() && timelines.contains(child["timeline"].get<std::string>()))) {
+        if (nested &&
+            !(child["timeline"].is_string() && timelines.contains(child["timeline"].get<std::string>()))) {
             return "child " + childId + " nests a missing timeline";
         }
     }
     const auto frames = timeline.find("frames");
-    if (frames == timeline.end() || !frames->is_array() || frames->empty()) return "no frames";
+    if (frames == timeline.end() || !frames->is_array() || frames->empty())
+        return "no frames";
     long long count = (long long)frames->size();
     for (std::size_t f = 0; f < frames->size(); ++f) {
         const Value& frame = (*frames)[f];
-        if (!frame.is_array()) return "frame " + std::to_string(f) + " is not a list";
+        if (!frame.is_array())
+            return "frame " + std::to_string(f) + " is not a list";
         std::set<std::string> shown;
         for (const auto& state : frame) {
             auto found = stateProblem(state, *children, hasTexture);
-            if (found.empty() && !shown.insert(state["child"].get<std::string>()).second) found = "a child shown twice";
-            if (!found.empty()) return "frame " + std::to_string(f) + ": " + found;
+            if (found.empty() && !shown.insert(state["child"].get<std::string>()).second)
+                found = "a child shown twice";
+            if (!found.empty())
+                return "frame " + std::to_string(f) + ": " + found;
         }
     }
     if (auto labels = timeline.find("labels"); labels != timeline.end()) {
-        if (!labels->is_object()) return "labels must be an object";
+        if (!labels->is_object())
+            return "labels must be an object";
         for (const auto& [name, frame] : labels->items()) {
-            if (!isCount(frame) || frame.get<long long>() >= count) return "label " + name + " is outside the frames";
+            if (!isCount(frame) || frame.get<long long>() >= count)
+                return "label " + name + " is outside the frames";
         }
     }
     if (auto sequences = timeline.find("sequences"); sequences != timeline.end()) {
-        if (!sequences->is_array()) return "sequences must be a list";
+        if (!sequences->is_array())
+            return "sequences must be a list";
         for (const auto& sequence : *sequences) {
             if (!sequence.is_object() || !sequence.contains("id") || !sequence["id"].is_string()) {
                 return "a sequence without an id";
@@ -96,30 +119,40 @@ std::string BundleCheck::timelineProblem(const Value& timeline, const Value& tim
         }
     }
     if (auto regions = timeline.find("regions"); regions != timeline.end()) {
-        if (!regions->is_object()) return "regions must be an object";
+        if (!regions->is_object())
+            return "regions must be an object";
         for (const auto& [name, texture] : regions->items()) {
-            if (!texture.is_string() || !hasTexture(texture)) return "region " + name + " shows a missing texture";
+            if (!texture.is_string() || !hasTexture(texture))
+                return "region " + name + " shows a missing texture";
         }
     }
     return "";
 }
 
-std::string BundleCheck::stateProblem(const Value& state, const Value& children, const TextureLookup& hasTexture) {
-    if (!state.is_object() || !state.contains("child") || !state["child"].is_string()) return "a state without a child";
+std::string BundleCheck::stateProblem(const Value& state, const Value& children,
+                                      const TextureLookup& hasTexture) {
+    if (!state.is_object() || !state.contains("child") || !state["child"].is_string())
+        return "a state without a child";
     std::string id = state["child"];
     const Value* child = childNamed(children, id);
-    if (child == nullptr) return "no child " + id;
+    if (child == nullptr)
+        return "no child " + id;
     const auto matrix = state.find("matrix");
-    if (matrix == state.end() || !matrix->is_array() || matrix->size() != 6) return id + ": a matrix of six numbers";
+    if (matrix == state.end() || !matrix->is_array() || matrix->size() != 6)
+        return id + ": a matrix of six numbers";
     for (const auto& n : *matrix) {
-        if (!n.is_number() || !std::isfinite(n.get<double>())) return id + ": a matrix of six numbers";
+        if (!n.is_number() || !std::isfinite(n.get<double>()))
+            return id + ": a matrix of six numbers";
     }
     if (auto alpha = state.find("alpha"); alpha != state.end()) {
-        if (!alpha->is_number() || alpha->get<double>() < 0 || alpha->get<double>() > 1) return id + ": alpha is 0 to 1";
+        if (!alpha->is_number() || alpha->get<double>() < 0 || alpha->get<double>() > 1)
+            return id + ": alpha is 0 to 1";
     }
     if (auto texture = state.find("texture"); texture != state.end()) {
-        if (!child->contains("texture")) return id + ": a nested timeline shows no texture";
-        if (!texture->is_string() || !hasTexture(*texture)) return id + ": a missing texture";
+        if (!child->contains("texture"))
+            return id + ": a nested timeline shows no texture";
+        if (!texture->is_string() || !hasTexture(*texture))
+            return id + ": a missing texture";
     }
     return "";
 }
@@ -130,15 +163,18 @@ std::string BundleCheck::nestingProblem(const Value& timelines) {
     std::function<bool(const std::string&)> cycles = [&](const std::string& id) {
         mark[id] = 1;
         for (const auto& child : timelines[id]["children"]) {
-            if (!child.contains("timeline")) continue;
+            if (!child.contains("timeline"))
+                continue;
             std::string nested = child["timeline"];
-            if (mark[nested] == 1 || (mark[nested] == 0 && cycles(nested))) return true;
+            if (mark[nested] == 1 || (mark[nested] == 0 && cycles(nested)))
+                return true;
         }
         mark[id] = 2;
         return false;
     };
     for (const auto& [id, timeline] : timelines.items()) {
-        if (mark[id] == 0 && cycles(id)) return "timeline " + id + " is nested inside itself";
+        if (mark[id] == 0 && cycles(id))
+            return "timeline " + id + " is nested inside itself";
     }
     return "";
 }

@@ -21,8 +21,10 @@ public:
     static std::string problem(const Value& bundle, const TextureLookup& hasTexture);
 
 private:
-    static std::string timelineProblem(const Value& timeline, const Value& timelines, const TextureLookup& hasTexture);
-    static std::string stateProblem(const Value& state, const Value& children, const TextureLookup& hasTexture);
+    static std::string timelineProblem(const Value& timeline, const Value& timelines,
+                                       const TextureLookup& hasTexture);
+    static std::string stateProblem(const Value& state, const Value& children,
+                                    const TextureLookup& hasTexture);
     static std::string nestingProblem(const Value& timelines);
 };
 

@@ -40,7 +40,8 @@ private:
 // Runs a tool of the build with the arguments; its exit code.
 inline int run(const std::string& tool, const std::vector<std::string>& args) {
     std::string command = std::string(DROMLY_BINARY_DIR) + "/tools/" + tool;
-    for (const auto& arg : args) command += " '" + arg + "'";
+    for (const auto& arg : args)
+        command += " '" + arg + "'";
     command += " 2>/dev/null";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -68,7 +69,8 @@ struct Pixels {
 inline Pixels readPng(const std::string& path) {
     Pixels pixels;
     SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (loaded == nullptr) return pixels;
+    if (loaded == nullptr)
+        return pixels;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     pixels.width = rgba->w;
@@ -93,7 +95,8 @@ inline bool writePng(const std::string& path, const Pixels& pixels) {
 
 // The key=value attributes of every line or element that starts with `tag`,
 // in order (XML elements or BMFont lines alike).
-inline std::vector<std::map<std::string, std::string>> records(const std::string& text, const std::string& tag) {
+inline std::vector<std::map<std::string, std::string>> records(const std::string& text,
+                                                               const std::string& tag) {
     std::vector<std::map<std::string, std::string>> out;
     std::regex element("(?:<|^)" + tag + R"(\b([^>\n]*))", std::regex::multiline);
     std::regex attribute(R"re((\w+)\s*=\s*(?:"([^"]*)"|([^\s/>]+)))re");

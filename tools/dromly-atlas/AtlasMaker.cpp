@@ -14,12 +14,23 @@ std::string xmlEscaped(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -48,13 +59,15 @@ AtlasMaker::Frame AtlasMaker::trimmed(std::string name, const Image& image) {
     int left = image.width(), top = image.height(), right = -1, bottom = -1;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y)[3] == 0) continue;
+            if (image.pixel(x, y)[3] == 0)
+                continue;
             left = std::min(left, x), right = std::max(right, x);
             top = std::min(top, y), bottom = std::max(bottom, y);
         }
     }
     // A wholly clear frame keeps one pixel, so it still has a place and a size.
-    if (right < 0) left = top = right = bottom = 0;
+    if (right < 0)
+        left = top = right = bottom = 0;
     Image kept = image.crop(left, top, right - left + 1, bottom - top + 1);
     return {std::move(name), std::move(kept), left, top, image.width(), image.height()};
 }
@@ -67,7 +80,8 @@ bool AtlasMaker::write(const std::string& dir, const std::string& name, std::str
     std::vector<Rect> sizes;
     long area = 0;
     for (const auto& frame : _frames) {
-        sizes.push_back({0, 0, frame.image.width() + _options.padding, frame.image.height() + _options.padding});
+        sizes.push_back(
+            {0, 0, frame.image.width() + _options.padding, frame.image.height() + _options.padding});
         area += long(sizes.back().width) * sizes.back().height;
     }
     MaxRectsPacker maxRects;
@@ -77,15 +91,18 @@ bool AtlasMaker::write(const std::string& dir, const std::string& name, std::str
     // narrower side first, never past the largest size allowed.
     int width = 16, height = 16;
     auto grow = [&] {
-        if (width >= _options.maxSize && height >= _options.maxSize) return false;
+        if (width >= _options.maxSize && height >= _options.maxSize)
+            return false;
         (width <= height && width < _options.maxSize ? width : height) *= 2;
         return true;
     };
     while (long(width) * height < area) {
-        if (!grow()) break;
+        if (!grow())
+            break;
     }
     std::optional<std::vector<Rect>> places;
-    while (!(places = packer.pack(sizes, std::min(width, _options.maxSize), std::min(height, _options.maxSize)))) {
+    while (!(places =
+                 packer.pack(sizes, std::min(width, _options.maxSize), std::min(height, _options.maxSize)))) {
         if (!grow()) {
             error = "frames do not fit into " + std::to_string(_options.maxSize) + " pixels square";
             return false;
@@ -94,8 +111,10 @@ bool AtlasMaker::write(const std::string& dir, const std::string& name, std::str
     width = std::min(width, _options.maxSize);
     height = std::min(height, _options.maxSize);
     Image atlas(width, height);
-    for (std::size_t i = 0; i < _frames.size(); ++i) atlas.blit(_frames[i].image, (*places)[i].x, (*places)[i].y);
-    if (!atlas.savePng(dir + "/" + name + ".png", error)) return false;
+    for (std::size_t i = 0; i < _frames.size(); ++i)
+        atlas.blit(_frames[i].image, (*places)[i].x, (*places)[i].y);
+    if (!atlas.savePng(dir + "/" + name + ".png", error))
+        return false;
     std::ofstream xml(dir + "/" + name + ".xml");
     xml << descriptor(name + ".png", width, height, *places);
     if (!xml.flush()) {
@@ -118,8 +137,8 @@ std::string AtlasMaker::descriptor(const std::string& imagePath, int width, int 
         bool cut = f.offsetX != 0 || f.offsetY != 0 || f.frameWidth != f.image.width() ||
                    f.frameHeight != f.image.height();
         if (cut) {
-            out << " frameX=\"" << -f.offsetX << "\" frameY=\"" << -f.offsetY << "\" frameWidth=\"" << f.frameWidth
-                << "\" frameHeight=\"" << f.frameHeight << "\"";
+            out << " frameX=\"" << -f.offsetX << "\" frameY=\"" << -f.offsetY << "\" frameWidth=\""
+                << f.frameWidth << "\" frameHeight=\"" << f.frameHeight << "\"";
         }
         out << "/>\n";
     }

@@ -30,7 +30,7 @@ public:
 private:
     struct Frame {
         std::string name;
-        Image image;  // trimmed when trimming is on
+        Image image;                   // trimmed when trimming is on
         int offsetX = 0, offsetY = 0;  // of the kept part inside the original frame
         int frameWidth = 0, frameHeight = 0;
     };

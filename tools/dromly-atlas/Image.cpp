@@ -19,7 +19,8 @@ bool endsWith(const std::string& text, const std::string& tail) {
 }  // namespace
 
 Image Image::load(const std::string& path, double scale, std::string& error) {
-    if (endsWith(path, ".svg")) return loadSvg(path, scale, error);
+    if (endsWith(path, ".svg"))
+        return loadSvg(path, scale, error);
     return loadPng(path, error);
 }
 
@@ -49,7 +50,8 @@ Image Image::loadSvg(const std::string& path, double scale, std::string& error) 
     RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &gerror);
     if (handle == nullptr) {
         error = path + ": " + (gerror ? gerror->message : "cannot read");
-        if (gerror) g_error_free(gerror);
+        if (gerror)
+            g_error_free(gerror);
         return {};
     }
     double width = 0, height = 0;
@@ -68,7 +70,8 @@ Image Image::loadSvg(const std::string& path, double scale, std::string& error) 
     Image image;
     if (!drawn) {
         error = path + ": " + (gerror ? gerror->message : "cannot draw");
-        if (gerror) g_error_free(gerror);
+        if (gerror)
+            g_error_free(gerror);
     } else {
         cairo_surface_flush(surface);
         image = Image(w, h);
@@ -94,14 +97,15 @@ Image Image::loadSvg(const std::string& path, double scale, std::string& error) 
 }
 
 bool Image::savePng(const std::string& path, std::string& error) const {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(_pixels.data()), _width,
-                                                              _height, 32, _width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(_pixels.data()), _width, _height, 32, _width * 4, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) {
         error = SDL_GetError();
         return false;
     }
     bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!saved) error = path + ": " + IMG_GetError();
+    if (!saved)
+        error = path + ": " + IMG_GetError();
     SDL_FreeSurface(surface);
     return saved;
 }

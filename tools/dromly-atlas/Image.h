@@ -10,7 +10,8 @@ namespace tools {
 class Image {
 public:
     Image() = default;
-    Image(int width, int height) : _width(width), _height(height), _pixels(std::size_t(width) * height * 4, 0) {}
+    Image(int width, int height)
+        : _width(width), _height(height), _pixels(std::size_t(width) * height * 4, 0) {}
 
     // PNG through SDL_image; SVG rendered through librsvg at `scale` times its
     // own size. An empty image and a message in `error` when it fails.
@@ -21,7 +22,9 @@ public:
     int height() const { return _height; }
     bool empty() const { return _width == 0 || _height == 0; }
     std::uint8_t* pixel(int x, int y) { return _pixels.data() + (std::size_t(y) * _width + x) * 4; }
-    const std::uint8_t* pixel(int x, int y) const { return _pixels.data() + (std::size_t(y) * _width + x) * 4; }
+    const std::uint8_t* pixel(int x, int y) const {
+        return _pixels.data() + (std::size_t(y) * _width + x) * 4;
+    }
 
     // The part of the image inside the given rectangle.
     Image crop(int x, int y, int width, int height) const;

@@ -23,10 +23,12 @@ void splitFree(std::vector<Rect>& free, const Rect& used) {
             next.push_back(f);
             continue;
         }
-        if (used.x > f.x) next.push_back({f.x, f.y, used.x - f.x, f.height});
+        if (used.x > f.x)
+            next.push_back({f.x, f.y, used.x - f.x, f.height});
         if (used.x + used.width < f.x + f.width)
             next.push_back({used.x + used.width, f.y, f.x + f.width - used.x - used.width, f.height});
-        if (used.y > f.y) next.push_back({f.x, f.y, f.width, used.y - f.y});
+        if (used.y > f.y)
+            next.push_back({f.x, f.y, f.width, used.y - f.y});
         if (used.y + used.height < f.y + f.height)
             next.push_back({f.x, used.y + used.height, f.width, f.y + f.height - used.y - used.height});
     }
@@ -35,12 +37,14 @@ void splitFree(std::vector<Rect>& free, const Rect& used) {
     for (std::size_t i = 0; i < next.size(); ++i) {
         bool inside = false;
         for (std::size_t j = 0; j < next.size() && !inside; ++j) {
-            if (i == j) continue;
+            if (i == j)
+                continue;
             bool same = next[j].x == next[i].x && next[j].y == next[i].y && next[j].width == next[i].width &&
                         next[j].height == next[i].height;
             inside = same ? j < i : contains(next[j], next[i]);
         }
-        if (!inside) free.push_back(next[i]);
+        if (!inside)
+            free.push_back(next[i]);
     }
 }
 
@@ -55,7 +59,8 @@ std::optional<std::vector<Rect>> MaxRectsPacker::pack(const std::vector<Rect>& s
         int bestShort = INT_MAX, bestLong = INT_MAX;
         std::optional<Rect> best;
         for (const Rect& f : free) {
-            if (size.width > f.width || size.height > f.height) continue;
+            if (size.width > f.width || size.height > f.height)
+                continue;
             int leftW = f.width - size.width, leftH = f.height - size.height;
             int shortSide = std::min(leftW, leftH), longSide = std::max(leftW, leftH);
             if (shortSide < bestShort || (shortSide == bestShort && longSide < bestLong)) {
@@ -64,7 +69,8 @@ std::optional<std::vector<Rect>> MaxRectsPacker::pack(const std::vector<Rect>& s
                 best = Rect{f.x, f.y, size.width, size.height};
             }
         }
-        if (!best) return std::nullopt;
+        if (!best)
+            return std::nullopt;
         placed[index] = *best;
         splitFree(free, *best);
     }

@@ -25,11 +25,13 @@ int fail(const std::string& message) {
 }
 
 std::vector<fs::path> framesOf(const fs::path& input) {
-    if (!fs::is_directory(input)) return {input};
+    if (!fs::is_directory(input))
+        return {input};
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(input)) {
         auto ext = entry.path().extension();
-        if (entry.is_regular_file() && (ext == ".png" || ext == ".svg")) files.push_back(entry.path());
+        if (entry.is_regular_file() && (ext == ".png" || ext == ".svg"))
+            files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -46,33 +48,48 @@ int main(int argc, char** argv) {
         std::string arg = argv[i];
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
         try {
-            if (arg == "--name") name = value();
-            else if (arg == "--out") out = value();
-            else if (arg == "--scale") scale = std::stod(value());
-            else if (arg == "--padding") options.padding = std::stoi(value());
-            else if (arg == "--max-size") options.maxSize = std::stoi(value());
-            else if (arg == "--trim") options.trim = true;
-            else if (arg == "--shelf") options.shelf = true;
-            else if (arg.starts_with("--")) return fail("unknown option " + arg);
-            else for (auto& f : framesOf(arg)) frames.push_back(f);
+            if (arg == "--name")
+                name = value();
+            else if (arg == "--out")
+                out = value();
+            else if (arg == "--scale")
+                scale = std::stod(value());
+            else if (arg == "--padding")
+                options.padding = std::stoi(value());
+            else if (arg == "--max-size")
+                options.maxSize = std::stoi(value());
+            else if (arg == "--trim")
+                options.trim = true;
+            else if (arg == "--shelf")
+                options.shelf = true;
+            else if (arg.starts_with("--"))
+                return fail("unknown option " + arg);
+            else
+                for (auto& f : framesOf(arg))
+                    frames.push_back(f);
         } catch (const std::exception&) {
             return fail("bad value for " + arg);
         }
     }
     if (name.empty() || out.empty() || frames.empty()) {
-        return fail("usage: dromly-atlas --name NAME --out DIR [--scale S] [--padding P] [--max-size N] "
-                    "[--trim] [--shelf] FILE_OR_DIR...");
+        return fail(
+            "usage: dromly-atlas --name NAME --out DIR [--scale S] [--padding P] [--max-size N] "
+            "[--trim] [--shelf] FILE_OR_DIR...");
     }
-    if (scale <= 0 || options.padding < 0 || options.maxSize < 16) return fail("bad scale, padding or size");
+    if (scale <= 0 || options.padding < 0 || options.maxSize < 16)
+        return fail("bad scale, padding or size");
     tools::AtlasMaker maker(options);
     std::string error;
     for (const auto& frame : frames) {
         auto image = tools::Image::load(frame.string(), scale, error);
-        if (image.empty()) return fail(error.empty() ? frame.string() + ": empty image" : error);
-        if (!maker.add(frame.stem().string(), std::move(image), error)) return fail(error);
+        if (image.empty())
+            return fail(error.empty() ? frame.string() + ": empty image" : error);
+        if (!maker.add(frame.stem().string(), std::move(image), error))
+            return fail(error);
     }
     fs::create_directories(out);
-    if (!maker.write(out, name, error)) return fail(error);
+    if (!maker.write(out, name, error))
+        return fail(error);
     SDL_Quit();
     return 0;
 }

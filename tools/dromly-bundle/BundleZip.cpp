@@ -19,12 +19,14 @@ bool BundleZip::write(const std::string& path, const std::vector<Entry>& entries
         zip_source_t* source = zip_source_buffer(archive, entry.bytes.data(), entry.bytes.size(), 0);
         zip_int64_t index = source ? zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
-            if (source) zip_source_free(source);
+            if (source)
+                zip_source_free(source);
             error = entry.name + ": " + zip_strerror(archive);
             zip_discard(archive);
             return false;
         }
-        zip_set_file_compression(archive, zip_uint64_t(index), entry.compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 9);
+        zip_set_file_compression(archive, zip_uint64_t(index), entry.compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
+                                 9);
         // Fixed times keep the bundle the same from build to build.
         zip_file_set_mtime(archive, zip_uint64_t(index), 315532800, 0);
     }
@@ -35,7 +37,8 @@ bool BundleZip::write(const std::string& path, const std::vector<Entry>& entries
     }
     std::error_code failed;
     std::filesystem::rename(partial, path, failed);
-    if (failed) error = "cannot write " + path + ": " + failed.message();
+    if (failed)
+        error = "cannot write " + path + ": " + failed.message();
     return !failed;
 }
 

@@ -11,7 +11,7 @@ using platform::Value;
 
 namespace {
 
-const std::set<std::string> KEY_PROPERTIES = {"frame", "x",     "y",       "rotation", "scaleX",
+const std::set<std::string> KEY_PROPERTIES = {"frame",  "x",     "y",       "rotation", "scaleX",
                                               "scaleY", "alpha", "visible", "texture",  "ease"};
 const std::set<std::string> EASES = {"linear", "in", "out", "inOut", "step"};
 
@@ -20,7 +20,8 @@ const Value NO_OBJECT = Value::object();
 
 // The member, or the fallback when it is missing: a reference either way.
 const Value& field(const Value& object, const char* name, const Value& fallback) {
-    if (!object.is_object()) return fallback;
+    if (!object.is_object())
+        return fallback;
     auto it = object.find(name);
     return it == object.end() ? fallback : *it;
 }
@@ -33,20 +34,27 @@ double rounded(double v) {
 // The key list of one child: every key an object with a frame inside the
 // sequence, frames rising, properties known.
 std::string keysProblem(const Value& keys, int frames) {
-    if (!keys.is_array()) return "keys must be a list";
+    if (!keys.is_array())
+        return "keys must be a list";
     int previous = -1;
     for (const auto& key : keys) {
-        if (!key.is_object() || !key.contains("frame") || !key["frame"].is_number_integer()) return "a key without a frame";
+        if (!key.is_object() || !key.contains("frame") || !key["frame"].is_number_integer())
+            return "a key without a frame";
         int frame = key["frame"];
-        if (frame <= previous || frame >= frames) return "key frames must rise inside the sequence";
+        if (frame <= previous || frame >= frames)
+            return "key frames must rise inside the sequence";
         previous = frame;
         for (const auto& [name, value] : key.items()) {
-            if (!KEY_PROPERTIES.contains(name)) return "unknown key property " + name;
-            if (name == "ease" && !(value.is_string() && EASES.contains(value.get<std::string>()))) return "unknown ease";
-            bool typed = name == "ease" || name == "frame" || (name == "visible" ? value.is_boolean()
-                                                               : name == "texture" ? value.is_string()
-                                                                                   : value.is_number());
-            if (!typed) return "key property " + name + " has the wrong type";
+            if (!KEY_PROPERTIES.contains(name))
+                return "unknown key property " + name;
+            if (name == "ease" && !(value.is_string() && EASES.contains(value.get<std::string>())))
+                return "unknown ease";
+            bool typed = name == "ease" || name == "frame" ||
+                         (name == "visible"   ? value.is_boolean()
+                          : name == "texture" ? value.is_string()
+                                              : value.is_number());
+            if (!typed)
+                return "key property " + name + " has the wrong type";
         }
     }
     return "";
@@ -55,17 +63,22 @@ std::string keysProblem(const Value& keys, int frames) {
 }  // namespace
 
 double TimelineExpander::eased(double t, const std::string& ease) {
-    if (ease == "in") return t * t;
-    if (ease == "out") return 1 - (1 - t) * (1 - t);
-    if (ease == "inOut") return t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+    if (ease == "in")
+        return t * t;
+    if (ease == "out")
+        return 1 - (1 - t) * (1 - t);
+    if (ease == "inOut")
+        return t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
     return t;
 }
 
-Value TimelineExpander::property(const Value& keys, const std::string& name, int frame, const Value& fallback) {
+Value TimelineExpander::property(const Value& keys, const std::string& name, int frame,
+                                 const Value& fallback) {
     const Value* before = nullptr;
     const Value* after = nullptr;
     for (const auto& key : keys) {
-        if (!key.contains(name)) continue;
+        if (!key.contains(name))
+            continue;
         if (key["frame"].get<int>() <= frame) {
             before = &key;
         } else {
@@ -73,13 +86,19 @@ Value TimelineExpander::property(const Value& keys, const std::string& name, int
             break;
         }
     }
-    if (before == nullptr && after == nullptr) return fallback;
-    if (before == nullptr) return (*after)[name];
-    if (after == nullptr) return (*before)[name];
+    if (before == nullptr && after == nullptr)
+        return fallback;
+    // Before its first key a number takes that key's value; visibility and
+    // texture stay the child's own until a key changes them.
+    if (before == nullptr)
+        return (*after)[name].is_number() ? (*after)[name] : fallback;
+    if (after == nullptr)
+        return (*before)[name];
     std::string ease = after->value("ease", "linear");
     const Value& from = (*before)[name];
     const Value& to = (*after)[name];
-    if (ease == "step" || !from.is_number() || !to.is_number()) return from;
+    if (ease == "step" || !from.is_number() || !to.is_number())
+        return from;
     double t = double(frame - (*before)["frame"].get<int>()) /
                ((*after)["frame"].get<int>() - (*before)["frame"].get<int>());
     return from.get<double>() + (to.get<double>() - from.get<double>()) * eased(t, ease);
@@ -88,13 +107,15 @@ Value TimelineExpander::property(const Value& keys, const std::string& name, int
 Value TimelineExpander::expand(const Value& description, std::string& error) {
     Value out = Value::object();
     for (const char* size : {"width", "height"}) {
-        if (description.contains(size)) out[size] = description[size];
+        if (description.contains(size))
+            out[size] = description[size];
     }
     const Value& children = field(description, "children", NO_LIST);
     out["children"] = Value::array();
     for (const auto& child : children) {
         Value plain = child;
-        if (plain.is_object()) plain.erase("pivot");
+        if (plain.is_object())
+            plain.erase("pivot");
         out["children"].push_back(plain);
     }
     Value frames = Value::array();
@@ -115,11 +136,13 @@ Value TimelineExpander::expand(const Value& description, std::string& error) {
         labels[id] = start;
         sequences.push_back({{"id", id}, {"start", start}, {"end", int(frames.size()) - 1}});
     }
-    for (const auto& [name, frame] : field(description, "labels", NO_OBJECT).items()) labels[name] = frame;
+    for (const auto& [name, frame] : field(description, "labels", NO_OBJECT).items())
+        labels[name] = frame;
     out["frames"] = frames;
     out["labels"] = labels;
     out["sequences"] = sequences;
-    if (description.contains("regions")) out["regions"] = description["regions"];
+    if (description.contains("regions"))
+        out["regions"] = description["regions"];
     return out;
 }
 
@@ -132,17 +155,22 @@ void TimelineExpander::expandSequence(const Value& sequence, const Value& childr
     }
     Value order = field(sequence, "order", NO_LIST);
     if (order.empty()) {
-        for (const auto& child : children) order.push_back(child.value("id", ""));
+        for (const auto& child : children)
+            order.push_back(child.value("id", ""));
     }
     const Value& keys = field(sequence, "keys", NO_OBJECT);
     std::map<std::string, const Value*> byId;
     for (const auto& child : children) {
-        if (child.is_object() && child.contains("id") && child["id"].is_string()) byId[child["id"]] = &child;
+        if (child.is_object() && child.contains("id") && child["id"].is_string())
+            byId[child["id"]] = &child;
     }
     for (const auto& [id, list] : keys.items()) {
-        if (!byId.contains(id)) error = "keys for no child " + id;
-        else if (auto problem = keysProblem(list, count); !problem.empty()) error = id + ": " + problem;
-        if (!error.empty()) return;
+        if (!byId.contains(id))
+            error = "keys for no child " + id;
+        else if (auto problem = keysProblem(list, count); !problem.empty())
+            error = id + ": " + problem;
+        if (!error.empty())
+            return;
     }
     for (int f = 0; f < count; ++f) {
         Value frame = Value::array();
@@ -154,7 +182,8 @@ void TimelineExpander::expandSequence(const Value& sequence, const Value& childr
             }
             const Value& child = *byId[id];
             const Value& childKeys = field(keys, id.c_str(), NO_LIST);
-            if (!property(childKeys, "visible", f, true).get<bool>()) continue;
+            if (!property(childKeys, "visible", f, true).get<bool>())
+                continue;
             const Value& pivot = field(child, "pivot", NO_LIST);
             double px = pivot.empty() ? 0.0 : pivot.at(0).get<double>();
             double py = pivot.empty() ? 0.0 : pivot.at(1).get<double>();
@@ -169,7 +198,8 @@ void TimelineExpander::expandSequence(const Value& sequence, const Value& childr
                              rounded(y - (b * px + d * py))}},
                            {"alpha", rounded(property(childKeys, "alpha", f, 1.0))}};
             Value texture = property(childKeys, "texture", f, Value());
-            if (texture.is_string() && texture != child.value("texture", Value())) state["texture"] = texture;
+            if (texture.is_string() && texture != child.value("texture", Value()))
+                state["texture"] = texture;
             frame.push_back(state);
         }
         frames.push_back(frame);

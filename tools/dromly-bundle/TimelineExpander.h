@@ -15,7 +15,7 @@ public:
 
 private:
     static void expandSequence(const platform::Value& sequence, const platform::Value& children,
-                                 platform::Value& frames, std::string& error);
+                               platform::Value& frames, std::string& error);
     static platform::Value property(const platform::Value& keys, const std::string& name, int frame,
                                     const platform::Value& fallback);
     static double eased(double t, const std::string& ease);

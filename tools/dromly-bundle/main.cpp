@@ -24,7 +24,8 @@ int fail(const std::string& message) {
 
 bool readFile(const std::filesystem::path& path, std::string& bytes) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     std::ostringstream out;
     out << in.rdbuf();
     bytes = out.str();
@@ -37,16 +38,21 @@ int main(int argc, char** argv) {
     std::string descriptionPath, atlasDir, out;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string arg = argv[i];
-        if (arg == "--description") descriptionPath = argv[i + 1];
-        else if (arg == "--atlas-dir") atlasDir = argv[i + 1];
-        else if (arg == "--out") out = argv[i + 1];
-        else return fail("unknown option " + arg);
+        if (arg == "--description")
+            descriptionPath = argv[i + 1];
+        else if (arg == "--atlas-dir")
+            atlasDir = argv[i + 1];
+        else if (arg == "--out")
+            out = argv[i + 1];
+        else
+            return fail("unknown option " + arg);
     }
     if (descriptionPath.empty() || atlasDir.empty() || out.empty() || argc % 2 == 0) {
         return fail("usage: dromly-bundle --description FILE.json --atlas-dir DIR --out BUNDLE.zip");
     }
     std::string text;
-    if (!readFile(descriptionPath, text)) return fail("cannot read " + descriptionPath);
+    if (!readFile(descriptionPath, text))
+        return fail("cannot read " + descriptionPath);
     try {
         platform::Value description = platform::Value::parse(text);
         platform::Value bundle = {{"format", platform::BundleCheck::FORMAT},
@@ -61,11 +67,13 @@ int main(int argc, char** argv) {
             std::string name = atlas.is_string() ? atlas.get<std::string>() : "";
             std::string png, xml;
             auto base = std::filesystem::path(atlasDir) / name;
-            if (name.empty() || !readFile(base.string() + ".png", png) || !readFile(base.string() + ".xml", xml)) {
+            if (name.empty() || !readFile(base.string() + ".png", png) ||
+                !readFile(base.string() + ".xml", xml)) {
                 return fail("cannot read atlas " + base.string() + ".png/.xml");
             }
             auto names = tools::AtlasNames::read(xml, error);
-            if (!error.empty()) return fail(name + ".xml: " + error);
+            if (!error.empty())
+                return fail(name + ".xml: " + error);
             textures.insert(names.begin(), names.end());
             entries.push_back({name + ".png", png, false});
             entries.push_back({name + ".xml", xml, true});
@@ -73,13 +81,16 @@ int main(int argc, char** argv) {
         const platform::Value& timelines = description.at("timelines");
         for (const auto& [id, timeline] : timelines.items()) {
             bundle["timelines"][id] = tools::TimelineExpander::expand(timeline, error);
-            if (!error.empty()) return fail("timeline " + id + ": " + error);
+            if (!error.empty())
+                return fail("timeline " + id + ": " + error);
         }
         auto problem = platform::BundleCheck::problem(
             bundle, [&](const std::string& texture) { return textures.contains(texture); });
-        if (!problem.empty()) return fail(problem);
+        if (!problem.empty())
+            return fail(problem);
         entries.insert(entries.begin(), {"bundle.json", bundle.dump(), true});
-        if (!tools::BundleZip::write(out, entries, error)) return fail(error);
+        if (!tools::BundleZip::write(out, entries, error))
+            return fail(error);
     } catch (const std::exception& e) {
         return fail(descriptionPath + ": " + e.what());
     }

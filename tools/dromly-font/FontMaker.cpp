@@ -13,7 +13,8 @@ SDL_Surface* renderLayer(TTF_Font* font, Uint32 codepoint, int outline, SDL_Colo
     TTF_SetFontOutline(font, outline);
     SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, codepoint, colour);
     TTF_SetFontOutline(font, 0);
-    if (rendered == nullptr) return nullptr;
+    if (rendered == nullptr)
+        return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(rendered);
     return rgba;
@@ -25,19 +26,22 @@ SDL_Rect drawnPart(SDL_Surface* s) {
     for (int y = 0; y < s->h; ++y) {
         const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
         for (int x = 0; x < s->w; ++x) {
-            if (row[x * 4 + 3] == 0) continue;
+            if (row[x * 4 + 3] == 0)
+                continue;
             left = std::min(left, x), right = std::max(right, x);
             top = std::min(top, y), bottom = std::max(bottom, y);
         }
     }
-    if (right < 0) return {0, 0, 0, 0};
+    if (right < 0)
+        return {0, 0, 0, 0};
     return {left, top, right - left + 1, bottom - top + 1};
 }
 
 }  // namespace
 
 FontMaker::~FontMaker() {
-    for (auto& glyph : _glyphs) SDL_FreeSurface(glyph.pixels);
+    for (auto& glyph : _glyphs)
+        SDL_FreeSurface(glyph.pixels);
 }
 
 bool FontMaker::render(Uint32 codepoint, std::string& error) {
@@ -96,14 +100,17 @@ int FontMaker::layOut() {
         rowHeight = std::max(rowHeight, h);
     }
     int height = 16;
-    while (height < y + rowHeight) height *= 2;
+    while (height < y + rowHeight)
+        height *= 2;
     return height;
 }
 
 bool FontMaker::write(const std::string& dir, const std::string& name, std::string& error) {
     for (Uint32 codepoint : _options.codepoints) {
-        if (!TTF_GlyphIsProvided32(_font, codepoint)) continue;
-        if (!render(codepoint, error)) return false;
+        if (!TTF_GlyphIsProvided32(_font, codepoint))
+            continue;
+        if (!render(codepoint, error))
+            return false;
     }
     if (_glyphs.empty()) {
         error = "the font provides none of the characters";
@@ -116,10 +123,12 @@ bool FontMaker::write(const std::string& dir, const std::string& name, std::stri
             return false;
         }
     }
-    SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, _options.pageWidth, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* page =
+        SDL_CreateRGBSurfaceWithFormat(0, _options.pageWidth, height, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(page, nullptr, 0);
     for (const auto& glyph : _glyphs) {
-        if (glyph.pixels == nullptr) continue;
+        if (glyph.pixels == nullptr)
+            continue;
         SDL_SetSurfaceBlendMode(glyph.pixels, SDL_BLENDMODE_NONE);
         SDL_Rect at{glyph.x, glyph.y, glyph.width(), glyph.height()};
         SDL_BlitSurface(glyph.pixels, nullptr, page, &at);
@@ -143,7 +152,8 @@ std::string FontMaker::descriptor(const std::string& name, int pageHeight) const
     std::ostringstream out;
     const char* family = TTF_FontFaceFamilyName(_font);
     int o = _options.outline;
-    out << "info face=\"" << (family ? family : name) << "\" size=" << _options.size << " bold=0 italic=0 charset=\"\""
+    out << "info face=\"" << (family ? family : name) << "\" size=" << _options.size
+        << " bold=0 italic=0 charset=\"\""
         << " unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=" << _options.padding << ","
         << _options.padding << " outline=" << o << "\n";
     out << "common lineHeight=" << TTF_FontLineSkip(_font) << " base=" << TTF_FontAscent(_font)
@@ -160,13 +170,15 @@ std::string FontMaker::descriptor(const std::string& name, int pageHeight) const
     for (const auto& first : _glyphs) {
         for (const auto& second : _glyphs) {
             int amount = TTF_GetFontKerningSizeGlyphs32(_font, first.codepoint, second.codepoint);
-            if (amount == 0) continue;
+            if (amount == 0)
+                continue;
             kernings.push_back("kerning first=" + std::to_string(first.codepoint) + " second=" +
                                std::to_string(second.codepoint) + " amount=" + std::to_string(amount) + "\n");
         }
     }
     out << "kernings count=" << kernings.size() << "\n";
-    for (const auto& line : kernings) out << line;
+    for (const auto& line : kernings)
+        out << line;
     return out.str();
 }
 

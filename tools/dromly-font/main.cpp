@@ -29,8 +29,10 @@ bool parseRanges(const std::string& text, std::vector<Uint32>& out) {
         auto dash = range.find('-');
         unsigned long first = std::stoul(range.substr(0, dash));
         unsigned long last = dash == std::string::npos ? first : std::stoul(range.substr(dash + 1));
-        if (last < first || last > 0x10ffff) return false;
-        for (unsigned long c = first; c <= last; ++c) out.push_back(Uint32(c));
+        if (last < first || last > 0x10ffff)
+            return false;
+        for (unsigned long c = first; c <= last; ++c)
+            out.push_back(Uint32(c));
     }
     return !out.empty();
 }
@@ -43,26 +45,40 @@ int main(int argc, char** argv) {
     try {
         for (int i = 1; i + 1 < argc; i += 2) {
             std::string arg = argv[i], value = argv[i + 1];
-            if (arg == "--font") fontPath = value;
-            else if (arg == "--size") options.size = std::stoi(value);
-            else if (arg == "--name") name = value;
-            else if (arg == "--out") out = value;
-            else if (arg == "--outline") options.outline = std::stoi(value);
-            else if (arg == "--chars") chars = value;
-            else if (arg == "--page-width") options.pageWidth = std::stoi(value);
-            else return fail("unknown option " + arg);
+            if (arg == "--font")
+                fontPath = value;
+            else if (arg == "--size")
+                options.size = std::stoi(value);
+            else if (arg == "--name")
+                name = value;
+            else if (arg == "--out")
+                out = value;
+            else if (arg == "--outline")
+                options.outline = std::stoi(value);
+            else if (arg == "--chars")
+                chars = value;
+            else if (arg == "--page-width")
+                options.pageWidth = std::stoi(value);
+            else
+                return fail("unknown option " + arg);
         }
-        if (!parseRanges(chars, options.codepoints)) return fail("bad --chars " + chars);
+        if (!parseRanges(chars, options.codepoints))
+            return fail("bad --chars " + chars);
     } catch (const std::exception&) {
         return fail("bad option value");
     }
     if (fontPath.empty() || name.empty() || out.empty() || argc % 2 == 0) {
-        return fail("usage: dromly-font --font FILE.ttf --size N --name NAME --out DIR [--outline W] [--chars RANGES]");
+        return fail(
+            "usage: dromly-font --font FILE.ttf --size N --name NAME --out DIR [--outline W] [--chars "
+            "RANGES]");
     }
-    if (options.size <= 0 || options.outline < 0 || options.pageWidth < 16) return fail("bad size, outline or page");
-    if (TTF_Init() != 0) return fail(TTF_GetError());
+    if (options.size <= 0 || options.outline < 0 || options.pageWidth < 16)
+        return fail("bad size, outline or page");
+    if (TTF_Init() != 0)
+        return fail(TTF_GetError());
     TTF_Font* font = TTF_OpenFont(fontPath.c_str(), options.size);
-    if (font == nullptr) return fail(fontPath + ": " + TTF_GetError());
+    if (font == nullptr)
+        return fail(fontPath + ": " + TTF_GetError());
     std::filesystem::create_directories(out);
     std::string error;
     bool written;

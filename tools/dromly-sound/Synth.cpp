@@ -13,7 +13,8 @@ namespace {
 const Value NO_LIST = Value::array();
 
 const Value& listOf(const Value& object, const char* name) {
-    if (!object.is_object()) return NO_LIST;
+    if (!object.is_object())
+        return NO_LIST;
     auto it = object.find(name);
     return it != object.end() && it->is_array() ? *it : NO_LIST;
 }
@@ -54,9 +55,12 @@ bool Synth::readTone(const Value& layer, Tone& tone, std::string& error) {
 
 double Synth::wave(const std::string& kind, double phase, std::uint32_t& noiseState) {
     double p = phase - std::floor(phase);
-    if (kind == "square") return p < 0.5 ? 1 : -1;
-    if (kind == "triangle") return p < 0.5 ? 4 * p - 1 : 3 - 4 * p;
-    if (kind == "saw") return 2 * p - 1;
+    if (kind == "square")
+        return p < 0.5 ? 1 : -1;
+    if (kind == "triangle")
+        return p < 0.5 ? 4 * p - 1 : 3 - 4 * p;
+    if (kind == "saw")
+        return 2 * p - 1;
     if (kind == "noise") {
         noiseState = noiseState * 1664525u + 1013904223u;
         return (noiseState >> 8) / double(1 << 23) - 1;
@@ -67,7 +71,8 @@ double Synth::wave(const std::string& kind, double phase, std::uint32_t& noiseSt
 void Synth::addTone(std::vector<float>& out, const Tone& tone, std::uint32_t& noiseState) {
     auto first = std::size_t(tone.start * RATE);
     auto count = std::size_t(tone.duration * RATE);
-    if (out.size() < first + count) out.resize(first + count, 0);
+    if (out.size() < first + count)
+        out.resize(first + count, 0);
     double phase = 0;
     for (std::size_t i = 0; i < count; ++i) {
         double t = double(i) / RATE;
@@ -75,8 +80,10 @@ void Synth::addTone(std::vector<float>& out, const Tone& tone, std::uint32_t& no
         double frequency = tone.from * std::pow(tone.to / tone.from, progress);
         double left = tone.duration - t;
         double envelope = 1;
-        if (tone.attack > 0 && t < tone.attack) envelope = t / tone.attack;
-        if (tone.release > 0 && left < tone.release) envelope = std::min(envelope, left / tone.release);
+        if (tone.attack > 0 && t < tone.attack)
+            envelope = t / tone.attack;
+        if (tone.release > 0 && left < tone.release)
+            envelope = std::min(envelope, left / tone.release);
         out[first + i] += float(tone.volume * envelope * wave(tone.wave, phase, noiseState));
         phase += frequency / RATE;
     }
@@ -92,7 +99,8 @@ std::vector<float> Synth::effect(const Value& description, std::string& error) {
     }
     for (const auto& layer : layers) {
         Tone tone;
-        if (!readTone(layer, tone, error)) return {};
+        if (!readTone(layer, tone, error))
+            return {};
         addTone(out, tone, noise);
     }
     return out;
@@ -102,13 +110,17 @@ double Synth::noteFrequency(const std::string& note, bool& ok) {
     // Scientific pitch names: C4 is middle C, A4 440 Hz; '#' raises, 'b' lowers.
     static const int SEMITONES[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
     ok = note.size() >= 2 && note[0] >= 'A' && note[0] <= 'G';
-    if (!ok) return 0;
+    if (!ok)
+        return 0;
     int semitone = SEMITONES[note[0] - 'A'];
     std::size_t at = 1;
-    if (note[at] == '#') ++semitone, ++at;
-    else if (note[at] == 'b') --semitone, ++at;
+    if (note[at] == '#')
+        ++semitone, ++at;
+    else if (note[at] == 'b')
+        --semitone, ++at;
     ok = at + 1 == note.size() && note[at] >= '0' && note[at] <= '8';
-    if (!ok) return 0;
+    if (!ok)
+        return 0;
     int octave = note[at] - '0';
     return 440.0 * std::pow(2.0, (semitone - 9 + 12 * (octave - 4)) / 12.0);
 }
@@ -126,13 +138,16 @@ std::vector<float> Synth::music(const Value& description, std::string& error) {
     std::uint32_t noise = 777;
     for (const auto& track : listOf(description, "tracks")) {
         Tone voice;
-        if (!readTone(track.value("voice", Value::object()), voice, error)) return {};
+        if (!readTone(track.value("voice", Value::object()), voice, error))
+            return {};
         std::vector<std::string> cells;
         std::string pattern = track.value("pattern", "");
         for (std::size_t at = 0; at < pattern.size();) {
             auto end = pattern.find(' ', at);
-            if (end == std::string::npos) end = pattern.size();
-            if (end > at) cells.push_back(pattern.substr(at, end - at));
+            if (end == std::string::npos)
+                end = pattern.size();
+            if (end > at)
+                cells.push_back(pattern.substr(at, end - at));
             at = end + 1;
         }
         steps = std::max(steps, cells.size());
@@ -140,7 +155,8 @@ std::vector<float> Synth::music(const Value& description, std::string& error) {
         // hold of the note before ("-") or a rest (".").
         for (std::size_t i = 0; i < cells.size(); ++i) {
             const std::string& cell = cells[i];
-            if (cell == "-" || cell == ".") continue;
+            if (cell == "-" || cell == ".")
+                continue;
             Tone tone = voice;
             if (cell != "x") {
                 bool ok = false;
@@ -153,7 +169,8 @@ std::vector<float> Synth::music(const Value& description, std::string& error) {
                 }
             }
             std::size_t held = 1;
-            while (i + held < cells.size() && cells[i + held] == "-") ++held;
+            while (i + held < cells.size() && cells[i + held] == "-")
+                ++held;
             tone.start = i * step;
             tone.duration = cell == "x" ? voice.duration : held * step;
             addTone(out, tone, noise);
@@ -166,7 +183,8 @@ std::vector<float> Synth::music(const Value& description, std::string& error) {
     // The loop is exactly its steps long; what rings past the end comes back
     // in at the start, so the seam is not heard.
     std::size_t length = std::size_t(std::llround(steps * step * RATE));
-    for (std::size_t i = length; i < out.size(); ++i) out[i % length] += out[i];
+    for (std::size_t i = length; i < out.size(); ++i)
+        out[i % length] += out[i];
     out.resize(length, 0);
     return out;
 }
@@ -174,7 +192,8 @@ std::vector<float> Synth::music(const Value& description, std::string& error) {
 std::string Synth::wav(const std::vector<float>& samples) {
     std::string out;
     auto put = [&](std::uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) out.push_back(char((v >> (8 * i)) & 0xff));
+        for (int i = 0; i < bytes; ++i)
+            out.push_back(char((v >> (8 * i)) & 0xff));
     };
     std::uint32_t dataBytes = std::uint32_t(samples.size() * 2);
     out += "RIFF";

@@ -30,7 +30,8 @@ std::vector<Frame> makeFrames(const TempDir& dir, int count, unsigned seed) {
         for (int y = f.top; y < f.pixels.height - f.bottom; ++y) {
             for (int x = f.left; x < f.pixels.width - f.right; ++x) {
                 auto* p = const_cast<std::uint8_t*>(f.pixels.at(x, y));
-                p[0] = std::uint8_t(i * 37), p[1] = std::uint8_t(x * 3), p[2] = std::uint8_t(y * 3), p[3] = 255;
+                p[0] = std::uint8_t(i * 37), p[1] = std::uint8_t(x * 3), p[2] = std::uint8_t(y * 3),
+                p[3] = 255;
             }
         }
         EXPECT_TRUE(writePng(dir / (f.name + ".png"), f.pixels));
@@ -75,7 +76,8 @@ TEST_P(AtlasTool, PlacesEveryFrameOnceWithoutOverlapAsTheDescriptorSays) {
         ASSERT_GE(box.y, 0);
         ASSERT_LE(box.x + box.width, atlas.width);
         ASSERT_LE(box.y + box.height, atlas.height);
-        for (const auto& other : boxes) EXPECT_FALSE(overlap(box, other)) << region["name"];
+        for (const auto& other : boxes)
+            EXPECT_FALSE(overlap(box, other)) << region["name"];
         boxes.push_back(box);
 
         const Frame& frame = frames[std::stoi(region["name"].substr(6))];
@@ -95,7 +97,8 @@ TEST_P(AtlasTool, PlacesEveryFrameOnceWithoutOverlapAsTheDescriptorSays) {
         int wrong = 0;
         for (int y = 0; y < box.height; ++y) {
             for (int x = 0; x < box.width; ++x) {
-                if (std::memcmp(atlas.at(box.x + x, box.y + y), frame.pixels.at(x + offsetX, y + offsetY), 4) != 0) {
+                if (std::memcmp(atlas.at(box.x + x, box.y + y), frame.pixels.at(x + offsetX, y + offsetY),
+                                4) != 0) {
                     ++wrong;
                 }
             }
@@ -106,7 +109,8 @@ TEST_P(AtlasTool, PlacesEveryFrameOnceWithoutOverlapAsTheDescriptorSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Packers, AtlasTool,
-                         testing::Values(PackCase{"maxRects", {}, false}, PackCase{"maxRectsTrimmed", {"--trim"}, true},
+                         testing::Values(PackCase{"maxRects", {}, false},
+                                         PackCase{"maxRectsTrimmed", {"--trim"}, true},
                                          PackCase{"shelfTrimmed", {"--shelf", "--trim"}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -141,7 +145,8 @@ TEST(AtlasTool, RefusesWhatItCannotPack) {
     };
     for (const auto& refusal : std::vector<Refusal>{
              {"too small", {"--name", "a", "--out", dir / "o1", "--max-size", "16", dir / "frame_0.png"}},
-             {"two frames of one name", {"--name", "a", "--out", dir / "o2", dir / "frame_0.png", dir / "twin"}},
+             {"two frames of one name",
+              {"--name", "a", "--out", dir / "o2", dir / "frame_0.png", dir / "twin"}},
              {"unreadable frame", {"--name", "a", "--out", dir / "o3", dir / "broken.png"}},
              {"missing frame", {"--name", "a", "--out", dir / "o4", dir / "none.png"}},
              {"no name", {"--out", dir / "o5", "--padding", "1", dir / "frame_1.png"}}}) {

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "platform/anim/BundleCheck.h"
+
+namespace {
+
+using platform::BundleCheck;
+using platform::Value;
+
+Value soundBundle() {
+    return Value::parse(R"({
+      "format": "dromly-bundle", "version": 1, "frameRate": 60, "atlases": ["a"],
+      "timelines": {
+        "hero": {
+          "children": [{"id": "body", "texture": "body"}, {"id": "eyes", "timeline": "blink"}],
+          "frames": [[{"child": "body", "matrix": [1, 0, 0, 1, 0, 0], "alpha": 1},
+                      {"child": "eyes", "matrix": [1, 0, 0, 1, 5, 5]}],
+                     [{"child": "body", "matrix": [1, 0, 0, 1, 0, 1], "texture": "body2"}]],
+          "labels": {"go": 1},
+          "sequences": [{"id": "all", "start": 0, "end": 1}],
+          "regions": {"r": "body2"}
+        },
+        "blink": {"children": [{"id": "lid", "texture": "body"}], "frames": [[]]}
+      }
+    })");
+}
+
+bool hasTexture(const std::string& name) {
+    return name == "body" || name == "body2";
+}
+
+TEST(BundleCheck, AcceptsASoundBundle) {
+    EXPECT_EQ(BundleCheck::problem(soundBundle(), hasTexture), "");
+}
+
+TEST(BundleCheck, NamesWhatIsWrong) {
+    struct Case {
+        const char* pointer;
+        Value value;
+        const char* said;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"/format", "other", "not a dromly-bundle"},
+             {"/version", 2, "not a dromly-bundle"},
+             {"/frameRate", 0, "frameRate"},
+             {"/atlases", "a", "atlases"},
+             {"/timelines", Value::object(), "no timelines"},
+             {"/timelines/hero/children/0/texture", "gone", "missing texture"},
+             {"/timelines/hero/children/1", Value::parse(R"({"id": "eyes"})"),
+              "either a texture or a timeline"},
+             {"/timelines/hero/children/1/id", "body", "two children"},
+             {"/timelines/hero/children/1/timeline", "none", "missing timeline"},
+             {"/timelines/hero/frames", Value::array(), "no frames"},
+             {"/timelines/hero/frames/0/0/child", "legs", "no child legs"},
+             {"/timelines/hero/frames/0/1/child", "body", "shown twice"},
+             {"/timelines/hero/frames/0/0/matrix", Value::parse("[1, 0, 0, 1, 0]"), "six numbers"},
+             {"/timelines/hero/frames/0/0/matrix/2", "x", "six numbers"},
+             {"/timelines/hero/frames/0/0/alpha", 1.5, "alpha"},
+             {"/timelines/hero/frames/0/1/texture", "body", "nested timeline shows no texture"},
+             {"/timelines/hero/frames/1/0/texture", "gone", "missing texture"},
+             {"/timelines/hero/labels/go", 2, "label go"},
+             {"/timelines/hero/labels/go", -1, "label go"},
+             {"/timelines/hero/sequences/0/end", 2, "sequence all"},
+             {"/timelines/hero/sequences/0/start", 3, "sequence all"},
+             {"/timelines/hero/regions/r", "gone", "region r"},
+             {"/timelines/blink/children/0", Value::parse(R"({"id": "lid", "timeline": "hero"})"),
+              "inside itself"}}) {
+        Value bundle = soundBundle();
+        bundle[Value::json_pointer(c.pointer)] = c.value;
+        std::string problem = BundleCheck::problem(bundle, hasTexture);
+        EXPECT_NE(problem.find(c.said), std::string::npos) << c.pointer << " gave \"" << problem << "\"";
+    }
+    EXPECT_NE(BundleCheck::problem(Value::array(), hasTexture), "");
+    EXPECT_NE(BundleCheck::problem(Value(), hasTexture), "");
+}
+
+}  // namespace
