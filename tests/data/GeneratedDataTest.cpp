@@ -1,0 +1,105 @@
+// The files the build makes from data/: every name the first art set, the
+// penguin bundle and the sounds promise exists and reads back through the
+// runtime's own readers.
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/anim/BundleCheck.h"
+#include "platform/audio/NullMixer.h"
+#include "platform/audio/SoundPackage.h"
+#include "platform/display/TextureAtlas.h"
+
+namespace {
+
+const std::string OUT = std::string(DROMLY_BINARY_DIR) + "/data/";
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::map<std::string, platform::TextureAtlas::Region> regionsOf(const std::string& xml) {
+    std::map<std::string, platform::TextureAtlas::Region> regions;
+    std::string imagePath, error;
+    EXPECT_TRUE(platform::TextureAtlas::parse(xml, regions, imagePath, error)) << error;
+    return regions;
+}
+
+TEST(GeneratedData, BoardAtlasHoldsEveryCubeBombAndTheCellAtTheirSizes) {
+    auto regions = regionsOf(readFile(OUT + "atlases/board.xml"));
+    for (const char* name : {"cube_red", "cube_yellow", "cube_green", "cube_blue", "cube_purple", "bomb_row",
+                             "bomb_column", "bomb_cross", "bomb_area", "bomb_colour"}) {
+        ASSERT_TRUE(regions.contains(name)) << name;
+        ASSERT_TRUE(regions[name].frame) << name;
+        EXPECT_EQ(regions[name].frame->width, 96) << name;
+        EXPECT_EQ(regions[name].frame->height, 96) << name;
+    }
+    ASSERT_TRUE(regions.contains("cell"));
+    EXPECT_EQ(regions["cell"].frame->width, 100);
+}
+
+TEST(GeneratedData, PenguinBundleIsSoundAndPlaysIdleAndThrow) {
+    int error = 0;
+    zip_t* archive = zip_open((OUT + "anim/penguin.zip").c_str(), ZIP_RDONLY, &error);
+    ASSERT_NE(archive, nullptr);
+    auto entry = [&](const char* name) {
+        std::string bytes;
+        zip_stat_t stat;
+        if (zip_stat(archive, name, 0, &stat) != 0)
+            return bytes;
+        bytes.resize(stat.size);
+        zip_file_t* file = zip_fopen(archive, name, 0);
+        zip_fread(file, bytes.data(), bytes.size());
+        zip_fclose(file);
+        return bytes;
+    };
+    auto bundle = platform::Value::parse(entry("bundle.json"));
+    auto regions = regionsOf(entry("penguin.xml"));
+    EXPECT_FALSE(entry("penguin.png").empty());
+    zip_close(archive);
+    EXPECT_EQ(
+        platform::BundleCheck::problem(bundle, [&](const std::string& t) { return regions.contains(t); }),
+        "");
+    const auto& penguin = bundle["timelines"]["penguin"];
+    EXPECT_EQ(bundle["frameRate"], 60);
+    EXPECT_EQ(penguin["labels"]["idle"], 0);
+    EXPECT_EQ(penguin["labels"]["throw"], 90);
+    EXPECT_EQ(penguin["sequences"].size(), 2u);
+    EXPECT_EQ(penguin["regions"]["ball"], "penguin_ball");
+    EXPECT_TRUE(bundle["timelines"].contains("penguin_blink"));
+}
+
+TEST(GeneratedData, SoundPackageHoldsTheEffectsAndMusicLoops) {
+    std::string bytes = readFile(OUT + "sounds/sounds.zip");
+    platform::SoundPackage package(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    ASSERT_FALSE(package.failed()) << package.error();
+    platform::NullMixer mixer;
+    for (const char* name : {"buttonSound", "match", "bombExplode_red", "slotSpin"}) {
+        ASSERT_TRUE(package.defines(name)) << name;
+        auto sound = package.makeSound(name, mixer);
+        EXPECT_GT(sound->length(), 20) << name;
+        EXPECT_LT(sound->length(), 2000) << name;
+    }
+    for (const char* music : {"menuMusic", "gameMusic"}) {
+        auto sound = mixer.loadSound(OUT + "sounds/" + music + ".wav");
+        ASSERT_FALSE(sound->failed()) << music;
+        EXPECT_GT(sound->length(), 8000) << music;
+    }
+}
+
+TEST(GeneratedData, BitmapFontsDescribeTheirPages) {
+    for (const char* font : {"font_bold", "font_regular"}) {
+        std::string fnt = readFile(OUT + "fonts/" + font + ".fnt");
+        EXPECT_NE(fnt.find("page id=0 file=\"" + std::string(font) + ".png\""), std::string::npos) << font;
+        EXPECT_NE(fnt.find("char id=65 "), std::string::npos) << font;
+        EXPECT_FALSE(readFile(OUT + "fonts/" + font + ".png").empty()) << font;
+    }
+}
+
+}  // namespace
