@@ -2,7 +2,10 @@
 
 #include <iostream>
 
+#include "core/service/ServiceCaller.h"
 #include "core/utils/ValueConvert.h"
+#include "core/utils/ViewUtil.h"
+#include "platform/codec/JsonText.h"
 
 namespace dromly {
 
@@ -17,6 +20,51 @@ LogUtil::Console& console() {
 
 void LogUtil::setConsole(Console sink) {
     console() = std::move(sink);
+}
+
+LogUtil::Context& LogUtil::context() {
+    static Context values;
+    return values;
+}
+
+void LogUtil::setIsMobile(bool isMobile) {
+    context().isMobile = isMobile;
+}
+void LogUtil::setIsFirstRun(bool isFirstRun) {
+    context().isFirstRun = isFirstRun;
+}
+void LogUtil::setVer(const std::string& ver) {
+    context().ver = ver;
+}
+void LogUtil::setUserId(const std::string& userId) {
+    context().userId = userId;
+}
+
+bool LogUtil::filtered(const std::string& json) {
+    if (!REMOTE_ERRORS_FILTER)
+        return false;
+    for (const std::string& known : *REMOTE_ERRORS_FILTER) {
+        if (json.find(known) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+void LogUtil::logRemotely(const platform::Value& report) {
+    if (!REMOTE_LOGGING_ENDPOINT)
+        return;
+    std::string json = platform::JsonText::write(report);
+    if (filtered(json))
+        return;
+    const Context& c = context();
+    platform::Value form = platform::Value::object();
+    form["log"] = json;
+    form["userId"] = c.userId;
+    form["platform"] = ViewUtil::getPlatform(c.isMobile);
+    form["platformInfo"] = platform::JsonText::write(ViewUtil::getPlatformInfo(c.isMobile));
+    form["firstRun"] = c.isFirstRun ? "true" : "false";
+    form["ver"] = c.ver;
+    ServiceCaller::call(*REMOTE_LOGGING_ENDPOINT, nullptr, nullptr, form);
 }
 
 std::string LogUtil::text(const platform::Value& value) {

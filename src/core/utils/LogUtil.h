@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,9 @@ namespace dromly {
 
 // The game's console line: every argument as text, joined by commas without
 // blanks. There are no levels; whoever reads the console filters by content.
+// Also the remote error log: reports posted to the endpoint the server names
+// at each start, with who and where they came from, unless the filter list
+// from the game data says the error is a known one.
 class LogUtil {
 public:
     using Console = std::function<void(const std::string& line)>;
@@ -19,6 +23,10 @@ public:
     static inline bool DEBUG_CONSOLE_LOGGING = true;
     // Also hands the line to the hosting page's console, where there is one.
     static inline bool BROWSER_CONSOLE_LOGGING = false;
+    // Absent until a start-up reply names it; without it nothing is posted.
+    static inline std::optional<std::string> REMOTE_LOGGING_ENDPOINT;
+    // A report whose JSON text contains any of these is not posted.
+    static inline std::optional<std::vector<std::string>> REMOTE_ERRORS_FILTER;
 
     template <class... Args>
     static void log(const Args&... args) {
@@ -29,6 +37,14 @@ public:
 
     // Where console lines go; an empty function restores standard error.
     static void setConsole(Console console);
+
+    // Posts the report object; the outcome is not awaited nor retried.
+    static void logRemotely(const platform::Value& report);
+    // The report context.
+    static void setIsMobile(bool isMobile);
+    static void setIsFirstRun(bool isFirstRun);
+    static void setVer(const std::string& ver);
+    static void setUserId(const std::string& userId);
 
     static std::string text(const std::string& value) { return value; }
     static std::string text(std::string_view value) { return std::string(value); }
@@ -45,6 +61,15 @@ public:
     }
 
 private:
+    struct Context {
+        bool isMobile = false;
+        bool isFirstRun = false;
+        std::string ver;
+        std::string userId;
+    };
+    static Context& context();
+    static bool filtered(const std::string& json);
+
     static std::string numberText(double value);
     static std::string join(const std::vector<std::string>& parts);
     static void writeLine(const std::string& line);
