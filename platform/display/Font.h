@@ -29,6 +29,9 @@ public:
     // The pictures for a layout, in the text field's space; the format's size
     // is the layout's.
     virtual std::vector<TextQuad> render(const TextLayout& layout, const TextFormat& format) const = 0;
+    // A bitmap font carries its look (outline, glow) in its glyph texture and
+    // never takes filters.
+    virtual bool isBitmap() const { return false; }
 };
 
 using FontPtr = std::shared_ptr<Font>;

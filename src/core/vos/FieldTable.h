@@ -30,6 +30,14 @@ struct FieldCodec<int32_t> {
 };
 
 template <>
+struct FieldCodec<uint32_t> {
+    static uint32_t store(const platform::Value& value, const uint32_t&) {
+        return ValueConvert::toUint32(value);
+    }
+    static platform::Value read(uint32_t member) { return member; }
+};
+
+template <>
 struct FieldCodec<double> {
     static double store(const platform::Value& value, const double&) { return ValueConvert::toNumber(value); }
     static platform::Value read(double member) { return member; }
