@@ -1,9 +1,9 @@
 #include "core/managers/LangManager.h"
 
 #include <fstream>
-#include <iostream>
 #include <iterator>
 
+#include "core/utils/LogUtil.h"
 #include "core/utils/ValueConvert.h"
 #include "platform/codec/JsonText.h"
 
@@ -61,8 +61,8 @@ void LangManager::loadLangJSON(const platform::Bytes& block, std::optional<std::
         return;
     auto parsed = platform::JsonText::parse(std::string(block.begin(), block.end()));
     if (!parsed || !parsed.value().is_object()) {
-        std::cerr << "LangManager,texts of " << *locale << " are not a JSON record,"
-                  << (parsed ? std::string("not a record") : parsed.error()) << '\n';
+        LogUtil::log("LangManager", "texts are not a JSON record", *locale,
+                     parsed ? std::string("not a record") : parsed.error());
         return;
     }
     loadLangObject(parsed.value(), locale);
@@ -75,7 +75,7 @@ void LangManager::loadLangJSONFile(const std::string& path, std::optional<std::s
                                    const Callback& onLoaded) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        std::cerr << "LangManager,cannot read," << path << '\n';
+        LogUtil::log("LangManager", "cannot read", path);
         return;
     }
     platform::Bytes block((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
