@@ -17,7 +17,8 @@ using platform::Value;
 Value levelRow(int number, std::minstd_rand& random) {
     static const char* const MODES[] = {"clear", "moves", "time", "boss"};
     static const char* const COLOURS[] = {"green", "orange", "yellow", "purple", "red", "blue"};
-    static const char* const TOKENS[] = {"0", "1", "2", "3", "4", "5", "-", "x", "j1", "j2", "j3", "b2", "410"};
+    static const char* const TOKENS[] = {"0", "1",  "2",  "3",  "4",  "5",  "-",
+                                         "x", "j1", "j2", "j3", "b2", "410"};
     auto pick = [&random](auto& list) { return list[random() % std::size(list)]; };
 
     int score = 1000 + static_cast<int>(random() % 4000);
@@ -37,7 +38,8 @@ Value levelRow(int number, std::minstd_rand& random) {
         }
         layout.push_back(line);
     }
-    Value settings = {{"score", score}, {"moves", 15 + random() % 20}, {"objectTypes", colours}, {"tasks", tasks}};
+    Value settings = {
+        {"score", score}, {"moves", 15 + random() % 20}, {"objectTypes", colours}, {"tasks", tasks}};
     if (random() % 4 == 0) {
         settings["seconds"] = 60 + random() % 60;
     }

@@ -131,8 +131,8 @@ Amf3Reader::Piece Amf3Reader::readXml(bool document) {
     std::string text = readText(header >> 1);
     Tally tally;
     addText(tally, text);
-    return finishEntry(index, document ? Amf3Kind::xmlDocument(std::move(text)) : Amf3Kind::xml(std::move(text)),
-                       tally);
+    return finishEntry(
+        index, document ? Amf3Kind::xmlDocument(std::move(text)) : Amf3Kind::xml(std::move(text)), tally);
 }
 
 Amf3Reader::Piece Amf3Reader::readDate() {
@@ -351,8 +351,8 @@ std::string Amf3Reader::readString() {
     if ((header & 1) == 0) {
         std::size_t index = header >> 1;
         if (index >= _strings.size()) {
-            fail("string reference " + std::to_string(index) + " past the " + std::to_string(_strings.size()) +
-                 " strings read");
+            fail("string reference " + std::to_string(index) + " past the " +
+                 std::to_string(_strings.size()) + " strings read");
         }
         return _strings[index];
     }
@@ -377,8 +377,8 @@ bool Amf3Reader::readReference(Piece& piece, std::uint32_t& header) {
     }
     std::size_t index = header >> 1;
     if (index >= _objects.size()) {
-        failAt(at, "object reference " + std::to_string(index) + " past the " + std::to_string(_objects.size()) +
-                       " objects read");
+        failAt(at, "object reference " + std::to_string(index) + " past the " +
+                       std::to_string(_objects.size()) + " objects read");
     }
     Entry& entry = _objects[index];
     if (!entry.finished) {
@@ -477,8 +477,8 @@ double Amf3Reader::readDouble() {
 
 std::uint32_t Amf3Reader::readUint32() {
     const std::uint8_t* bytes = need(4);
-    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) |
-           bytes[3];
+    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
+           (std::uint32_t{bytes[2]} << 8) | bytes[3];
 }
 
 const std::uint8_t* Amf3Reader::need(std::size_t count) {

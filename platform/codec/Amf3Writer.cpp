@@ -165,7 +165,8 @@ void Amf3Writer::writeTagged(const Value& value, std::string_view kind, std::siz
         writeBytes(bytes.value());
     } else if (kind == Amf3Kind::ARRAY) {
         const Value* dense = optionalMember(value, "dense", Type::array);
-        writeArray(dense != nullptr ? *dense : Value::array(), optionalMember(value, "assoc", Type::object), depth);
+        writeArray(dense != nullptr ? *dense : Value::array(), optionalMember(value, "assoc", Type::object),
+                   depth);
     } else if (kind == Amf3Kind::OBJECT) {
         writeTyped(value, depth);
     } else if (kind == Amf3Kind::VECTOR_INT) {

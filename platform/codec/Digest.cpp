@@ -17,8 +17,9 @@ std::string Digest::md5Hex(std::string_view data) {
 std::string Digest::hmacSha256Hex(std::string_view key, std::string_view message) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    auto* result = HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
-                        reinterpret_cast<const unsigned char*>(message.data()), message.size(), digest, &length);
+    auto* result =
+        HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+             reinterpret_cast<const unsigned char*>(message.data()), message.size(), digest, &length);
     if (result == nullptr) {
         return {};
     }

@@ -172,7 +172,8 @@ CodecResult<Value> JsonText::parse(std::string_view text) {
     bool tooDeep = false;
     auto guard = [&tooDeep](int depth, Value::parse_event_t event, Value&) {
         // `depth` counts the containers around the one that starts.
-        bool starts = event == Value::parse_event_t::array_start || event == Value::parse_event_t::object_start;
+        bool starts =
+            event == Value::parse_event_t::array_start || event == Value::parse_event_t::object_start;
         if (starts && depth >= MAX_DEPTH) {
             tooDeep = true;
         }

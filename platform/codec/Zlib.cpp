@@ -87,7 +87,8 @@ CodecResult<Bytes> Zlib::deflate(ByteView data, int level) {
     Bytes out(length);
     int code = compress2(out.data(), &length, data.data(), static_cast<uLong>(data.size()), level);
     if (code != Z_OK) {
-        return Result::failure(code == Z_STREAM_ERROR ? "zlib: bad compression level" : "zlib: out of memory");
+        return Result::failure(code == Z_STREAM_ERROR ? "zlib: bad compression level"
+                                                      : "zlib: out of memory");
     }
     out.resize(length);
     return Result::success(std::move(out));

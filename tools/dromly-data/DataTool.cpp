@@ -10,8 +10,10 @@ namespace dromly::datatool {
 
 const std::vector<DataTool::Command>& DataTool::commands() {
     static const std::vector<Command> COMMANDS = {
-        {"decode", "decode FILE            print an AMF3 file (zlib-compressed or not) as JSON", DecodeCommand::run},
-        {"encode", "encode [--zlib] FILE   write a JSON file as AMF3 (compressed with --zlib)", EncodeCommand::run},
+        {"decode", "decode FILE            print an AMF3 file (zlib-compressed or not) as JSON",
+         DecodeCommand::run},
+        {"encode", "encode [--zlib] FILE   write a JSON file as AMF3 (compressed with --zlib)",
+         EncodeCommand::run},
     };
     return COMMANDS;
 }

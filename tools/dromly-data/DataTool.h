@@ -17,7 +17,8 @@ public:
     static inline constexpr int BAD_INPUT = 1;
     static inline constexpr int BAD_USAGE = 2;
 
-    using Run = std::function<int(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)>;
+    using Run =
+        std::function<int(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)>;
     struct Command {
         std::string name;
         std::string usage;

@@ -42,7 +42,8 @@ int EncodeCommand::run(const std::vector<std::string>& args, std::ostream& out, 
             return DataTool::fail(err, path + ": " + bytes.error());
         }
     }
-    out.write(reinterpret_cast<const char*>(bytes.value().data()), static_cast<std::streamsize>(bytes.value().size()));
+    out.write(reinterpret_cast<const char*>(bytes.value().data()),
+              static_cast<std::streamsize>(bytes.value().size()));
     return out.flush() ? DataTool::OK : DataTool::fail(err, "cannot write the output");
 }
 

@@ -70,7 +70,8 @@ TEST(Amf3FixtureTest, DecodesEveryOutsideEncoderFile) {
         for (const Value& group : description["same_object"]) {
             const Value& first = decoded.value()[Value::json_pointer(group[0].get<std::string>())];
             for (const Value& pointer : group) {
-                EXPECT_EQ(difference(decoded.value()[Value::json_pointer(pointer.get<std::string>())], first), "")
+                EXPECT_EQ(difference(decoded.value()[Value::json_pointer(pointer.get<std::string>())], first),
+                          "")
                     << name << " at " << pointer;
             }
         }
@@ -112,25 +113,31 @@ struct FlashFile {
     bool sameBytes = true;
 };
 
-const char* const TYPED_BAR = R"({"@amf3":"object","class":"org.amf.ASClass","sealed":{"baz":null,"foo":"bar"}})";
+const char* const TYPED_BAR =
+    R"({"@amf3":"object","class":"org.amf.ASClass","sealed":{"baz":null,"foo":"bar"}})";
 
 std::string typed(const char* foo) {
-    return std::string(R"({"@amf3":"object","class":"org.amf.ASClass","sealed":{"baz":null,"foo":")") + foo + "\"}}";
+    return std::string(R"({"@amf3":"object","class":"org.amf.ASClass","sealed":{"baz":null,"foo":")") + foo +
+           "\"}}";
 }
 
 std::vector<FlashFile> flashFiles() {
     static const std::string trait = "[" + typed("foo") + "," + typed("bar") + "]";
-    static const std::string vector = R"({"@amf3":"vector-object","fixed":false,"type":"org.amf.ASClass","items":[)" +
-                                      typed("foo") + "," + typed("bar") + "," + typed("baz") + "]}";
+    static const std::string vector =
+        R"({"@amf3":"vector-object","fixed":false,"type":"org.amf.ASClass","items":[)" + typed("foo") + "," +
+        typed("bar") + "," + typed("baz") + "]}";
     static const std::string dictionary =
-        R"({"@amf3":"dictionary","weak":false,"entries":[["bar","asdf1"],[)" + typed("baz") + R"(,"asdf2"]]})";
+        R"({"@amf3":"dictionary","weak":false,"entries":[["bar","asdf1"],[)" + typed("baz") +
+        R"(,"asdf2"]]})";
     static const std::string collectionA =
         R"({"@amf3":"object","class":"flex.messaging.io.ArrayCollection","external":["foo","bar"]})";
     static const std::string collectionB =
         R"({"@amf3":"object","class":"flex.messaging.io.ArrayCollection","external":[)" + typed("bar") + "," +
         typed("asdf") + "]}";
-    static const std::string complexCollection = "[" + collectionA + "," + collectionB + "," + collectionB + "]";
-    static const std::string h1 = R"({"foo_one":"bar_one"})", h2 = R"({"foo_two":""})", so1 = R"({"foo_three":42})";
+    static const std::string complexCollection =
+        "[" + collectionA + "," + collectionB + "," + collectionB + "]";
+    static const std::string h1 = R"({"foo_one":"bar_one"})", h2 = R"({"foo_two":""})",
+                             so1 = R"({"foo_three":42})";
     static const std::string mixed = "[" + h1 + "," + h2 + "," + so1 + ",{},[" + h1 + "," + h2 + "," + so1 +
                                      R"(],[],42,"",[],"",{},"bar_one",)" + so1 + "]";
     const char* xml = R"({"@amf3":"xml","text":"<parent><child prop=\"test\"/></parent>"})";
@@ -158,8 +165,8 @@ std::vector<FlashFile> flashFiles() {
         {"amf3-xml.bin", xml},
         {"amf3-xml-ref.bin", xmlPair.c_str(), false},
         {"amf3-byte-array.bin", R"({"@amf3":"bytes","base64":"AAPjgZPjgox0ZXN0QA=="})"},
-        {"amf3-byte-array-ref.bin", R"([{"@amf3":"bytes","base64":"QVNERg=="},{"@amf3":"bytes","base64":"QVNERg=="}])",
-         false},
+        {"amf3-byte-array-ref.bin",
+         R"([{"@amf3":"bytes","base64":"QVNERg=="},{"@amf3":"bytes","base64":"QVNERg=="}])", false},
         {"amf3-dynamic-object.bin",
          R"({"another_public_property":"a_public_value","nil_property":null,"property_one":"foo"})"},
         {"amf3-hash.bin", R"({"answer":42,"foo":"bar"})"},
@@ -172,7 +179,8 @@ std::vector<FlashFile> flashFiles() {
         {"amf3-mixed-array.bin", mixed.c_str(), false},
         {"amf3-array-ref.bin", R"([[1,2,3],["a","b","c"],[1,2,3],["a","b","c"]])", false},
         {"amf3-empty-array-ref.bin", "[[],[],[],[]]", false},
-        {"amf3-object-ref.bin", R"([[{"foo":"bar"},{"foo":"bar"}],"bar",[{"foo":"bar"},{"foo":"bar"}]])", false},
+        {"amf3-object-ref.bin", R"([[{"foo":"bar"},{"foo":"bar"}],"bar",[{"foo":"bar"},{"foo":"bar"}]])",
+         false},
         {"amf3-vector-int.bin", R"({"@amf3":"vector-int","fixed":false,"items":[4,-20,12]})"},
         {"amf3-vector-uint.bin", R"({"@amf3":"vector-uint","fixed":false,"items":[4,20,12]})"},
         {"amf3-vector-double.bin", R"({"@amf3":"vector-double","fixed":false,"items":[4.3,-20.6]})"},
@@ -216,7 +224,8 @@ TEST(Amf3FixtureTest, DecodesEveryFlashWrittenFile) {
 TEST(Amf3FixtureTest, RefusesTheFlashFilesNoCopyCanHold) {
     auto externalizable = Amf3::decode(readFixture("rocketamf/amf3-externalizable.bin"));
     ASSERT_FALSE(externalizable);
-    EXPECT_NE(externalizable.error().find("'ExternalizableTest'"), std::string::npos) << externalizable.error();
+    EXPECT_NE(externalizable.error().find("'ExternalizableTest'"), std::string::npos)
+        << externalizable.error();
 
     auto cycle = Amf3::decode(readFixture("rocketamf/amf3-graph-member.bin"));
     ASSERT_FALSE(cycle);

@@ -33,8 +33,8 @@ Bytes u29(std::uint32_t value) {
     if (value < 0x4000) {
         return {static_cast<std::uint8_t>((value >> 7) | 0x80), static_cast<std::uint8_t>(value & 0x7F)};
     }
-    return {static_cast<std::uint8_t>((value >> 14) | 0x80), static_cast<std::uint8_t>(((value >> 7) & 0x7F) | 0x80),
-            static_cast<std::uint8_t>(value & 0x7F)};
+    return {static_cast<std::uint8_t>((value >> 14) | 0x80),
+            static_cast<std::uint8_t>(((value >> 7) & 0x7F) | 0x80), static_cast<std::uint8_t>(value & 0x7F)};
 }
 
 // A root array of `count` arrays, each of two references to the one before:
@@ -52,8 +52,8 @@ Bytes doublingReferences(int count) {
 // A root array of `count` arrays, each holding a reference to the one before:
 // nesting that grows through references alone.
 Bytes chainedReferences(int count) {
-    Bytes bytes = concat({fromHex("09"), u29(static_cast<std::uint32_t>(count) << 1 | 1), fromHex("01"),
-                          fromHex("09 01 01")});
+    Bytes bytes = concat(
+        {fromHex("09"), u29(static_cast<std::uint32_t>(count) << 1 | 1), fromHex("01"), fromHex("09 01 01")});
     for (int i = 1; i < count; ++i) {
         bytes = concat({bytes, fromHex("09 03 01 09"), u29(static_cast<std::uint32_t>(i) << 1)});
     }
@@ -72,7 +72,8 @@ TEST(Amf3MalformedTest, EndsInAClearError) {
         {"unknown marker", fromHex("12"), "unknown type marker 0x12"},
         {"unknown marker in an array", fromHex("09 03 01 ff"), "unknown type marker 0xff"},
         {"bytes after the value", fromHex("01 01"), "1 bytes after the value"},
-        {"string reference past the table", fromHex("09 05 01 06 03 61 06 02"), "string reference 1 past the 1"},
+        {"string reference past the table", fromHex("09 05 01 06 03 61 06 02"),
+         "string reference 1 past the 1"},
         {"string reference in an empty table", fromHex("06 00"), "string reference 0"},
         {"object reference past the table", fromHex("09 03 01 09 02"), "object reference 1 past the 1"},
         {"object reference at the root", fromHex("0a 00"), "object reference 0 past the 0"},
@@ -121,13 +122,15 @@ TEST(Amf3MalformedTest, ShapesWithinTheLimitsDecode) {
 }
 
 TEST(Amf3MalformedTest, EveryTruncationFails) {
-    for (const char* name : {"independent/gamedata.amf3", "independent/obj_nested.amf3", "rocketamf/amf3-mixed-array.bin",
-                             "rocketamf/amf3-complex-array-collection.bin", "rocketamf/amf3-dictionary.bin",
-                             "rocketamf/amf3-vector-object.bin", "rocketamf/amf3-vector-double.bin"}) {
+    for (const char* name :
+         {"independent/gamedata.amf3", "independent/obj_nested.amf3", "rocketamf/amf3-mixed-array.bin",
+          "rocketamf/amf3-complex-array-collection.bin", "rocketamf/amf3-dictionary.bin",
+          "rocketamf/amf3-vector-object.bin", "rocketamf/amf3-vector-double.bin"}) {
         Bytes bytes = readFixture(name);
         ASSERT_TRUE(Amf3::decode(bytes)) << name;
         for (std::size_t length = 0; length < bytes.size(); ++length) {
-            ASSERT_FALSE(Amf3::decode(ByteView(bytes.data(), length))) << name << " cut to " << length << " bytes";
+            ASSERT_FALSE(Amf3::decode(ByteView(bytes.data(), length)))
+                << name << " cut to " << length << " bytes";
         }
     }
 }
@@ -154,7 +157,9 @@ TEST(Amf3MalformedTest, FlippedBytesNeverBreakTheDecoder) {
 TEST(Amf3MalformedTest, IllFormedTextIsMendedNotRefused) {
     auto decoded = Amf3::decode(fromHex("06 07 61 ff 62"));
     ASSERT_TRUE(decoded) << decoded.error();
-    EXPECT_EQ(decoded.value(), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(decoded.value(),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_NO_THROW(decoded.value().dump());
 }
 

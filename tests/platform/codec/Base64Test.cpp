@@ -12,8 +12,13 @@ std::string text(const Bytes& bytes) {
 // RFC 4648, section 10.
 TEST(Base64Test, MatchesRfc4648Vectors) {
     const std::pair<std::string, std::string> cases[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [plain, encoded] : cases) {
         EXPECT_EQ(Base64::encode(plain), encoded);
@@ -45,7 +50,8 @@ TEST(Base64Test, AcceptsTextWithoutItsPadding) {
 }
 
 TEST(Base64Test, RefusesMalformedText) {
-    for (const char* bad : {"Z", "Zm9vY", "Zg=a", "=Zg=", "Zg===", "Zm9vYg=", "Zm9v!", "Zm 9v", "Zm9v\n", "Zm-_"}) {
+    for (const char* bad :
+         {"Z", "Zm9vY", "Zg=a", "=Zg=", "Zg===", "Zm9vYg=", "Zm9v!", "Zm 9v", "Zm9v\n", "Zm-_"}) {
         auto decoded = Base64::decode(bad);
         EXPECT_FALSE(decoded) << "\"" << bad << "\" decoded";
         if (!decoded) {

@@ -84,8 +84,8 @@ inline std::string difference(const Value& actual, const Value& expected, const 
     }
     if (actual.is_array()) {
         if (actual.size() != expected.size()) {
-            return place + ": " + std::to_string(actual.size()) + " items where " + std::to_string(expected.size()) +
-                   " were expected";
+            return place + ": " + std::to_string(actual.size()) + " items where " +
+                   std::to_string(expected.size()) + " were expected";
         }
         for (std::size_t i = 0; i < actual.size(); ++i) {
             auto found = difference(actual[i], expected[i], where + "/" + std::to_string(i));
@@ -113,7 +113,8 @@ inline std::string difference(const Value& actual, const Value& expected, const 
         }
         return "";
     }
-    return actual == expected ? "" : place + ": " + actual.dump() + " where " + expected.dump() + " was expected";
+    return actual == expected ? ""
+                              : place + ": " + actual.dump() + " where " + expected.dump() + " was expected";
 }
 
 }  // namespace platform::test

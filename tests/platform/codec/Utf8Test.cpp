@@ -6,7 +6,10 @@ namespace platform {
 namespace {
 
 TEST(Utf8Test, TellsWellFormedFromIllFormed) {
-    for (const char* good : {"", "plain", "Gr\xC3\xBC\xC3\x9F" "e", "\xE9\x9B\xAA", "\xF0\x9F\x98\x80"}) {
+    for (const char* good : {"", "plain",
+                             "Gr\xC3\xBC\xC3\x9F"
+                             "e",
+                             "\xE9\x9B\xAA", "\xF0\x9F\x98\x80"}) {
         EXPECT_TRUE(Utf8::valid(good)) << good;
     }
     // Stray continuation, overlong, surrogate, past U+10FFFF, cut short, bad lead byte.
@@ -16,7 +19,10 @@ TEST(Utf8Test, TellsWellFormedFromIllFormed) {
 }
 
 TEST(Utf8Test, RepairReplacesEachBadByteAndKeepsTheRest) {
-    EXPECT_EQ(Utf8::repaired("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(Utf8::repaired("a\xFF"
+                             "b"),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(Utf8::repaired("\xE9\x9B"), "\xEF\xBF\xBD\xEF\xBF\xBD");
     EXPECT_EQ(Utf8::repaired("\xF0\x9F\x98\x80!"), "\xF0\x9F\x98\x80!");
 }

@@ -97,9 +97,9 @@ TEST_F(DataToolTest, BadInputGivesOneLineAndStatusOne) {
     spill(path("broken.json"), "{\"a\": [1, 2");
     spill(path("unwritable.json"), "{\"\": 1}");
     for (const std::string& args :
-         {"decode " + path("truncated.amf3"), "decode " + path("truncated.z"), "decode " + path("missing.amf3"),
-          "decode " + FIXTURES + "rocketamf/amf3-externalizable.bin", "encode " + path("broken.json"),
-          "encode " + path("unwritable.json")}) {
+         {"decode " + path("truncated.amf3"), "decode " + path("truncated.z"),
+          "decode " + path("missing.amf3"), "decode " + FIXTURES + "rocketamf/amf3-externalizable.bin",
+          "encode " + path("broken.json"), "encode " + path("unwritable.json")}) {
         Outcome outcome = run(args);
         EXPECT_EQ(outcome.status, 1) << args;
         EXPECT_TRUE(isOneLineError(outcome)) << args << ": " << outcome.err;
