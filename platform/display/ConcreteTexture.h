@@ -7,6 +7,8 @@
 
 namespace platform {
 
+struct RenderTextureDraws;
+
 // The handle of one texture in video memory, without the memory: size,
 // format flags and where its pixels come from. Textures can be made and
 // measured without a GPU; a renderer attaches its own object to the handle
@@ -40,6 +42,12 @@ public:
     const std::shared_ptr<const Pixels>& sourcePixels() const { return _sourcePixels; }
     void setSourcePixels(std::shared_ptr<const Pixels> pixels) { _sourcePixels = std::move(pixels); }
 
+    // For a render texture: what was drawn into it since its last clear, so a
+    // renderer can bring its pixels up to date and redraw them after losing
+    // its context. None for a texture of pixels.
+    const std::shared_ptr<RenderTextureDraws>& renderDraws() const { return _renderDraws; }
+    void setRenderDraws(std::shared_ptr<RenderTextureDraws> draws) { _renderDraws = std::move(draws); }
+
     // Whatever the renderer keeps for the texture; dropped to free it.
     const std::shared_ptr<void>& rendererData() const { return _rendererData; }
     void setRendererData(std::shared_ptr<void> data) { _rendererData = std::move(data); }
@@ -54,6 +62,7 @@ private:
     bool _repeat;
     std::string _sourcePath;
     std::shared_ptr<const Pixels> _sourcePixels;
+    std::shared_ptr<RenderTextureDraws> _renderDraws;
     std::shared_ptr<void> _rendererData;
     static inline std::uint64_t _lastId = 0;
 };

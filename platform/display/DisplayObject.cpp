@@ -197,6 +197,12 @@ DisplayObject* DisplayObject::hitTest(const Point& local, bool forTouch) {
     return getBounds(this).containsPoint(local) ? this : nullptr;
 }
 
+FragmentFilterList DisplayObject::drawFilters() const {
+    if (!_filter)
+        return {};
+    return {_filter};
+}
+
 void DisplayObject::dispose() {
     if (_disposed)
         return;

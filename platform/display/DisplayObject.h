@@ -5,6 +5,7 @@
 
 #include "platform/display/BlendMode.h"
 #include "platform/display/EventDispatcher.h"
+#include "platform/display/FragmentFilter.h"
 #include "platform/display/Matrix.h"
 #include "platform/display/Rectangle.h"
 #include "platform/signal/Lifetime.h"
@@ -53,6 +54,11 @@ public:
     void setUseHandCursor(bool v) { _useHandCursor = v; }
     BlendMode blendMode() const { return _blendMode; }
     void setBlendMode(BlendMode v) { _blendMode = v; }
+    // A filter draws the object through a texture (none: drawn directly).
+    const FragmentFilterPtr& filter() const { return _filter; }
+    void setFilter(FragmentFilterPtr filter) { _filter = std::move(filter); }
+    // The filters drawing applies, in order: the object's filter here.
+    virtual FragmentFilterList drawFilters() const;
     const std::string& name() const { return _name; }
     void setName(std::string v) { _name = std::move(v); }
 
@@ -114,6 +120,7 @@ private:
     bool _touchable = true;
     bool _useHandCursor = false;
     BlendMode _blendMode = BlendMode::Auto;
+    FragmentFilterPtr _filter;
     std::string _name;
     mutable Matrix _matrix;
     mutable bool _matrixDirty = true;

@@ -7,6 +7,7 @@
 
 #include "platform/display/BlendMode.h"
 #include "platform/display/ConcreteTexture.h"
+#include "platform/display/FragmentFilter.h"
 #include "platform/display/Rectangle.h"
 #include "platform/display/TextureSmoothing.h"
 
@@ -22,6 +23,8 @@ struct Vertex {
     std::uint8_t r = 0, g = 0, b = 0, a = 0;
 };
 
+struct FilteredDraw;
+
 // A run of quads that share all drawing state, to go to the GPU in one call.
 // Quads come as four vertices each: top left, top right, bottom left,
 // bottom right (two triangles: 0 1 2 and 1 3 2).
@@ -31,11 +34,33 @@ struct DrawBatch {
     TextureSmoothing smoothing = TextureSmoothing::Bilinear;
     std::optional<Rectangle> clip;  // stage coordinates
     std::vector<Vertex> vertices;
+    // An object drawn through filters: its own batches go into a texture,
+    // the filters work on it, and the result is drawn as the one quad of
+    // this batch (the quad's colour carries the object's alpha).
+    std::shared_ptr<const FilteredDraw> filtered;
 
     int numQuads() const { return static_cast<int>(vertices.size() / 4); }
     bool sharesStateWith(const DrawBatch& o) const {
-        return texture == o.texture && blendMode == o.blendMode && smoothing == o.smoothing && clip == o.clip;
+        return !filtered && !o.filtered && texture == o.texture && blendMode == o.blendMode &&
+               smoothing == o.smoothing && clip == o.clip;
     }
+};
+
+struct FilteredDraw {
+    std::vector<DrawBatch> content;  // in the same coordinates as the batch
+    FragmentFilterList filters;
+    // The area the filters work on: the content's box with their padding.
+    Rectangle bounds;
+};
+
+// The drawing history of a render texture since it was last cleared.
+struct RenderTextureDraws {
+    unsigned clearColor = 0;
+    float clearAlpha = 0;
+    // Counts the clears, so a renderer knows when to start afresh.
+    std::uint64_t generation = 0;
+    // Each draw as batches in the texture's points.
+    std::vector<std::vector<DrawBatch>> draws;
 };
 
 // Everything a renderer needs for one frame of a stage.

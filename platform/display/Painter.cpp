@@ -42,11 +42,56 @@ void Painter::drawChild(DisplayObject& child) {
     Matrix m = child.transformationMatrix();
     m.concat(_state.matrix);
     _state.matrix = m;
-    _state.alpha *= child.alpha();
     if (child.blendMode() != BlendMode::Auto)
         _state.blendMode = child.blendMode();
-    child.render(*this);
+    FragmentFilterList filters = child.drawFilters();
+    if (filters.empty()) {
+        _state.alpha *= child.alpha();
+        child.render(*this);
+    } else {
+        drawFiltered(child, std::move(filters), _state.alpha * child.alpha());
+    }
     _state = saved;
+}
+
+void Painter::drawFiltered(DisplayObject& child, FragmentFilterList filters, float alpha) {
+    auto group = std::make_shared<FilteredDraw>();
+    // The content is drawn opaque and unclipped into the filter's texture;
+    // alpha, blend mode and clip act on the filtered result.
+    Painter content(group->content);
+    content._state.matrix = _state.matrix;
+    child.render(content);
+    std::vector<Point> points;
+    for (const DrawBatch& b : group->content) {
+        if (b.filtered) {
+            const Rectangle& r = b.filtered->bounds;
+            points.push_back(r.topLeft());
+            points.push_back(r.bottomRight());
+        }
+        for (const Vertex& v : b.vertices)
+            points.push_back({v.x, v.y});
+    }
+    if (points.empty())
+        return;
+    FilterPadding pad;
+    for (const auto& f : filters)
+        pad += f->padding();
+    Rectangle box = Rectangle::around(points.data(), static_cast<int>(points.size()));
+    group->bounds = {box.x - pad.left, box.y - pad.top, box.width + pad.left + pad.right,
+                     box.height + pad.top + pad.bottom};
+    group->filters = std::move(filters);
+
+    DrawBatch batch;
+    batch.blendMode = _state.blendMode;
+    batch.clip = _state.clip;
+    const Rectangle& r = group->bounds;
+    Point corners[4] = {r.topLeft(), {r.right(), r.y}, {r.x, r.bottom()}, r.bottomRight()};
+    Point uvs[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    std::uint8_t a = channel(alpha);
+    for (int i = 0; i < 4; ++i)
+        batch.vertices.push_back({corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, a, a, a, a});
+    batch.filtered = std::move(group);
+    _out.push_back(std::move(batch));
 }
 
 bool Painter::pushClip(const Rectangle& local) {

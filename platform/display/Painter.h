@@ -52,6 +52,7 @@ private:
     };
 
     DrawBatch& batchFor(const Texture* texture, TextureSmoothing smoothing);
+    void drawFiltered(DisplayObject& child, FragmentFilterList filters, float alpha);
 
     std::vector<DrawBatch>& _out;
     State _state;

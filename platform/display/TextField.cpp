@@ -289,6 +289,16 @@ void TextField::update() const {
     _quads = font->render(_layout, format);
 }
 
+FragmentFilterList TextField::drawFilters() const {
+    FragmentFilterList own = DisplayObject::drawFilters();
+    if (getFont(_format.font)->isBitmap())
+        return own;
+    FragmentFilterList all = _nativeFilters;
+    all.insert(all.end(), own.begin(), own.end());
+    std::erase(all, nullptr);
+    return all;
+}
+
 Rectangle TextField::getBounds(const DisplayObject* targetSpace) const {
     update();
     return transformedBounds({0, 0, _laidWidth, _laidHeight}, targetSpace);

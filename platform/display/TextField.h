@@ -55,6 +55,11 @@ public:
     void setAutoSize(std::string mode);
     bool wordWrap() const { return _wordWrap; }
     void setWordWrap(bool v);
+    // Filters the text is drawn with (glow, drop shadow), before the
+    // object's own filter; ignored for a font that takes no filters.
+    const FragmentFilterList& nativeFilters() const { return _nativeFilters; }
+    void setNativeFilters(FragmentFilterList filters) { _nativeFilters = std::move(filters); }
+    FragmentFilterList drawFilters() const override;
     bool border() const { return _border; }
     void setBorder(bool v) { _border = v; }
 
@@ -91,6 +96,7 @@ private:
     std::string _autoSize = TextFieldAutoSize::NONE;
     bool _wordWrap = true;
     bool _border = false;
+    FragmentFilterList _nativeFilters;
 
     mutable bool _dirty = true;
     mutable TextLayout _layout;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/display/BitmapFont.h"
+#include "platform/display/ConcreteTexture.h"
+#include "platform/display/TextureAtlas.h"
+
+namespace platform {
+
+// Textures, atlases and bitmap fonts from files (PNG and JPG through
+// SDL_image), and PNG files from pixels. Textures keep their decoded,
+// premultiplied pixels as their source, so a renderer can upload them again
+// after losing its context. A file that cannot be read gives none and a
+// logged message.
+class TextureLoader {
+public:
+    // RGBA, top row first, premultiplied when asked.
+    static std::optional<ConcreteTexture::Pixels> decode(const std::string& path, bool premultiply,
+                                                         std::string& error);
+    static TexturePtr loadTexture(const std::string& path, float scale = 1, bool mipMapping = false);
+    static TexturePtr fromPixels(ConcreteTexture::Pixels pixels, float scale = 1, bool premultiplied = true);
+    // "atlas.png" with the descriptor "atlas.xml" beside it.
+    static TextureAtlasPtr loadAtlas(const std::string& imagePath, float scale = 1);
+    // A BMFont descriptor (text or XML) with its page beside it, registered
+    // with the text fields under the face name it carries.
+    static BitmapFontPtr loadBitmapFont(const std::string& descriptorPath, float scale = 1);
+    // Straight (not premultiplied) RGBA, top row first.
+    static bool savePng(const ConcreteTexture::Pixels& pixels, const std::string& path, std::string& error);
+    static void premultiply(ConcreteTexture::Pixels& pixels);
+    static void unpremultiply(ConcreteTexture::Pixels& pixels);
+
+    static std::optional<std::string> readFile(const std::string& path);
+};
+
+}  // namespace platform

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "GoldenImage.h"
+#include "HeadlessWindow.h"
+#include "Scenes.h"
+
+namespace {
+
+using namespace platform;
+
+// Everything that lives in video memory at once: atlas textures, glyph
+// pages, rendered text lines, a render texture and filter targets.
+StagePtr everything() {
+    auto stage = scenes::stage();
+    int i = 0;
+    for (const auto& named : scenes::all()) {
+        if (named.name == "ttf_text" || named.name == "render_texture" || named.name == "filtered_copies" ||
+            named.name == "bitmap_text") {
+            StagePtr part = named.make();
+            auto holder = std::make_shared<Sprite>();
+            while (part->numChildren() > 0)
+                holder->addChild(part->getChildPtrAt(0));
+            holder->setScale(0.5f);
+            holder->setX(static_cast<float>(i % 2) * 128);
+            holder->setY(static_cast<float>(i / 2) * 128);
+            stage->addChild(holder);
+            ++i;
+        }
+    }
+    return stage;
+}
+
+TEST(ContextLoss, TheFrameAfterRebuildingEqualsTheFrameBefore) {
+    GameWindow& window = headless::window();
+    StagePtr stage = everything();
+    int created = 0, restored = 0;
+    stage->addEventListener(Event::CONTEXT3D_CREATE, EventListener([&](Event&) { ++created; }));
+    auto connection = window.renderer().onRestored().add([&] { ++restored; });
+    window.setStage(stage);
+    window.drawFrame(false);
+    ConcreteTexture::Pixels before = window.capture();
+    int texturesBefore = window.renderer().numTextures();
+    ASSERT_GT(texturesBefore, 3);
+
+    std::string error;
+    ASSERT_TRUE(window.recreateContext(error)) << error;
+    EXPECT_EQ(created, 1);
+    EXPECT_EQ(restored, 1);
+    // Every texture came back before the stage heard of the new context.
+    EXPECT_EQ(window.renderer().numTextures(), texturesBefore);
+
+    window.drawFrame(false);
+    ConcreteTexture::Pixels after = window.capture();
+    window.setStage(nullptr);
+    connection.disconnect();
+    golden::Difference d = golden::compare(before, after);
+    EXPECT_TRUE(golden::withinTolerance(d, before)) << d.pixelsOver << " pixels differ, up to " << d.maxDelta;
+    EXPECT_GT(std::count(before.rgba.begin(), before.rgba.end(), 0), 0);  // not an empty frame
+}
+
+TEST(ContextLoss, TexturesDroppedWhileTheContextWasGoneAreNotBroughtBack) {
+    GameWindow& window = headless::window();
+    auto stage = scenes::stage();
+    auto pixels = ConcreteTexture::Pixels{2, 2, std::vector<std::uint8_t>(16, 255)};
+    auto image = std::make_shared<Image>(TextureLoader::fromPixels(pixels));
+    stage->addChild(image);
+    window.setStage(stage);
+    window.drawFrame(false);
+    int with = window.renderer().numTextures();
+    stage->removeChildren();
+    image.reset();
+    std::string error;
+    ASSERT_TRUE(window.recreateContext(error)) << error;
+    EXPECT_EQ(window.renderer().numTextures(), with - 1);
+    window.setStage(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "HeadlessWindow.h"
+#include "Scenes.h"
+#include "platform/display/MouseWheelEvent.h"
+#include "platform/display/ResizeEvent.h"
+#include "platform/display/TouchEvent.h"
+#include "platform/render/WindowListener.h"
+
+namespace {
+
+using namespace platform;
+
+struct Recorder : WindowListener {
+    std::vector<std::string> heard;
+    void windowResized(int w, int h) override { heard.push_back("resized " + std::to_string(w) + "x" + std::to_string(h)); }
+    void windowFocusChanged(bool focused) override { heard.push_back(focused ? "focus" : "blur"); }
+    void windowMinimizedChanged(bool minimized) override { heard.push_back(minimized ? "minimized" : "restored"); }
+    void windowCloseRequested() override { heard.push_back("close"); }
+};
+
+SDL_Event mouseButton(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event mouseMotion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
+SDL_Event windowEvent(Uint8 which, int a = 0, int b = 0) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = which;
+    e.window.data1 = a;
+    e.window.data2 = b;
+    return e;
+}
+
+SDL_Event fingerEvent(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+class WindowInput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        stage = scenes::stage();
+        // The stage is half the window: input lands at half the pixels.
+        stage->setStageSize(128, 128);
+        button = std::make_shared<Quad>(20, 20);
+        button->setX(50);
+        button->setY(50);
+        button->addEventListener(TouchEvent::TOUCH, EventListener([this](Event& e) {
+            auto& touch = static_cast<TouchEvent&>(e);
+            for (const Touch& t : touch.getTouches(*button))
+                phases.push_back(t.phase());
+        }));
+        stage->addChild(button);
+        window().setStage(stage);
+        window().setListener(&listener);
+    }
+    void TearDown() override {
+        window().setListener(nullptr);
+        window().setStage(nullptr);
+    }
+    GameWindow& window() { return headless::window(); }
+    void send(const SDL_Event& e) {
+        window().handleEvent(e);
+        stage->advanceTime(1.0 / 60);
+    }
+
+    StagePtr stage;
+    QuadPtr button;
+    std::vector<TouchPhase> phases;
+    Recorder listener;
+};
+
+TEST_F(WindowInput, TheMouseHoversPressesDragsAndReleasesInStageCoordinates) {
+    send(mouseMotion(110, 110));   // stage 55,55: over the button
+    send(mouseButton(SDL_MOUSEBUTTONDOWN, 112, 112));
+    send(mouseMotion(150, 150));   // dragged off: still the button's touch
+    send(mouseButton(SDL_MOUSEBUTTONUP, 150, 150));
+    EXPECT_EQ(phases, (std::vector<TouchPhase>{TouchPhase::Hover, TouchPhase::Began, TouchPhase::Moved,
+                                               TouchPhase::Ended}));
+    phases.clear();
+    send(mouseMotion(10, 10));  // nowhere near: nothing for the button
+    EXPECT_TRUE(phases.empty());
+}
+
+TEST_F(WindowInput, TwoFingersPinchAndTheStillOneIsStationary) {
+    send(fingerEvent(SDL_FINGERDOWN, 7, 0.42f, 0.42f));
+    send(fingerEvent(SDL_FINGERDOWN, 9, 0.46f, 0.46f));
+    phases.clear();
+    send(fingerEvent(SDL_FINGERMOTION, 9, 0.47f, 0.47f));
+    // Both touches are on the button: one moved, the other held still.
+    EXPECT_EQ(phases, (std::vector<TouchPhase>{TouchPhase::Stationary, TouchPhase::Moved}));
+    ASSERT_EQ(stage->touchProcessor().touches().size(), 2u);
+    EXPECT_NE(stage->touchProcessor().touches()[0].id(), stage->touchProcessor().touches()[1].id());
+    send(fingerEvent(SDL_FINGERUP, 7, 0.42f, 0.42f));
+    send(fingerEvent(SDL_FINGERUP, 9, 0.47f, 0.47f));
+    send(fingerEvent(SDL_FINGERMOTION, 9, 0.5f, 0.5f));  // a finger we no longer know is ignored
+}
+
+TEST_F(WindowInput, ShiftDragWithTheMouseMakesAMirroredSecondTouch) {
+    SDL_SetModState(KMOD_LSHIFT);
+    send(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 100));
+    ASSERT_EQ(stage->touchProcessor().touches().size(), 2u);
+    const Touch& mirror = stage->touchProcessor().touches()[1];
+    EXPECT_EQ(mirror.id(), GameWindow::MIRROR_TOUCH_ID);
+    EXPECT_FLOAT_EQ(mirror.globalX(), 78);  // (256 - 100) / 2
+    send(mouseButton(SDL_MOUSEBUTTONUP, 100, 100));
+    SDL_SetModState(KMOD_NONE);
+}
+
+TEST_F(WindowInput, TheWheelReachesTheStage) {
+    float delta = 0;
+    stage->addEventListener(MouseWheelEvent::MOUSE_WHEEL, EventListener([&](Event& e) {
+        delta = static_cast<MouseWheelEvent&>(e).delta();
+    }));
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = 2;
+    e.wheel.preciseY = 2;
+    send(e);
+    EXPECT_EQ(delta, 2);
+}
+
+TEST_F(WindowInput, LifecycleAndResizeReachTheListenerAndTheStage) {
+    int resized = 0;
+    stage->addEventListener(Event::RESIZE, EventListener([&](Event& e) {
+        resized = static_cast<ResizeEvent&>(e).width();
+    }));
+    send(mouseButton(SDL_MOUSEBUTTONDOWN, 110, 110));
+    send(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_TRUE(stage->touchProcessor().touches().empty());  // no touch hangs on after focus went
+    send(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    send(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    send(windowEvent(SDL_WINDOWEVENT_RESTORED));
+    send(windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 256, 256));
+    EXPECT_FALSE(window().closeRequested());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    window().handleEvent(quit);
+    EXPECT_TRUE(window().closeRequested());
+    EXPECT_EQ(listener.heard, (std::vector<std::string>{"blur", "focus", "minimized", "restored", "resized 256x256",
+                                                        "close"}));
+    EXPECT_EQ(resized, 256);
+    EXPECT_EQ(stage->viewPort(), Rectangle(0, 0, 256, 256));
+}
+
+TEST(Screenshot, AHeadlessFrameIsWrittenAsPng) {
+    auto stage = scenes::atlasImages();
+    std::string path = ::testing::TempDir() + "/shot.png";
+    std::string error;
+    ASSERT_TRUE(GameWindow::screenshot(stage, path, error)) << error;
+    auto shot = TextureLoader::decode(path, false, error);
+    ASSERT_TRUE(shot) << error;
+    EXPECT_EQ(shot->width, 256);
+    // The top left of the marker is its red bar.
+    size_t i = (10 * 256 + 10) * 4;
+    EXPECT_GT(shot->rgba[i], 200);
+    EXPECT_LT(shot->rgba[i + 1], 80);
+}
+
+TEST(Batching, AtlasImagesShareOneDrawCallOnTheGpu) {
+    auto stage = scenes::stage();
+    for (int i = 0; i < 50; ++i)
+        stage->addChild(scenes::image(i % 2 ? "marker" : "coin", static_cast<float>(i * 4), static_cast<float>(i * 3)));
+    GameWindow& window = headless::window();
+    window.setStage(stage);
+    window.drawFrame(false);
+    EXPECT_EQ(window.renderer().drawCalls(), 1);
+    auto quad = std::make_shared<Quad>(5, 5);
+    stage->addChildAt(quad, 25);  // plain colour in the middle splits the run
+    window.drawFrame(false);
+    EXPECT_EQ(window.renderer().drawCalls(), 3);
+    window.setStage(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "GoldenImage.h"
+#include "HeadlessWindow.h"
+#include "Scenes.h"
+
+namespace {
+
+using namespace platform;
+
+ConcreteTexture::Pixels draw(const StagePtr& stage) {
+    GameWindow& window = headless::window();
+    window.setStage(stage);
+    window.drawFrame(false);
+    ConcreteTexture::Pixels p = window.capture();
+    window.setStage(nullptr);
+    return p;
+}
+
+class GoldenScene : public ::testing::TestWithParam<scenes::Named> {};
+
+TEST_P(GoldenScene, MatchesItsReferencePicture) {
+    EXPECT_TRUE(golden::matchesReference(draw(GetParam().make()), GetParam().name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Render, GoldenScene, ::testing::ValuesIn(scenes::all()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(GoldenScene, TheComparisonSeesAOnePixelShiftOfTheMarker) {
+    // The tolerance must not hide a real fault: moving the marker by one
+    // pixel is far over it.
+    auto a = scenes::stage();
+    a->addChild(scenes::image("marker", 8, 8));
+    auto b = scenes::stage();
+    b->addChild(scenes::image("marker", 9, 8));
+    ConcreteTexture::Pixels pa = draw(a), pb = draw(b);
+    EXPECT_FALSE(golden::withinTolerance(golden::compare(pa, pb), pa));
+}
+
+}  // namespace

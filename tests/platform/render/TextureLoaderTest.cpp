@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "HeadlessWindow.h"
+#include "Scenes.h"
+
+namespace {
+
+using namespace platform;
+
+TEST(TextureLoader, AnAtlasComesFromThePngAndTheDescriptorBesideIt) {
+    TextureAtlasPtr atlas = scenes::atlas();
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(atlas->texture()->width(), 128);
+    EXPECT_EQ(atlas->getNames(), (std::vector<std::string>{"coin", "marker", "panel", "ramp"}));
+    TexturePtr coin = atlas->getTexture("coin");
+    EXPECT_EQ(coin->width(), 20);  // its untrimmed frame
+    // Pixels are kept premultiplied: the ramp's half-clear white is half grey.
+    const auto& pixels = *atlas->texture()->root()->sourcePixels();
+    size_t i = (40 * 128 + 16) * 4;
+    EXPECT_NEAR(pixels.rgba[i], pixels.rgba[i + 3], 1);
+    EXPECT_LT(pixels.rgba[i + 3], 255);
+}
+
+TEST(TextureLoader, MissingOrBrokenFilesGiveNothingAndNeverThrow) {
+    std::string dir = ::testing::TempDir();
+    std::string broken = dir + "/broken.png";
+    {
+        std::ofstream(broken) << "not a picture";
+    }
+    EXPECT_FALSE(TextureLoader::loadTexture(dir + "/missing.png"));
+    EXPECT_FALSE(TextureLoader::loadTexture(broken));
+    // A picture without its descriptor is no atlas.
+    std::filesystem::copy_file(scenes::fixture("pixel.png"), dir + "/lonely.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    EXPECT_FALSE(TextureLoader::loadAtlas(dir + "/lonely.png"));
+    std::ofstream(dir + "/bad.fnt") << "info face=\"Bad\" size=12\ncommon lineHeight=x\n";
+    EXPECT_FALSE(TextureLoader::loadBitmapFont(dir + "/bad.fnt"));
+}
+
+TEST(TextureLoader, ReadsJpegAndWritesPngThatReadsBackTheSame) {
+    std::string dir = ::testing::TempDir();
+    ConcreteTexture::Pixels p{8, 4, {}};
+    for (int i = 0; i < 32; ++i)
+        for (std::uint8_t v : {std::uint8_t(i * 8), std::uint8_t(255 - i * 8), std::uint8_t(100), std::uint8_t(255)})
+            p.rgba.push_back(v);
+    std::string error;
+    ASSERT_TRUE(TextureLoader::savePng(p, dir + "/round.png", error)) << error;
+    auto back = TextureLoader::decode(dir + "/round.png", false, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->rgba, p.rgba);
+
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(p.rgba.data(), 8, 4, 32, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_EQ(IMG_SaveJPG(s, (dir + "/photo.jpg").c_str(), 95), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+    TexturePtr jpg = TextureLoader::loadTexture(dir + "/photo.jpg");
+    ASSERT_TRUE(jpg);
+    EXPECT_EQ(jpg->root()->pixelWidth(), 8);
+    EXPECT_EQ(jpg->root()->pixelHeight(), 4);
+}
+
+TEST(BitmapFont, TextAndXmlDescriptorsReadAlikeAndRegisterUnderTheirFaces) {
+    scenes::registerFonts();
+    auto text = std::dynamic_pointer_cast<BitmapFont>(TextField::getFont("PixelDigits"));
+    auto xml = std::dynamic_pointer_cast<BitmapFont>(TextField::getFont("PixelDigitsXml"));
+    ASSERT_TRUE(text);
+    ASSERT_TRUE(xml);
+    TextFormat f;
+    f.size = 12;
+    for (const char* s : {"1120", "SCORE: 0", "9"}) {
+        EXPECT_EQ(text->measureWidth(s, f), xml->measureWidth(s, f)) << s;
+    }
+    EXPECT_EQ(text->lineHeight(f), 12);
+    EXPECT_EQ(text->kerning('1', '1'), -2);
+    f.kerning = false;
+    float loose = text->measureWidth("11", f);
+    f.kerning = true;
+    EXPECT_EQ(text->measureWidth("11", f), loose - 2);
+    f.size = 24;  // twice the size it was made at
+    EXPECT_EQ(text->measureWidth("11", f), 2 * (loose - 2));
+    EXPECT_TRUE(text->isBitmap());
+}
+
+TEST(BitmapFont, AutoSizeAndAlignmentUseItsMetrics) {
+    scenes::registerFonts();
+    TextField field(10, 10, "1234", "PixelDigits", 12);
+    field.setAutoSize(TextFieldAutoSize::BOTH_DIRECTIONS);
+    EXPECT_EQ(field.boxWidth(), 32);  // four advances of 8
+    EXPECT_EQ(field.boxHeight(), 12);
+    TextField right(100, 20, "12", "PixelDigits", 12);
+    right.setHAlign(HAlign::RIGHT);
+    auto quads = TextField::getFont("PixelDigits")->render(right.layout(), right.format());
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads.back().bounds.x, 100 - 8);  // last glyph's pen position, no offset
+    TextField shrink(20, 12, "1234", "PixelDigits", 12);
+    shrink.setAutoScale(true);
+    shrink.setWordWrap(false);
+    EXPECT_LE(shrink.layout().fontSize, 7.5f);
+}
+
+TEST(BitmapFont, BrokenDescriptorsAreRefusedWithAReason) {
+    for (const char* text : {"", "common lineHeight=12\n", "info face=\"A\"\ncommon lineHeight=12\nchar id=x\n",
+                             "<font><info face=\"A\"/><common lineHeight=\"zz\"/></font>"}) {
+        BitmapFont::Descriptor d;
+        std::string error;
+        EXPECT_FALSE(BitmapFont::parse(text, d, error)) << text;
+        EXPECT_FALSE(error.empty());
+    }
+    EXPECT_EQ(BitmapFont::codePoints("a\xc3\xa9\xff"), (std::vector<unsigned>{'a', 0xe9, 0xfffd}));
+}
+
+TEST(TtfFont, MeasuresGrowWithSizeAndAnUnreadableFileIsRefused) {
+    auto font = TtfFont::load(scenes::TTF_PATH);
+    ASSERT_TRUE(font);
+    TextFormat small, big;
+    small.size = 10;
+    big.size = 20;
+    EXPECT_GT(font->measureWidth("Hello", big), 1.8f * font->measureWidth("Hello", small));
+    EXPECT_GT(font->lineHeight(big), font->lineHeight(small));
+    big.bold = true;
+    EXPECT_GT(font->measureWidth("Hello", big), 0);
+    EXPECT_FALSE(TtfFont::load(scenes::fixture("atlas.xml")));
+}
+
+}  // namespace
