@@ -632,6 +632,12 @@ GlesRenderer::GlTexture& GlesRenderer::upload(const std::shared_ptr<ConcreteText
     if (texture->mipMapping() && pot)
         glGenerateMipmap(GL_TEXTURE_2D);
     texture->setRendererData(data);
+    // Text and render textures come and go every frame: forget the dead
+    // now and then, so the list of textures to restore stays short.
+    if (_textures.size() >= _pruneAt) {
+        std::erase_if(_textures, [](const auto& weak) { return weak.expired(); });
+        _pruneAt = std::max<size_t>(64, _textures.size() * 2);
+    }
     _textures.push_back(texture);
     return *data;
 }

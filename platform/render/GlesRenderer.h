@@ -57,8 +57,10 @@ public:
     // every texture still alive is uploaded again, then onRestored fires.
     void contextRestored();
     Signal<>& onRestored() { return _onRestored; }
-    // Textures uploaded since the (last) context began.
+    // Textures in video memory that are still alive.
     int numTextures() const;
+    // Entries kept for restoring after a lost context, dead ones included.
+    size_t numTrackedTextures() const { return _textures.size(); }
 
 private:
     struct Target;
@@ -103,6 +105,7 @@ private:
     GLuint _indexBuffer = 0;
     std::vector<PooledTarget> _pool;
     std::vector<std::weak_ptr<ConcreteTexture>> _textures;
+    size_t _pruneAt = 64;
     int _backWidth = 0;
     int _backHeight = 0;
     int _drawCalls = 0;

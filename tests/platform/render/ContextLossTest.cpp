@@ -76,3 +76,22 @@ TEST(ContextLoss, TexturesDroppedWhileTheContextWasGoneAreNotBroughtBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ContextLoss, TextChangingEveryFrameDoesNotPileUpTexturesToRestore) {
+    scenes::registerFonts();
+    GameWindow& window = headless::window();
+    auto stage = scenes::stage();
+    auto counter = scenes::text("DejaVu Sans", 12, "0", 0, 0, 100, 20, 0xffffff);
+    stage->addChild(counter);
+    window.setStage(stage);
+    for (int i = 0; i < 500; ++i) {
+        counter->setText(std::to_string(i));
+        window.drawFrame(false);
+    }
+    window.setStage(nullptr);
+    EXPECT_LT(window.renderer().numTrackedTextures(), 200u);
+}
+
+}  // namespace

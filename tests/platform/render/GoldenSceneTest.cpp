@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "GoldenImage.h"
 #include "HeadlessWindow.h"
 #include "Scenes.h"
@@ -35,6 +37,23 @@ TEST(GoldenScene, TheComparisonSeesAOnePixelShiftOfTheMarker) {
     b->addChild(scenes::image("marker", 9, 8));
     ConcreteTexture::Pixels pa = draw(a), pb = draw(b);
     EXPECT_FALSE(golden::withinTolerance(golden::compare(pa, pb), pa));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GoldenScene, AFailedComparisonLeavesTheActualAndADifferencePicture) {
+    namespace fs = std::filesystem;
+    fs::path out = fs::path(DROMLY_BINARY_DIR) / "render-golden";
+    fs::remove(out / "atlas_images-actual.png");
+    fs::remove(out / "atlas_images-diff.png");
+    ConcreteTexture::Pixels spoiled = draw(scenes::atlasImages());
+    for (size_t i = 0; i < spoiled.rgba.size() / 4; i += 4)
+        spoiled.rgba[i] ^= 0x80;
+    EXPECT_FALSE(golden::matchesReference(spoiled, "atlas_images"));
+    EXPECT_TRUE(fs::exists(out / "atlas_images-actual.png"));
+    EXPECT_TRUE(fs::exists(out / "atlas_images-diff.png"));
 }
 
 }  // namespace

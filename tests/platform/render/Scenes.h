@@ -3,6 +3,7 @@
 // The scenes the render tests draw, from the committed fixtures.
 
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <string>
 
@@ -256,6 +257,10 @@ struct Named {
     std::string name;
     std::function<StagePtr()> make;
 };
+
+inline void PrintTo(const Named& scene, std::ostream* os) {
+    *os << scene.name;
+}
 
 inline std::vector<Named> all() {
     return {{"atlas_images", atlasImages},
