@@ -253,6 +253,42 @@ inline StagePtr clippedContainer() {
     return s;
 }
 
+// Each mode over the same stripes; Erase cuts a hole into a render
+// texture, and None copies the coin's clear corners over what is below.
+inline StagePtr blendModes() {
+    auto s = stage(0x000000);
+    unsigned stripes[] = {0xff0000, 0x00ff00, 0x0000ff, 0xffffff, 0x808080};
+    for (int i = 0; i < 5; ++i) {
+        auto q = std::make_shared<Quad>(256, 40, stripes[i]);
+        q->setY(static_cast<float>(i * 40));
+        s->addChild(q);
+    }
+    BlendMode modes[] = {BlendMode::Normal, BlendMode::Add, BlendMode::Multiply, BlendMode::Screen, BlendMode::None};
+    for (int i = 0; i < 5; ++i) {
+        auto coin = image("coin", static_cast<float>(8 + i * 48), 8);
+        coin->setScaleY(10);
+        coin->setScaleX(2);
+        coin->setAlpha(0.8f);
+        coin->setBlendMode(modes[i]);
+        s->addChild(coin);
+    }
+    auto canvas = RenderTexture::create(64, 40);
+    canvas->clear(0xffffff, 1);
+    auto hole = image("coin", 0, 0);
+    hole->setScale(2);
+    hole->setBlendMode(BlendMode::Erase);
+    canvas->draw(*hole, [] {
+        Matrix m;
+        m.translate(12, 0);
+        return m;
+    }());
+    auto shown = std::make_shared<Image>(canvas);
+    shown->setX(96);
+    shown->setY(210);
+    s->addChild(shown);
+    return s;
+}
+
 struct Named {
     std::string name;
     std::function<StagePtr()> make;
@@ -270,7 +306,8 @@ inline std::vector<Named> all() {
             {"bitmap_text", bitmapText},
             {"filtered_copies", filteredCopies},
             {"render_texture", renderTextureDrawnBack},
-            {"clipped_container", clippedContainer}};
+            {"clipped_container", clippedContainer},
+            {"blend_modes", blendModes}};
 }
 
 }  // namespace scenes
