@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include "StorageTestSupport.h"
@@ -42,6 +43,35 @@ TEST_F(MobileStorageTest, FirstLaunchWritesTheUnidentifiedRecord) {
     EXPECT_EQ(usersFile(), Value::parse(R"({"activeUser":"unidentified","users":{"unidentified":{}}})"));
     EXPECT_FALSE(files().exists(NAME + "GameData"));
     EXPECT_TRUE(_console.lines().empty());
+}
+
+// What the data tool prints for a stored file, as a value.
+Value decodedByTool(const std::filesystem::path& file) {
+    std::string command =
+        "'" + std::string(DROMLY_BINARY_DIR) + "/tools/dromly-data' decode '" + file.string() + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return "<cannot run the tool>";
+    std::string out;
+    char buffer[4096];
+    while (std::size_t got = fread(buffer, 1, sizeof buffer, pipe))
+        out.append(buffer, got);
+    int status = pclose(pipe);
+    if (status != 0)
+        return "<tool failed: " + out + ">";
+    return Value::parse(out, nullptr, false);
+}
+
+TEST_F(MobileStorageTest, TheDataToolReadsTheFirstLaunchRecordsWithoutTheToken) {
+    auto storage = open();
+    storage->activeUser();
+    storage->userData()["token"] = "EAAB-first-launch-token-4411";
+    storage->userData()["sounds"] = true;
+    storage->flushData();
+
+    EXPECT_EQ(decodedByTool(_temp.path() / NAME),
+              Value::parse(R"({"activeUser":"unidentified","users":{"unidentified":{"sounds":true}}})"));
+    EXPECT_EQ(storedText(files(), NAME).find("EAAB-first-launch-token-4411"), std::string::npos);
 }
 
 TEST_F(MobileStorageTest, RecordsAreLiveAndSurviveARestart) {
