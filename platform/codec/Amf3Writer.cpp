@@ -40,14 +40,19 @@ std::optional<std::int64_t> wholeNumber(const Value& value, std::int64_t low, st
     return std::nullopt;
 }
 
+// One key per object shape; every name is length-prefixed so that no two
+// shapes can spell the same key.
 std::string traitSignature(const std::string& className, const char* flags, const Value* sealed) {
-    std::string signature = className;
-    signature += '\0';
-    signature += flags;
+    std::string signature = flags;
+    auto append = [&signature](const std::string& name) {
+        signature += std::to_string(name.size());
+        signature += ':';
+        signature += name;
+    };
+    append(className);
     if (sealed != nullptr) {
         for (const auto& [name, unused] : sealed->items()) {
-            signature += '\0';
-            signature += name;
+            append(name);
         }
     }
     return signature;

@@ -14,6 +14,14 @@ namespace {
 using test::difference;
 using test::parseJson;
 
+Value typedObject(const std::string& className, const std::string& sealed) {
+    Value object = Value::object();
+    object[Amf3Kind::KEY] = Amf3Kind::OBJECT;
+    object["class"] = className;
+    object["sealed"] = parseJson(sealed);
+    return object;
+}
+
 Value everyKind() {
     Value value = parseJson(R"({
         "name": "level", "count": 3, "ratio": 0.25, "big": 4294967295.5, "on": true, "off": false, "none": null,
@@ -86,6 +94,16 @@ TEST(Amf3RoundTripTest, RepeatedStringsAndShapesAreWrittenOnce) {
     // two string values by reference, an integer of up to two bytes, the end.
     EXPECT_LE(bytes.size(), 40 + 99 * 13u);
     EXPECT_EQ(difference(Amf3::decode(bytes).value(), rows), "");
+}
+
+// Shapes are told apart by every name in full, whatever bytes the names hold.
+TEST(Amf3RoundTripTest, ShapesWithLookAlikeNamesStayApart) {
+    Value first = typedObject(std::string("A\0s", 3), R"({})");
+    Value second = typedObject("A", R"({"s":1})");
+    Value both = Value::array({first, second, Value({{"k", 1}})});
+    auto decoded = Amf3::decode(Amf3::encode(both).value());
+    ASSERT_TRUE(decoded) << decoded.error();
+    EXPECT_EQ(test::difference(decoded.value(), both), "");
 }
 
 }  // namespace
