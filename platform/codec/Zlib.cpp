@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -41,7 +42,7 @@ CodecResult<Bytes> Zlib::inflate(ByteView compressed, std::size_t maxSize) {
     stream.avail_in = static_cast<uInt>(compressed.size());
 
     // One byte of room past the limit tells "exactly maxSize" from "more".
-    const std::size_t capacity = maxSize + 1;
+    const std::size_t capacity = maxSize < SIZE_MAX ? maxSize + 1 : maxSize;
     Bytes out;
     int code = Z_OK;
     std::size_t produced = 0;

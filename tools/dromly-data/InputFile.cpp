@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <iterator>
 
@@ -13,11 +14,16 @@ platform::CodecResult<platform::Bytes> InputFile::read(const std::string& path) 
     if (!in) {
         return Result::failure(path + ": " + std::strerror(errno));
     }
-    platform::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return Result::failure(path + ": read error");
+    try {
+        platform::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad()) {
+            return Result::failure(path + ": read error");
+        }
+        return Result::success(std::move(bytes));
+    } catch (const std::exception&) {
+        // A directory opens, then fails on the first read.
+        return Result::failure(path + ": " + std::strerror(errno));
     }
-    return Result::success(std::move(bytes));
 }
 
 }  // namespace dromly::datatool

@@ -98,7 +98,8 @@ TEST_F(DataToolTest, BadInputGivesOneLineAndStatusOne) {
     spill(path("unwritable.json"), "{\"\": 1}");
     for (const std::string& args :
          {"decode " + path("truncated.amf3"), "decode " + path("truncated.z"),
-          "decode " + path("missing.amf3"), "decode " + FIXTURES + "rocketamf/amf3-externalizable.bin",
+          "decode " + path("missing.amf3"),
+          "decode " + _dir.string(), "decode " + FIXTURES + "rocketamf/amf3-externalizable.bin",
           "encode " + path("broken.json"), "encode " + path("unwritable.json")}) {
         Outcome outcome = run(args);
         EXPECT_EQ(outcome.status, 1) << args;
