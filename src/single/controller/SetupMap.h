@@ -1,13 +1,80 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+
+#include "platform/value/Value.h"
 
 namespace dromly {
 
-// Build and game switches of the current run, set before first use.
+// The build switches and the values of the current run, all static and set
+// before first use. `basicSetup` runs in the shell before the display
+// framework exists; `gameSetup` and `genericSetup` run in the locator once
+// every service is registered.
 class SetupMap {
 public:
-    static inline const std::string VERSION = "v10.0.680";
+    // Values that belong to a deployment rather than to the game: they come
+    // from the command line or the environment and are copied into their
+    // switches by `basicSetup`. None is built in.
+    struct Deployment {
+        std::string apiPath;
+        std::string key;
+        std::string cipherKey;
+        std::string integrationServer;
+        std::string contactUsMail;
+    };
+    static inline Deployment DEPLOYMENT;
+
+    // Identity and stage.
+    static inline std::string VERSION = "v10.0.680";
+    static inline std::string GAME_NAME;
+    static inline std::string STORAGE_NAME;
+    static inline std::string PLATFORM;
+    static inline std::string REGISTERED_GUEST_PREFIX;
+    static inline std::string INTEGRATION_SERVER;
+    static inline std::string CONTACT_US_MAIL;
+    static inline int32_t STAGE_WIDTH_MOBILE_PORTRAIT = 0;
+    static inline int32_t STAGE_HEIGHT_MOBILE_LANDSCAPE = 0;
+    static inline int32_t STAGE_WIDTH_WEB = 0;
+    static inline int32_t STAGE_HEIGHT_WEB = 0;
+    static inline int32_t MAX_APP_SUSPENDED_TIME = 0;
+    static inline int32_t MAX_MAP_SLICE_ATLAS_NO = 5;
+
+    // Debug and features.
+    static inline bool DEBUG = false;
+    static inline bool DEBUG_API = false;
+    static inline bool DEBUG_LOCAL_ASSETS = false;
+    static inline bool DEBUG_MEDIATION_ADS = false;
+    static inline bool IS_SIMULATOR = false;
+    static inline bool DESKTOP_SIMULATOR = false;
+    static inline bool SHOW_FPS = false;
+    static inline bool OPTIMIZE_LOADING_TIME = false;
+    static inline bool AUTO_WIN_EVERY_LEVEL = false;
+    static inline bool SEND_STATS = false;
+    static inline bool LOG_ERRORS_REMOTELY = false;
+    static inline bool ENABLE_PUSH_NOTIFICATIONS = false;
+    static inline bool ENABLE_LOCAL_NOTIFICATIONS = false;
+    static inline bool ENABLE_LOCAL_NOTIFICATIONS_WHEN_ACTIVE = false;
+    static inline int32_t MAX_FUNNEL_LEVEL = 0;
+
+    // Values of the current run.
+    static inline bool FIRST_RUN = false;
+    static inline bool FIRST_RUN_SESSION = false;
+    static inline bool IS_BUYER = false;
+    static inline std::optional<std::string> EXPERIMENT_ID;
+    static inline std::optional<std::string> REMOTE_BASE_PATH;
+    static inline std::optional<std::string> MIN_REQUIRED_VERSION;
+    static inline std::optional<std::string> RECOMMENDED_VERSION;
+    static inline platform::Value NOTIFICATION;
+    static inline bool START_AS_GUEST = false;
+
+    // The build settings.
+    static void basicSetup();
+    // This application's values for the switches of the framework, views
+    // and models; the locator runs them in this order.
+    static void gameSetup();
+    static void genericSetup();
 };
 
 }  // namespace dromly

@@ -1,0 +1,131 @@
+#include "Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+
+namespace dromly {
+
+namespace {
+
+template <class T>
+bool number(const std::string& text, T& value) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+bool Options::parseTap(const std::string& text, Tap& tap) {
+    auto comma = text.find(',');
+    auto at = text.find('@');
+    if (comma == std::string::npos || at == std::string::npos || at < comma)
+        return false;
+    Tap parsed;
+    if (!number(text.substr(0, comma), parsed.x) ||
+        !number(text.substr(comma + 1, at - comma - 1), parsed.y) ||
+        !number(text.substr(at + 1), parsed.frame))
+        return false;
+    if (!std::isfinite(parsed.x) || !std::isfinite(parsed.y) || parsed.frame < 1)
+        return false;
+    tap = parsed;
+    return true;
+}
+
+bool Options::readTaps(const std::string& path, std::vector<Tap>& taps, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read the taps file " + path;
+        return false;
+    }
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        auto first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#')
+            continue;
+        auto last = line.find_last_not_of(" \t\r");
+        Tap tap;
+        if (!parseTap(line.substr(first, last - first + 1), tap)) {
+            error = path + ":" + std::to_string(lineNo) + ": not a tap (x,y@frame): " + line;
+            return false;
+        }
+        taps.push_back(tap);
+    }
+    return true;
+}
+
+bool Options::parse(int argc, char** argv, Options& options, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--version") {
+            options.version = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--frames") {
+            long frames = 0;
+            if (!value(text))
+                return false;
+            if (!number(text, frames) || frames < 0) {
+                error = "--frames takes a number of frames, not " + text;
+                return false;
+            }
+            options.frames = frames;
+        } else if (arg == "--screenshot") {
+            if (!value(text))
+                return false;
+            options.screenshot = text;
+        } else if (arg == "--storage") {
+            if (!value(text))
+                return false;
+            options.storage = text;
+        } else if (arg == "--server") {
+            if (!value(text))
+                return false;
+            options.server = text;
+        } else if (arg == "--tap") {
+            Tap tap;
+            if (!value(text))
+                return false;
+            if (!parseTap(text, tap)) {
+                error = "--tap takes x,y@frame, not " + text;
+                return false;
+            }
+            options.taps.push_back(tap);
+        } else if (arg == "--taps") {
+            if (!value(text) || !readTaps(text, options.taps, error))
+                return false;
+        } else {
+            error = "unknown option " + arg;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string Options::usage() {
+    return "usage: dromly [options]\n"
+           "  --headless         no window: null renderer, virtual clock (1000/60 ms a frame)\n"
+           "  --frames N         stop after N frames\n"
+           "  --screenshot FILE  after the last frame, draw the stage headless and write it as PNG\n"
+           "  --storage DIR      the application storage directory\n"
+           "  --server URL       the game server's API address\n"
+           "  --tap X,Y@FRAME    tap the stage at X,Y (stage coordinates) on that frame (repeatable)\n"
+           "  --taps FILE        taps from a file, one X,Y@FRAME a line\n"
+           "  --version          print the version and exit\n";
+}
+
+}  // namespace dromly

@@ -1,0 +1,180 @@
+#include "single/Context.h"
+
+#include "core/managers/StorageManager.h"
+#include "core/service/ServiceCaller.h"
+#include "core/utils/ViewUtil.h"
+#include "platform/device/Device.h"
+#include "platform/display/DisplayFramework.h"
+#include "platform/display/NativeStage.h"
+#include "platform/display/Stage.h"
+#include "single/GameBase.h"
+#include "single/controller/InjectorMap.h"
+#include "single/controller/SetupMap.h"
+#include "single/events/TutorialEvent.h"
+#include "single/model/FriendsModel.h"
+#include "single/model/GameModel.h"
+#include "single/model/HelpersModel.h"
+#include "single/model/LevelsModel.h"
+#include "single/model/LivesModel.h"
+#include "single/model/TutorialsModel.h"
+#include "single/model/UserModel.h"
+#include "single/view/GameApp.h"
+
+namespace dromly {
+
+Context::Context(GameApp& root, GameBase& nativeRoot) : _root(root), _nativeRoot(nativeRoot) {
+    if (_instance)
+        throw std::logic_error("Context: the locator exists already");
+    _instance = this;
+    try {
+        InjectorMap(_registry, nativeRoot).fill();
+        SetupMap::gameSetup();
+        SetupMap::genericSetup();
+    } catch (...) {
+        _registry.clear();
+        _instance = nullptr;
+        throw;
+    }
+}
+
+Context::~Context() {
+    // Services may still ask the locator while they go.
+    _registry.clear();
+    _instance = nullptr;
+}
+
+Context& Context::instance() {
+    if (!_instance)
+        throw std::logic_error("Context: there is no locator yet");
+    return *_instance;
+}
+
+void Context::registerEnvironment(const std::string& environment) {
+    _environment = environment;
+}
+
+void Context::registerConfig(platform::Value config) {
+    instance()._config = std::move(config);
+}
+
+const platform::Value& Context::config() {
+    return instance()._config;
+}
+
+platform::EventDispatcher* Context::dispatcher() {
+    return _instance ? &_instance->_root : nullptr;
+}
+
+GameApp& Context::root() {
+    return instance()._root;
+}
+
+GameBase& Context::nativeRoot() {
+    return instance()._nativeRoot;
+}
+
+platform::Stage& Context::stage() {
+    return nativeRoot().framework().stage();
+}
+
+platform::NativeStage& Context::nativeStage() {
+    return nativeRoot().nativeStage();
+}
+
+platform::Clock& Context::clock() {
+    return nativeRoot().clock();
+}
+
+platform::Tweener& Context::tweener() {
+    return nativeRoot().tweener();
+}
+
+ServiceRegistry& Context::registry() {
+    return instance()._registry;
+}
+
+StorageManager& Context::storageManager() {
+    return service<StorageManager>("StorageManager");
+}
+
+ServiceCaller& Context::serviceCaller() {
+    return service<ServiceCaller>("ServiceCaller");
+}
+
+UserModel& Context::userModel() {
+    return service<UserModel>("UserModel");
+}
+
+FriendsModel& Context::friendsModel() {
+    return service<FriendsModel>("FriendsModel");
+}
+
+HelpersModel& Context::helpersModel() {
+    return service<HelpersModel>("HelpersModel");
+}
+
+LivesModel& Context::livesModel() {
+    return service<LivesModel>("LivesModel");
+}
+
+LevelsModel& Context::levelsModel() {
+    return service<LevelsModel>("LevelsModel");
+}
+
+GameModel& Context::gameModel() {
+    return service<GameModel>("GameModel");
+}
+
+TutorialsModel& Context::tutorialsModel() {
+    return service<TutorialsModel>("TutorialsModel");
+}
+
+bool Context::isOnline() {
+    if (!isMobile())
+        return true;
+    platform::Device& device = nativeRoot().device();
+    return device.networkInfoSupported() ? device.reachable() : true;
+}
+
+bool Context::getIsUnidentified() {
+    return userModel().userId() == StorageManager::UNIDENTIFIED_ACCOUNT;
+}
+
+bool Context::isRegisteredGuest() {
+    return isMobile() && userModel().userId().find(SetupMap::REGISTERED_GUEST_PREFIX) != std::string::npos;
+}
+
+bool Context::isFBConnected() {
+    const auto& token = userModel().token();
+    return isOnline() && token && !token->empty();
+}
+
+bool Context::isLandscape() {
+    if (!isMobile())
+        return true;
+    const platform::Stage& s = stage();
+    return s.stageWidth() >= s.stageHeight();
+}
+
+bool Context::isPhone() {
+    const platform::NativeStage& native = nativeStage();
+    return ViewUtil::getMobileDeviceType(native.fullScreenWidth(), native.fullScreenHeight()) ==
+           ViewUtil::PHONE;
+}
+
+platform::Value Context::pageParameters() {
+    const platform::Value& parameters = nativeStage().parameters();
+    return parameters.is_object() ? parameters : platform::Value::object();
+}
+
+bool Context::fullscreen() {
+    return nativeStage().fullScreen();
+}
+
+void Context::setFullscreen(bool on) {
+    nativeStage().setFullScreen(on);
+    TutorialEvent event(TutorialEvent::CLOSE_TUTORIAL);
+    root().dispatchEvent(event);
+}
+
+}  // namespace dromly

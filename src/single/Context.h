@@ -1,0 +1,120 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "platform/value/Value.h"
+#include "single/ServiceRegistry.h"
+
+namespace platform {
+class Clock;
+class Device;
+class EventDispatcher;
+class NativeStage;
+class Stage;
+class Tweener;
+}  // namespace platform
+
+namespace dromly {
+
+class GameApp;
+class GameBase;
+class StorageManager;
+class ServiceCaller;
+class UserModel;
+class FriendsModel;
+class HelpersModel;
+class LivesModel;
+class LevelsModel;
+class GameModel;
+class TutorialsModel;
+
+// The service locator: one instance of every manager, controller and model
+// for the whole run, and the questions every component asks (mobile build?
+// online? which kind of player?). The display root creates it when it first
+// joins the stage; before that only the environment, `hasInstance` and
+// `dispatcher` may be asked.
+class Context {
+public:
+    static inline const std::string WEB_ENVIRONMENT = "webEnvironment";
+    static inline const std::string MOBILE_ENVIRONMENT = "mobileEnvironment";
+
+    // Becomes the instance, fills the registry, then runs the start-up
+    // settings. There is only ever one.
+    Context(GameApp& root, GameBase& nativeRoot);
+    ~Context();
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+
+    static void registerEnvironment(const std::string& environment);
+    static const std::string& environment() { return _environment; }
+    static void registerConfig(platform::Value config);
+    // The game data's CONFIG; null until the first feeding.
+    static const platform::Value& config();
+
+    static bool hasInstance() { return _instance != nullptr; }
+    // The bus; none while there is no locator.
+    static platform::EventDispatcher* dispatcher();
+    static GameApp& root();
+    static GameBase& nativeRoot();
+    static platform::Stage& stage();
+    static platform::NativeStage& nativeStage();
+    static platform::Clock& clock();
+    // Every tween and view-delayed call runs on this one, on the frame clock.
+    static platform::Tweener& tweener();
+    static ServiceRegistry& registry();
+
+    // The registered instance of T, else a fresh one on every call.
+    template <class T>
+    static std::shared_ptr<T> instantiate() {
+        if (auto found = registry().find<T>())
+            return found;
+        return std::make_shared<T>();
+    }
+
+    static StorageManager& storageManager();
+    static ServiceCaller& serviceCaller();
+    static UserModel& userModel();
+    static FriendsModel& friendsModel();
+    static HelpersModel& helpersModel();
+    static LivesModel& livesModel();
+    static LevelsModel& levelsModel();
+    static GameModel& gameModel();
+    static TutorialsModel& tutorialsModel();
+
+    // Available before the instance exists.
+    static bool isMobile() { return _environment == MOBILE_ENVIRONMENT; }
+    static bool isOnline();
+    static bool isUnidentified() { return getIsUnidentified(); }
+    static bool getIsUnidentified();
+    static bool isRegisteredGuest();
+    static bool isFBConnected();
+    static bool isLandscape();
+    static bool isPhone();
+    // Never null: an empty object when the page gave nothing.
+    static platform::Value pageParameters();
+    static bool fullscreen();
+    // Also closes any tutorial on screen.
+    static void setFullscreen(bool on);
+
+private:
+    static Context& instance();
+    template <class T>
+    static T& service(const char* label, const std::string& name = {}) {
+        auto found = registry().find<T>(name);
+        if (!found)
+            throw std::logic_error(std::string("Context: ") + label + " is not registered");
+        return *found;
+    }
+
+    static inline Context* _instance = nullptr;
+    static inline std::string _environment;
+
+    GameApp& _root;
+    GameBase& _nativeRoot;
+    ServiceRegistry _registry;
+    platform::Value _config;
+};
+
+}  // namespace dromly

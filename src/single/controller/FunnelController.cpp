@@ -1,0 +1,9 @@
+#include "single/controller/FunnelController.h"
+
+namespace dromly {
+
+bool FunnelController::funnel(const std::string&) {
+    return false;
+}
+
+}  // namespace dromly

@@ -1,0 +1,61 @@
+#include "single/controller/InjectorMap.h"
+
+#include "core/managers/MobileStorageManager.h"
+#include "core/managers/StorageManager.h"
+#include "core/service/ServiceCaller.h"
+#include "core/utils/LogUtil.h"
+#include "single/Context.h"
+#include "single/ServiceRegistry.h"
+#include "single/controller/SetupMap.h"
+#include "single/model/FriendsModel.h"
+#include "single/model/GameModel.h"
+#include "single/model/HelpersModel.h"
+#include "single/model/LevelsModel.h"
+#include "single/model/LivesModel.h"
+#include "single/model/TutorialsModel.h"
+#include "single/model/UserModel.h"
+
+namespace dromly {
+
+InjectorMap::InjectorMap(ServiceRegistry& registry, GameBase& nativeRoot)
+    : _registry(registry), _nativeRoot(nativeRoot) {}
+
+void InjectorMap::fill() {
+    mapCore();
+    mapVOs();
+    mapModel();
+    mapGUI();
+}
+
+template <class T>
+void InjectorMap::map(std::shared_ptr<T> instance, const std::string& label, const std::string& name) {
+    _registry.add<T>(std::move(instance), label, name);
+    LogUtil::log("InjectorMap", "registered", label);
+}
+
+void InjectorMap::mapCore() {
+    std::shared_ptr<StorageManager> storage;
+    if (Context::isMobile())
+        storage = std::make_shared<MobileStorageManager>(SetupMap::STORAGE_NAME);
+    else
+        storage = std::make_shared<StorageManager>(SetupMap::STORAGE_NAME);
+    map<StorageManager>(storage, "StorageManager");
+
+    map(std::make_shared<ServiceCaller>(
+            []() -> platform::Value& { return Context::storageManager().getUserData(); },
+            [] { Context::storageManager().flushData(); },
+            [] { return Context::isUnidentified() || !Context::isOnline(); }),
+        "ServiceCaller");
+}
+
+void InjectorMap::mapModel() {
+    map(std::make_shared<UserModel>(), "UserModel");
+    map(std::make_shared<FriendsModel>(), "FriendsModel");
+    map(std::make_shared<HelpersModel>(), "HelpersModel");
+    map(std::make_shared<LivesModel>(), "LivesModel");
+    map(std::make_shared<LevelsModel>(), "LevelsModel");
+    map(std::make_shared<GameModel>(), "GameModel");
+    map(std::make_shared<TutorialsModel>(), "TutorialsModel");
+}
+
+}  // namespace dromly

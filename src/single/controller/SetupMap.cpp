@@ -1,0 +1,65 @@
+#include "single/controller/SetupMap.h"
+
+#include "core/managers/StorageManager.h"
+#include "core/service/ServiceCaller.h"
+#include "core/utils/LogUtil.h"
+#include "single/Context.h"
+#include "single/model/LivesModel.h"
+#include "single/model/TutorialsModel.h"
+#include "single/model/UserModel.h"
+
+namespace dromly {
+
+void SetupMap::basicSetup() {
+    VERSION = "v10.0.680";
+    GAME_NAME = "dromly";
+    STORAGE_NAME = "com.tolvane.DromlySO";
+    PLATFORM = "facebook_desktop";
+    INTEGRATION_SERVER = DEPLOYMENT.integrationServer;
+    ServiceCaller::API_PATH = DEPLOYMENT.apiPath;
+    ServiceCaller::KEY = DEPLOYMENT.key;
+    ServiceCaller::USE_SIGNATURE = false;
+    ServiceCaller::USE_MESSAGE_ID = false;
+    ServiceCaller::USE_CIPHER = false;
+    ServiceCaller::CIPHER_KEY = DEPLOYMENT.cipherKey;
+    STAGE_WIDTH_WEB = 760;
+    STAGE_HEIGHT_WEB = 700;
+    STAGE_HEIGHT_MOBILE_LANDSCAPE = 768;
+    STAGE_WIDTH_MOBILE_PORTRAIT = 768;
+    MAX_APP_SUSPENDED_TIME = 600;
+    DEBUG_LOCAL_ASSETS = false;
+    IS_SIMULATOR = false;
+    DEBUG_MEDIATION_ADS = false;
+    ENABLE_PUSH_NOTIFICATIONS = true;
+    DEBUG = true;
+    ENABLE_LOCAL_NOTIFICATIONS = true;
+    ENABLE_LOCAL_NOTIFICATIONS_WHEN_ACTIVE = false;
+    SHOW_FPS = false;
+    OPTIMIZE_LOADING_TIME = true;
+    AUTO_WIN_EVERY_LEVEL = false;
+    SEND_STATS = true;
+    LOG_ERRORS_REMOTELY = true;
+    CONTACT_US_MAIL = DEPLOYMENT.contactUsMail;
+    MAX_FUNNEL_LEVEL = 31;
+}
+
+void SetupMap::gameSetup() {
+    UserModel::LOCKS_CURRENCY = "coins";
+    UserModel::STARS_CURRECY = "coins";
+    UserModel::ACTIVE_TIME_CURRENCY = "coins";
+    UserModel::RATE_GAME_CURRENCY = "coins";
+    UserModel::ENABLE_ACTIVE_TIME_AWARD = false;
+    MAX_FUNNEL_LEVEL = 31;
+}
+
+void SetupMap::genericSetup() {
+    REGISTERED_GUEST_PREFIX = "GUEST";
+    ServiceCaller::BATCH_ENDPOINT = "processCalls";
+    ServiceCaller::ROUTER_FILE = "";
+    LogUtil::BROWSER_CONSOLE_LOGGING = DEBUG && !Context::isMobile();
+    StorageManager::UNIDENTIFIED_ACCOUNT = "unidentified";
+    TutorialsModel::TUTORIALS_ENABLED = true;
+    LivesModel::ENABLE_LOCAL_NOTIFICATIONS = Context::isMobile();
+}
+
+}  // namespace dromly

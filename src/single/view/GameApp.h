@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/display/Sprite.h"
+#include "platform/signal/SignalConnection.h"
+
+namespace platform {
+class Event;
+}
+
+namespace dromly {
+
+class Context;
+class GameBase;
+
+// The display root, and the application's one event dispatcher (the bus):
+// every component listens and dispatches its bus events here. When it first
+// joins the stage it creates the locator.
+class GameApp : public platform::Sprite {
+public:
+    static inline const std::string START_SCREEN = "startScreen";
+    static inline const std::string MAP_SCREEN = "mapScreen";
+    static inline const std::string GAME_SCREEN = "gameScreen";
+    static inline const std::string STORY_SCREEN = "storyScreen";
+
+    // Only waits to be added to the stage.
+    explicit GameApp(GameBase& nativeRoot);
+    ~GameApp() override;
+
+    // The loading indicator covers every screen change; nothing happens
+    // while it does not exist.
+    void showLoading();
+    void hideLoading();
+
+    void dispose() override;
+
+private:
+    void onAddedToStage(platform::Event& event);
+    void onTexturesRestored();
+    void onLoadScreen(platform::Event& event);
+    void onScreenReady(platform::Event& event);
+
+    GameBase& _nativeRoot;
+    std::unique_ptr<Context> _context;
+    platform::SignalConnection _texturesRestored;
+};
+
+}  // namespace dromly

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+const std::string DROMLY = std::string(DROMLY_BINARY_DIR) + "/app/dromly";
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs the game as its own process, with no display and no sound card.
+Outcome dromly(const std::string& arguments, const TempFolder& folder) {
+    auto out = folder.path() / "stdout.txt";
+    auto err = folder.path() / "stderr.txt";
+    std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + DROMLY +
+        "' " + arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    int status = std::system(command.c_str());
+    Outcome run;
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = slurp(out);
+    run.err = slurp(err);
+    return run;
+}
+
+std::vector<std::string> registered(const std::string& log) {
+    const std::string prefix = "InjectorMap,registered,";
+    std::vector<std::string> names;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(prefix, 0) == 0)
+            names.push_back(line.substr(prefix.size()));
+    return names;
+}
+
+TEST(DromlyProcess, HeadlessRunCreatesEveryServiceInOrderAndEndsCleanly) {
+    TempFolder folder;
+    auto storage = folder.path() / "storage";
+    Outcome run = dromly("--headless --frames 120 --storage '" + storage.string() + "'", folder);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(registered(run.err), (std::vector<std::string>{"StorageManager", "ServiceCaller", "UserModel",
+                                                             "FriendsModel", "HelpersModel", "LivesModel",
+                                                             "LevelsModel", "GameModel", "TutorialsModel"}));
+    EXPECT_NE(run.err.find("120 frames, 120 drawn"), std::string::npos) << run.err;
+}
+
+TEST(DromlyProcess, VersionIsPrintedAlone) {
+    TempFolder folder;
+    Outcome run = dromly("--version", folder);
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out, "v10.0.680\n");
+    EXPECT_TRUE(registered(run.err).empty());
+}
+
+TEST(DromlyProcess, TapsRunOnTheirFrames) {
+    TempFolder folder;
+    auto taps = folder.path() / "taps.txt";
+    std::ofstream(taps) << "# centre, then a corner\n384,512@10\n\n  10.5,20@30  \n";
+    Outcome run = dromly("--headless --frames 40 --storage '" + (folder.path() / "s").string() +
+                             "' --taps '" + taps.string() + "' --tap 1,2@35",
+                         folder);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.err.find("40 frames, 40 drawn"), std::string::npos) << run.err;
+}
+
+TEST(DromlyProcess, BadOptionsAreRefusedWithTheReason) {
+    struct Case {
+        std::string arguments;
+        std::string reason;
+    };
+    TempFolder folder;
+    auto badTaps = folder.path() / "bad.txt";
+    std::ofstream(badTaps) << "1,2@3\nfour,5@6\n";
+    for (const Case& c :
+         {Case{"--frames", "--frames needs a value"}, Case{"--frames -3", "--frames takes a number"},
+          Case{"--tap 1,2", "--tap takes x,y@frame"}, Case{"--tap 1,2@0", "--tap takes x,y@frame"},
+          Case{"--taps '" + badTaps.string() + "'", "bad.txt:2: not a tap"},
+          Case{"--taps '" + (folder.path() / "missing").string() + "'", "cannot read the taps file"},
+          Case{"--fly", "unknown option --fly"}}) {
+        Outcome run = dromly(c.arguments, folder);
+        EXPECT_EQ(run.code, 2) << c.arguments;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.arguments << ": " << run.err;
+        EXPECT_TRUE(registered(run.err).empty()) << c.arguments;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../ShellFixture.h"
+#include "core/managers/MobileStorageManager.h"
+#include "single/ServiceRegistry.h"
+#include "single/model/LivesModel.h"
+#include "single/model/TutorialsModel.h"
+#include "single/model/UserModel.h"
+
+namespace dromly::testing {
+namespace {
+
+const std::vector<std::string> ORDER = {"StorageManager", "ServiceCaller", "UserModel",
+                                        "FriendsModel",   "HelpersModel",  "LivesModel",
+                                        "LevelsModel",    "GameModel",     "TutorialsModel"};
+
+class InjectorMapTest : public ShellFixture {};
+
+TEST_F(InjectorMapTest, CreatesEveryServiceInOrderAndLogsIt) {
+    startMobile(androidFacts(), 1080, 2340);
+    firstContext();
+    EXPECT_EQ(Context::registry().order(), ORDER);
+    std::vector<std::string> logged;
+    for (const auto& line : console)
+        if (line.rfind("InjectorMap,registered,", 0) == 0)
+            logged.push_back(line.substr(std::string("InjectorMap,registered,").size()));
+    EXPECT_EQ(logged, ORDER);
+}
+
+TEST_F(InjectorMapTest, MobileStorageStandsUnderTheStorageManager) {
+    startMobile(androidFacts(), 1080, 2340);
+    firstContext();
+    auto& storage = Context::storageManager();
+    EXPECT_NE(dynamic_cast<MobileStorageManager*>(&storage), nullptr);
+    EXPECT_EQ(storage.storageName(), "com.tolvane.DromlySO");
+}
+
+TEST_F(InjectorMapTest, WebStorageStaysInMemory) {
+    startWeb(760, 700, 1920, 1080);
+    firstContext();
+    EXPECT_EQ(dynamic_cast<MobileStorageManager*>(&Context::storageManager()), nullptr);
+}
+
+TEST_F(InjectorMapTest, SetupsRunAfterTheRegistryIsFull) {
+    UserModel::LOCKS_CURRENCY = "cash";
+    TutorialsModel::TUTORIALS_ENABLED = false;
+    LivesModel::ENABLE_LOCAL_NOTIFICATIONS = false;
+    SetupMap::REGISTERED_GUEST_PREFIX.clear();
+    startMobile(androidFacts(), 1080, 2340);
+    firstContext();
+    EXPECT_EQ(UserModel::LOCKS_CURRENCY, "coins");
+    EXPECT_EQ(UserModel::STARS_CURRECY, "coins");
+    EXPECT_FALSE(UserModel::ENABLE_ACTIVE_TIME_AWARD);
+    EXPECT_TRUE(TutorialsModel::TUTORIALS_ENABLED);
+    EXPECT_TRUE(LivesModel::ENABLE_LOCAL_NOTIFICATIONS);
+    EXPECT_EQ(SetupMap::REGISTERED_GUEST_PREFIX, "GUEST");
+}
+
+struct Probe {
+    Probe(std::vector<std::string>& log, std::string name) : log(log), name(std::move(name)) {}
+    ~Probe() { log.push_back(name); }
+    std::vector<std::string>& log;
+    std::string name;
+};
+struct OtherProbe : Probe {
+    using Probe::Probe;
+};
+
+TEST(ServiceRegistry, OneInstancePerKeyReleasedInReverseOrder) {
+    std::vector<std::string> released;
+    {
+        ServiceRegistry registry;
+        auto first = std::make_shared<Probe>(released, "first");
+        registry.add(first, "first");
+        registry.add(std::make_shared<Probe>(released, "named"), "named", "xPromo");
+        registry.add(std::make_shared<OtherProbe>(released, "other"), "other");
+        EXPECT_EQ(registry.find<Probe>(), first);
+        EXPECT_NE(registry.find<Probe>("xPromo"), first);
+        EXPECT_EQ(registry.find<Probe>("nobody"), nullptr);
+        EXPECT_THROW(registry.add(std::make_shared<Probe>(released, "again"), "again"), std::logic_error);
+        EXPECT_EQ(registry.order(), (std::vector<std::string>{"first", "named", "other"}));
+        first.reset();
+        released.clear();
+    }
+    EXPECT_EQ(released, (std::vector<std::string>{"other", "named", "first"}));
+}
+
+}  // namespace
+}  // namespace dromly::testing
