@@ -1,5 +1,7 @@
 #include "platform/render/GlesRenderer.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <iostream>
@@ -129,6 +131,14 @@ public:
     ~GlTexture() {
         if (!_token->alive)
             return;
+        // Another window's context may be current: its names are not ours.
+        if (SDL_GL_GetCurrentContext() != _token->context) {
+            if (fbo)
+                _token->deadFramebuffers.push_back(fbo);
+            if (name)
+                _token->deadTextures.push_back(name);
+            return;
+        }
         if (fbo)
             glDeleteFramebuffers(1, &fbo);
         if (name)
@@ -161,6 +171,7 @@ GlesRenderer::~GlesRenderer() {
 
 void GlesRenderer::createObjects() {
     _token = std::make_shared<ContextToken>();
+    _token->context = SDL_GL_GetCurrentContext();
     _textured = std::make_unique<ShaderProgram>(VERTEX, TEXTURED);
     _plain = std::make_unique<ShaderProgram>(VERTEX, PLAIN);
     _colorMatrix = std::make_unique<ShaderProgram>(VERTEX, COLOR_MATRIX);
@@ -199,6 +210,15 @@ void GlesRenderer::forgetObjects() {
     _valid = false;
 }
 
+void GlesRenderer::deleteDeadObjects() {
+    if (!_token->deadTextures.empty())
+        glDeleteTextures(static_cast<GLsizei>(_token->deadTextures.size()), _token->deadTextures.data());
+    if (!_token->deadFramebuffers.empty())
+        glDeleteFramebuffers(static_cast<GLsizei>(_token->deadFramebuffers.size()), _token->deadFramebuffers.data());
+    _token->deadTextures.clear();
+    _token->deadFramebuffers.clear();
+}
+
 void GlesRenderer::contextLost() {
     forgetObjects();
 }
@@ -230,6 +250,7 @@ void GlesRenderer::render(const DrawFrame& frame) {
     _drawCalls = 0;
     if (!_valid)
         return;
+    deleteDeadObjects();
     const Rectangle& vp = frame.viewPort;
     if (_backWidth == 0 || _backHeight == 0)
         setBackBufferSize(static_cast<int>(vp.right()), static_cast<int>(vp.bottom()));

@@ -29,7 +29,7 @@ public:
     // Render targets kept for reuse by filters.
     static inline const size_t MAX_POOLED_TARGETS = 16;
 
-    // Needs a current GLES2 context.
+    // Needs a current GLES2 context (made through SDL).
     GlesRenderer();
     ~GlesRenderer() override;
     GlesRenderer(const GlesRenderer&) = delete;
@@ -70,13 +70,19 @@ private:
         int width = 0;
         int height = 0;
     };
+    // The context the renderer's objects live in; textures freed while
+    // another context is current leave their names here for the next frame.
     struct ContextToken {
         bool alive = true;
+        void* context = nullptr;
+        std::vector<GLuint> deadTextures;
+        std::vector<GLuint> deadFramebuffers;
     };
     class GlTexture;
 
     void createObjects();
     void forgetObjects();
+    void deleteDeadObjects();
     void drawBatches(const std::vector<DrawBatch>& batches, const Target& target);
     void drawBatch(const DrawBatch& batch, const Target& target);
     void drawQuads(const Vertex* vertices, int numQuads, GLuint texture, const DrawBatch& state,

@@ -95,3 +95,47 @@ TEST(ContextLoss, TextChangingEveryFrameDoesNotPileUpTexturesToRestore) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ContextLoss, ATextureFreedWhileAnotherWindowDrawsIsDeletedInItsOwnContext) {
+    GameWindow& window = headless::window();
+    auto stage = scenes::stage();
+    auto image = std::make_shared<Image>(
+        TextureLoader::fromPixels(ConcreteTexture::Pixels{2, 2, std::vector<std::uint8_t>(16, 255)}));
+    stage->addChild(image);
+    window.setStage(stage);
+    window.drawFrame(false);
+    ConcreteTexture::Pixels before = window.capture();
+    {
+        // A screenshot window is current while the game's texture goes.
+        std::string error;
+        auto other = std::make_shared<Stage>(64, 64);
+        other->setColor(0x00ff00);
+        other->addChild(scenes::image("marker", 0, 0));
+        GameWindow::Options options;
+        options.headless = true;
+        options.width = options.height = 64;
+        auto second = GameWindow::open(options, error);
+        ASSERT_TRUE(second) << error;
+        second->setStage(other);
+        second->drawFrame(false);
+        stage->removeChildren();
+        image.reset();
+        second->drawFrame(false);
+        auto shot = second->capture();
+        // The second window's marker (its texture likely has the very name
+        // the freed one had in the first context) and its stage are intact.
+        size_t red = (2 * 64 + 2) * 4, green = (50 * 64 + 50) * 4;
+        EXPECT_GT(shot.rgba[red], 200);
+        EXPECT_GT(shot.rgba[green + 1], 200);
+    }
+    stage->addChild(std::make_shared<Image>(
+        TextureLoader::fromPixels(ConcreteTexture::Pixels{2, 2, std::vector<std::uint8_t>(16, 255)})));
+    window.drawFrame(false);
+    golden::Difference d = golden::compare(before, window.capture());
+    EXPECT_TRUE(golden::withinTolerance(d, before));
+    window.setStage(nullptr);
+}
+
+}  // namespace
