@@ -16,6 +16,7 @@
 #include "platform/display/Painter.h"
 #include "platform/display/TouchPhase.h"
 #include "platform/net/CurlHttpClient.h"
+#include "platform/render/GameWindow.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/storage/AppStorage.h"
 #include "single/controller/SetupMap.h"
@@ -78,8 +79,11 @@ int runHeadless(const dromly::Options& options, platform::HttpClient& http) {
     }
     std::cerr << "dromly: " << clock.frameCount() << " frames, " << renderer.framesRendered() << " drawn\n";
     if (options.screenshot) {
-        std::cerr << "dromly: screenshots need the GLES renderer, which this build does not have yet\n";
-        return 1;
+        std::string error;
+        if (!platform::GameWindow::screenshot(app.framework().stagePtr(), *options.screenshot, error)) {
+            std::cerr << "dromly: no screenshot: " << error << "\n";
+            return 1;
+        }
     }
     return 0;
 }
