@@ -33,15 +33,15 @@ StagePtr demoStage() {
         Quad* raw = square.get();
         // Pressed squares turn grey until released.
         square->addEventListener(TouchEvent::TOUCH, EventListener([raw](Event& e) {
-            auto& touch = static_cast<TouchEvent&>(e);
-            if (touch.getTouch(*raw, TouchPhase::Began)) {
-                auto grey = std::make_shared<ColorMatrixFilter>();
-                grey->adjustSaturation(-1);
-                raw->setFilter(grey);
-            } else if (touch.getTouch(*raw, TouchPhase::Ended)) {
-                raw->setFilter(nullptr);
-            }
-        }));
+                                     auto& touch = static_cast<TouchEvent&>(e);
+                                     if (touch.getTouch(*raw, TouchPhase::Began)) {
+                                         auto grey = std::make_shared<ColorMatrixFilter>();
+                                         grey->adjustSaturation(-1);
+                                         raw->setFilter(grey);
+                                     } else if (touch.getTouch(*raw, TouchPhase::Ended)) {
+                                         raw->setFilter(nullptr);
+                                     }
+                                 }));
         stage->addChild(square);
     }
     return stage;

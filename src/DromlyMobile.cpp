@@ -1,5 +1,7 @@
 #include "DromlyMobile.h"
 
+#include "core/utils/OnScreenLogger.h"
+#include "platform/display/DisplayFramework.h"
 #include "platform/display/NativeStage.h"
 #include "single/Context.h"
 
@@ -14,6 +16,8 @@ DromlyMobile::DromlyMobile(platform::Clock& clock, platform::Device& device,
 void DromlyMobile::init() {
     Context::registerEnvironment(Context::MOBILE_ENVIRONMENT);
     GameBase::init();
+    OnScreenLogger::setClock(&clock());
+    OnScreenLogger::createDebugWindow(framework().stage());
 }
 
 platform::NativeOverlayPtr DromlyMobile::SplashScreen() {

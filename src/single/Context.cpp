@@ -1,5 +1,6 @@
 #include "single/Context.h"
 
+#include "core/managers/LangManager.h"
 #include "core/managers/StorageManager.h"
 #include "core/service/ServiceCaller.h"
 #include "core/utils/ViewUtil.h"
@@ -95,6 +96,10 @@ ServiceRegistry& Context::registry() {
 
 StorageManager& Context::storageManager() {
     return service<StorageManager>("StorageManager");
+}
+
+LangManager& Context::langManager() {
+    return service<LangManager>("LangManager");
 }
 
 ServiceCaller& Context::serviceCaller() {

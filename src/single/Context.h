@@ -21,6 +21,7 @@ namespace dromly {
 class GameApp;
 class GameBase;
 class StorageManager;
+class LangManager;
 class ServiceCaller;
 class UserModel;
 class FriendsModel;
@@ -74,6 +75,7 @@ public:
     }
 
     static StorageManager& storageManager();
+    static LangManager& langManager();
     static ServiceCaller& serviceCaller();
     static UserModel& userModel();
     static FriendsModel& friendsModel();

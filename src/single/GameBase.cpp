@@ -91,6 +91,7 @@ void GameBase::init() {
     // Lost contexts are survived on the web and on Android only.
     _renderer->setHandleLostContext(!mobile || onAndroid());
     _renderer->setMultitouchEnabled(mobile);
+    _renderer->stage().setColor(_nativeStage.color());
     if (SetupMap::LOG_ERRORS_REMOTELY)
         _renderer->setErrorHandler([this](std::exception_ptr error) { errorsHandler(error); });
     _renderer->stage().addEventListener(platform::Event::CONTEXT3D_CREATE, this, &GameBase::onRendererReady);
@@ -366,6 +367,8 @@ void GameBase::report(const platform::Value& report) {
     // With DEBUG on, the error is also shown as the runtime would show it.
     if (SetupMap::DEBUG)
         LogUtil::log("Uncaught error", report);
+    // Sends nothing until the start-up reply has named the logging endpoint.
+    LogUtil::logRemotely(report);
 }
 
 }  // namespace dromly

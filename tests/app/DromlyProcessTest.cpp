@@ -1,3 +1,4 @@
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -56,10 +57,35 @@ TEST(DromlyProcess, HeadlessRunCreatesEveryServiceInOrderAndEndsCleanly) {
     auto storage = folder.path() / "storage";
     Outcome run = dromly("--headless --frames 120 --storage '" + storage.string() + "'", folder);
     EXPECT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(registered(run.err), (std::vector<std::string>{"StorageManager", "ServiceCaller", "UserModel",
-                                                             "FriendsModel", "HelpersModel", "LivesModel",
-                                                             "LevelsModel", "GameModel", "TutorialsModel"}));
+    EXPECT_EQ(registered(run.err),
+              (std::vector<std::string>{"StorageManager", "LangManager", "ServiceCaller", "UserModel",
+                                        "FriendsModel", "HelpersModel", "LivesModel", "LevelsModel",
+                                        "GameModel", "TutorialsModel"}));
     EXPECT_NE(run.err.find("120 frames, 120 drawn"), std::string::npos) << run.err;
+}
+
+TEST(DromlyProcess, ScreenshotIsAPictureOfTheStage) {
+    TempFolder folder;
+    auto picture = folder.path() / "stage.png";
+    Outcome run = dromly("--headless --frames 3 --storage '" + (folder.path() / "s").string() +
+                             "' --screenshot '" + picture.string() + "'",
+                         folder);
+    ASSERT_EQ(run.code, 0) << run.err;
+    SDL_Surface* loaded = IMG_Load(picture.string().c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(rgba, nullptr);
+    // The phone-shaped window, all of it the mobile stage's black.
+    EXPECT_EQ(rgba->w, 450);
+    EXPECT_EQ(rgba->h, 800);
+    const auto* pixels = static_cast<const unsigned char*>(rgba->pixels);
+    for (int y : {0, 400, 799})
+        for (int x : {0, 225, 449}) {
+            const unsigned char* p = pixels + y * rgba->pitch + x * 4;
+            EXPECT_EQ((p[0] << 16) | (p[1] << 8) | p[2], 0x000000) << x << "," << y;
+        }
+    SDL_FreeSurface(rgba);
 }
 
 TEST(DromlyProcess, VersionIsPrintedAlone) {

@@ -1,5 +1,6 @@
 #include "single/controller/InjectorMap.h"
 
+#include "core/managers/LangManager.h"
 #include "core/managers/MobileStorageManager.h"
 #include "core/managers/StorageManager.h"
 #include "core/service/ServiceCaller.h"
@@ -40,6 +41,7 @@ void InjectorMap::mapCore() {
     else
         storage = std::make_shared<StorageManager>(SetupMap::STORAGE_NAME);
     map<StorageManager>(storage, "StorageManager");
+    map(std::make_shared<LangManager>(), "LangManager");
 
     map(std::make_shared<ServiceCaller>(
             []() -> platform::Value& { return Context::storageManager().getUserData(); },

@@ -57,6 +57,8 @@ void SetupMap::genericSetup() {
     ServiceCaller::BATCH_ENDPOINT = "processCalls";
     ServiceCaller::ROUTER_FILE = "";
     LogUtil::BROWSER_CONSOLE_LOGGING = DEBUG && !Context::isMobile();
+    LogUtil::setIsMobile(Context::isMobile());
+    LogUtil::setVer(VERSION);
     StorageManager::UNIDENTIFIED_ACCOUNT = "unidentified";
     TutorialsModel::TUTORIALS_ENABLED = true;
     LivesModel::ENABLE_LOCAL_NOTIFICATIONS = Context::isMobile();

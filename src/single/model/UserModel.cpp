@@ -2,6 +2,7 @@
 
 #include "core/managers/StorageManager.h"
 #include "core/service/ServiceCaller.h"
+#include "core/utils/LogUtil.h"
 #include "platform/clock/Timer.h"
 #include "single/Context.h"
 
@@ -16,6 +17,7 @@ void UserModel::setUserId(const std::string& id) {
     if (Context::isMobile() && !id.empty())
         Context::storageManager().setActiveUser(id);
     Context::serviceCaller().setUserId(id);
+    LogUtil::setUserId(id);
 }
 
 void UserModel::setToken(const std::string& token) {

@@ -31,7 +31,7 @@ public:
     // holding "GUEST" or the Facebook user id.
     const std::string& userId() const { return _userId; }
     // On mobile a non-empty id also becomes the active user of the device
-    // storage; the server caller always takes it.
+    // storage; the server caller and the error log always take it.
     void setUserId(const std::string& id);
 
     // The Facebook access token; none until one is held.

@@ -153,6 +153,7 @@ TEST_F(GameBaseTest, WebFullScreenCentresTheStageBetweenSideBars) {
 TEST_F(GameBaseTest, StartUpSetsTheStageAndTheDevice) {
     startMobile(iosFacts(), 1170, 2532);
     EXPECT_EQ(nativeStage->color(), 0x000000u);
+    EXPECT_EQ(stage().color(), 0x000000u);
     EXPECT_EQ(nativeStage->frameRate(), 60);
     EXPECT_EQ(nativeStage->scaleMode(), "noScale");
     EXPECT_EQ(nativeStage->align(), "TL");
@@ -191,6 +192,7 @@ TEST_F(GameBaseTest, PlatformComesFromTheDeviceMaker) {
 TEST_F(GameBaseTest, WebStageIsWhiteAndSurvivesLostContexts) {
     startWeb(760, 700, 1920, 1080);
     EXPECT_EQ(nativeStage->color(), 0xFFFFFFu);
+    EXPECT_EQ(stage().color(), 0xFFFFFFu);
     EXPECT_TRUE(app->framework().handleLostContext());
     EXPECT_FALSE(app->framework().multitouchEnabled());
     EXPECT_FALSE(device.keepAwake());

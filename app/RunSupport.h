@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "Options.h"
+
+namespace platform {
+class Device;
+class NativeStage;
+class Stage;
+}  // namespace platform
+
+namespace dromly {
+
+// A phone held upright, small enough for a desktop screen.
+inline constexpr int WINDOW_WIDTH = 450;
+inline constexpr int WINDOW_HEIGHT = 800;
+
+// The runtime's stage at the window's size, with the device's screen as
+// its full-screen size; the device also answers every device-facts query.
+std::unique_ptr<platform::NativeStage> makeNativeStage(platform::Device& device, int width, int height);
+// Presses and releases the stage at the places the options give for this frame.
+void injectTaps(const Options& options, long frame, platform::Stage& stage);
+// Writes the stage as PNG through a headless context; false with a line on
+// standard error when it cannot.
+bool writeScreenshot(const std::shared_ptr<platform::Stage>& stage, const std::string& path);
+
+}  // namespace dromly

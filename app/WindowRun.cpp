@@ -1,0 +1,78 @@
+#include <SDL.h>
+
+#include <algorithm>
+#include <iostream>
+
+#include "DromlyMobile.h"
+#include "RunSupport.h"
+#include "Runs.h"
+#include "ShellWindowListener.h"
+#include "platform/clock/RealClock.h"
+#include "platform/device/DesktopDevice.h"
+#include "platform/display/DisplayFramework.h"
+#include "platform/display/NativeStage.h"
+#include "platform/net/HttpClient.h"
+#include "platform/render/GameWindow.h"
+
+namespace dromly {
+
+namespace {
+
+// The longest the loop sleeps, so the network and the device are polled
+// even when no frame is due.
+constexpr double MAX_WAIT_MS = 50;
+
+}  // namespace
+
+int runWindow(const Options& options, platform::HttpClient& http) {
+    platform::GameWindow::Options windowOptions;
+    windowOptions.width = WINDOW_WIDTH;
+    windowOptions.height = WINDOW_HEIGHT;
+    std::string error;
+    auto window = platform::GameWindow::open(windowOptions, error);
+    if (!window) {
+        std::cerr << "dromly: no game window: " << error << "\n";
+        return 1;
+    }
+
+    platform::RealClock clock;
+    platform::DesktopDevice device;
+    bool running = true;
+    device.setExitHandler([&running] { running = false; });
+    auto nativeStage = makeNativeStage(device, window->drawableWidth(), window->drawableHeight());
+
+    DromlyMobile app(clock, device, *nativeStage);
+    platform::DisplayFramework& framework = app.framework();
+    ShellWindowListener listener(device, *nativeStage);
+    window->setListener(&listener);
+    window->setStage(framework.stagePtr());
+    framework.setViewPort(app.viewPort());
+    framework.setDrawer([&window](platform::Stage&) { window->drawFrame(); });
+    // The textures are back once the renderer has uploaded them again; the
+    // root hears it after the new context's own notice.
+    auto restored = window->renderer().onRestored().add(
+        [&clock, &framework] { clock.callLater(0, [&framework] { framework.texturesRestored(); }); });
+    framework.contextCreated();
+
+    long lastFrame = 0;
+    while (running && window->processEvents()) {
+        if (clock.frameCount() != lastFrame) {
+            lastFrame = clock.frameCount();
+            injectTaps(options, lastFrame, framework.stage());
+        }
+        clock.update();
+        http.poll();
+        device.update(clock.milliseconds());
+        if (options.frames && clock.frameCount() >= *options.frames)
+            break;
+        SDL_WaitEventTimeout(nullptr,
+                             static_cast<int>(std::min(MAX_WAIT_MS, clock.millisecondsToNextEvent())));
+    }
+    restored.disconnect();
+    bool shot = !options.screenshot || writeScreenshot(framework.stagePtr(), *options.screenshot);
+    window->setListener(nullptr);
+    window->setStage(nullptr);
+    return shot ? 0 : 1;
+}
+
+}  // namespace dromly
