@@ -150,9 +150,10 @@ bool FontMaker::write(const std::string& dir, const std::string& name, std::stri
 
 std::string FontMaker::descriptor(const std::string& name, int pageHeight) const {
     std::ostringstream out;
-    const char* family = TTF_FontFaceFamilyName(_font);
+    // The face is the game's own font name, not the TrueType family: two sizes
+    // or weights of one family are two fonts the game asks for by name.
     int o = _options.outline;
-    out << "info face=\"" << (family ? family : name) << "\" size=" << _options.size
+    out << "info face=\"" << name << "\" size=" << _options.size
         << " bold=0 italic=0 charset=\"\""
         << " unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=" << _options.padding << ","
         << _options.padding << " outline=" << o << "\n";

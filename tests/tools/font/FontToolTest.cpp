@@ -35,6 +35,7 @@ TEST_P(FontTool, DescribesEveryCharacterWhereItIsOnThePage) {
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages[0]["file"], "f.png");
     EXPECT_EQ(records(fnt, "info")[0]["outline"], GetParam().outline);
+    EXPECT_EQ(records(fnt, "info")[0]["face"], "f") << "fonts register under the name the game asks for";
 
     auto chars = records(fnt, "char");
     ASSERT_EQ(chars.size(), 95u);
