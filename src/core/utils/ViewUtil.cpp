@@ -5,6 +5,21 @@
 #include <utility>
 #include <vector>
 
+#include "core/managers/LayoutManager.h"
+#include "core/ui/TextStyle.h"
+#include "core/utils/AlignUtil.h"
+#include "core/utils/LogUtil.h"
+#include "core/utils/MathUtil.h"
+#include "core/utils/RandomSource.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Image.h"
+#include "platform/display/Juggler.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
+#include "platform/display/TouchEvent.h"
+#include "platform/tween/Easing.h"
+#include "platform/tween/Tweener.h"
+
 namespace dromly {
 
 namespace {
@@ -140,6 +155,272 @@ platform::Value ViewUtil::getPlatformInfo(bool mobile) {
         info["os"] = device.osDescription;
     }
     return info;
+}
+
+}  // namespace dromly
+
+namespace dromly {
+
+namespace {
+
+using platform::DisplayObject;
+using platform::TweenProperty;
+
+TweenProperty propertyOf(DisplayObject& object, const char* name, float (DisplayObject::*get)() const,
+                         void (DisplayObject::*set)(float), double value) {
+    return TweenProperty::of(object, name, get, set, value);
+}
+
+// Tweens of a display object are known by its DisplayObject address.
+platform::Tweener* tweenerFor(DisplayObject* object, const char* operation) {
+    if (!object)
+        return nullptr;
+    if (!AlignUtil::TWEENER)
+        LogUtil::log("ViewUtil", operation, "no tweener");
+    return AlignUtil::TWEENER;
+}
+
+void call(const TouchActions::Action& action, const std::optional<TouchActions::Arguments>& arguments) {
+    if (action)
+        action(arguments.value_or(TouchActions::Arguments()));
+}
+
+}  // namespace
+
+std::shared_ptr<platform::TextField> ViewUtil::createTextField(const std::string& font, double size,
+                                                               uint32_t color, int32_t width, int32_t height,
+                                                               const std::string& align, bool bold,
+                                                               double alpha) {
+    auto field = std::make_shared<platform::TextField>(static_cast<float>(width), static_cast<float>(height),
+                                                       "", font, static_cast<float>(size), color, bold);
+    field->setHAlign(align);
+    field->setAlpha(static_cast<float>(alpha));
+    field->setAutoScale(true);
+    field->setTouchable(false);
+    return field;
+}
+
+std::shared_ptr<platform::TextField> ViewUtil::createTextFieldFromStyle(const TextStyle& style) {
+    auto field = std::make_shared<platform::TextField>(
+        static_cast<float>(style.width), static_cast<float>(style.height), "", style.font,
+        static_cast<float>(style.size), style.color, style.bold);
+    TextStyle::applyStyle(*field, style);
+    field->setTouchable(false);
+    return field;
+}
+
+void ViewUtil::playAndDispose(const std::shared_ptr<platform::MovieClip>& clip,
+                              std::function<void()> onComplete) {
+    if (!clip)
+        return;
+    if (!JUGGLER) {
+        LogUtil::log("ViewUtil", "playAndDispose", "no juggler");
+        return;
+    }
+    platform::Juggler* juggler = JUGGLER;
+    JUGGLER->add(clip);
+    clip->setCurrentFrame(0);
+    clip->play();
+    // The listener keeps the clip alive until it has played; disposing drops
+    // the listener and with it that hold.
+    clip->addEventListener(
+        platform::Event::COMPLETE,
+        platform::EventListener([clip, juggler, onComplete = std::move(onComplete)](platform::Event&) {
+            auto keep = clip;
+            auto done = onComplete;
+            keep->stop();
+            juggler->remove(keep.get());
+            keep->removeFromParent(true);
+            keep->dispose();
+            if (done)
+                done();
+        }));
+}
+
+std::shared_ptr<platform::Tween> ViewUtil::fade(DisplayObject* object, double duration, bool destroy) {
+    platform::Tweener* tweener = tweenerFor(object, "fade");
+    if (!tweener)
+        return nullptr;
+    tweener->killTweensOf(object);
+    platform::TweenVars vars;
+    vars.onComplete = [object, destroy] {
+        if (destroy) {
+            object->removeFromParent(true);
+            object->dispose();
+        } else {
+            object->setAlpha(1);
+            object->setVisible(false);
+        }
+    };
+    return tweener->to(*object, duration,
+                       {propertyOf(*object, "alpha", &DisplayObject::alpha, &DisplayObject::setAlpha, 0)},
+                       std::move(vars));
+}
+
+std::shared_ptr<platform::Tween> ViewUtil::shrink(DisplayObject* object, double duration, bool destroy) {
+    platform::Tweener* tweener = tweenerFor(object, "shrink");
+    if (!tweener)
+        return nullptr;
+    tweener->killTweensOf(object);
+    AlignUtil::pivotCenter(object, true);
+    platform::TweenVars vars;
+    vars.ease = &platform::Easing::backIn;
+    vars.onComplete = [object, destroy] {
+        if (destroy) {
+            object->removeFromParent(true);
+            object->dispose();
+        } else {
+            object->setVisible(false);
+        }
+    };
+    return tweener->to(*object, duration,
+                       {propertyOf(*object, "scaleX", &DisplayObject::scaleX, &DisplayObject::setScaleX, 0),
+                        propertyOf(*object, "scaleY", &DisplayObject::scaleY, &DisplayObject::setScaleY, 0)},
+                       std::move(vars));
+}
+
+std::shared_ptr<platform::Timeline> ViewUtil::jiggle(DisplayObject* object, double speed, int steps,
+                                                     int repeats, double repeatDelay) {
+    platform::Tweener* tweener = tweenerFor(object, "jiggle");
+    if (!tweener || speed <= 0)
+        return nullptr;
+    tweener->killTweensOf(object);
+    AlignUtil::pivotCenter(object, true);
+    const double startY = object->y();
+    const double startRotation = object->rotation();
+    const double tilt = MathUtil::PI / 12;
+    platform::TweenVars vars;
+    vars.delay = RandomSource::random();
+    vars.repeat = repeats;
+    vars.repeatDelay = repeatDelay;
+    vars.owner = object->lifetime();
+    auto timeline = tweener->timeline(std::move(vars));
+    const DisplayObject* target = object;
+    auto y = [object](double value) {
+        return propertyOf(*object, "y", &DisplayObject::y, &DisplayObject::setY, value);
+    };
+    auto rotation = [object](double value) {
+        return propertyOf(*object, "rotation", &DisplayObject::rotation, &DisplayObject::setRotation, value);
+    };
+    timeline->to(target, 0.2 / speed, {y(startY - 10)});
+    for (int i = 0; i < steps; ++i) {
+        timeline->to(target, 0.1 / speed, {rotation(-tilt)});
+        timeline->to(target, 0.1 / speed, {rotation(tilt)});
+    }
+    timeline->to(target, 0.2 / speed, {y(startY), rotation(startRotation)});
+    return timeline;
+}
+
+void ViewUtil::reset(DisplayObject* object) {
+    if (!object)
+        return;
+    object->setRotation(0);
+    object->setScale(1);
+    object->setPivotX(0);
+    object->setPivotY(0);
+    object->setX(0);
+    object->setY(0);
+    object->setAlpha(1);
+}
+
+void ViewUtil::addTouchAction(DisplayObject* object, const std::optional<TouchActions>& actions,
+                              bool handCursor, bool clearPrevious) {
+    if (!object || !actions)
+        return;
+    if (clearPrevious)
+        clearTouchActions(object);
+    object->setUseHandCursor(handCursor);
+    object->addEventListener(platform::TouchEvent::TOUCH,
+                             platform::EventListener(
+                                 [object, actions = *actions](platform::Event& event) {
+                                     auto* touchEvent = dynamic_cast<platform::TouchEvent*>(&event);
+                                     if (!touchEvent)
+                                         return;
+                                     std::optional<platform::Touch> touch = touchEvent->getTouch(*object);
+                                     if (!touch) {
+                                         call(actions.onRollOut, actions.onRollOutParams);
+                                         return;
+                                     }
+                                     switch (touch->phase()) {
+                                         case platform::TouchPhase::Began:
+                                             call(actions.onPress, actions.onPressParams);
+                                             break;
+                                         case platform::TouchPhase::Ended:
+                                             call(actions.onRelease, actions.onReleaseParams);
+                                             break;
+                                         case platform::TouchPhase::Moved:
+                                             call(actions.onMove, actions.onMoveParams);
+                                             break;
+                                         case platform::TouchPhase::Hover:
+                                             call(actions.onRollOver, actions.onRollOverParams);
+                                             break;
+                                         case platform::TouchPhase::Stationary:
+                                             break;
+                                     }
+                                 },
+                                 object->lifetime()));
+}
+
+void ViewUtil::clearTouchActions(DisplayObject* object) {
+    if (!object)
+        return;
+    object->setUseHandCursor(false);
+    object->removeEventListeners(platform::TouchEvent::TOUCH);
+}
+
+platform::Point ViewUtil::toPoint(const platform::Value* record) {
+    return LayoutManager::toPoint(record);
+}
+
+platform::Rectangle ViewUtil::toRectangle(const platform::Value* record) {
+    return LayoutManager::toRectangle(record);
+}
+
+void ViewUtil::position(DisplayObject* object, const platform::Value* record,
+                        const std::optional<platform::Point>& offset) {
+    if (record)
+        LayoutManager::position(object, *record, offset);
+}
+
+std::shared_ptr<platform::Image> ViewUtil::showArrow(platform::TexturePtr texture,
+                                                     const platform::Point& point, double angle, double scale,
+                                                     double legDuration, double displacement,
+                                                     const std::optional<platform::Point>& pivot) {
+    if (!texture)
+        return nullptr;
+    auto arrow = std::make_shared<platform::Image>(texture);
+    arrow->setTouchable(false);
+    const bool horizontal = texture->width() > texture->height();
+    const platform::Point origin =
+        pivot.value_or(horizontal ? platform::Point(0, texture->height() / 2)
+                                  : platform::Point(texture->width() / 2, texture->height()));
+    arrow->setPivotX(origin.x);
+    arrow->setPivotY(origin.y);
+    arrow->setScale(static_cast<float>(scale));
+    if (std::isnan(angle))
+        angle = 0;
+    arrow->setRotation(static_cast<float>(angle));
+    arrow->setX(point.x);
+    arrow->setY(point.y);
+    if (displacement == 0 || legDuration == 0)
+        return arrow;
+    platform::Tweener* tweener = tweenerFor(arrow.get(), "showArrow");
+    if (!tweener)
+        return arrow;
+    const double toX =
+        horizontal ? point.x + displacement * std::cos(angle) : point.x + displacement * std::sin(angle);
+    const double toY =
+        horizontal ? point.y + displacement * std::sin(angle) : point.y - displacement * std::cos(angle);
+    platform::TweenVars vars;
+    vars.repeat = -1;
+    vars.yoyo = true;
+    vars.ease = &platform::Easing::sineInOut;
+    DisplayObject& target = *arrow;
+    tweener->to(target, legDuration,
+                {propertyOf(target, "x", &DisplayObject::x, &DisplayObject::setX, toX),
+                 propertyOf(target, "y", &DisplayObject::y, &DisplayObject::setY, toY)},
+                std::move(vars));
+    return arrow;
 }
 
 }  // namespace dromly
