@@ -3,6 +3,7 @@
 #include <exception>
 #include <ostream>
 
+#include "BuildCommand.h"
 #include "DecodeCommand.h"
 #include "EncodeCommand.h"
 
@@ -14,6 +15,8 @@ const std::vector<DataTool::Command>& DataTool::commands() {
          DecodeCommand::run},
         {"encode", "encode [--zlib] FILE   write a JSON file as AMF3 (compressed with --zlib)",
          EncodeCommand::run},
+        {"build", "build DIR OUT          compile the tables DIR/NAME.json into the game data file OUT",
+         BuildCommand::run},
     };
     return COMMANDS;
 }

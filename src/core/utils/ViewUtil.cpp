@@ -266,6 +266,8 @@ std::shared_ptr<platform::Tween> ViewUtil::shrink(DisplayObject* object, double 
     platform::TweenVars vars;
     vars.ease = &platform::Easing::backIn;
     vars.onComplete = [object, destroy] {
+        // The ease may end a hair off zero.
+        object->setScale(0);
         if (destroy) {
             object->removeFromParent(true);
             object->dispose();

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/codec/Amf3.h"
+#include "platform/codec/JsonText.h"
+#include "platform/codec/Zlib.h"
+#include "platform/value/Value.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Value;
+
+const std::string TOOL = std::string(DROMLY_BINARY_DIR) + "/tools/dromly-data";
+const fs::path SOURCES = fs::path(DROMLY_SOURCE_DIR) / "data" / "gamedata";
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Every NAME.json of a folder as the table NAME, in name order.
+Value tablesOf(const fs::path& dir) {
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+        if (entry.path().extension() == ".json")
+            files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    Value tables = Value::object();
+    for (const fs::path& file : files)
+        tables[file.stem().string()] = Value::parse(slurp(file));
+    return tables;
+}
+
+// The game data file as the game reads it: inflate, then AMF3.
+Value gameDataOf(const fs::path& file) {
+    std::string bytes = slurp(file);
+    auto inflated = platform::Zlib::inflate(platform::Bytes(bytes.begin(), bytes.end()));
+    EXPECT_TRUE(inflated) << inflated.error();
+    if (!inflated)
+        return nullptr;
+    auto decoded = platform::Amf3::decode(inflated.value());
+    EXPECT_TRUE(decoded) << decoded.error();
+    return decoded ? decoded.value() : Value();
+}
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class GameDataBuildTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        _dir = fs::path(DROMLY_BINARY_DIR) / "test-scratch" / "dromly-data-build" / test->name();
+        fs::remove_all(_dir);
+        fs::create_directories(_dir / "sources");
+    }
+
+    Outcome run(const std::string& args) {
+        std::string command = "'" + TOOL + "' " + args + " > '" + (_dir / "out").string() + "' 2> '" +
+                              (_dir / "err").string() + "'";
+        int raw = std::system(command.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(_dir / "out"), slurp(_dir / "err")};
+    }
+
+    void source(const std::string& name, const std::string& text) {
+        std::ofstream(_dir / "sources" / name, std::ios::binary) << text;
+    }
+
+    std::string buildArgs() const {
+        return "build '" + (_dir / "sources").string() + "' '" + (_dir / "game.bin").string() + "'";
+    }
+
+    fs::path _dir;
+};
+
+TEST_F(GameDataBuildTest, BuildThenDecodeGivesBackTheTables) {
+    const fs::path output = _dir / "mobileData.bin";
+    Outcome built = run("build '" + SOURCES.string() + "' '" + output.string() + "'");
+    ASSERT_EQ(built.status, 0) << built.err;
+    const Value expected = tablesOf(SOURCES);
+    for (const char* table : {"CONFIG", "LAYOUT", "LOCALES"})
+        EXPECT_TRUE(expected.contains(table)) << table;
+
+    Outcome decoded = run("decode '" + output.string() + "'");
+    ASSERT_EQ(decoded.status, 0) << decoded.err;
+    auto printed = platform::JsonText::parse(decoded.out);
+    ASSERT_TRUE(printed) << printed.error();
+    EXPECT_EQ(printed.value(), expected);
+    EXPECT_EQ(gameDataOf(output), expected);
+}
+
+TEST_F(GameDataBuildTest, ThePackagedCopyIsTheCompiledSources) {
+    const fs::path packaged = fs::path(DROMLY_BINARY_DIR) / "data" / "mobileData.bin";
+    ASSERT_TRUE(fs::exists(packaged)) << packaged;
+    EXPECT_EQ(gameDataOf(packaged), tablesOf(SOURCES));
+}
+
+TEST_F(GameDataBuildTest, TablesMayBeObjectsOrLists) {
+    source("LOCALES.json", R"([{"id": "en", "keys": {"button_ok": "OK"}}])");
+    source("CONFIG.json", "{\n  \"FREE_LIFE_TIME\": 1800, \"RATE\": 0.5, \"BIG\": 4294967296\n}\n");
+    source("README.md", "not a table");
+    Outcome built = run(buildArgs());
+    ASSERT_EQ(built.status, 0) << built.err;
+    EXPECT_EQ(gameDataOf(_dir / "game.bin"),
+              Value::parse(R"({"CONFIG": {"FREE_LIFE_TIME": 1800, "RATE": 0.5, "BIG": 4294967296},
+                              "LOCALES": [{"id": "en", "keys": {"button_ok": "OK"}}]})"));
+}
+
+TEST_F(GameDataBuildTest, AMalformedSourceFailsWithItsFileAndLine) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* where;
+        const char* what;
+    };
+    for (const Case& c : {
+             Case{"LAYOUT.json", "{\n  \"a\": 1,\n  \"b\": ,\n}\n", "LAYOUT.json:3:", "bad JSON"},
+             Case{"LAYOUT.json", "{\n  \"a\": 1\n", "LAYOUT.json:3:", "bad JSON"},
+             Case{"CONFIG.json", "\n\n  42\n", "CONFIG.json:3:3:", "is a number, not an object or a list"},
+             Case{"CONFIG.json", "\"text\"", "CONFIG.json:1:1:", "is a text, not an object or a list"},
+             Case{"CONFIG.json", "", "CONFIG.json:1:", "bad JSON"},
+             Case{"LAYOUT.json", "{\n  \"GenericAlert\": {\"\": 3}\n}",
+                  "LAYOUT.json:1:1:", "cannot be written"},
+             Case{"layout.json", "{}", "layout.json:1:1:", "not an upper-case table name"},
+         }) {
+        fs::remove_all(_dir / "sources");
+        fs::create_directories(_dir / "sources");
+        source("LOCALES.json", "[]");
+        source(c.file, c.text);
+        fs::remove(_dir / "game.bin");
+        Outcome built = run(buildArgs());
+        EXPECT_EQ(built.status, 1) << c.file << c.text;
+        const std::string file = (_dir / "sources").string() + "/";
+        EXPECT_EQ(built.err.rfind("dromly-data: " + file + c.where, 0), 0u) << built.err;
+        EXPECT_NE(built.err.find(c.what), std::string::npos) << built.err;
+        EXPECT_EQ(built.err.find('\n'), built.err.size() - 1) << built.err;
+        EXPECT_FALSE(fs::exists(_dir / "game.bin")) << c.file;
+    }
+}
+
+TEST_F(GameDataBuildTest, AFailedBuildKeepsThePreviousFile) {
+    source("CONFIG.json", "{}");
+    ASSERT_EQ(run(buildArgs()).status, 0);
+    const std::string before = slurp(_dir / "game.bin");
+    source("CONFIG.json", "{");
+    EXPECT_EQ(run(buildArgs()).status, 1);
+    EXPECT_EQ(slurp(_dir / "game.bin"), before);
+}
+
+TEST_F(GameDataBuildTest, MissingFoldersAndEmptyFoldersAreRefused) {
+    Outcome empty = run(buildArgs());
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_NE(empty.err.find("no table sources"), std::string::npos) << empty.err;
+    Outcome missing =
+        run("build '" + (_dir / "nowhere").string() + "' '" + (_dir / "game.bin").string() + "'");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("not a folder"), std::string::npos) << missing.err;
+    EXPECT_EQ(run("build onlyone").status, 2);
+}
+
+}  // namespace
