@@ -1,5 +1,7 @@
 #include "core/ui/TextStyle.h"
 
+#include "platform/display/DropShadowFilter.h"
+#include "platform/display/GlowFilter.h"
 #include "platform/display/TextField.h"
 
 namespace dromly {
@@ -98,36 +100,25 @@ TextStyle TextStyle::createStyle(const std::string& font, double size, uint32_t 
     return style;
 }
 
-std::vector<TextFilter> TextStyle::filtersFor(bool bitmapFont) const {
-    std::vector<TextFilter> filters;
+platform::FragmentFilterList TextStyle::filtersFor(bool bitmapFont) const {
+    platform::FragmentFilterList filters;
     if (bitmapFont)
         return filters;
     if (glowStrength != 0) {
-        TextFilter glow;
-        glow.kind = TextFilter::Kind::Glow;
-        glow.color = glowColor;
-        glow.alpha = glowAlpha;
-        glow.blurX = glow.blurY = glowBlur;
-        glow.strength = glowStrength;
-        glow.quality = glowQuality;
-        filters.push_back(glow);
+        filters.push_back(std::make_shared<platform::GlowFilter>(
+            glowColor, static_cast<float>(glowAlpha), static_cast<float>(glowBlur),
+            static_cast<float>(glowStrength), glowQuality));
     }
     if (shadowStrength != 0) {
-        TextFilter shadow;
-        shadow.kind = TextFilter::Kind::DropShadow;
-        shadow.distance = shadowDistance;
-        shadow.angle = shadowAngle;
-        shadow.color = shadowColor;
-        shadow.alpha = shadowAlpha;
-        shadow.blurX = shadow.blurY = shadowBlur;
-        shadow.strength = shadowStrength;
-        shadow.quality = shadowQuality;
-        filters.push_back(shadow);
+        filters.push_back(std::make_shared<platform::DropShadowFilter>(
+            static_cast<float>(shadowDistance), static_cast<float>(shadowAngle), shadowColor,
+            static_cast<float>(shadowAlpha), static_cast<float>(shadowBlur),
+            static_cast<float>(shadowStrength), shadowQuality));
     }
     return filters;
 }
 
-std::vector<TextFilter> TextStyle::nativeFilters() const {
+platform::FragmentFilterList TextStyle::nativeFilters() const {
     return filtersFor(platform::TextField::getFont(font)->isBitmap());
 }
 
@@ -146,8 +137,7 @@ void TextStyle::applyStyle(platform::TextField& field, const TextStyle& style) {
     field.setKerning(style.kerning);
     field.setAutoScale(style.autoScale);
     field.setBorder(style.border);
-    // The glow and the shadow of nativeFilters() reach the field once text
-    // fields carry filters of the renderer.
+    field.setNativeFilters(style.nativeFilters());
     field.setX(static_cast<float>(style.x));
     field.setY(static_cast<float>(style.y));
     field.setWidth(static_cast<float>(style.width));

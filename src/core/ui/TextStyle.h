@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/ui/TextFilter.h"
 #include "core/vos/FieldTable.h"
+#include "platform/display/FragmentFilter.h"
 #include "platform/display/Point.h"
 #include "platform/display/Rectangle.h"
 #include "platform/value/Value.h"
@@ -74,11 +74,11 @@ public:
     // auto-scaling, border, filters, then the box and the offsets.
     static void applyStyle(platform::TextField& field, const TextStyle& style);
 
-    // The glow (first) and the drop shadow the style asks for; none for a
-    // bitmap font, whose look is in its texture.
-    std::vector<TextFilter> filtersFor(bool bitmapFont) const;
+    // New glow (first) and drop-shadow filters as the style asks for them;
+    // none for a bitmap font, whose look is in its texture.
+    platform::FragmentFilterList filtersFor(bool bitmapFont) const;
     // The same, for the font registered under the style's font name.
-    std::vector<TextFilter> nativeFilters() const;
+    platform::FragmentFilterList nativeFilters() const;
 
     // Every field; `offsets` as {x, y}, {0, 0} when there are none. A new style
     // made from it is a copy.

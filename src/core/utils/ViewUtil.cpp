@@ -11,6 +11,7 @@
 #include "core/utils/LogUtil.h"
 #include "core/utils/MathUtil.h"
 #include "core/utils/RandomSource.h"
+#include "platform/display/ColorMatrixFilter.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Image.h"
 #include "platform/display/Juggler.h"
@@ -189,11 +190,13 @@ void call(const TouchActions::Action& action, const std::optional<TouchActions::
 
 std::shared_ptr<platform::TextField> ViewUtil::createTextField(const std::string& font, double size,
                                                                uint32_t color, int32_t width, int32_t height,
+                                                               platform::FragmentFilterList filters,
                                                                const std::string& align, bool bold,
                                                                double alpha) {
     auto field = std::make_shared<platform::TextField>(static_cast<float>(width), static_cast<float>(height),
                                                        "", font, static_cast<float>(size), color, bold);
     field->setHAlign(align);
+    field->setNativeFilters(std::move(filters));
     field->setAlpha(static_cast<float>(alpha));
     field->setAutoScale(true);
     field->setTouchable(false);
@@ -323,6 +326,36 @@ void ViewUtil::reset(DisplayObject* object) {
     object->setX(0);
     object->setY(0);
     object->setAlpha(1);
+}
+
+void ViewUtil::greyOut(DisplayObject* object, double time) {
+    if (!object)
+        return;
+    auto filter = std::make_shared<platform::ColorMatrixFilter>();
+    object->setFilter(filter);
+    if (time == 0) {
+        filter->adjustSaturation(-1);
+        return;
+    }
+    platform::Tweener* tweener = tweenerFor(object, "greyOut");
+    if (!tweener) {
+        filter->adjustSaturation(-1);
+        return;
+    }
+    // The saturation is tweened as a number of its own and applied afresh on
+    // every update, so the steps never pile up in the matrix.
+    auto saturation = std::make_shared<double>(0);
+    TweenProperty property{"saturation",
+                           [saturation] { return *saturation; },
+                           [saturation](double v) { *saturation = v; },
+                           -1,
+                           {}};
+    platform::TweenVars vars;
+    vars.onUpdate = [filter, saturation] {
+        filter->reset();
+        filter->adjustSaturation(static_cast<float>(*saturation));
+    };
+    tweener->to(*object, time, {std::move(property)}, std::move(vars));
 }
 
 void ViewUtil::addTouchAction(DisplayObject* object, const std::optional<TouchActions>& actions,

@@ -8,6 +8,7 @@
 #include "core/utils/TouchActions.h"
 #include "core/vos/DeviceInfoVO.h"
 #include "platform/device/DeviceFacts.h"
+#include "platform/display/FragmentFilter.h"
 #include "platform/display/Point.h"
 #include "platform/display/Rectangle.h"
 #include "platform/display/Texture.h"
@@ -63,9 +64,11 @@ public:
     // the stage's. Tweens run on AlignUtil::TWEENER.
     static inline platform::Juggler* JUGGLER = nullptr;
 
-    // An empty, untouchable, auto-scaling text field of that box and look.
+    // An empty, untouchable, auto-scaling text field of that box and look;
+    // the filters (a glow, a shadow) become its native filters.
     static std::shared_ptr<platform::TextField> createTextField(const std::string& font, double size,
                                                                 uint32_t color, int32_t width, int32_t height,
+                                                                platform::FragmentFilterList filters = {},
                                                                 const std::string& align = "center",
                                                                 bool bold = false, double alpha = 1);
     static std::shared_ptr<platform::TextField> createTextFieldFromStyle(const TextStyle& style);
@@ -85,6 +88,9 @@ public:
                                                       int steps = 3, int repeats = -1,
                                                       double repeatDelay = 1);
     static void reset(platform::DisplayObject* object);
+    // Desaturates the object fully through a colour-matrix filter that
+    // replaces its filter: at once, or over `time` seconds.
+    static void greyOut(platform::DisplayObject* object, double time = 0);
 
     static void addTouchAction(platform::DisplayObject* object, const std::optional<TouchActions>& actions,
                                bool handCursor = true, bool clearPrevious = true);

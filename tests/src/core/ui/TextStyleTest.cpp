@@ -4,7 +4,9 @@
 #include <string>
 
 #include "core/ui/TextStyle.h"
+#include "platform/display/DropShadowFilter.h"
 #include "platform/display/FixedWidthFont.h"
+#include "platform/display/GlowFilter.h"
 #include "platform/display/TextField.h"
 #include "platform/value/Value.h"
 
@@ -75,24 +77,35 @@ TEST_F(TextStyleTest, ToObjectCopiesEveryField) {
     EXPECT_EQ(*copy.offsets, platform::Point(5, -2));
 }
 
+enum class Kind { Glow, Shadow };
+
+std::vector<Kind> kindsOf(const platform::FragmentFilterList& filters) {
+    std::vector<Kind> kinds;
+    for (const auto& filter : filters)
+        kinds.push_back(std::dynamic_pointer_cast<platform::DropShadowFilter>(filter) ? Kind::Shadow
+                                                                                      : Kind::Glow);
+    return kinds;
+}
+
 TEST_F(TextStyleTest, FiltersFollowTheStrengthsAndNeverABitmapFont) {
     struct Case {
         const char* record;
-        std::vector<TextFilter::Kind> expected;
+        std::vector<Kind> expected;
     };
-    using K = TextFilter::Kind;
     for (const Case& c : {
              Case{R"({"font": "vector_font"})", {}},
-             Case{R"({"font": "vector_font", "glowStrength": 2})", {K::Glow}},
-             Case{R"({"font": "vector_font", "shadowStrength": 1})", {K::DropShadow}},
+             Case{R"({"font": "vector_font", "glowStrength": 2})", {Kind::Glow}},
+             Case{R"({"font": "vector_font", "shadowStrength": 1})", {Kind::Shadow}},
              Case{R"({"font": "vector_font", "glowStrength": 2, "shadowStrength": 1})",
-                  {K::Glow, K::DropShadow}},
+                  {Kind::Glow, Kind::Shadow}},
              Case{R"({"font": "sheet_font", "glowStrength": 2, "shadowStrength": 1})", {}},
          }) {
-        std::vector<K> kinds;
-        for (const TextFilter& filter : TextStyle(Value::parse(c.record)).nativeFilters())
-            kinds.push_back(filter.kind);
-        EXPECT_EQ(kinds, c.expected) << c.record;
+        TextStyle style(Value::parse(c.record));
+        EXPECT_EQ(kindsOf(style.nativeFilters()), c.expected) << c.record;
+        platform::TextField field(10, 10);
+        field.setNativeFilters({std::make_shared<platform::GlowFilter>()});
+        TextStyle::applyStyle(field, style);
+        EXPECT_EQ(kindsOf(field.nativeFilters()), c.expected) << c.record;
     }
 
     TextStyle style(Value::parse(R"({"glowColor": 255, "glowAlpha": 0.5, "glowBlur": 4, "glowStrength": 2,
@@ -100,8 +113,24 @@ TEST_F(TextStyleTest, FiltersFollowTheStrengthsAndNeverABitmapFont) {
         "shadowBlur": 5, "shadowStrength": 1.5, "shadowQuality": 2})"));
     auto filters = style.filtersFor(false);
     ASSERT_EQ(filters.size(), 2u);
-    EXPECT_EQ(filters[0], (TextFilter{K::Glow, 255, 0.5, 4, 4, 2, 3, 0, 0}));
-    EXPECT_EQ(filters[1], (TextFilter{K::DropShadow, 16, 0.75, 5, 5, 1.5, 2, 6, 90}));
+    auto glow = std::dynamic_pointer_cast<platform::GlowFilter>(filters[0]);
+    ASSERT_TRUE(glow);
+    EXPECT_EQ(glow->color(), 255u);
+    EXPECT_FLOAT_EQ(glow->alpha(), 0.5f);
+    EXPECT_FLOAT_EQ(glow->blurX(), 4);
+    EXPECT_FLOAT_EQ(glow->blurY(), 4);
+    EXPECT_FLOAT_EQ(glow->strength(), 2);
+    EXPECT_EQ(glow->quality(), 3);
+    auto shadow = std::dynamic_pointer_cast<platform::DropShadowFilter>(filters[1]);
+    ASSERT_TRUE(shadow);
+    EXPECT_FLOAT_EQ(shadow->distance(), 6);
+    EXPECT_FLOAT_EQ(shadow->angle(), 90);
+    EXPECT_EQ(shadow->color(), 16u);
+    EXPECT_FLOAT_EQ(shadow->alpha(), 0.75f);
+    EXPECT_FLOAT_EQ(shadow->blurX(), 5);
+    EXPECT_FLOAT_EQ(shadow->blurY(), 5);
+    EXPECT_FLOAT_EQ(shadow->strength(), 1.5f);
+    EXPECT_EQ(shadow->quality(), 2);
 }
 
 TEST_F(TextStyleTest, ApplyStyleSetsTheTextField) {

@@ -9,6 +9,8 @@
 #include "core/utils/AlignUtil.h"
 #include "core/utils/RandomSource.h"
 #include "core/utils/ViewUtil.h"
+#include "platform/display/ColorMatrixFilter.h"
+#include "platform/display/GlowFilter.h"
 #include "platform/display/Image.h"
 #include "platform/display/Juggler.h"
 #include "platform/display/MovieClip.h"
@@ -53,7 +55,8 @@ protected:
 };
 
 TEST_F(ViewUtilTest, TextFieldsFromArgumentsAndStyles) {
-    auto plain = ViewUtil::createTextField("font_regular", 18, 0x336699, 120, 30, "left", true, 0.5);
+    auto plain = ViewUtil::createTextField("font_regular", 18, 0x336699, 120, 30,
+                                           {std::make_shared<platform::GlowFilter>()}, "left", true, 0.5);
     EXPECT_EQ(plain->text(), "");
     EXPECT_EQ(plain->fontName(), "font_regular");
     EXPECT_EQ(plain->fontSize(), 18);
@@ -65,6 +68,7 @@ TEST_F(ViewUtilTest, TextFieldsFromArgumentsAndStyles) {
     EXPECT_FALSE(plain->touchable());
     EXPECT_EQ(plain->boxWidth(), 120);
     EXPECT_EQ(plain->boxHeight(), 30);
+    EXPECT_EQ(plain->nativeFilters().size(), 1u);
 
     TextStyle style(Value{{"font", "font_bold"},
                           {"size", 24},
@@ -253,6 +257,30 @@ TEST_F(ViewUtilTest, JiggleHopsWigglesAndSettles) {
     EXPECT_NEAR(widest, M_PI / 12, 1e-3);
     EXPECT_NEAR(quad.y(), startY, 1e-3);
     EXPECT_NEAR(quad.rotation(), 0, 1e-6);
+}
+
+TEST_F(ViewUtilTest, GreyOutDesaturatesAtOnceOrOverTime) {
+    platform::ColorMatrixFilter grey;
+    grey.adjustSaturation(-1);
+    platform::Quad now(10, 10);
+    now.setFilter(std::make_shared<platform::GlowFilter>());
+    ViewUtil::greyOut(&now);
+    auto filter = std::dynamic_pointer_cast<platform::ColorMatrixFilter>(now.filter());
+    ASSERT_TRUE(filter);
+    EXPECT_EQ(filter->matrix(), grey.matrix());
+
+    platform::Quad later(10, 10);
+    ViewUtil::greyOut(&later, 0.5);
+    auto gradual = std::dynamic_pointer_cast<platform::ColorMatrixFilter>(later.filter());
+    ASSERT_TRUE(gradual);
+    frames(0.25);
+    platform::ColorMatrixFilter half;
+    half.adjustSaturation(-0.5f);
+    EXPECT_NE(gradual->matrix(), half.matrix());  // eased, not linear
+    EXPECT_NE(gradual->matrix(), grey.matrix());
+    frames(0.3);
+    for (size_t i = 0; i < grey.matrix().size(); ++i)
+        EXPECT_NEAR(gradual->matrix()[i], grey.matrix()[i], 1e-5) << i;
 }
 
 TEST_F(ViewUtilTest, ResetPutsTheTransformBack) {
