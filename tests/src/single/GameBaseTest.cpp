@@ -5,9 +5,12 @@
 
 #include "ShellFixture.h"
 #include "core/events/ScreenEvent.h"
+#include "core/service/ServiceCaller.h"
 #include "platform/display/EnterFrameEvent.h"
 #include "platform/display/Event.h"
 #include "platform/display/EventListener.h"
+#include "platform/net/FakeHttpClient.h"
+#include "single/model/UserModel.h"
 
 namespace dromly::testing {
 namespace {
@@ -375,6 +378,78 @@ TEST_F(GameBaseTest, NetworkChangeBeforeTheLocatorIsIgnored) {
     device.setReachable(false);
     device.setReachable(true);
     EXPECT_FALSE(Context::hasInstance());
+}
+
+}  // namespace
+}  // namespace dromly::testing
+
+namespace dromly::testing {
+namespace {
+
+// The shell with a scripted server behind the service caller.
+class GameBaseServerTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        SetupMap::DEPLOYMENT.apiPath = "https://api.dromly.test/";
+        ServiceCaller::setHttpClient(http);
+    }
+    void TearDown() override {
+        ShellFixture::TearDown();
+        ServiceCaller::setHttpClient(nullptr);
+        SetupMap::DEPLOYMENT = {};
+        LogUtil::REMOTE_LOGGING_ENDPOINT.reset();
+    }
+
+    std::shared_ptr<platform::FakeHttpClient> http = std::make_shared<platform::FakeHttpClient>();
+};
+
+struct NetworkCase {
+    const char* name;
+    bool identified;
+    bool fed;
+    size_t requests;
+};
+
+class NetworkRegained : public GameBaseServerTest, public ::testing::WithParamInterface<NetworkCase> {};
+
+TEST_P(NetworkRegained, SendsTheCallsQueuedOfflineOnceThePlayerIsKnownAndFed) {
+    const NetworkCase& c = GetParam();
+    startMobile(androidFacts(), 1080, 2340);
+    firstContext();
+    if (c.identified)
+        Context::userModel().setUserId("1000234");
+    if (c.fed)
+        Context::registerConfig({{"enableLifeGift", true}});
+    device.setReachable(false);
+    Context::serviceCaller().postAPI("single/changeLocale", {{"locale", "de"}});
+    ASSERT_TRUE(http->requests().empty());
+    ASSERT_TRUE(Context::serviceCaller().hasCallsInQueue());
+
+    device.setReachable(true);
+    ASSERT_EQ(http->requests().size(), c.requests);
+    if (c.requests) {
+        EXPECT_NE(http->requests()[0].url.find("processCalls"), std::string::npos) << http->requests()[0].url;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, NetworkRegained,
+                         ::testing::Values(NetworkCase{"identified_and_fed", true, true, 1},
+                                           NetworkCase{"unidentified", false, true, 0},
+                                           NetworkCase{"game_data_not_fed", true, false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameBaseServerTest, UncaughtErrorsGoToTheLogOnlyOnceItIsNamed) {
+    startMobile(androidFacts(), 1080, 2340);
+    firstContext();
+    app->errorsHandler(std::make_exception_ptr(std::runtime_error("before the reply")));
+    EXPECT_TRUE(http->requests().empty());
+    LogUtil::REMOTE_LOGGING_ENDPOINT = "https://log.dromly.test/errors";
+    app->errorsHandler(std::make_exception_ptr(std::runtime_error("after the reply")));
+    ASSERT_EQ(http->requests().size(), 1u);
+    EXPECT_EQ(http->requests()[0].url, "https://log.dromly.test/errors");
+    EXPECT_NE(http->requests()[0].body.find("after+the+reply"), std::string::npos)
+        << http->requests()[0].body;
 }
 
 }  // namespace
