@@ -69,7 +69,11 @@ int runWindow(const Options& options, platform::HttpClient& http) {
                              static_cast<int>(std::min(MAX_WAIT_MS, clock.millisecondsToNextEvent())));
     }
     restored.disconnect();
-    bool shot = !options.screenshot || writeScreenshot(framework.stagePtr(), *options.screenshot);
+    bool shot = !options.screenshot;
+    if (options.screenshot && framework.disposed())
+        std::cerr << "dromly: no screenshot: the game ended before its last frame\n";
+    else if (options.screenshot)
+        shot = writeScreenshot(framework.stagePtr(), *options.screenshot);
     window->setListener(nullptr);
     window->setStage(nullptr);
     return shot ? 0 : 1;
