@@ -2,6 +2,7 @@
 
 #include "core/managers/StorageManager.h"
 #include "core/service/ServiceCaller.h"
+#include "core/utils/AlignUtil.h"
 #include "core/utils/LogUtil.h"
 #include "single/Context.h"
 #include "single/model/LivesModel.h"
@@ -61,6 +62,7 @@ void SetupMap::genericSetup() {
     LogUtil::setVer(VERSION);
     StorageManager::UNIDENTIFIED_ACCOUNT = "unidentified";
     TutorialsModel::TUTORIALS_ENABLED = true;
+    AlignUtil::ROUND_COORDINATES = true;
     LivesModel::ENABLE_LOCAL_NOTIFICATIONS = Context::isMobile();
 }
 

@@ -71,6 +71,7 @@ protected:
         Context::registerEnvironment("");
         SetupMap::basicSetup();
         AlignUtil::setStageSize(768, 1024);
+        AlignUtil::ROUND_COORDINATES = false;
         platform::AppStorage::DIRECTORY.clear();
     }
 

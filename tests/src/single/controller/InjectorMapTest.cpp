@@ -49,6 +49,7 @@ TEST_F(InjectorMapTest, SetupsRunAfterTheRegistryIsFull) {
     TutorialsModel::TUTORIALS_ENABLED = false;
     LivesModel::ENABLE_LOCAL_NOTIFICATIONS = false;
     SetupMap::REGISTERED_GUEST_PREFIX.clear();
+    AlignUtil::ROUND_COORDINATES = false;
     startMobile(androidFacts(), 1080, 2340);
     firstContext();
     EXPECT_EQ(UserModel::LOCKS_CURRENCY, "coins");
@@ -57,6 +58,7 @@ TEST_F(InjectorMapTest, SetupsRunAfterTheRegistryIsFull) {
     EXPECT_TRUE(TutorialsModel::TUTORIALS_ENABLED);
     EXPECT_TRUE(LivesModel::ENABLE_LOCAL_NOTIFICATIONS);
     EXPECT_EQ(SetupMap::REGISTERED_GUEST_PREFIX, "GUEST");
+    EXPECT_TRUE(AlignUtil::ROUND_COORDINATES);
 }
 
 struct Probe {
