@@ -11,9 +11,18 @@ bool isCount(const Value& v) {
     return v.is_number_integer() && v.get<long long>() >= 0;
 }
 
+// A text member, or empty when the member is missing or no text: value()
+// would throw on a member of another type, and the input is not trusted.
+std::string textOf(const Value& object, const char* key) {
+    if (!object.is_object())
+        return "";
+    auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : "";
+}
+
 const Value* childNamed(const Value& children, const std::string& id) {
     for (const auto& child : children) {
-        if (child.value("id", "") == id)
+        if (textOf(child, "id") == id)
             return &child;
     }
     return nullptr;
@@ -24,7 +33,9 @@ const Value* childNamed(const Value& children, const std::string& id) {
 std::string BundleCheck::problem(const Value& bundle, const TextureLookup& hasTexture) {
     if (!bundle.is_object())
         return "the configuration is not an object";
-    if (bundle.value("format", "") != FORMAT || bundle.value("version", 0) != VERSION) {
+    const auto version = bundle.find("version");
+    if (textOf(bundle, "format") != FORMAT || version == bundle.end() || !version->is_number_integer() ||
+        version->get<long long>() != VERSION) {
         return std::string("not a ") + FORMAT + " of version " + std::to_string(VERSION);
     }
     const auto rate = bundle.find("frameRate");
@@ -158,23 +169,46 @@ std::string BundleCheck::stateProblem(const Value& state, const Value& children,
 }
 
 std::string BundleCheck::nestingProblem(const Value& timelines) {
-    // Depth-first through the nesting; a timeline met again on the path is a cycle.
+    // Depth-first through the nesting; a timeline met again on the path is a
+    // cycle. The path never grows past the deepest nesting allowed, which
+    // also bounds the recursion on hostile input. Each timeline's parts (its
+    // children and theirs, as a clip of it holds them) are counted on the
+    // way, so a bundle cannot make a clip of millions of objects.
     std::map<std::string, int> mark;  // 1 on the path, 2 done
-    std::function<bool(const std::string&)> cycles = [&](const std::string& id) {
-        mark[id] = 1;
-        for (const auto& child : timelines[id]["children"]) {
-            if (!child.contains("timeline"))
-                continue;
-            std::string nested = child["timeline"];
-            if (mark[nested] == 1 || (mark[nested] == 0 && cycles(nested)))
-                return true;
+    std::map<std::string, long long> parts;
+    std::string fault;
+    std::function<bool(const std::string&, int)> visit = [&](const std::string& id, int depth) {
+        if (depth > MAX_NESTING) {
+            fault = "timelines are nested deeper than " + std::to_string(MAX_NESTING);
+            return false;
         }
+        mark[id] = 1;
+        long long count = 0;
+        for (const auto& child : timelines[id]["children"]) {
+            ++count;
+            if (child.contains("timeline")) {
+                std::string nested = child["timeline"];
+                if (mark[nested] == 1) {
+                    fault = "timeline " + nested + " is nested inside itself";
+                    return false;
+                }
+                if (mark[nested] == 0 && !visit(nested, depth + 1))
+                    return false;
+                count += parts[nested];
+            }
+            if (count > MAX_PARTS) {
+                fault = "a clip of timeline " + id + " would hold more than " + std::to_string(MAX_PARTS) +
+                        " parts";
+                return false;
+            }
+        }
+        parts[id] = count;
         mark[id] = 2;
-        return false;
+        return true;
     };
     for (const auto& [id, timeline] : timelines.items()) {
-        if (mark[id] == 0 && cycles(id))
-            return "timeline " + id + " is nested inside itself";
+        if (mark[id] == 0 && !visit(id, 1))
+            return fault;
     }
     return "";
 }

@@ -16,6 +16,11 @@ public:
 
     static inline const char* FORMAT = "dromly-bundle";
     static inline int VERSION = 1;
+    // Timelines inside timelines, the outermost counted: far more than any
+    // animation needs, and few enough to build clips without deep recursion.
+    static inline const int MAX_NESTING = 16;
+    // Display objects in one clip, nested ones included.
+    static inline const long long MAX_PARTS = 20000;
 
     // Empty when the configuration is sound, else what is wrong with it.
     static std::string problem(const Value& bundle, const TextureLookup& hasTexture);

@@ -46,10 +46,27 @@ std::optional<ConcreteTexture::Pixels> TextureLoader::decode(const std::string& 
         error = "cannot read image " + path + ": " + IMG_GetError();
         return std::nullopt;
     }
+    return toPixels(loaded.get(), path, premultiplied, error);
+}
+
+std::optional<ConcreteTexture::Pixels> TextureLoader::decodeBytes(const std::string& bytes,
+                                                                  bool premultiplied, std::string& error) {
+    initImage();
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Surface loaded(stream ? IMG_Load_RW(stream, 1) : nullptr);
+    if (!loaded) {
+        error = std::string("cannot read image from memory: ") + IMG_GetError();
+        return std::nullopt;
+    }
+    return toPixels(loaded.get(), "from memory", premultiplied, error);
+}
+
+std::optional<ConcreteTexture::Pixels> TextureLoader::toPixels(SDL_Surface* loaded, const std::string& what,
+                                                               bool premultiplied, std::string& error) {
     // ABGR8888 is R, G, B, A in memory order on a little-endian machine.
-    Surface rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    Surface rgba(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0));
     if (!rgba) {
-        error = "cannot convert image " + path + ": " + SDL_GetError();
+        error = "cannot convert image " + what + ": " + SDL_GetError();
         return std::nullopt;
     }
     ConcreteTexture::Pixels p;
@@ -57,7 +74,8 @@ std::optional<ConcreteTexture::Pixels> TextureLoader::decode(const std::string& 
     p.height = rgba->h;
     p.rgba.resize(static_cast<size_t>(p.width) * p.height * 4);
     for (int y = 0; y < p.height; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
+        const auto* row =
+            static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
         std::copy_n(row, p.width * 4, p.rgba.begin() + static_cast<ptrdiff_t>(y) * p.width * 4);
     }
     if (premultiplied)
@@ -138,14 +156,17 @@ BitmapFontPtr TextureLoader::loadBitmapFont(const std::string& descriptorPath, f
     return font;
 }
 
-bool TextureLoader::savePng(const ConcreteTexture::Pixels& pixels, const std::string& path, std::string& error) {
+bool TextureLoader::savePng(const ConcreteTexture::Pixels& pixels, const std::string& path,
+                            std::string& error) {
     initImage();
-    if (pixels.width <= 0 || pixels.height <= 0 || pixels.rgba.size() != size_t(pixels.width) * pixels.height * 4) {
+    if (pixels.width <= 0 || pixels.height <= 0 ||
+        pixels.rgba.size() != size_t(pixels.width) * pixels.height * 4) {
         error = "no pixels to write";
         return false;
     }
     Surface s(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.rgba.data()), pixels.width,
-                                                 pixels.height, 32, pixels.width * 4, SDL_PIXELFORMAT_RGBA32));
+                                                 pixels.height, 32, pixels.width * 4,
+                                                 SDL_PIXELFORMAT_RGBA32));
     if (!s) {
         error = SDL_GetError();
         return false;

@@ -7,6 +7,8 @@
 #include "platform/display/ConcreteTexture.h"
 #include "platform/display/TextureAtlas.h"
 
+struct SDL_Surface;
+
 namespace platform {
 
 // Textures, atlases and bitmap fonts from files (PNG and JPG through
@@ -19,6 +21,9 @@ public:
     // RGBA, top row first, premultiplied when asked.
     static std::optional<ConcreteTexture::Pixels> decode(const std::string& path, bool premultiply,
                                                          std::string& error);
+    // The same from a file's bytes in memory (a picture inside a zip).
+    static std::optional<ConcreteTexture::Pixels> decodeBytes(const std::string& bytes, bool premultiply,
+                                                              std::string& error);
     static TexturePtr loadTexture(const std::string& path, float scale = 1, bool mipMapping = false);
     static TexturePtr fromPixels(ConcreteTexture::Pixels pixels, float scale = 1, bool premultiplied = true);
     // "atlas.png" with the descriptor "atlas.xml" beside it.
@@ -32,6 +37,10 @@ public:
     static void unpremultiply(ConcreteTexture::Pixels& pixels);
 
     static std::optional<std::string> readFile(const std::string& path);
+
+private:
+    static std::optional<ConcreteTexture::Pixels> toPixels(SDL_Surface* loaded, const std::string& what,
+                                                           bool premultiply, std::string& error);
 };
 
 }  // namespace platform

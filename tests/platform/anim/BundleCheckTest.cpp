@@ -42,6 +42,10 @@ TEST(BundleCheck, NamesWhatIsWrong) {
     for (const auto& c : std::vector<Case>{
              {"/format", "other", "not a dromly-bundle"},
              {"/version", 2, "not a dromly-bundle"},
+             // Members of the wrong kind are faults to name, not exceptions.
+             {"/format", 5, "not a dromly-bundle"},
+             {"/version", "1", "not a dromly-bundle"},
+             {"/timelines/hero/children/0", 7, "without an id"},
              {"/frameRate", 0, "frameRate"},
              {"/atlases", "a", "atlases"},
              {"/timelines", Value::object(), "no timelines"},
@@ -71,7 +75,36 @@ TEST(BundleCheck, NamesWhatIsWrong) {
         EXPECT_NE(problem.find(c.said), std::string::npos) << c.pointer << " gave \"" << problem << "\"";
     }
     EXPECT_NE(BundleCheck::problem(Value::array(), hasTexture), "");
+    EXPECT_NE(BundleCheck::problem(Value("text"), hasTexture), "");
     EXPECT_NE(BundleCheck::problem(Value(), hasTexture), "");
+}
+
+// A chain of timelines, each holding `width` copies of the next one.
+Value chain(int depth, int width) {
+    Value bundle = soundBundle();
+    Value& timelines = bundle["timelines"];
+    for (int level = 0; level < depth; ++level) {
+        std::string id = "t" + std::to_string(level);
+        Value children = Value::array();
+        if (level + 1 == depth) {
+            children.push_back({{"id", "leaf"}, {"texture", "body"}});
+        } else {
+            for (int i = 0; i < width; ++i)
+                children.push_back(
+                    {{"id", "c" + std::to_string(i)}, {"timeline", "t" + std::to_string(level + 1)}});
+        }
+        timelines[id] = {{"children", children}, {"frames", Value::array({Value::array()})}};
+    }
+    return bundle;
+}
+
+TEST(BundleCheck, BoundsTheNestingAndTheSizeOfAClip) {
+    EXPECT_EQ(BundleCheck::problem(chain(BundleCheck::MAX_NESTING, 1), hasTexture), "");
+    EXPECT_NE(BundleCheck::problem(chain(BundleCheck::MAX_NESTING + 1, 1), hasTexture).find("deeper"),
+              std::string::npos);
+    // Ten levels of ten copies would make a clip of ten billion objects.
+    EXPECT_NE(BundleCheck::problem(chain(10, 10), hasTexture).find("more than"), std::string::npos);
+    EXPECT_EQ(BundleCheck::problem(chain(3, 10), hasTexture), "");
 }
 
 }  // namespace
