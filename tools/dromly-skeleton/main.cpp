@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
     auto data = platform::SkeletalParser::parse(source, error);
     if (!data)
         return fail(error);
-    std::string atlas = source.value("atlas", "");
+    auto named = source.find("atlas");
+    std::string atlas = named != source.end() && named->is_string() ? named->get<std::string>() : "";
     auto xml = platform::TextureLoader::readFile(
         (std::filesystem::path(options["--atlas-dir"]) / (atlas + ".xml")).string());
     std::map<std::string, platform::TextureAtlas::Region> regions;
