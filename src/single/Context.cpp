@@ -9,6 +9,7 @@
 #include "platform/display/NativeStage.h"
 #include "platform/display/Stage.h"
 #include "single/GameBase.h"
+#include "single/controller/CallsMap.h"
 #include "single/controller/InjectorMap.h"
 #include "single/controller/SetupMap.h"
 #include "single/events/TutorialEvent.h"
@@ -100,6 +101,10 @@ StorageManager& Context::storageManager() {
 
 LangManager& Context::langManager() {
     return service<LangManager>("LangManager");
+}
+
+CallsMap& Context::callsMap() {
+    return service<CallsMap>("CallsMap");
 }
 
 ServiceCaller& Context::serviceCaller() {

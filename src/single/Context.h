@@ -23,6 +23,7 @@ class GameBase;
 class StorageManager;
 class LangManager;
 class ServiceCaller;
+class CallsMap;
 class UserModel;
 class FriendsModel;
 class HelpersModel;
@@ -76,6 +77,7 @@ public:
 
     static StorageManager& storageManager();
     static LangManager& langManager();
+    static CallsMap& callsMap();
     static ServiceCaller& serviceCaller();
     static UserModel& userModel();
     static FriendsModel& friendsModel();

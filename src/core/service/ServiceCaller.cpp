@@ -1,5 +1,8 @@
 #include "core/service/ServiceCaller.h"
 
+#include <map>
+#include <utility>
+
 #include "core/service/DataCipher.h"
 #include "core/utils/LogUtil.h"
 #include "core/utils/StringUtil.h"
@@ -22,7 +25,39 @@ std::vector<T> joined(T first, const std::vector<T>& rest) {
     return all;
 }
 
+using ProtectedParams =
+    std::map<std::string, std::vector<std::pair<std::string, ServiceCaller::ParamSource>>>;
+
+ProtectedParams& protectedParams() {
+    static ProtectedParams byEndpoint;
+    return byEndpoint;
+}
+
+const std::vector<std::pair<std::string, ServiceCaller::ParamSource>>* protectedOf(
+    const std::string& endpoint) {
+    auto it = protectedParams().find(endpoint);
+    return it == protectedParams().end() ? nullptr : &it->second;
+}
+
+platform::Value withoutProtected(const std::string& endpoint, platform::Value params) {
+    if (const auto* keys = protectedOf(endpoint); keys && params.is_object()) {
+        for (const auto& [key, source] : *keys)
+            params.erase(key);
+    }
+    return params;
+}
+
 }  // namespace
+
+void ServiceCaller::protectParam(const std::string& endpoint, const std::string& key, ParamSource source) {
+    auto& keys = protectedParams()[endpoint];
+    std::erase_if(keys, [&key](const auto& entry) { return entry.first == key; });
+    keys.emplace_back(key, std::move(source));
+}
+
+void ServiceCaller::clearProtectedParams() {
+    protectedParams().clear();
+}
 
 void ServiceCaller::setHttpClient(std::shared_ptr<platform::HttpClient> httpClient) {
     client() = std::move(httpClient);
@@ -129,7 +164,8 @@ bool ServiceCaller::sendingDisabled() const {
 
 void ServiceCaller::postAPI(const std::string& endpoint, const platform::Value& params, bool postponeCall,
                             ReplyHandlers callback, FailureHandlers errorCallback) {
-    _callsQueue.push_back(std::make_shared<ServiceCall>(endpoint, params, USE_CIPHER));
+    _callsQueue.push_back(
+        std::make_shared<ServiceCall>(endpoint, withoutProtected(endpoint, params), USE_CIPHER));
     storeQueue();
     if (!postponeCall)
         executePostCalls(std::move(callback), std::move(errorCallback));
@@ -189,7 +225,7 @@ void ServiceCaller::sendBatch(ReplyHandlers callback, FailureHandlers errorCallb
             onBatchUnreached();
     };
     auto batch = std::make_shared<ServiceCall>(
-        BATCH_ENDPOINT, queueObject(), USE_CIPHER,
+        BATCH_ENDPOINT, batchObject(), USE_CIPHER,
         joined<ReplyHandler>([end](const platform::Value&) { end(); }, callback),
         joined<FailureHandler>(end, errorCallback));
     batch->setUnreachedCallback(joined<FailureHandler>(kept, unreached));
@@ -218,6 +254,20 @@ platform::Value ServiceCaller::queueObject() const {
     platform::Value list = platform::Value::array();
     for (const auto& call : _callsQueue)
         list.push_back(call->toObject());
+    return list;
+}
+
+platform::Value ServiceCaller::batchObject() const {
+    platform::Value list = platform::Value::array();
+    for (const auto& call : _callsQueue) {
+        platform::Value entry = call->toObject();
+        const auto* keys = protectedOf(call->endpoint());
+        if (keys && (entry["params"].is_object() || entry["params"].is_null())) {
+            for (const auto& [key, source] : *keys)
+                entry["params"][key] = source ? source() : platform::Value();
+        }
+        list.push_back(std::move(entry));
+    }
     return list;
 }
 

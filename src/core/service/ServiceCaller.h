@@ -43,6 +43,13 @@ public:
     using OnComplete = std::function<void(const std::string& response)>;
     using OnError = std::function<void()>;
 
+    // Fills in a credential a queued call carries. The queue is stored with
+    // the call but without that param; it is taken from here each time a
+    // batch is made, so a secret never rests in the stored queue.
+    using ParamSource = std::function<platform::Value()>;
+    static void protectParam(const std::string& endpoint, const std::string& key, ParamSource source);
+    static void clearProtectedParams();
+
     static void setHttpClient(std::shared_ptr<platform::HttpClient> client);
     static platform::HttpClient* httpClient();
 
@@ -68,8 +75,10 @@ public:
     void setUserId(const std::string& userId) { _userId = userId; }
     bool hasCallsInQueue() const { return !_callsQueue.empty(); }
     bool hasPendingCalls() const { return _hasPendingCalls; }
-    // The queue as it is stored and batched.
+    // The queue as it is stored: protected params left out.
     platform::Value queueObject() const;
+    // The queue as a batch carries it: protected params filled in.
+    platform::Value batchObject() const;
     void dispose();
 
 private:

@@ -7,6 +7,7 @@
 #include "core/utils/LogUtil.h"
 #include "single/Context.h"
 #include "single/ServiceRegistry.h"
+#include "single/controller/CallsMap.h"
 #include "single/controller/SetupMap.h"
 #include "single/model/FriendsModel.h"
 #include "single/model/GameModel.h"
@@ -42,6 +43,7 @@ void InjectorMap::mapCore() {
         storage = std::make_shared<StorageManager>(SetupMap::STORAGE_NAME);
     map<StorageManager>(storage, "StorageManager");
     map(std::make_shared<LangManager>(), "LangManager");
+    map(std::make_shared<CallsMap>(), "CallsMap");
 
     map(std::make_shared<ServiceCaller>(
             []() -> platform::Value& { return Context::storageManager().getUserData(); },

@@ -5,6 +5,7 @@
 #include "core/utils/AlignUtil.h"
 #include "core/utils/LogUtil.h"
 #include "single/Context.h"
+#include "single/controller/CallsMap.h"
 #include "single/model/LivesModel.h"
 #include "single/model/TutorialsModel.h"
 #include "single/model/UserModel.h"
@@ -22,6 +23,7 @@ void SetupMap::basicSetup() {
     ServiceCaller::USE_SIGNATURE = false;
     ServiceCaller::USE_MESSAGE_ID = false;
     ServiceCaller::USE_CIPHER = false;
+    CallsMap::USE_ENDPOINT_ALIASES = false;
     ServiceCaller::CIPHER_KEY = DEPLOYMENT.cipherKey;
     STAGE_WIDTH_WEB = 760;
     STAGE_HEIGHT_WEB = 700;

@@ -205,6 +205,34 @@ TEST(CallQueueFailureTest, OnlyABatchThatNeverReachedTheServerIsKept) {
     resetServiceSettings();
 }
 
+TEST(CallQueueProtectedParamTest, ACredentialIsFilledInWhenTheBatchLeavesAndNeverStored) {
+    auto fake = std::make_shared<platform::FakeHttpClient>();
+    ServiceCaller::setHttpClient(fake);
+    ServiceCaller::API_PATH = "http://game.example/api";
+    std::string secret = "s3cr3t";
+    ServiceCaller::protectParam("single/gift", "token", [&secret] { return Value(secret); });
+    Value record = Value::object();
+    bool disabled = true;
+    ServiceCaller caller([&]() -> Value& { return record; }, [] {}, [&] { return disabled; });
+    // A caller that passes the credential anyway does not get it stored.
+    caller.postAPI("single/gift", Value::parse(R"({"to":["a"],"token":"early"})"));
+    caller.postAPI("single/other", Value::parse(R"({"token":"not a protected one"})"));
+    EXPECT_EQ(record["callsQueue"],
+              Value::array({stored("single/gift", Value::parse(R"({"to":["a"]})")),
+                            stored("single/other", Value::parse(R"({"token":"not a protected one"})"))}));
+    EXPECT_EQ(caller.queueObject(), record["callsQueue"]);
+
+    secret = "s3cr3t-renewed";
+    disabled = false;
+    caller.executePostCalls();
+    ASSERT_EQ(fake->requests().size(), 1u);
+    Value sent = Value::parse(formField(fake->requests()[0].body, "data"));
+    EXPECT_EQ(sent[0]["params"], Value::parse(R"({"to":["a"],"token":"s3cr3t-renewed"})"));
+    EXPECT_EQ(sent[1]["params"], Value::parse(R"({"token":"not a protected one"})"));
+    EXPECT_EQ(record["callsQueue"][0]["params"].count("token"), 0u);
+    resetServiceSettings();
+}
+
 TEST(CallQueueFailureTest, AReplyAfterDisposeIsIgnored) {
     auto fake = std::make_shared<platform::FakeHttpClient>();
     ServiceCaller::setHttpClient(fake);

@@ -27,6 +27,7 @@ inline void resetServiceSettings() {
     ServiceCaller::USE_MESSAGE_ID = false;
     ServiceCaller::USE_CIPHER = false;
     ServiceCaller::setHttpClient(nullptr);
+    ServiceCaller::clearProtectedParams();
 }
 
 // A loopback port that nothing listens on.

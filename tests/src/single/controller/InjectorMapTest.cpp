@@ -13,7 +13,7 @@
 namespace dromly::testing {
 namespace {
 
-const std::vector<std::string> ORDER = {"StorageManager", "LangManager", "ServiceCaller", "UserModel",
+const std::vector<std::string> ORDER = {"StorageManager", "LangManager", "CallsMap", "ServiceCaller", "UserModel",
                                         "FriendsModel",   "HelpersModel",  "LivesModel",
                                         "LevelsModel",    "GameModel",     "TutorialsModel"};
 
