@@ -38,6 +38,7 @@ SoundPackage::SoundPackage(const std::vector<std::uint8_t>& zipBytes) {
         return;
     }
     zip_int64_t count = zip_get_num_entries(archive, 0);
+    std::uint64_t total = 0;
     for (zip_int64_t index = 0; index < count && _error.empty(); ++index) {
         zip_stat_t stat;
         if (zip_stat_index(archive, index, 0, &stat) != 0)
@@ -45,6 +46,13 @@ SoundPackage::SoundPackage(const std::vector<std::uint8_t>& zipBytes) {
         std::string name = soundName(stat.name);
         if (name.empty() || _definitions.contains(name))
             continue;
+        // The sizes come from the zip itself: a broken or hostile one must
+        // not make us ask for gigabytes.
+        total += stat.size;
+        if (stat.size > MAX_ENTRY_BYTES || total > MAX_TOTAL_BYTES) {
+            _error = std::string("sound package: ") + stat.name + " is too large";
+            break;
+        }
         std::vector<std::uint8_t> bytes(stat.size);
         zip_file_t* file = zip_fopen_index(archive, index, 0);
         if (file == nullptr || zip_fread(file, bytes.data(), bytes.size()) != zip_int64_t(bytes.size())) {

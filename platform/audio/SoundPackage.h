@@ -15,6 +15,10 @@ class Sound;
 // defines the sound <name>. Each sound made from a definition is a new one.
 class SoundPackage {
 public:
+    // Far above any effect of ours; a package claiming more is broken.
+    static inline const std::uint64_t MAX_ENTRY_BYTES = 64u << 20;
+    static inline const std::uint64_t MAX_TOTAL_BYTES = 256u << 20;
+
     // An unreadable package is empty and tells why.
     explicit SoundPackage(const std::vector<std::uint8_t>& zipBytes);
 

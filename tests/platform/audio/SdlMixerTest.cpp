@@ -195,6 +195,21 @@ TEST(SoundPackage, DefinesOneSoundPerEntryName) {
     EXPECT_EQ(package.makeSound("readme", *mixer), nullptr);
 }
 
+TEST(SoundPackage, RefusesAnEntryThatWouldInflatePastTheLimit) {
+    // Zeros deflate a thousandfold: a small zip that would claim more memory
+    // than any sound needs.
+    TempDir dir;
+    std::vector<std::uint8_t> huge(platform::SoundPackage::MAX_ENTRY_BYTES + 1, 0);
+    auto bytes = zipOf({{"bomb.wav", huge}, {"pop.wav", wavBytes(squareWave(882, 1000), 44100, 1)}},
+                       dir.path() / "bomb.zip");
+    huge = {};
+    ASSERT_LT(bytes.size(), 1u << 20);
+    platform::SoundPackage package(bytes);
+    EXPECT_TRUE(package.failed());
+    EXPECT_NE(package.error().find("too large"), std::string::npos) << package.error();
+    EXPECT_TRUE(package.names().empty());
+}
+
 TEST(SoundPackage, CorruptPackageIsEmptyAndSaysWhy) {
     std::vector<std::uint8_t> bytes = {'P', 'K', 3, 4, 0, 0, 0, 0};
     platform::SoundPackage package(bytes);
