@@ -3,18 +3,18 @@
 #include "DromlyMobile.h"
 #include "RunSupport.h"
 #include "Runs.h"
+#include "RuntimeServices.h"
 #include "platform/clock/RealClock.h"
 #include "platform/clock/VirtualClock.h"
 #include "platform/device/DesktopDevice.h"
 #include "platform/display/DisplayFramework.h"
 #include "platform/display/NativeStage.h"
 #include "platform/display/Painter.h"
-#include "platform/net/HttpClient.h"
 #include "platform/render/NullRenderer.h"
 
 namespace dromly {
 
-int runHeadless(const Options& options, platform::HttpClient& http) {
+int runHeadless(const Options& options, RuntimeServices& services) {
     platform::VirtualClock clock(platform::RealClock::systemWallMilliseconds());
     platform::DesktopDevice device;
     bool running = true;
@@ -31,8 +31,7 @@ int runHeadless(const Options& options, platform::HttpClient& http) {
     for (long frame = 1; running && (!options.frames || frame <= *options.frames); ++frame) {
         injectTaps(options, frame, app.framework().stage());
         clock.advanceFrames(1);
-        http.poll();
-        device.update(clock.milliseconds());
+        services.poll(device, clock.milliseconds());
     }
     std::cerr << "dromly: " << clock.frameCount() << " frames, " << renderer.framesRendered() << " drawn\n";
     if (options.screenshot && !writeScreenshot(app.framework().stagePtr(), *options.screenshot))

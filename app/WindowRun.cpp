@@ -6,12 +6,12 @@
 #include "DromlyMobile.h"
 #include "RunSupport.h"
 #include "Runs.h"
+#include "RuntimeServices.h"
 #include "ShellWindowListener.h"
 #include "platform/clock/RealClock.h"
 #include "platform/device/DesktopDevice.h"
 #include "platform/display/DisplayFramework.h"
 #include "platform/display/NativeStage.h"
-#include "platform/net/HttpClient.h"
 #include "platform/render/GameWindow.h"
 
 namespace dromly {
@@ -24,7 +24,7 @@ constexpr double MAX_WAIT_MS = 50;
 
 }  // namespace
 
-int runWindow(const Options& options, platform::HttpClient& http) {
+int runWindow(const Options& options, RuntimeServices& services) {
     platform::GameWindow::Options windowOptions;
     windowOptions.width = WINDOW_WIDTH;
     windowOptions.height = WINDOW_HEIGHT;
@@ -61,8 +61,7 @@ int runWindow(const Options& options, platform::HttpClient& http) {
             injectTaps(options, lastFrame, framework.stage());
         }
         clock.update();
-        http.poll();
-        device.update(clock.milliseconds());
+        services.poll(device, clock.milliseconds());
         if (options.frames && clock.frameCount() >= *options.frames)
             break;
         SDL_WaitEventTimeout(nullptr,

@@ -6,9 +6,8 @@
 #include "Options.h"
 #include "RenderDemo.h"
 #include "Runs.h"
-#include "core/service/ServiceCaller.h"
+#include "RuntimeServices.h"
 #include "core/utils/RandomSource.h"
-#include "platform/net/CurlHttpClient.h"
 #include "platform/storage/AppStorage.h"
 #include "single/controller/SetupMap.h"
 
@@ -54,10 +53,6 @@ int main(int argc, char** argv) {
         platform::AppStorage::DIRECTORY = *options.storage;
     takeDeployment(options);
     dromly::RandomSource::seedFromSystem();
-    auto http = std::make_shared<platform::CurlHttpClient>();
-    dromly::ServiceCaller::setHttpClient(http);
-
-    int code = options.headless ? dromly::runHeadless(options, *http) : dromly::runWindow(options, *http);
-    dromly::ServiceCaller::setHttpClient(nullptr);
-    return code;
+    dromly::RuntimeServices services;
+    return options.headless ? dromly::runHeadless(options, services) : dromly::runWindow(options, services);
 }
