@@ -1,23 +1,11 @@
 #include "platform/storage/AppStorage.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include "tests/support/StorageChecks.h"
 #include "tests/support/TempFolder.h"
 
 using namespace platform;
-
-namespace {
-
-unsigned modeOf(const std::filesystem::path& path) {
-    struct stat info {};
-    stat(path.c_str(), &info);
-    return info.st_mode & 0777;
-}
-
-Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
-
-}  // namespace
 
 class AppStorageTest : public ::testing::Test {
 protected:

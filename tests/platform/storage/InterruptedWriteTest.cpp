@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include "tests/support/TempFolder.h"
+#include <optional>
+
 #include "platform/storage/AppStorage.h"
+#include "tests/support/KillMidStep.h"
+#include "tests/support/TempFolder.h"
 
 using namespace platform;
 
@@ -25,31 +25,17 @@ bool isWholeVersion(const Bytes& bytes, std::uint8_t& which) {
     return true;
 }
 
-// The child rewrites the file with versions 2, 3, ... and reports on the pipe
-// just before each write begins; it is killed after `writesBeforeKill` reports.
+// The child rewrites the file with versions 2, 3, ... and is killed after
+// `writesBeforeKill` writes have begun.
 void killMidWrite(const std::filesystem::path& folder, int writesBeforeKill) {
-    int pipeEnds[2];
-    ASSERT_EQ(pipe(pipeEnds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(pipeEnds[0]);
-        AppStorage storage(folder);
-        for (std::uint8_t v = 2;; ++v) {
-            Bytes next = version(v);
-            char started = 's';
-            if (write(pipeEnds[1], &started, 1) != 1) _exit(2);
-            storage.write("users", next);
-        }
-    }
-    close(pipeEnds[1]);
-    char started;
-    for (int i = 0; i < writesBeforeKill; ++i) ASSERT_EQ(read(pipeEnds[0], &started, 1), 1);
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    close(pipeEnds[0]);
-    EXPECT_TRUE(WIFSIGNALED(status));
+    std::optional<AppStorage> storage;  // made in the child only
+    killMidStep(writesBeforeKill, [&](int v, const std::function<void()>& starting) {
+        if (!storage)
+            storage.emplace(folder);
+        Bytes next = version(static_cast<std::uint8_t>(v));
+        starting();
+        storage->write("users", next);
+    });
 }
 
 }  // namespace

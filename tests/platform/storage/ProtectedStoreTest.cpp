@@ -1,25 +1,13 @@
 #include "platform/storage/ProtectedStore.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <set>
 
+#include "tests/support/StorageChecks.h"
 #include "tests/support/TempFolder.h"
 
 using namespace platform;
-
-namespace {
-
-unsigned modeOf(const std::filesystem::path& path) {
-    struct stat info {};
-    stat(path.c_str(), &info);
-    return info.st_mode & 0777;
-}
-
-Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
-
-}  // namespace
 
 TEST(ProtectedStoreTest, HostileUserIdsStayInsideTheStoreAndReadBack) {
     TempFolder temp;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include <optional>
 
 #include "StorageTestSupport.h"
 #include "core/managers/MobileStorageManager.h"
+#include "tests/support/KillMidStep.h"
 #include "tests/support/TempFolder.h"
 
 using namespace dromly;
@@ -23,32 +23,16 @@ void storeVersion(MobileStorageManager& storage, int v) {
     storage.flushData();
 }
 
-// The child keeps flushing versions 2, 3, ... and reports on the pipe just
-// before each flush; it is killed after `flushesBeforeKill` reports.
+// The child keeps flushing versions 2, 3, ... and is killed after
+// `flushesBeforeKill` flushes have begun.
 void killMidFlush(const std::filesystem::path& folder, int flushesBeforeKill) {
-    int pipeEnds[2];
-    ASSERT_EQ(pipe(pipeEnds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(pipeEnds[0]);
-        MobileStorageManager storage(NAME, platform::AppStorage(folder));
-        for (int v = 2;; ++v) {
-            char started = 's';
-            if (write(pipeEnds[1], &started, 1) != 1)
-                _exit(2);
-            storeVersion(storage, v);
-        }
-    }
-    close(pipeEnds[1]);
-    char started;
-    for (int i = 0; i < flushesBeforeKill; ++i)
-        ASSERT_EQ(read(pipeEnds[0], &started, 1), 1);
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    close(pipeEnds[0]);
-    EXPECT_TRUE(WIFSIGNALED(status));
+    std::optional<MobileStorageManager> storage;  // made in the child only
+    killMidStep(flushesBeforeKill, [&](int v, const std::function<void()>& starting) {
+        if (!storage)
+            storage.emplace(NAME, platform::AppStorage(folder));
+        starting();
+        storeVersion(*storage, v);
+    });
 }
 
 TEST(InterruptedFlushTest, AKilledFlushLeavesTheRecordsOfAWholeWrite) {
