@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <functional>
 #include <memory>
@@ -38,18 +35,6 @@ HttpClient::RequestId sendInto(HttpClient& client, HttpRequest request, Outcome&
 // Runs the client until the outcome arrives; waits on the sockets, never sleeps.
 void runUntil(CurlHttpClient& client, const std::function<bool()>& done) {
     for (int i = 0; i < 300 && !done(); ++i) client.wait(100);
-}
-
-int refusedPort() {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-    close(s);  // bound, never listened: nothing answers on it now
-    return ntohs(address.sin_port);
 }
 
 struct BodyCase {
