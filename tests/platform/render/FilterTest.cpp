@@ -31,12 +31,7 @@ ConcreteTexture::Pixels drawGrid(const std::vector<std::array<std::uint8_t, 4>>&
     }
     grid->setFilter(filter);
     stage->addChild(grid);
-    GameWindow& window = headless::window();
-    window.setStage(stage);
-    window.drawFrame(false);
-    ConcreteTexture::Pixels p = window.capture();
-    window.setStage(nullptr);
-    return p;
+    return headless::draw(stage);
 }
 
 std::array<std::uint8_t, 4> pixelAt(const ConcreteTexture::Pixels& p, int x, int y) {

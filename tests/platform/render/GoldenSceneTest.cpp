@@ -10,19 +10,10 @@ namespace {
 
 using namespace platform;
 
-ConcreteTexture::Pixels draw(const StagePtr& stage) {
-    GameWindow& window = headless::window();
-    window.setStage(stage);
-    window.drawFrame(false);
-    ConcreteTexture::Pixels p = window.capture();
-    window.setStage(nullptr);
-    return p;
-}
-
 class GoldenScene : public ::testing::TestWithParam<scenes::Named> {};
 
 TEST_P(GoldenScene, MatchesItsReferencePicture) {
-    EXPECT_TRUE(golden::matchesReference(draw(GetParam().make()), GetParam().name));
+    EXPECT_TRUE(golden::matchesReference(headless::draw(GetParam().make()), GetParam().name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Render, GoldenScene, ::testing::ValuesIn(scenes::all()),
@@ -35,7 +26,7 @@ TEST(GoldenScene, TheComparisonSeesAOnePixelShiftOfTheMarker) {
     a->addChild(scenes::image("marker", 8, 8));
     auto b = scenes::stage();
     b->addChild(scenes::image("marker", 9, 8));
-    ConcreteTexture::Pixels pa = draw(a), pb = draw(b);
+    ConcreteTexture::Pixels pa = headless::draw(a), pb = headless::draw(b);
     EXPECT_FALSE(golden::withinTolerance(golden::compare(pa, pb), pa));
 }
 
@@ -48,7 +39,7 @@ TEST(GoldenScene, AFailedComparisonLeavesTheActualAndADifferencePicture) {
     fs::path out = fs::path(DROMLY_BINARY_DIR) / "render-golden";
     fs::remove(out / "atlas_images-actual.png");
     fs::remove(out / "atlas_images-diff.png");
-    ConcreteTexture::Pixels spoiled = draw(scenes::atlasImages());
+    ConcreteTexture::Pixels spoiled = headless::draw(scenes::atlasImages());
     for (size_t i = 0; i < spoiled.rgba.size() / 4; i += 4)
         spoiled.rgba[i] ^= 0x80;
     EXPECT_FALSE(golden::matchesReference(spoiled, "atlas_images"));

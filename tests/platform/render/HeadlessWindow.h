@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/display/Stage.h"
 #include "platform/render/GameWindow.h"
 
 namespace headless {
@@ -28,6 +29,16 @@ inline platform::GameWindow& window() {
     if (!instance)
         std::abort();
     return *instance;
+}
+
+// Draws one frame of the stage and reads it back; the window keeps no stage.
+inline platform::ConcreteTexture::Pixels draw(const platform::StagePtr& stage) {
+    platform::GameWindow& w = window();
+    w.setStage(stage);
+    w.drawFrame(false);
+    platform::ConcreteTexture::Pixels pixels = w.capture();
+    w.setStage(nullptr);
+    return pixels;
 }
 
 }  // namespace headless

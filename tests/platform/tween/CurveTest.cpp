@@ -84,8 +84,7 @@ TEST(Curve, TweenAlongACurvePassesItsPointsInOrderAndEndsOnItsDestination) {
     EXPECT_EQ(completes, 1);
 
     // Exactly on each point at its share of the way (with the ease undone).
-    TweenVars linear;
-    linear.ease = Easing::linear;
+    TweenVars linear = testing::linear();
     linear.paused = true;
     coin.setX(0);
     coin.setY(0);

@@ -70,8 +70,7 @@ TEST(OpenClose, ReversedOpenClosesFromNinetyFivePercentAndStartsOverOnASecondReq
 TEST(OpenClose, AnimationMadeElsewhereCanJoinATimeline) {
     Frames f;
     Sprite box;
-    TweenVars vars;
-    vars.ease = Easing::linear;
+    TweenVars vars = testing::linear();
     vars.delay = 0.25;
     auto step = f.tweener.to(box, 0.25, {spriteX(box, 10)}, vars);
     auto timeline = f.tweener.timeline();

@@ -11,15 +11,10 @@ namespace platform {
 namespace {
 
 using testing::Frames;
+using testing::linear;
 using testing::Sprite;
 using testing::spriteX;
 using testing::spriteY;
-
-TweenVars linear() {
-    TweenVars vars;
-    vars.ease = Easing::linear;
-    return vars;
-}
 
 TEST(Timeline, StepsRunOneAfterAnotherEachFromWhereThePreviousLeftOff) {
     Frames f;

@@ -135,8 +135,7 @@ TEST(Tween, RepeatDelayHoldsTheEndBetweenRuns) {
 TEST(Tween, NewerTweenTakesOverItsPropertiesAndTheOlderKeepsTheRest) {
     Frames f;
     Sprite sprite;
-    TweenVars linear;
-    linear.ease = Easing::linear;
+    const TweenVars linear = testing::linear();
     auto older = f.tweener.to(sprite, 1.0, {spriteX(sprite, 100), spriteAlpha(sprite, 0)}, linear);
     f.run(30);
     EXPECT_NEAR(sprite.x(), 50, 1e-4);
@@ -295,8 +294,7 @@ struct Record {
 TEST(Tween, PlainRecordFieldsOfEveryNumericKind) {
     Frames f;
     Record record;
-    TweenVars vars;
-    vars.ease = Easing::linear;
+    const TweenVars vars = testing::linear();
     f.tweener.to(record, 1.0,
                  {TweenProperty::of(record, &Record::score, 10), TweenProperty::of(record, &Record::ratio, 1),
                   TweenProperty::of(record, &Record::scale, 2)},
@@ -313,8 +311,7 @@ TEST(Tween, PlainRecordFieldsOfEveryNumericKind) {
 TEST(Tween, CountingDownCutsTowardZero) {
     Frames f;
     int shown = 10;
-    TweenVars vars;
-    vars.ease = Easing::linear;
+    const TweenVars vars = testing::linear();
     f.tweener.to(shown, 1.0, {TweenProperty::of(shown, 0)}, vars);
     f.run(1);
     EXPECT_EQ(shown, 9);

@@ -30,6 +30,12 @@ inline TweenProperty spriteAlpha(Sprite& s, double v) {
     return TweenProperty::of(s, "alpha", &Sprite::alpha, &Sprite::setAlpha, v);
 }
 
+inline TweenVars linear() {
+    TweenVars vars;
+    vars.ease = Easing::linear;
+    return vars;
+}
+
 // A clock and a tweener on it, stepped one frame at a time as the game does.
 struct Frames {
     VirtualClock clock;

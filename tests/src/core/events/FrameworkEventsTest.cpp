@@ -10,21 +10,12 @@
 #include "core/events/ScreenEvent.h"
 #include "core/events/SoundEvent.h"
 #include "platform/display/EventDispatcher.h"
+#include "tests/support/TypeTexts.h"
 
 namespace dromly {
 namespace {
 
 using platform::Value;
-
-struct TypeText {
-    const std::string& constant;
-    const char* text;
-};
-
-void expectTypes(const std::vector<TypeText>& table) {
-    for (const TypeText& row : table)
-        EXPECT_EQ(row.constant, row.text);
-}
 
 TEST(FrameworkEvents, TypeTextsAreTheSystemsOwn) {
     expectTypes({{ScreenEvent::CHANGE_SCREEN, "changeScreen"},

@@ -20,21 +20,12 @@
 #include "single/events/SlotsEvent.h"
 #include "single/events/TutorialEvent.h"
 #include "single/events/UserEvent.h"
+#include "tests/support/TypeTexts.h"
 
 namespace dromly {
 namespace {
 
 using platform::Value;
-
-struct TypeText {
-    const std::string& constant;
-    const char* text;
-};
-
-void expectTypes(const std::vector<TypeText>& table) {
-    for (const TypeText& row : table)
-        EXPECT_EQ(row.constant, row.text);
-}
 
 TEST(EventVocabulary, GameTypes) {
     expectTypes({{GameEvent::START_GAME, "startGame"},
