@@ -3,23 +3,14 @@
 #include <cctype>
 #include <string_view>
 
+#include "platform/codec/PercentEncoding.h"
+
 namespace platform {
 
 namespace {
 
 std::string percentEncode(const std::string& text) {
-    static const char* HEX = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += HEX[c >> 4];
-            out += HEX[c & 15];
-        }
-    }
-    return out;
+    return PercentEncoding::encode(text, PercentEncoding::UNRESERVED);
 }
 
 bool startsWithNoCase(const std::string& text, const std::string& prefix) {

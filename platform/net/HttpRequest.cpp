@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/codec/PercentEncoding.h"
+
 namespace platform {
 
 void HttpRequest::setText(std::string text) {
@@ -34,23 +36,7 @@ void HttpRequest::setForm(const Value& object) {
 }
 
 std::string HttpRequest::urlEncode(const std::string& text) {
-    static const char* HEX = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                     c == '_' || c == '.' || c == '~';
-        if (plain) {
-            out += static_cast<char>(c);
-        } else if (c == ' ') {
-            out += '+';
-        } else {
-            out += '%';
-            out += HEX[c >> 4];
-            out += HEX[c & 15];
-        }
-    }
-    return out;
+    return PercentEncoding::encode(text, PercentEncoding::UNRESERVED, true);
 }
 
 }  // namespace platform

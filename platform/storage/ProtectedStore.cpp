@@ -5,6 +5,8 @@
 
 #include <system_error>
 
+#include "platform/codec/PercentEncoding.h"
+
 namespace platform {
 
 namespace {
@@ -16,20 +18,7 @@ constexpr unsigned FILE_MODE = 0600;
 // becomes %XX. The one unescaped dot of an entry name then separates id and
 // key, so different pairs never share a file.
 std::string escape(const std::string& text) {
-    static const char* HEX = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                     c == '_';
-        if (plain) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += HEX[c >> 4];
-            out += HEX[c & 15];
-        }
-    }
-    return out;
+    return PercentEncoding::encode(text, "-_");
 }
 
 }  // namespace
