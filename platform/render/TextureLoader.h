@@ -38,7 +38,8 @@ public:
 
     static std::optional<std::string> readFile(const std::string& path);
 
-private:
+    // The pixels of any SDL surface, as decode gives them; `what` names the
+    // surface in the error. The surface stays the caller's.
     static std::optional<ConcreteTexture::Pixels> toPixels(SDL_Surface* loaded, const std::string& what,
                                                            bool premultiply, std::string& error);
 };

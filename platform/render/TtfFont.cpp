@@ -95,22 +95,14 @@ std::vector<TextQuad> TtfFont::render(const TextLayout& layout, const TextFormat
         SDL_Surface* rendered = TTF_RenderUTF8_Blended(f, line.text.c_str(), SDL_Color{255, 255, 255, 255});
         if (!rendered)
             continue;
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+        std::string error;  // a line that cannot be converted is left out, as one that cannot be rendered
+        std::optional<ConcreteTexture::Pixels> p = TextureLoader::toPixels(rendered, "of text", true, error);
         SDL_FreeSurface(rendered);
-        if (!rgba)
+        if (!p)
             continue;
-        ConcreteTexture::Pixels p;
-        p.width = rgba->w;
-        p.height = rgba->h;
-        p.rgba.resize(static_cast<size_t>(p.width) * p.height * 4);
-        for (int y = 0; y < p.height; ++y) {
-            const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
-            std::copy_n(row, p.width * 4, p.rgba.begin() + static_cast<ptrdiff_t>(y) * p.width * 4);
-        }
-        SDL_FreeSurface(rgba);
-        TextureLoader::premultiply(p);
-        float w = static_cast<float>(p.width), h = static_cast<float>(p.height);
-        quads.push_back({TextureLoader::fromPixels(std::move(p)), Rectangle(line.x, line.y, w, h), format.color});
+        float w = static_cast<float>(p->width), h = static_cast<float>(p->height);
+        quads.push_back(
+            {TextureLoader::fromPixels(std::move(*p)), Rectangle(line.x, line.y, w, h), format.color});
     }
     return quads;
 }
