@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <string>
 
 #include "platform/display/BlurFilter.h"
 #include "platform/display/ColorMatrixFilter.h"
@@ -48,13 +49,16 @@ void main() {
 )";
 
 // Filters work on straight colour and need the precision to give back
-// what they were given.
-const char* COLOR_MATRIX = R"(
+// what they were given: their shaders start with this.
+const std::string FILTER_PRECISION = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
 #else
 precision mediump float;
 #endif
+)";
+
+const char* COLOR_MATRIX = R"(
 varying highp vec2 vTexCoords;
 uniform sampler2D uTexture;
 uniform mat4 uMatrix;
@@ -68,11 +72,6 @@ void main() {
 )";
 
 const char* BLUR = R"(
-#ifdef GL_FRAGMENT_PRECISION_HIGH
-precision highp float;
-#else
-precision mediump float;
-#endif
 varying highp vec2 vTexCoords;
 uniform sampler2D uTexture;
 uniform vec2 uStep;
@@ -90,11 +89,6 @@ void main() {
 // The halo is the blurred alpha, strengthened, in one colour, under the
 // original.
 const char* GLOW = R"(
-#ifdef GL_FRAGMENT_PRECISION_HIGH
-precision highp float;
-#else
-precision mediump float;
-#endif
 varying highp vec2 vTexCoords;
 uniform sampler2D uTexture;
 uniform sampler2D uGlow;
@@ -109,6 +103,15 @@ void main() {
 )";
 
 const int BLUR_TAPS = 16;
+
+std::unique_ptr<ShaderProgram> filterProgram(const char* fragment) {
+    return std::make_unique<ShaderProgram>(VERTEX, (FILTER_PRECISION + fragment).c_str());
+}
+
+// The red, green or blue part of 0xRRGGBB, from 0 to 1.
+float channel(unsigned rgb, int shift) {
+    return static_cast<float>((rgb >> shift) & 0xff) / 255.0f;
+}
 
 }  // namespace
 
@@ -174,9 +177,9 @@ void GlesRenderer::createObjects() {
     _token->context = SDL_GL_GetCurrentContext();
     _textured = std::make_unique<ShaderProgram>(VERTEX, TEXTURED);
     _plain = std::make_unique<ShaderProgram>(VERTEX, PLAIN);
-    _colorMatrix = std::make_unique<ShaderProgram>(VERTEX, COLOR_MATRIX);
-    _blur = std::make_unique<ShaderProgram>(VERTEX, BLUR);
-    _glow = std::make_unique<ShaderProgram>(VERTEX, GLOW);
+    _colorMatrix = filterProgram(COLOR_MATRIX);
+    _blur = filterProgram(BLUR);
+    _glow = filterProgram(GLOW);
     _valid = _textured->valid() && _plain->valid() && _colorMatrix->valid() && _blur->valid() && _glow->valid();
     if (!_valid)
         std::cerr << "GlesRenderer: shaders did not build; frames stay empty\n";
@@ -263,12 +266,7 @@ void GlesRenderer::render(const DrawFrame& frame) {
     window.area = {0, 0, frame.stageWidth, frame.stageHeight};
     window.topDown = false;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, _backWidth, _backHeight);
-    unsigned c = frame.clearColor;
-    glClearColor(((c >> 16) & 0xff) / 255.0f, ((c >> 8) & 0xff) / 255.0f, (c & 0xff) / 255.0f, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    clearTarget(0, _backWidth, _backHeight, frame.clearColor, 1);
     drawBatches(frame.batches, window);
     glDisable(GL_SCISSOR_TEST);
 }
@@ -387,6 +385,10 @@ void GlesRenderer::drawQuads(const Vertex* vertices, int numQuads, GLuint textur
     }
     applyBlend(state);
     applyClip(state, t);
+    drawVertices(vertices, numQuads);
+}
+
+void GlesRenderer::drawVertices(const Vertex* vertices, int numQuads) {
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(numQuads * 4 * sizeof(Vertex)), vertices,
                  GL_STREAM_DRAW);
@@ -403,6 +405,15 @@ void GlesRenderer::drawQuads(const Vertex* vertices, int numQuads, GLuint textur
                           reinterpret_cast<const void*>(offsetof(Vertex, r)));
     glDrawElements(GL_TRIANGLES, numQuads * 6, GL_UNSIGNED_SHORT, nullptr);
     ++_drawCalls;
+}
+
+void GlesRenderer::clearTarget(GLuint fbo, int width, int height, unsigned rgb, float alpha) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    // Premultiplied, as everything drawn on it.
+    glClearColor(channel(rgb, 16) * alpha, channel(rgb, 8) * alpha, channel(rgb, 0) * alpha, alpha);
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 GlesRenderer::PooledTarget GlesRenderer::acquire(int width, int height) {
@@ -450,11 +461,7 @@ void GlesRenderer::drawFiltered(const DrawBatch& batch, const Target& t) {
     Rectangle area(t.area.x + x0 / sx, t.area.y + y0 / sy, w / sx, h / sy);
 
     PooledTarget content = acquire(w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, content.fbo);
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, w, h);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
+    clearTarget(content.fbo, w, h, 0, 0);
     Target inner;
     inner.fbo = content.fbo;
     inner.width = w;
@@ -501,8 +508,7 @@ GlesRenderer::PooledTarget GlesRenderer::applyFilter(const FragmentFilter& filte
         glUniform2f(_glow->uniform("uShift"), glow->offsetX() * pxPerPtX / input.width,
                     glow->offsetY() * pxPerPtY / input.height);
         unsigned c = glow->color();
-        glUniform4f(_glow->uniform("uColor"), ((c >> 16) & 0xff) / 255.0f, ((c >> 8) & 0xff) / 255.0f,
-                    (c & 0xff) / 255.0f, glow->alpha());
+        glUniform4f(_glow->uniform("uColor"), channel(c, 16), channel(c, 8), channel(c, 0), glow->alpha());
         glUniform1f(_glow->uniform("uStrength"), glow->strength());
         fullPass(*_glow, out);
         if (halo.texture != input.texture)
@@ -592,21 +598,7 @@ void GlesRenderer::fullPass(ShaderProgram& program, const PooledTarget& output) 
                       {1, 0, 1, 0, 255, 255, 255, 255},
                       {0, 1, 0, 1, 255, 255, 255, 255},
                       {1, 1, 1, 1, 255, 255, 255, 255}};
-    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
-    auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    glEnableVertexAttribArray(ShaderProgram::POSITION);
-    glEnableVertexAttribArray(ShaderProgram::TEX_COORDS);
-    glEnableVertexAttribArray(ShaderProgram::COLOR);
-    glVertexAttribPointer(ShaderProgram::POSITION, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
-    glVertexAttribPointer(ShaderProgram::TEX_COORDS, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
-    glVertexAttribPointer(ShaderProgram::COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, r)));
-    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
-    ++_drawCalls;
+    drawVertices(quad, 1);
     glEnable(GL_BLEND);
 }
 
@@ -677,13 +669,7 @@ void GlesRenderer::updateRenderTexture(ConcreteTexture& texture, GlTexture& data
     if (!fresh && data.drawsDone == draws.draws.size())
         return;
     if (fresh) {
-        glBindFramebuffer(GL_FRAMEBUFFER, data.fbo);
-        glDisable(GL_SCISSOR_TEST);
-        glViewport(0, 0, w, h);
-        unsigned c = draws.clearColor;
-        float a = draws.clearAlpha;
-        glClearColor(((c >> 16) & 0xff) / 255.0f * a, ((c >> 8) & 0xff) / 255.0f * a, (c & 0xff) / 255.0f * a, a);
-        glClear(GL_COLOR_BUFFER_BIT);
+        clearTarget(data.fbo, w, h, draws.clearColor, draws.clearAlpha);
         data.generation = draws.generation;
         data.drawsDone = 0;
     }

@@ -87,6 +87,10 @@ private:
     void drawBatch(const DrawBatch& batch, const Target& target);
     void drawQuads(const Vertex* vertices, int numQuads, GLuint texture, const DrawBatch& state,
                    const Target& target);
+    // Draws quads (four vertices each) with the program and state in use.
+    void drawVertices(const Vertex* vertices, int numQuads);
+    // Binds a framebuffer, all of it, and clears it to the colour.
+    void clearTarget(GLuint fbo, int width, int height, unsigned rgb, float alpha);
     void drawFiltered(const DrawBatch& batch, const Target& target);
     PooledTarget applyFilter(const FragmentFilter& filter, PooledTarget input, float pxPerPtX, float pxPerPtY);
     PooledTarget blur(const PooledTarget& input, float sigmaX, float sigmaY, int passes);
