@@ -99,34 +99,48 @@ Amf3Reader::Piece Amf3Reader::readValue(std::size_t depth) {
             return {std::move(text), size};
         }
         case Amf3Marker::XML_DOCUMENT:
-            return readXml(true);
         case Amf3Marker::XML:
-            return readXml(false);
         case Amf3Marker::DATE:
-            return readDate();
         case Amf3Marker::ARRAY:
-            return readArray(depth);
         case Amf3Marker::OBJECT:
-            return readObject(depth);
         case Amf3Marker::BYTE_ARRAY:
-            return readByteArray();
         case Amf3Marker::VECTOR_INT:
         case Amf3Marker::VECTOR_UINT:
         case Amf3Marker::VECTOR_DOUBLE:
         case Amf3Marker::VECTOR_OBJECT:
-            return readVector(static_cast<std::uint8_t>(marker), depth);
         case Amf3Marker::DICTIONARY:
-            return readDictionary(depth);
+            return readTableValue(marker, depth);
     }
     failAt(at, "unknown type marker 0x" + hexByte(static_cast<std::uint8_t>(marker)));
 }
 
-Amf3Reader::Piece Amf3Reader::readXml(bool document) {
+Amf3Reader::Piece Amf3Reader::readTableValue(Amf3Marker marker, std::size_t depth) {
     Piece piece;
     std::uint32_t header = 0;
     if (readReference(piece, header)) {
         return piece;
     }
+    switch (marker) {
+        case Amf3Marker::XML_DOCUMENT:
+            return readXml(header, true);
+        case Amf3Marker::XML:
+            return readXml(header, false);
+        case Amf3Marker::DATE:
+            return readDate();
+        case Amf3Marker::ARRAY:
+            return readArray(header, depth);
+        case Amf3Marker::OBJECT:
+            return readObject(header, depth);
+        case Amf3Marker::BYTE_ARRAY:
+            return readByteArray(header);
+        case Amf3Marker::DICTIONARY:
+            return readDictionary(header, depth);
+        default:
+            return readVector(header, static_cast<std::uint8_t>(marker), depth);
+    }
+}
+
+Amf3Reader::Piece Amf3Reader::readXml(std::uint32_t header, bool document) {
     std::size_t index = beginEntry(0);
     std::string text = readText(header >> 1);
     Tally tally;
@@ -136,21 +150,11 @@ Amf3Reader::Piece Amf3Reader::readXml(bool document) {
 }
 
 Amf3Reader::Piece Amf3Reader::readDate() {
-    Piece piece;
-    std::uint32_t header = 0;
-    if (readReference(piece, header)) {
-        return piece;
-    }
     std::size_t index = beginEntry(0);
     return finishEntry(index, Amf3Kind::date(readDouble()), Tally{});
 }
 
-Amf3Reader::Piece Amf3Reader::readArray(std::size_t depth) {
-    Piece piece;
-    std::uint32_t header = 0;
-    if (readReference(piece, header)) {
-        return piece;
-    }
+Amf3Reader::Piece Amf3Reader::readArray(std::uint32_t header, std::size_t depth) {
     std::size_t index = beginEntry(depth);
     std::size_t denseCount = header >> 1;
     Tally tally;
@@ -178,12 +182,7 @@ Amf3Reader::Piece Amf3Reader::readArray(std::size_t depth) {
     return finishEntry(index, std::move(mixed), tally);
 }
 
-Amf3Reader::Piece Amf3Reader::readObject(std::size_t depth) {
-    Piece piece;
-    std::uint32_t header = 0;
-    if (readReference(piece, header)) {
-        return piece;
-    }
+Amf3Reader::Piece Amf3Reader::readObject(std::uint32_t header, std::size_t depth) {
     std::size_t index = beginEntry(depth);
     // Copied: reading the members may grow the trait table.
     Traits traits = readTraits(header);
@@ -234,12 +233,7 @@ Amf3Reader::Piece Amf3Reader::readObject(std::size_t depth) {
     return finishEntry(index, std::move(object), tally);
 }
 
-Amf3Reader::Piece Amf3Reader::readByteArray() {
-    Piece piece;
-    std::uint32_t header = 0;
-    if (readReference(piece, header)) {
-        return piece;
-    }
+Amf3Reader::Piece Amf3Reader::readByteArray(std::uint32_t header) {
     std::size_t index = beginEntry(0);
     std::size_t length = header >> 1;
     const std::uint8_t* bytes = need(length);
@@ -249,12 +243,7 @@ Amf3Reader::Piece Amf3Reader::readByteArray() {
     return finishEntry(index, Amf3Kind::bytes(Bytes(bytes, bytes + length)), tally);
 }
 
-Amf3Reader::Piece Amf3Reader::readVector(std::uint8_t marker, std::size_t depth) {
-    Piece piece;
-    std::uint32_t header = 0;
-    if (readReference(piece, header)) {
-        return piece;
-    }
+Amf3Reader::Piece Amf3Reader::readVector(std::uint32_t header, std::uint8_t marker, std::size_t depth) {
     std::size_t index = beginEntry(depth);
     std::size_t count = header >> 1;
     bool fixed = readByte() != 0;
@@ -295,12 +284,7 @@ Amf3Reader::Piece Amf3Reader::readVector(std::uint8_t marker, std::size_t depth)
     return finishEntry(index, std::move(vector), tally);
 }
 
-Amf3Reader::Piece Amf3Reader::readDictionary(std::size_t depth) {
-    Piece piece;
-    std::uint32_t header = 0;
-    if (readReference(piece, header)) {
-        return piece;
-    }
+Amf3Reader::Piece Amf3Reader::readDictionary(std::uint32_t header, std::size_t depth) {
     std::size_t index = beginEntry(depth);
     std::size_t count = header >> 1;
     bool weak = readByte() != 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/codec/Amf3Limits.h"
+#include "platform/codec/Amf3Marker.h"
 #include "platform/codec/Bytes.h"
 #include "platform/value/Value.h"
 
@@ -54,13 +55,16 @@ private:
     };
 
     Piece readValue(std::size_t depth);
-    Piece readXml(bool document);
+    // A value of the object table: a reference to one read before, or a new
+    // one whose reader takes the rest of the header.
+    Piece readTableValue(Amf3Marker marker, std::size_t depth);
+    Piece readXml(std::uint32_t header, bool document);
     Piece readDate();
-    Piece readArray(std::size_t depth);
-    Piece readObject(std::size_t depth);
-    Piece readByteArray();
-    Piece readVector(std::uint8_t marker, std::size_t depth);
-    Piece readDictionary(std::size_t depth);
+    Piece readArray(std::uint32_t header, std::size_t depth);
+    Piece readObject(std::uint32_t header, std::size_t depth);
+    Piece readByteArray(std::uint32_t header);
+    Piece readVector(std::uint32_t header, std::uint8_t marker, std::size_t depth);
+    Piece readDictionary(std::uint32_t header, std::size_t depth);
 
     const Traits& readTraits(std::uint32_t header);
     std::string readString();
