@@ -1,6 +1,8 @@
 #include "single/Context.h"
 
 #include "core/managers/LangManager.h"
+#include "core/managers/LayersManager.h"
+#include "core/managers/ScreensManager.h"
 #include "core/managers/StorageManager.h"
 #include "core/service/ServiceCaller.h"
 #include "core/utils/ViewUtil.h"
@@ -97,6 +99,14 @@ ServiceRegistry& Context::registry() {
 
 StorageManager& Context::storageManager() {
     return service<StorageManager>("StorageManager");
+}
+
+LayersManager& Context::layersManager() {
+    return service<LayersManager>("LayersManager");
+}
+
+ScreensManager& Context::screensManager() {
+    return service<ScreensManager>("ScreensManager");
 }
 
 LangManager& Context::langManager() {

@@ -22,6 +22,8 @@ class GameApp;
 class GameBase;
 class StorageManager;
 class LangManager;
+class LayersManager;
+class ScreensManager;
 class ServiceCaller;
 class CallsMap;
 class UserModel;
@@ -75,6 +77,8 @@ public:
         return std::make_shared<T>();
     }
 
+    static LayersManager& layersManager();
+    static ScreensManager& screensManager();
     static StorageManager& storageManager();
     static LangManager& langManager();
     static CallsMap& callsMap();

@@ -1,7 +1,9 @@
 #include "single/controller/InjectorMap.h"
 
 #include "core/managers/LangManager.h"
+#include "core/managers/LayersManager.h"
 #include "core/managers/MobileStorageManager.h"
+#include "core/managers/ScreensManager.h"
 #include "core/managers/StorageManager.h"
 #include "core/service/ServiceCaller.h"
 #include "core/utils/LogUtil.h"
@@ -16,6 +18,7 @@
 #include "single/model/LivesModel.h"
 #include "single/model/TutorialsModel.h"
 #include "single/model/UserModel.h"
+#include "single/view/GameApp.h"
 
 namespace dromly {
 
@@ -36,6 +39,12 @@ void InjectorMap::map(std::shared_ptr<T> instance, const std::string& label, con
 }
 
 void InjectorMap::mapCore() {
+    auto layers = std::make_shared<LayersManager>(&Context::root());
+    map(layers, "LayersManager");
+    map(std::make_shared<ScreensManager>(layers.get(), Context::root(), ScreensManager::AssetsLoader{},
+                                         LayersManager::SCREENS_LAYER),
+        "ScreensManager");
+
     std::shared_ptr<StorageManager> storage;
     if (Context::isMobile())
         storage = std::make_shared<MobileStorageManager>(SetupMap::STORAGE_NAME);

@@ -1,5 +1,6 @@
 #include "single/controller/SetupMap.h"
 
+#include "core/managers/ScreensManager.h"
 #include "core/managers/StorageManager.h"
 #include "core/service/ServiceCaller.h"
 #include "core/utils/AlignUtil.h"
@@ -63,6 +64,8 @@ void SetupMap::genericSetup() {
     LogUtil::setIsMobile(Context::isMobile());
     LogUtil::setVer(VERSION);
     StorageManager::UNIDENTIFIED_ACCOUNT = "unidentified";
+    ScreensManager::LOADING_POLICY = ScreensManager::LAZY_LOADING;
+    ScreensManager::DISPLAY_MODE = ScreensManager::DISPLAY_LIST_MODE;
     TutorialsModel::TUTORIALS_ENABLED = true;
     AlignUtil::ROUND_COORDINATES = true;
     LivesModel::ENABLE_LOCAL_NOTIFICATIONS = Context::isMobile();

@@ -4,18 +4,25 @@
 #include <vector>
 
 #include "../ShellFixture.h"
+#include "core/events/ScreenEvent.h"
+#include "core/managers/LayersManager.h"
 #include "core/managers/MobileStorageManager.h"
+#include "core/managers/ScreensManager.h"
+#include "core/ui/Screen.h"
+#include "platform/display/DisplayObjectContainer.h"
 #include "single/ServiceRegistry.h"
 #include "single/model/LivesModel.h"
 #include "single/model/TutorialsModel.h"
 #include "single/model/UserModel.h"
+#include "single/view/GameApp.h"
 
 namespace dromly::testing {
 namespace {
 
-const std::vector<std::string> ORDER = {"StorageManager", "LangManager", "CallsMap", "ServiceCaller", "UserModel",
-                                        "FriendsModel",   "HelpersModel",  "LivesModel",
-                                        "LevelsModel",    "GameModel",     "TutorialsModel"};
+const std::vector<std::string> ORDER = {"LayersManager", "ScreensManager", "StorageManager", "LangManager",
+                                        "CallsMap",      "ServiceCaller",  "UserModel",      "FriendsModel",
+                                        "HelpersModel",  "LivesModel",     "LevelsModel",    "GameModel",
+                                        "TutorialsModel"};
 
 class InjectorMapTest : public ShellFixture {};
 
@@ -28,6 +35,24 @@ TEST_F(InjectorMapTest, CreatesEveryServiceInOrderAndLogsIt) {
         if (line.rfind("InjectorMap,registered,", 0) == 0)
             logged.push_back(line.substr(std::string("InjectorMap,registered,").size()));
     EXPECT_EQ(logged, ORDER);
+}
+
+TEST_F(InjectorMapTest, LayersSitOnTheDisplayRootAndScreensGoOnLayerOne) {
+    startMobile(androidFacts(), 1080, 2340);
+    firstContext();
+    auto* gameRoot = dynamic_cast<platform::DisplayObjectContainer*>(root());
+    ASSERT_NE(gameRoot, nullptr);
+    auto& layers = Context::layersManager();
+    ASSERT_EQ(gameRoot->numChildren(), 8);
+    for (int32_t i = 0; i < 8; ++i)
+        EXPECT_EQ(gameRoot->getChildAt(i), layers.getLayer(i));
+    auto screen = std::make_shared<Screen>();
+    Context::screensManager().registerScreen(GameApp::START_SCREEN, screen);
+    ScreenEvent change(ScreenEvent::CHANGE_SCREEN, platform::Value{{"screenName", GameApp::START_SCREEN}});
+    Context::dispatcher()->dispatchEvent(change);
+    EXPECT_EQ(layers.getChildLayer(screen.get()), LayersManager::SCREENS_LAYER);
+    EXPECT_EQ(screen->stage(), &stage());
+    EXPECT_EQ(Context::screensManager().currentScreen(), screen);
 }
 
 TEST_F(InjectorMapTest, MobileStorageStandsUnderTheStorageManager) {
@@ -50,6 +75,8 @@ TEST_F(InjectorMapTest, SetupsRunAfterTheRegistryIsFull) {
     LivesModel::ENABLE_LOCAL_NOTIFICATIONS = false;
     SetupMap::REGISTERED_GUEST_PREFIX.clear();
     AlignUtil::ROUND_COORDINATES = false;
+    ScreensManager::DISPLAY_MODE = ScreensManager::VISIBILITY_MODE;
+    ScreensManager::LOADING_POLICY = ScreensManager::LOAD_AND_UNLOAD;
     startMobile(androidFacts(), 1080, 2340);
     firstContext();
     EXPECT_EQ(UserModel::LOCKS_CURRENCY, "coins");
@@ -59,6 +86,8 @@ TEST_F(InjectorMapTest, SetupsRunAfterTheRegistryIsFull) {
     EXPECT_TRUE(LivesModel::ENABLE_LOCAL_NOTIFICATIONS);
     EXPECT_EQ(SetupMap::REGISTERED_GUEST_PREFIX, "GUEST");
     EXPECT_TRUE(AlignUtil::ROUND_COORDINATES);
+    EXPECT_EQ(ScreensManager::DISPLAY_MODE, "displayListMode");
+    EXPECT_EQ(ScreensManager::LOADING_POLICY, "lazyLoading");
 }
 
 struct Probe {

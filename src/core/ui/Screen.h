@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/display/Sprite.h"
+#include "platform/tween/Easing.h"
+#include "platform/value/Value.h"
+
+namespace dromly {
+
+// A full-screen view. The screens manager calls these operations in a fixed
+// order on every switch; a concrete screen replaces the ones it needs (a
+// replacement of `show` calls the base first).
+class Screen : public platform::Sprite {
+public:
+    using AssetList = std::vector<std::string>;
+
+    static inline double SCREEN_FADE_TIME = 0.3;
+    static inline platform::Ease SCREEN_FADE_EASING = platform::Easing::linear;
+
+    // Once its required assets are present and it is on the display list.
+    virtual void show(const platform::Value& initObj = nullptr);
+    // When a switch leaves the screen, after it went off the display list.
+    virtual void hide() {}
+    // Asset paths that must be loaded before the screen is shown.
+    virtual AssetList getRequiredAssets(const platform::Value& initObj = nullptr);
+    // Read only under the "loadAndUnload" policy, after `hide`.
+    virtual AssetList getAssetsToUnload();
+    // After `hide` on every switch away.
+    virtual void forceAssetsToUnload() {}
+
+    const platform::Value& initObj() const { return _initObj; }
+
+protected:
+    platform::Value _initObj;
+    // Set by a concrete screen once it has built its children.
+    bool _created = false;
+};
+
+}  // namespace dromly
