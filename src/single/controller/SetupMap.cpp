@@ -3,6 +3,7 @@
 #include "core/managers/ScreensManager.h"
 #include "core/managers/StorageManager.h"
 #include "core/service/ServiceCaller.h"
+#include "core/ui/Panel.h"
 #include "core/utils/AlignUtil.h"
 #include "core/utils/LogUtil.h"
 #include "single/Context.h"
@@ -65,6 +66,7 @@ void SetupMap::genericSetup() {
     LogUtil::setVer(VERSION);
     StorageManager::UNIDENTIFIED_ACCOUNT = "unidentified";
     ScreensManager::LOADING_POLICY = ScreensManager::LAZY_LOADING;
+    Panel::PANEL_FADE_TIME = 0.1;
     ScreensManager::DISPLAY_MODE = ScreensManager::DISPLAY_LIST_MODE;
     TutorialsModel::TUTORIALS_ENABLED = true;
     AlignUtil::ROUND_COORDINATES = true;

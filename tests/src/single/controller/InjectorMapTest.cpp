@@ -8,6 +8,7 @@
 #include "core/managers/LayersManager.h"
 #include "core/managers/MobileStorageManager.h"
 #include "core/managers/ScreensManager.h"
+#include "core/ui/Panel.h"
 #include "core/ui/Screen.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "single/ServiceRegistry.h"
@@ -77,6 +78,7 @@ TEST_F(InjectorMapTest, SetupsRunAfterTheRegistryIsFull) {
     AlignUtil::ROUND_COORDINATES = false;
     ScreensManager::DISPLAY_MODE = ScreensManager::VISIBILITY_MODE;
     ScreensManager::LOADING_POLICY = ScreensManager::LOAD_AND_UNLOAD;
+    Panel::PANEL_FADE_TIME = 0.3;
     startMobile(androidFacts(), 1080, 2340);
     firstContext();
     EXPECT_EQ(UserModel::LOCKS_CURRENCY, "coins");
@@ -88,6 +90,7 @@ TEST_F(InjectorMapTest, SetupsRunAfterTheRegistryIsFull) {
     EXPECT_TRUE(AlignUtil::ROUND_COORDINATES);
     EXPECT_EQ(ScreensManager::DISPLAY_MODE, "displayListMode");
     EXPECT_EQ(ScreensManager::LOADING_POLICY, "lazyLoading");
+    EXPECT_EQ(Panel::PANEL_FADE_TIME, 0.1);
 }
 
 struct Probe {
