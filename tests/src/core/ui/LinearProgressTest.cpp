@@ -6,6 +6,8 @@
 
 #include "UiFrameFixture.h"
 #include "core/ui/LinearProgress.h"
+#include "platform/display/ConcreteTexture.h"
+#include "platform/display/Painter.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Texture.h"
 
@@ -66,6 +68,26 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{"scaleY", false, 1, 1, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}},
                       FillCase{"scaleY", true, 0.5, 0.5, {{0, 0}, {1, 0}, {0, 0.5}, {1, 0.5}}},
                       FillCase{"scaleY", true, 2, 1, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}}));
+
+TEST_F(LinearProgressTest, AnAtlasMeterDrawsOnlyTheMatchingPartOfItsRegion) {
+    // Meter region (100, 0, 200, 20) of a 400 x 100 atlas: at half it draws u 0.25 .. 0.5.
+    auto atlas = Texture::fromConcrete(std::make_shared<platform::ConcreteTexture>(400, 100));
+    auto bar =
+        std::make_shared<LinearProgress>(Texture::fromTexture(atlas, {0, 50, 220, 40}),
+                                         Texture::fromTexture(atlas, {100, 0, 200, 20}), Point{10, 10});
+    bar->setValue(0.5);
+    bar->bar()->setVisible(false);
+    stage->addChild(bar);
+    platform::DrawFrame drawn = platform::Painter::drawFrame(*stage);
+    ASSERT_EQ(drawn.batches.size(), 1u);
+    const auto& v = drawn.batches[0].vertices;
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_FLOAT_EQ(v[0].u, 0.25f);
+    EXPECT_FLOAT_EQ(v[1].u, 0.5f);
+    EXPECT_FLOAT_EQ(v[1].x, 110);  // left edge 10, half of 200 wide
+    EXPECT_FLOAT_EQ(v[0].x, 10);
+    EXPECT_FLOAT_EQ(v[2].v, 0.2f);
+}
 
 TEST_F(LinearProgressTest, FixedEdgesStayPutWhileTheMeterGrows) {
     auto bottomUp = make(LinearProgress::VERTICAL_SCALE, false, {5, 7});
