@@ -4,6 +4,7 @@
 #include "RunSupport.h"
 #include "Runs.h"
 #include "RuntimeServices.h"
+#include "platform/audio/NullMixer.h"
 #include "platform/clock/RealClock.h"
 #include "platform/clock/VirtualClock.h"
 #include "platform/device/DesktopDevice.h"
@@ -16,6 +17,9 @@ namespace dromly {
 
 int runHeadless(const Options& options, RuntimeServices& services) {
     platform::VirtualClock clock(platform::RealClock::systemWallMilliseconds());
+    // Silence on the virtual clock: playbacks last as long as they would
+    // with a device, counted in the run's own frames.
+    services.useMixer(std::make_shared<platform::NullMixer>(), clock.milliseconds());
     platform::DesktopDevice device;
     bool running = true;
     device.setExitHandler([&running] { running = false; });

@@ -1,6 +1,8 @@
 #include "RuntimeServices.h"
 
+#include "core/managers/SoundsManager.h"
 #include "core/service/ServiceCaller.h"
+#include "platform/audio/Mixer.h"
 #include "platform/device/Device.h"
 #include "platform/native/DesktopNativeServices.h"
 #include "platform/net/CurlHttpClient.h"
@@ -19,6 +21,7 @@ RuntimeServices::RuntimeServices()
 }
 
 RuntimeServices::~RuntimeServices() {
+    SoundsManager::setMixer(nullptr);
     CallsMap::setStoreRating(nullptr);
     CallsMap::setSocialNetwork(nullptr);
     ServiceCaller::setHttpClient(nullptr);
@@ -28,6 +31,16 @@ void RuntimeServices::poll(platform::Device& device, double nowMs) {
     _http->poll();
     device.update(nowMs);
     _natives->update(nowMs);
+    if (_mixer) {
+        _mixer->update(nowMs - _mixerMs);
+        _mixerMs = nowMs;
+    }
+}
+
+void RuntimeServices::useMixer(std::shared_ptr<platform::Mixer> mixer, double nowMs) {
+    _mixer = mixer;
+    _mixerMs = nowMs;
+    SoundsManager::setMixer(std::move(mixer));
 }
 
 platform::HttpClient& RuntimeServices::http() { return *_http; }

@@ -7,12 +7,13 @@ class CurlHttpClient;
 class DesktopNativeServices;
 class Device;
 class HttpClient;
+class Mixer;
 }  // namespace platform
 
 namespace dromly {
 
 // What the desktop gives the game in place of a phone's runtime: the HTTP
-// client and the native services. It hands them to the game at start, takes
+// client, the native services and the sound mixer. It hands them to the game at start, takes
 // them back at the end, and is polled once each turn of the frame loop.
 class RuntimeServices {
 public:
@@ -24,12 +25,18 @@ public:
     // Lets finished requests, device changes and native answers arrive.
     void poll(platform::Device& device, double nowMs);
 
+    // The mixer the game's sounds play on, from `nowMs` of the frame clock;
+    // each poll moves it on by the time since the one before.
+    void useMixer(std::shared_ptr<platform::Mixer> mixer, double nowMs);
+
     platform::HttpClient& http();
     platform::DesktopNativeServices& natives() { return *_natives; }
 
 private:
     std::shared_ptr<platform::CurlHttpClient> _http;
     std::shared_ptr<platform::DesktopNativeServices> _natives;
+    std::shared_ptr<platform::Mixer> _mixer;
+    double _mixerMs = 0;
 };
 
 }  // namespace dromly

@@ -8,6 +8,7 @@
 #include "Runs.h"
 #include "RuntimeServices.h"
 #include "ShellWindowListener.h"
+#include "platform/audio/Mixer.h"
 #include "platform/clock/RealClock.h"
 #include "platform/device/DesktopDevice.h"
 #include "platform/display/DisplayFramework.h"
@@ -36,6 +37,7 @@ int runWindow(const Options& options, RuntimeServices& services) {
     }
 
     platform::RealClock clock;
+    services.useMixer(platform::Mixer::open(), clock.milliseconds());
     platform::DesktopDevice device;
     bool running = true;
     device.setExitHandler([&running] { running = false; });

@@ -3,6 +3,7 @@
 #include "core/managers/LangManager.h"
 #include "core/managers/LayersManager.h"
 #include "core/managers/ScreensManager.h"
+#include "core/managers/SoundsManager.h"
 #include "core/managers/StorageManager.h"
 #include "core/service/ServiceCaller.h"
 #include "core/utils/ViewUtil.h"
@@ -107,6 +108,10 @@ LayersManager& Context::layersManager() {
 
 ScreensManager& Context::screensManager() {
     return service<ScreensManager>("ScreensManager");
+}
+
+SoundsManager& Context::soundsManager() {
+    return service<SoundsManager>("SoundsManager");
 }
 
 LangManager& Context::langManager() {

@@ -21,6 +21,7 @@ namespace dromly {
 class GameApp;
 class GameBase;
 class StorageManager;
+class SoundsManager;
 class LangManager;
 class LayersManager;
 class ScreensManager;
@@ -80,6 +81,7 @@ public:
     static LayersManager& layersManager();
     static ScreensManager& screensManager();
     static StorageManager& storageManager();
+    static SoundsManager& soundsManager();
     static LangManager& langManager();
     static CallsMap& callsMap();
     static ServiceCaller& serviceCaller();

@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "core/events/ScreenEvent.h"
+#include "core/managers/SoundsManager.h"
 #include "core/service/ServiceCaller.h"
 #include "core/utils/AlignUtil.h"
 #include "core/utils/LogUtil.h"
@@ -301,8 +302,10 @@ void GameBase::onLifecycle(platform::LifecycleEvent event) {
 
 void GameBase::onDeactivate() {
     _renderer->stop();
-    if (Context::hasInstance())
+    if (Context::hasInstance()) {
+        Context::soundsManager().muteSound(true);
         Context::userModel().stopActiveTimer();
+    }
     _exitTimeout.cancel();
     _exitTimeout = _clock.callLater(
         static_cast<double>(SetupMap::MAX_APP_SUSPENDED_TIME) * 1000.0, [this] { exit(); }, _lifetime.ref());
@@ -311,6 +314,8 @@ void GameBase::onDeactivate() {
 void GameBase::onActivate() {
     _device.setBackgroundExecution(false);
     _renderer->start();
+    if (Context::hasInstance())
+        Context::soundsManager().muteSound(false);
     _exitTimeout.cancel();
 }
 

@@ -4,6 +4,7 @@
 #include "core/managers/LayersManager.h"
 #include "core/managers/MobileStorageManager.h"
 #include "core/managers/ScreensManager.h"
+#include "core/managers/SoundsManager.h"
 #include "core/managers/StorageManager.h"
 #include "core/service/ServiceCaller.h"
 #include "core/utils/LogUtil.h"
@@ -51,6 +52,11 @@ void InjectorMap::mapCore() {
     else
         storage = std::make_shared<StorageManager>(SetupMap::STORAGE_NAME);
     map<StorageManager>(storage, "StorageManager");
+    // Sound addresses start from the application package until the asset
+    // manager names its base path.
+    map(std::make_shared<SoundsManager>(Context::clock(), SoundsManager::runtimeMixer(),
+                                        [] { return std::string("."); }),
+        "SoundsManager");
     map(std::make_shared<LangManager>(), "LangManager");
     map(std::make_shared<CallsMap>(), "CallsMap");
 

@@ -5,7 +5,9 @@
 
 #include "ShellFixture.h"
 #include "core/events/ScreenEvent.h"
+#include "core/managers/SoundsManager.h"
 #include "core/service/ServiceCaller.h"
+#include "platform/audio/NullMixer.h"
 #include "platform/display/EnterFrameEvent.h"
 #include "platform/display/Event.h"
 #include "platform/display/EventListener.h"
@@ -278,6 +280,43 @@ TEST_F(GameBaseTest, DeactivateBeforeTheLocatorStillSchedulesTheExit) {
     startMobile(androidFacts(), 1080, 2340);
     device.deactivate();
     EXPECT_TRUE(app->exitPending());
+}
+
+TEST_F(GameBaseTest, SuspensionMutesTheRuntimeMixerAndActivationRestoresTheMasterVolume) {
+    auto mixer = std::make_shared<platform::NullMixer>();
+    SoundsManager::setMixer(mixer);
+    startMobile(androidFacts(), 1080, 2340);
+    firstContext();
+    SoundsManager::setMixer(nullptr);
+    SoundsManager& sounds = Context::soundsManager();
+    ASSERT_EQ(&sounds.mixer(), mixer.get());
+    ASSERT_TRUE(sounds.loadSound("menuMusic", mixer->makeSound(2000)));
+    ASSERT_TRUE(sounds.playSound("menuMusic", 0.5, 0, 0));
+    sounds.setVolume(0.6);
+
+    device.deactivate();
+    EXPECT_DOUBLE_EQ(mixer->volume(), 0);
+    EXPECT_TRUE(sounds.isMute());
+    // The track plays on silently, ready for the player's return.
+    EXPECT_TRUE(sounds.isPlaying("menuMusic"));
+    device.activate();
+    EXPECT_DOUBLE_EQ(mixer->volume(), 0.6);
+    EXPECT_FALSE(sounds.isMute());
+    EXPECT_DOUBLE_EQ(sounds.getVolume("menuMusic"), 0.5);
+}
+
+TEST_F(GameBaseTest, WithoutARuntimeMixerSoundsKeepTimeOnTheFrameClock) {
+    startMobile(androidFacts(), 1080, 2340);
+    firstContext();
+    SoundsManager& sounds = Context::soundsManager();
+    auto* silent = dynamic_cast<platform::NullMixer*>(&sounds.mixer());
+    ASSERT_NE(silent, nullptr);
+    ASSERT_TRUE(sounds.loadSound("match", silent->makeSound(300)));
+    ASSERT_TRUE(sounds.playSound("match"));
+    clock.advanceFrames(12);
+    EXPECT_TRUE(sounds.isPlaying("match"));
+    clock.advanceFrames(12);
+    EXPECT_FALSE(sounds.isPlaying("match"));
 }
 
 TEST_F(GameBaseTest, FramesStopWhileSuspended) {

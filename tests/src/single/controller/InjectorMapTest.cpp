@@ -20,10 +20,10 @@
 namespace dromly::testing {
 namespace {
 
-const std::vector<std::string> ORDER = {"LayersManager", "ScreensManager", "StorageManager", "LangManager",
-                                        "CallsMap",      "ServiceCaller",  "UserModel",      "FriendsModel",
-                                        "HelpersModel",  "LivesModel",     "LevelsModel",    "GameModel",
-                                        "TutorialsModel"};
+const std::vector<std::string> ORDER = {"LayersManager", "ScreensManager", "StorageManager", "SoundsManager",
+                                        "LangManager",   "CallsMap",       "ServiceCaller",  "UserModel",
+                                        "FriendsModel",  "HelpersModel",   "LivesModel",     "LevelsModel",
+                                        "GameModel",     "TutorialsModel"};
 
 class InjectorMapTest : public ShellFixture {};
 
