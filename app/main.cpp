@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 #include "RenderDemo.h"
 #include "Runs.h"
 #include "RuntimeServices.h"
+#include "core/managers/AssetsManager.h"
 #include "core/utils/RandomSource.h"
 #include "platform/storage/AppStorage.h"
 #include "single/controller/SetupMap.h"
@@ -28,6 +30,19 @@ void takeDeployment(const dromly::Options& options) {
     setting("DROMLY_INTEGRATION_SERVER", deployment.integrationServer);
     if (options.server)
         deployment.apiPath = *options.server;
+}
+
+// The application package: the build's data folder beside the folder of
+// the executable, unless the environment names another.
+void takePackage() {
+    if (const char* value = std::getenv("DROMLY_PACKAGE")) {
+        dromly::AssetsManager::PACKAGE_PATH = value;
+        return;
+    }
+    std::error_code code;
+    auto executable = std::filesystem::canonical("/proc/self/exe", code);
+    if (!code)
+        dromly::AssetsManager::PACKAGE_PATH = (executable.parent_path().parent_path() / "data").string();
 }
 
 }  // namespace
@@ -52,6 +67,7 @@ int main(int argc, char** argv) {
     if (options.storage)
         platform::AppStorage::DIRECTORY = *options.storage;
     takeDeployment(options);
+    takePackage();
     dromly::RandomSource::seedFromSystem();
     dromly::RuntimeServices services;
     return options.headless ? dromly::runHeadless(options, services) : dromly::runWindow(options, services);

@@ -1,5 +1,6 @@
 #include "single/Context.h"
 
+#include "core/managers/AssetsManager.h"
 #include "core/managers/LangManager.h"
 #include "core/managers/LayersManager.h"
 #include "core/managers/ScreensManager.h"
@@ -96,6 +97,10 @@ platform::Tweener& Context::tweener() {
 
 ServiceRegistry& Context::registry() {
     return instance()._registry;
+}
+
+AssetsManager& Context::assetsManager() {
+    return service<AssetsManager>("AssetsManager");
 }
 
 StorageManager& Context::storageManager() {

@@ -20,6 +20,7 @@ namespace dromly {
 
 class GameApp;
 class GameBase;
+class AssetsManager;
 class StorageManager;
 class SoundsManager;
 class LangManager;
@@ -78,6 +79,7 @@ public:
         return std::make_shared<T>();
     }
 
+    static AssetsManager& assetsManager();
     static LayersManager& layersManager();
     static ScreensManager& screensManager();
     static StorageManager& storageManager();

@@ -58,8 +58,8 @@ TEST(DromlyProcess, HeadlessRunCreatesEveryServiceInOrderAndEndsCleanly) {
     Outcome run = dromly("--headless --frames 120 --storage '" + storage.string() + "'", folder);
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(registered(run.err),
-              (std::vector<std::string>{"LayersManager", "ScreensManager", "StorageManager", "SoundsManager",
-                                        "LangManager", "CallsMap", "ServiceCaller", "UserModel",
+              (std::vector<std::string>{"AssetsManager", "LayersManager", "ScreensManager", "StorageManager",
+                                        "SoundsManager", "LangManager", "CallsMap", "ServiceCaller", "UserModel",
                                         "FriendsModel", "HelpersModel", "LivesModel", "LevelsModel",
                                         "GameModel", "TutorialsModel"}));
     EXPECT_NE(run.err.find("120 frames, 120 drawn"), std::string::npos) << run.err;

@@ -1,5 +1,6 @@
 #include "single/controller/InjectorMap.h"
 
+#include "core/managers/AssetsManager.h"
 #include "core/managers/LangManager.h"
 #include "core/managers/LayersManager.h"
 #include "core/managers/MobileStorageManager.h"
@@ -40,9 +41,17 @@ void InjectorMap::map(std::shared_ptr<T> instance, const std::string& label, con
 }
 
 void InjectorMap::mapCore() {
+    auto assets = std::make_shared<AssetsManager>(Context::stage(), Context::clock());
+    map(assets, "AssetsManager");
     auto layers = std::make_shared<LayersManager>(&Context::root());
     map(layers, "LayersManager");
-    map(std::make_shared<ScreensManager>(layers.get(), Context::root(), ScreensManager::AssetsLoader{},
+    AssetsManager* loader = assets.get();
+    ScreensManager::AssetsLoader screenAssets{
+        [loader](const ScreensManager::AssetList& paths, std::function<void()> onComplete) {
+            return loader->loadAssets(paths, std::move(onComplete));
+        },
+        [loader](const ScreensManager::AssetList& paths) { loader->removeAssets(paths); }};
+    map(std::make_shared<ScreensManager>(layers.get(), Context::root(), std::move(screenAssets),
                                          LayersManager::SCREENS_LAYER),
         "ScreensManager");
 
@@ -52,10 +61,9 @@ void InjectorMap::mapCore() {
     else
         storage = std::make_shared<StorageManager>(SetupMap::STORAGE_NAME);
     map<StorageManager>(storage, "StorageManager");
-    // Sound addresses start from the application package until the asset
-    // manager names its base path.
+    // Sound addresses start from the asset manager's base path.
     map(std::make_shared<SoundsManager>(Context::clock(), SoundsManager::runtimeMixer(),
-                                        [] { return std::string("."); }),
+                                        [] { return AssetsManager::BASE_PATH; }),
         "SoundsManager");
     map(std::make_shared<LangManager>(), "LangManager");
     map(std::make_shared<CallsMap>(), "CallsMap");

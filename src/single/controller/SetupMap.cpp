@@ -1,5 +1,6 @@
 #include "single/controller/SetupMap.h"
 
+#include "core/managers/AssetsManager.h"
 #include "core/managers/ScreensManager.h"
 #include "core/managers/StorageManager.h"
 #include "core/service/ServiceCaller.h"
@@ -71,6 +72,8 @@ void SetupMap::genericSetup() {
     TutorialsModel::TUTORIALS_ENABLED = true;
     AlignUtil::ROUND_COORDINATES = true;
     LivesModel::ENABLE_LOCAL_NOTIFICATIONS = Context::isMobile();
+    Context::assetsManager().assetStore().setNumConnections(Context::isMobile() ? 1 : 6);
+    Panel::ASSETS_MANAGER = &Context::assetsManager();
 }
 
 }  // namespace dromly

@@ -226,6 +226,9 @@ TEST_F(LayersManagerTest, DestroyAndInitAgain) {
     auto child = object();
     layers.addChild(child, 2);
     auto* oldLayer = layers.getLayer(2);
+    // Held, so a new layer cannot take the old one's address.
+    auto heldLayer = root->getChildPtrAt(2);
+    ASSERT_EQ(heldLayer.get(), oldLayer);
     layers.destroyLayers();
     EXPECT_EQ(root->numChildren(), 0);
     EXPECT_EQ(layers.getLayer(0), nullptr);

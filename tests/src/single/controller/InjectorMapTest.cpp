@@ -5,6 +5,7 @@
 
 #include "../ShellFixture.h"
 #include "core/events/ScreenEvent.h"
+#include "core/managers/AssetsManager.h"
 #include "core/managers/LayersManager.h"
 #include "core/managers/MobileStorageManager.h"
 #include "core/managers/ScreensManager.h"
@@ -20,10 +21,10 @@
 namespace dromly::testing {
 namespace {
 
-const std::vector<std::string> ORDER = {"LayersManager", "ScreensManager", "StorageManager", "SoundsManager",
-                                        "LangManager",   "CallsMap",       "ServiceCaller",  "UserModel",
-                                        "FriendsModel",  "HelpersModel",   "LivesModel",     "LevelsModel",
-                                        "GameModel",     "TutorialsModel"};
+const std::vector<std::string> ORDER = {"AssetsManager", "LayersManager", "ScreensManager", "StorageManager",
+                                        "SoundsManager", "LangManager",   "CallsMap",       "ServiceCaller",
+                                        "UserModel",     "FriendsModel",  "HelpersModel",   "LivesModel",
+                                        "LevelsModel",   "GameModel",     "TutorialsModel"};
 
 class InjectorMapTest : public ShellFixture {};
 
@@ -91,6 +92,36 @@ TEST_F(InjectorMapTest, SetupsRunAfterTheRegistryIsFull) {
     EXPECT_EQ(ScreensManager::DISPLAY_MODE, "displayListMode");
     EXPECT_EQ(ScreensManager::LOADING_POLICY, "lazyLoading");
     EXPECT_EQ(Panel::PANEL_FADE_TIME, 0.1);
+    EXPECT_EQ(Panel::ASSETS_MANAGER, &Context::assetsManager());
+    EXPECT_EQ(Context::assetsManager().assetStore().numConnections(), 1);
+}
+
+TEST_F(InjectorMapTest, TheWebDownloadsSixAssetsAtOnce) {
+    startWeb(760, 700, 1920, 1080);
+    firstContext();
+    EXPECT_EQ(Context::assetsManager().assetStore().numConnections(), 6);
+}
+
+struct BoardScreen : Screen {
+    AssetList getRequiredAssets(const platform::Value&) override {
+        return {"/atlases/board.png", "/atlases/board.xml"};
+    }
+};
+
+TEST_F(InjectorMapTest, ScreensLoadTheirAssetsThroughTheAssetManager) {
+    AssetsManager::PACKAGE_PATH = std::string(DROMLY_BINARY_DIR) + "/data";
+    startMobile(androidFacts(), 1080, 2340);
+    firstContext();
+    AssetsManager::PACKAGE_PATH = ".";
+    auto screen = std::make_shared<BoardScreen>();
+    Context::screensManager().registerScreen(GameApp::START_SCREEN, screen);
+    ScreenEvent change(ScreenEvent::CHANGE_SCREEN, platform::Value{{"screenName", GameApp::START_SCREEN}});
+    Context::dispatcher()->dispatchEvent(change);
+    EXPECT_FALSE(Context::assetsManager().hasTexture("cube_red"));
+    for (int frame = 0; frame < 30 && !screen->stage(); ++frame)
+        clock.advanceFrames(1);
+    EXPECT_TRUE(Context::assetsManager().hasTexture("cube_red"));
+    EXPECT_EQ(screen->stage(), &stage());
 }
 
 struct Probe {
