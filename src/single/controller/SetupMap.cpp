@@ -4,6 +4,7 @@
 #include "core/managers/ScreensManager.h"
 #include "core/managers/StorageManager.h"
 #include "core/service/ServiceCaller.h"
+#include "core/ui/Button.h"
 #include "core/ui/Panel.h"
 #include "core/utils/AlignUtil.h"
 #include "core/utils/LogUtil.h"
@@ -71,6 +72,7 @@ void SetupMap::genericSetup() {
     ScreensManager::DISPLAY_MODE = ScreensManager::DISPLAY_LIST_MODE;
     TutorialsModel::TUTORIALS_ENABLED = true;
     AlignUtil::ROUND_COORDINATES = true;
+    Button::DEFAULT_STYLE = {{"font", "Times New Roman"}, {"size", 14}, {"color", 0}, {"bold", false}};
     LivesModel::ENABLE_LOCAL_NOTIFICATIONS = Context::isMobile();
     Context::assetsManager().assetStore().setNumConnections(Context::isMobile() ? 1 : 6);
     Panel::ASSETS_MANAGER = &Context::assetsManager();
