@@ -2,6 +2,7 @@
 
 #include "core/managers/AssetsManager.h"
 #include "core/managers/ScreensManager.h"
+#include "core/managers/SoundsManager.h"
 #include "core/managers/StorageManager.h"
 #include "core/service/ServiceCaller.h"
 #include "core/ui/Button.h"
@@ -73,6 +74,14 @@ void SetupMap::genericSetup() {
     TutorialsModel::TUTORIALS_ENABLED = true;
     AlignUtil::ROUND_COORDINATES = true;
     Button::DEFAULT_STYLE = {{"font", "Times New Roman"}, {"size", 14}, {"color", 0}, {"bold", false}};
+    // Buttons click through the game's one sound manager; a button alive
+    // after the locator is gone, or in a run without sound, stays silent.
+    Button::DEFAULT_SOUNDS_MANAGER = [](const std::string& soundId, double volume) {
+        if (!Context::hasInstance())
+            return;
+        if (auto sounds = Context::registry().find<SoundsManager>())
+            sounds->playSound(soundId, volume);
+    };
     LivesModel::ENABLE_LOCAL_NOTIFICATIONS = Context::isMobile();
     Context::assetsManager().assetStore().setNumConnections(Context::isMobile() ? 1 : 6);
     Panel::ASSETS_MANAGER = &Context::assetsManager();

@@ -9,8 +9,11 @@
 #include "core/managers/LayersManager.h"
 #include "core/managers/MobileStorageManager.h"
 #include "core/managers/ScreensManager.h"
+#include "core/managers/SoundsManager.h"
+#include "core/ui/Button.h"
 #include "core/ui/Panel.h"
 #include "core/ui/Screen.h"
+#include "platform/audio/NullMixer.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "single/ServiceRegistry.h"
 #include "single/model/LivesModel.h"
@@ -55,6 +58,17 @@ TEST_F(InjectorMapTest, LayersSitOnTheDisplayRootAndScreensGoOnLayerOne) {
     EXPECT_EQ(layers.getChildLayer(screen.get()), LayersManager::SCREENS_LAYER);
     EXPECT_EQ(screen->stage(), &stage());
     EXPECT_EQ(Context::screensManager().currentScreen(), screen);
+}
+
+TEST_F(InjectorMapTest, ButtonsClickThroughTheGamesSoundManager) {
+    startMobile(androidFacts(), 1080, 2340);
+    firstContext();
+    platform::NullMixer mixer;
+    auto click = mixer.loadSound(std::string(DROMLY_BINARY_DIR) + "/data/sounds/buttonSound.wav");
+    ASSERT_TRUE(Context::soundsManager().loadSound(Button::DEFAULT_SOUND, click));
+    ASSERT_TRUE(Button::DEFAULT_SOUNDS_MANAGER);
+    Button::DEFAULT_SOUNDS_MANAGER(Button::DEFAULT_SOUND, 1);
+    EXPECT_TRUE(Context::soundsManager().isPlaying(Button::DEFAULT_SOUND));
 }
 
 TEST_F(InjectorMapTest, MobileStorageStandsUnderTheStorageManager) {
