@@ -16,7 +16,8 @@ RuntimeServices::RuntimeServices()
     ServiceCaller::setHttpClient(_http);
     // The services live inside the one sandbox object; the game's handles
     // share its ownership.
-    CallsMap::setSocialNetwork(std::shared_ptr<platform::SocialNetwork>(_natives, &_natives->socialNetwork()));
+    CallsMap::setSocialNetwork(
+        std::shared_ptr<platform::SocialNetwork>(_natives, &_natives->socialNetwork()));
     CallsMap::setStoreRating(std::shared_ptr<platform::StoreRating>(_natives, &_natives->storeRating()));
 }
 
@@ -43,6 +44,8 @@ void RuntimeServices::useMixer(std::shared_ptr<platform::Mixer> mixer, double no
     SoundsManager::setMixer(std::move(mixer));
 }
 
-platform::HttpClient& RuntimeServices::http() { return *_http; }
+platform::HttpClient& RuntimeServices::http() {
+    return *_http;
+}
 
 }  // namespace dromly

@@ -40,13 +40,15 @@ void RealClock::update() {
     const std::int64_t now = std::max(ticks(), readTicks());
     setTicks(now);
     runDue(now, false);
-    if (now < _nextFrameTick) return;
+    if (now < _nextFrameTick)
+        return;
     const double seconds = static_cast<double>(now - _lastFrameTick) / (1000.0 * TICKS_PER_MILLISECOND);
     _lastFrameTick = now;
     // Keep the frames on their grid; after a stall, start a fresh one
     // instead of emitting the missed frames in a burst.
     _nextFrameTick += TICKS_PER_FRAME;
-    if (_nextFrameTick <= now) _nextFrameTick = now + TICKS_PER_FRAME;
+    if (_nextFrameTick <= now)
+        _nextFrameTick = now + TICKS_PER_FRAME;
     emitFrame(std::min(seconds, MAX_FRAME_SECONDS));
 }
 

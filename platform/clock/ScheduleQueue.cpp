@@ -9,12 +9,14 @@ ScheduleQueue::Key ScheduleQueue::add(std::int64_t dueTick, std::function<void()
 }
 
 std::optional<std::int64_t> ScheduleQueue::nextDue() const {
-    if (_entries.empty()) return std::nullopt;
+    if (_entries.empty())
+        return std::nullopt;
     return _entries.begin()->first.first;
 }
 
 std::optional<ScheduleQueue::Entry> ScheduleQueue::popDue(std::int64_t tick) {
-    if (_entries.empty() || _entries.begin()->first.first > tick) return std::nullopt;
+    if (_entries.empty() || _entries.begin()->first.first > tick)
+        return std::nullopt;
     auto node = _entries.extract(_entries.begin());
     return std::move(node.mapped());
 }

@@ -8,7 +8,8 @@ bool ScheduledCall::pending() const {
 }
 
 void ScheduledCall::cancel() {
-    if (auto queue = _queue.lock()) queue->cancel(_key);
+    if (auto queue = _queue.lock())
+        queue->cancel(_key);
     _queue.reset();
 }
 

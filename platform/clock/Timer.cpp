@@ -5,7 +5,9 @@
 namespace platform {
 
 namespace {
-std::int64_t delayTicks(double delayMs) { return std::max<std::int64_t>(1, Clock::ticksFromMilliseconds(delayMs)); }
+std::int64_t delayTicks(double delayMs) {
+    return std::max<std::int64_t>(1, Clock::ticksFromMilliseconds(delayMs));
+}
 }  // namespace
 
 Timer::Timer(Clock& clock, double delayMs, int repeatCount)
@@ -17,7 +19,8 @@ Timer::~Timer() {
 }
 
 void Timer::start() {
-    if (_running || exhausted()) return;
+    if (_running || exhausted())
+        return;
     _running = true;
     schedule(_clock.ticks() + delayTicks(_delayMs));
 }
@@ -34,18 +37,21 @@ void Timer::reset() {
 
 void Timer::setDelay(double delayMs) {
     _delayMs = delayMs;
-    if (!_running) return;
+    if (!_running)
+        return;
     _next.cancel();
     schedule(_clock.ticks() + delayTicks(_delayMs));
 }
 
 void Timer::setRepeatCount(int count) {
     _repeatCount = std::max(0, count);
-    if (_running && exhausted()) stop();
+    if (_running && exhausted())
+        stop();
 }
 
 void Timer::schedule(std::int64_t dueTick) {
-    _next = _clock.callAtTick(dueTick, [this, dueTick] { fire(dueTick); }, _lifetime.ref());
+    _next = _clock.callAtTick(
+        dueTick, [this, dueTick] { fire(dueTick); }, _lifetime.ref());
 }
 
 void Timer::fire(std::int64_t dueTick) {
@@ -55,14 +61,16 @@ void Timer::fire(std::int64_t dueTick) {
         _running = false;
     } else {
         std::int64_t next = dueTick + delayTicks(_delayMs);
-        if (next <= _clock.ticks()) next = _clock.ticks() + delayTicks(_delayMs);
+        if (next <= _clock.ticks())
+            next = _clock.ticks() + delayTicks(_delayMs);
         schedule(next);
     }
     // A handler may stop, reset, restart or even destroy the timer; the
     // state above is already final for this tick.
     const LifetimeRef self = _lifetime.ref();
     _onTick.dispatch();
-    if (last && self.alive() && !_running) _onComplete.dispatch();
+    if (last && self.alive() && !_running)
+        _onComplete.dispatch();
 }
 
 }  // namespace platform

@@ -14,12 +14,14 @@ namespace platform {
 DesktopDevice::DesktopDevice(ReachabilityProbe probe) : _probe(std::move(probe)) {}
 
 DeviceFacts DesktopDevice::facts() const {
-    if (!_facts) _facts = readDesktopDeviceFacts();
+    if (!_facts)
+        _facts = readDesktopDeviceFacts();
     return *_facts;
 }
 
 bool DesktopDevice::reachable() const {
-    if (_override) return *_override;
+    if (_override)
+        return *_override;
     if (!_probed) {
         _reachable = _probe ? _probe() : true;
         _probed = true;
@@ -28,7 +30,8 @@ bool DesktopDevice::reachable() const {
 }
 
 void DesktopDevice::update(double nowMs) {
-    if (_checkedOnce && nowMs - _lastCheckMs < NETWORK_CHECK_INTERVAL_MS) return;
+    if (_checkedOnce && nowMs - _lastCheckMs < NETWORK_CHECK_INTERVAL_MS)
+        return;
     _checkedOnce = true;
     _lastCheckMs = nowMs;
     recheckNetwork();
@@ -38,17 +41,20 @@ void DesktopDevice::recheckNetwork() {
     bool before = reachable();
     _reachable = _probe ? _probe() : true;
     _probed = true;
-    if (reachable() != before) emitNetwork(reachable());
+    if (reachable() != before)
+        emitNetwork(reachable());
 }
 
 void DesktopDevice::setNetworkOverride(std::optional<bool> value) {
     bool before = reachable();
     _override = value;
-    if (reachable() != before) emitNetwork(reachable());
+    if (reachable() != before)
+        emitNetwork(reachable());
 }
 
 void DesktopDevice::setActive(bool active) {
-    if (active == _active || _exiting) return;
+    if (active == _active || _exiting)
+        return;
     _active = active;
     emitLifecycle(active ? LifecycleEvent::Activate : LifecycleEvent::Deactivate);
 }
@@ -56,7 +62,8 @@ void DesktopDevice::setActive(bool active) {
 void DesktopDevice::handleSdlEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED || event.window.event == SDL_WINDOWEVENT_HIDDEN) {
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                event.window.event == SDL_WINDOWEVENT_HIDDEN) {
                 setActive(false);
             } else if (event.window.event == SDL_WINDOWEVENT_RESTORED ||
                        event.window.event == SDL_WINDOWEVENT_SHOWN) {
@@ -82,7 +89,8 @@ void DesktopDevice::handleSdlEvent(const SDL_Event& event) {
 }
 
 void DesktopDevice::applyKeepAwake(bool on) {
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return;
     if (on) {
         SDL_DisableScreenSaver();
     } else {
@@ -90,17 +98,21 @@ void DesktopDevice::applyKeepAwake(bool on) {
     }
 }
 
-std::vector<std::string> DesktopDevice::openCommand(const std::string& url) { return {OPEN_COMMAND, url}; }
+std::vector<std::string> DesktopDevice::openCommand(const std::string& url) {
+    return {OPEN_COMMAND, url};
+}
 
 bool DesktopDevice::launch(const std::string& url) {
     std::vector<std::string> command = openCommand(url);
     std::vector<char*> argv;
-    for (auto& word : command) argv.push_back(word.data());
+    for (auto& word : command)
+        argv.push_back(word.data());
     argv.push_back(nullptr);
     // Started twice removed, so the opener is never left as our zombie and
     // the frame loop never waits for it.
     pid_t child = fork();
-    if (child < 0) return false;
+    if (child < 0)
+        return false;
     if (child == 0) {
         if (fork() == 0) {
             execvp(argv[0], argv.data());
@@ -123,7 +135,8 @@ void DesktopDevice::endProcess() {
 
 bool DesktopDevice::interfacesReachable() {
     ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return false;
+    if (getifaddrs(&list) != 0)
+        return false;
     bool found = false;
     for (ifaddrs* at = list; at && !found; at = at->ifa_next) {
         if (!at->ifa_addr || !(at->ifa_flags & IFF_UP) || !(at->ifa_flags & IFF_RUNNING) ||

@@ -14,9 +14,11 @@ std::string percentEncode(const std::string& text) {
 }
 
 bool startsWithNoCase(const std::string& text, const std::string& prefix) {
-    if (text.size() < prefix.size()) return false;
+    if (text.size() < prefix.size())
+        return false;
     for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
+            return false;
     }
     return true;
 }
@@ -29,7 +31,8 @@ void Device::setKeepAwake(bool on) {
 }
 
 void Device::setImmersive(bool on) {
-    if (!displayControlSupported()) return;
+    if (!displayControlSupported())
+        return;
     _immersive = on;
     applyImmersive(on);
 }
@@ -42,22 +45,29 @@ void Device::setBackgroundExecution(bool on) {
 bool Device::openableUrl(const std::string& url) {
     std::size_t scheme = 0;
     for (const char* prefix : {"http://", "https://", "mailto:"}) {
-        if (startsWithNoCase(url, prefix)) scheme = std::string_view(prefix).size();
+        if (startsWithNoCase(url, prefix))
+            scheme = std::string_view(prefix).size();
     }
     for (unsigned char c : url) {
-        if (c < 0x20 || c == 0x7f) return false;  // no control characters reach the handler
+        if (c < 0x20 || c == 0x7f)
+            return false;  // no control characters reach the handler
     }
     return scheme > 0 && url.size() > scheme;
 }
 
-bool Device::openUrl(const std::string& url) { return openableUrl(url) && launch(url); }
+bool Device::openUrl(const std::string& url) {
+    return openableUrl(url) && launch(url);
+}
 
-std::string Device::mailtoUrl(const std::string& address, const std::string& subject, const std::string& body) {
+std::string Device::mailtoUrl(const std::string& address, const std::string& subject,
+                              const std::string& body) {
     // The address keeps its '@'; everything else that is not plain is escaped.
     std::string escapedAddress;
-    for (char c : address) escapedAddress += c == '@' ? std::string("@") : percentEncode(std::string(1, c));
+    for (char c : address)
+        escapedAddress += c == '@' ? std::string("@") : percentEncode(std::string(1, c));
     std::string url = "mailto:" + escapedAddress + "?subject=" + percentEncode(subject);
-    if (!body.empty()) url += "&body=" + percentEncode(body);
+    if (!body.empty())
+        url += "&body=" + percentEncode(body);
     return url;
 }
 

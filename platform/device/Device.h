@@ -57,10 +57,12 @@ public:
 
 protected:
     void emitLifecycle(LifecycleEvent event) {
-        if (_onLifecycle) _onLifecycle(event);
+        if (_onLifecycle)
+            _onLifecycle(event);
     }
     void emitNetwork(bool reachable) {
-        if (_onNetwork) _onNetwork(reachable);
+        if (_onNetwork)
+            _onNetwork(reachable);
     }
 
     virtual void applyKeepAwake(bool on) { (void)on; }

@@ -20,21 +20,25 @@ std::string firstLineOf(const char* path) {
     std::ifstream in(path);
     std::string line;
     std::getline(in, line);
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\r'))
+        line.pop_back();
     return line;
 }
 
 bool hasRealDisplay() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) return false;
+    if (driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy"))
+        return false;
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
 
 // The size and density of the first display, when one can be asked.
 void readDisplay(DeviceFacts& facts) {
-    if (!hasRealDisplay() && !SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (!hasRealDisplay() && !SDL_WasInit(SDL_INIT_VIDEO))
+        return;
     bool startedHere = false;
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) startedHere = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        startedHere = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetNumVideoDisplays() > 0) {
         SDL_DisplayMode mode{};
         if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
@@ -46,7 +50,8 @@ void readDisplay(DeviceFacts& facts) {
             facts.dotsPerInch = diagonal;
         }
     }
-    if (startedHere) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (startedHere)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace
@@ -60,9 +65,11 @@ DeviceFacts readDesktopDeviceFacts() {
         facts.deviceName = name.nodename;
     }
     facts.manufacturer = firstLineOf("/sys/class/dmi/id/sys_vendor");
-    if (facts.manufacturer.empty()) facts.manufacturer = "Desktop";
+    if (facts.manufacturer.empty())
+        facts.manufacturer = "Desktop";
     facts.model = firstLineOf("/sys/class/dmi/id/product_name");
-    if (facts.model.empty()) facts.model = "PC";
+    if (facts.model.empty())
+        facts.model = "PC";
 
     facts.screenWidthPixels = DEFAULT_SCREEN_WIDTH;
     facts.screenHeightPixels = DEFAULT_SCREEN_HEIGHT;

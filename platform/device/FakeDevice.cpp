@@ -3,13 +3,15 @@
 namespace platform {
 
 void FakeDevice::setReachable(bool reachable) {
-    if (reachable == _reachable) return;
+    if (reachable == _reachable)
+        return;
     _reachable = reachable;
     emitNetwork(reachable);
 }
 
 bool FakeDevice::launch(const std::string& url) {
-    if (_openFails) return false;
+    if (_openFails)
+        return false;
     _openedUrls.push_back(url);
     return true;
 }

@@ -113,8 +113,9 @@ bool BitmapFont::parse(const std::string& text, Descriptor& out, std::string& er
             float id, x, y, w, h;
             Glyph g;
             ok = number(a, "id", id) && number(a, "x", x) && number(a, "y", y) && number(a, "width", w) &&
-                 number(a, "height", h) && number(a, "xoffset", g.xOffset) && number(a, "yoffset", g.yOffset) &&
-                 number(a, "xadvance", g.xAdvance) && id >= 0 && w >= 0 && h >= 0;
+                 number(a, "height", h) && number(a, "xoffset", g.xOffset) &&
+                 number(a, "yoffset", g.yOffset) && number(a, "xadvance", g.xAdvance) && id >= 0 && w >= 0 &&
+                 h >= 0;
             g.region = {x, y, w, h};
             if (ok)
                 out.glyphs[static_cast<unsigned>(id)] = g;
@@ -138,7 +139,8 @@ bool BitmapFont::parse(const std::string& text, Descriptor& out, std::string& er
     return true;
 }
 
-BitmapFont::BitmapFont(TexturePtr page, Descriptor descriptor) : _page(std::move(page)), _d(std::move(descriptor)) {
+BitmapFont::BitmapFont(TexturePtr page, Descriptor descriptor)
+    : _page(std::move(page)), _d(std::move(descriptor)) {
     for (auto& [id, g] : _d.glyphs) {
         if (_page && g.region.width > 0 && g.region.height > 0)
             g.texture = Texture::fromTexture(_page, g.region);

@@ -9,7 +9,8 @@ namespace platform {
 // glow stays solid further out.
 class GlowFilter : public BlurFilter {
 public:
-    GlowFilter(unsigned color = 0xffff00, float alpha = 1, float blur = 3, float strength = 1, int quality = 1);
+    GlowFilter(unsigned color = 0xffff00, float alpha = 1, float blur = 3, float strength = 1,
+               int quality = 1);
 
     unsigned color() const { return _color; }
     void setColor(unsigned rgb) { _color = rgb & 0xffffff; }

@@ -30,11 +30,13 @@ void SandboxAdMediation::load(Placement& placement, const std::string& zoneId, c
             why = step.message.empty() ? "no fill" : step.message;
         }
         if (!why.empty()) {
-            if (placement.callbacks.failed) placement.callbacks.failed(why);
+            if (placement.callbacks.failed)
+                placement.callbacks.failed(why);
             return;
         }
         placement.ready = true;
-        if (placement.callbacks.ready) placement.callbacks.ready(NETWORK_NAME);
+        if (placement.callbacks.ready)
+            placement.callbacks.ready(NETWORK_NAME);
     });
 }
 
@@ -50,7 +52,8 @@ void SandboxAdMediation::showRewarded() {
     AdCallbacks callbacks = _rewarded.callbacks;
     if (!_rewarded.ready) {
         later(0, [callbacks] {
-            if (callbacks.failed) callbacks.failed("no rewarded video ready");
+            if (callbacks.failed)
+                callbacks.failed("no rewarded video ready");
         });
         return;
     }
@@ -58,7 +61,8 @@ void SandboxAdMediation::showRewarded() {
     Step step = nextStep("showRewarded");
     later(0, [this, step, callbacks] {
         if (step.kind == Step::Kind::Fail) {
-            if (callbacks.failed) callbacks.failed(step.message);
+            if (callbacks.failed)
+                callbacks.failed(step.message);
             return;
         }
         ++_rewardedShown;
@@ -67,9 +71,11 @@ void SandboxAdMediation::showRewarded() {
         call(callbacks.shown);
         bool watched = step.kind == Step::Kind::Answer;
         later(watched ? _videoMs : _videoMs / 2, [this, callbacks, watched] {
-            if (watched && !_completionAfterDismissal) call(callbacks.completed);
+            if (watched && !_completionAfterDismissal)
+                call(callbacks.completed);
             call(callbacks.dismissed);
-            if (watched && _completionAfterDismissal) call(callbacks.completed);
+            if (watched && _completionAfterDismissal)
+                call(callbacks.completed);
             log(watched ? "rewarded video watched to the end" : "rewarded video closed before its end");
         });
     });
@@ -79,7 +85,8 @@ void SandboxAdMediation::showInterstitial() {
     AdCallbacks callbacks = _interstitial.callbacks;
     if (!_interstitial.ready) {
         later(0, [callbacks] {
-            if (callbacks.failed) callbacks.failed("no interstitial ready");
+            if (callbacks.failed)
+                callbacks.failed("no interstitial ready");
         });
         return;
     }

@@ -42,9 +42,11 @@ private:
         bool ready = false;
     };
 
-    void load(Placement& placement, const std::string& zoneId, const std::string& operation, AdCallbacks callbacks);
+    void load(Placement& placement, const std::string& zoneId, const std::string& operation,
+              AdCallbacks callbacks);
     static void call(const std::function<void()>& f) {
-        if (f) f();
+        if (f)
+            f();
     }
 
     AdMediationConfig _config;

@@ -10,7 +10,8 @@ void SandboxAdvertConsent::initialise(Done onInitialised) {
             return;
         }
         _initialised = true;
-        if (onInitialised) onInitialised();
+        if (onInitialised)
+            onInitialised();
     });
 }
 
@@ -19,13 +20,16 @@ void SandboxAdvertConsent::requestInfoUpdate(Done onSuccess, Failed onFailure) {
     later(step.delayMs, [this, step, onSuccess, onFailure] {
         if (!_initialised || step.kind != Step::Kind::Answer) {
             if (onFailure) {
-                onFailure(step.code.empty() ? "1" : step.code, _initialised ? step.message : "not initialised");
+                onFailure(step.code.empty() ? "1" : step.code,
+                          _initialised ? step.message : "not initialised");
             }
             return;
         }
         _updated = true;
-        if (_status == STATUS_UNKNOWN) _status = _required ? STATUS_REQUIRED : STATUS_NOT_REQUIRED;
-        if (onSuccess) onSuccess();
+        if (_status == STATUS_UNKNOWN)
+            _status = _required ? STATUS_REQUIRED : STATUS_NOT_REQUIRED;
+        if (onSuccess)
+            onSuccess();
     });
 }
 
@@ -33,11 +37,13 @@ void SandboxAdvertConsent::loadForm(Done onLoaded, Failed onFailure) {
     Step step = nextStep("loadForm");
     later(step.delayMs, [this, step, onLoaded, onFailure] {
         if (!formAvailable() || step.kind != Step::Kind::Answer) {
-            if (onFailure) onFailure(step.code.empty() ? "2" : step.code, formAvailable() ? step.message : "no form");
+            if (onFailure)
+                onFailure(step.code.empty() ? "2" : step.code, formAvailable() ? step.message : "no form");
             return;
         }
         _formLoaded = true;
-        if (onLoaded) onLoaded();
+        if (onLoaded)
+            onLoaded();
     });
 }
 
@@ -51,7 +57,8 @@ void SandboxAdvertConsent::showForm(Done onDismissed) {
             _personalised = step.kind == Step::Kind::Answer;
             log(_personalised ? "advert consent given" : "personalised adverts declined");
         }
-        if (onDismissed) onDismissed();
+        if (onDismissed)
+            onDismissed();
     });
 }
 

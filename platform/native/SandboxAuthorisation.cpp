@@ -9,7 +9,7 @@ void SandboxAuthorisation::request(SandboxService& sandbox, const std::string& o
         if (_status == AuthorisationStatus::NotDetermined) {
             ++_asked;
             _status = step.kind == SandboxService::Step::Kind::Answer ? AuthorisationStatus::Authorised
-                                                                       : AuthorisationStatus::Denied;
+                                                                      : AuthorisationStatus::Denied;
         }
         changed.dispatch(_status);
     });

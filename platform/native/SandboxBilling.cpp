@@ -24,9 +24,12 @@ void SandboxBilling::emitLater(double delayMs, BillingEvent event) {
 }
 
 const StoreProduct* SandboxBilling::product(const std::string& id) {
-    auto it = std::find_if(_catalogue.begin(), _catalogue.end(), [&id](const StoreProduct& p) { return p.id == id; });
-    if (it != _catalogue.end()) return &*it;
-    if (_openPriceText.empty() || id.empty()) return nullptr;
+    auto it = std::find_if(_catalogue.begin(), _catalogue.end(),
+                           [&id](const StoreProduct& p) { return p.id == id; });
+    if (it != _catalogue.end())
+        return &*it;
+    if (_openPriceText.empty() || id.empty())
+        return nullptr;
     _catalogue.push_back({id, "inapp", id, "sandbox product " + id, _openPrice, _openPriceText});
     return &_catalogue.back();
 }
@@ -37,7 +40,8 @@ bool SandboxBilling::held(const Record& r) const {
 
 SandboxBilling::Record* SandboxBilling::ownedRecord(const std::string& productId) {
     for (auto& r : _records) {
-        if (held(r) && r.purchase.productId == productId) return &r;
+        if (held(r) && r.purchase.productId == productId)
+            return &r;
     }
     return nullptr;
 }
@@ -54,7 +58,8 @@ bool SandboxBilling::finished(const std::string& transactionId) const {
 
 std::vector<StorePurchase> SandboxBilling::transactions() const {
     std::vector<StorePurchase> all;
-    for (const auto& r : _records) all.push_back(r.purchase);
+    for (const auto& r : _records)
+        all.push_back(r.purchase);
     return all;
 }
 
@@ -86,12 +91,14 @@ void SandboxBilling::setup(const std::string& publicKey) {
 void SandboxBilling::queryProducts(const std::vector<std::string>& productIds) {
     Step step = nextStep("products");
     if (!_ready || step.kind != Step::Kind::Answer) {
-        emitLater(step.delayMs, eventOf(PRODUCTS_FAILED, _ready ? step.message : "billing not set up", step.code));
+        emitLater(step.delayMs,
+                  eventOf(PRODUCTS_FAILED, _ready ? step.message : "billing not set up", step.code));
         return;
     }
     BillingEvent loaded = eventOf(PRODUCTS_LOADED);
     for (const auto& id : productIds) {
-        if (const StoreProduct* p = product(id)) loaded.products.push_back(*p);
+        if (const StoreProduct* p = product(id))
+            loaded.products.push_back(*p);
     }
     emitLater(step.delayMs, std::move(loaded));
 }
@@ -111,16 +118,17 @@ void SandboxBilling::queryPurchases() {
 
 StorePurchase SandboxBilling::newTransaction(const std::string& productId, int quantity, const char* state) {
     char order[32];
-    std::snprintf(order, sizeof order, "SBX.%04zu-%04zu", _records.size() + 1, (_records.size() * 7919) % 10000);
+    std::snprintf(order, sizeof order, "SBX.%04zu-%04zu", _records.size() + 1,
+                  (_records.size() * 7919) % 10000);
     StorePurchase p;
     p.productId = productId;
     p.transactionId = order;
     p.state = state;
     p.quantity = quantity;
     if (std::string(state) == PURCHASED) {
-        Value record = {{"orderId", p.transactionId},     {"packageName", PACKAGE_NAME},
-                        {"productId", productId},         {"purchaseTime", static_cast<long long>(now())},
-                        {"purchaseState", 0},             {"purchaseToken", "sbx-token-" + p.transactionId},
+        Value record = {{"orderId", p.transactionId}, {"packageName", PACKAGE_NAME},
+                        {"productId", productId},     {"purchaseTime", static_cast<long long>(now())},
+                        {"purchaseState", 0},         {"purchaseToken", "sbx-token-" + p.transactionId},
                         {"quantity", quantity}};
         p.originalJson = record.dump();
         p.signature = SandboxReceipt::sign(p.originalJson);
@@ -131,7 +139,8 @@ StorePurchase SandboxBilling::newTransaction(const std::string& productId, int q
 }
 
 bool SandboxBilling::purchase(const std::string& productId, int quantity) {
-    if (!_ready) return false;
+    if (!_ready)
+        return false;
     Step step = nextStep("purchase");
     later(0, [this, step, productId, quantity] { answer(step, productId, quantity); });
     return true;
@@ -194,7 +203,8 @@ void SandboxBilling::consumePurchase(const std::string& productId) {
     later(step.delayMs, [this, step, productId] {
         Record* record = ownedRecord(productId);
         if (!record || step.kind != Step::Kind::Answer) {
-            events().dispatch(eventOf(CONSUME_FAILED, record ? step.message : productId + " is not owned", step.code));
+            events().dispatch(
+                eventOf(CONSUME_FAILED, record ? step.message : productId + " is not owned", step.code));
             return;
         }
         record->consumed = true;
@@ -216,9 +226,11 @@ void SandboxBilling::redeliverUnfinished() {
     later(0, [this] {
         BillingEvent again = eventOf(PURCHASES_UPDATED);
         for (const auto& r : _records) {
-            if (r.purchase.state == PURCHASED && !r.finished) again.purchases.push_back(r.purchase);
+            if (r.purchase.state == PURCHASED && !r.finished)
+                again.purchases.push_back(r.purchase);
         }
-        if (!again.purchases.empty()) events().dispatch(again);
+        if (!again.purchases.empty())
+            events().dispatch(again);
     });
 }
 

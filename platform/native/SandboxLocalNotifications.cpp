@@ -12,13 +12,16 @@ void SandboxLocalNotifications::setup(bool showWhenActive, const std::vector<Not
 }
 
 void SandboxLocalNotifications::schedule(const LocalNotification& notification) {
-    if (!_supported) return;
+    if (!_supported)
+        return;
     double due = now() + notification.delaySeconds * 1000.0;
     _scheduled[notification.id] = {notification, due};
     later(notification.delaySeconds * 1000.0, [this] { deliverDue(); });
 }
 
-void SandboxLocalNotifications::cancel(int id) { _scheduled.erase(id); }
+void SandboxLocalNotifications::cancel(int id) {
+    _scheduled.erase(id);
+}
 
 void SandboxLocalNotifications::deliverDue() {
     for (auto it = _scheduled.begin(); it != _scheduled.end();) {

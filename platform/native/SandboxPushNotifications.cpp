@@ -15,7 +15,9 @@ void SandboxPushNotifications::setup(const PushSetup& setup) {
     _setup = setup;
     _setUp = supportsProvider(setup.provider) && !setup.applicationId.empty();
     if (!_setUp) {
-        later(0, [this] { error().dispatch("push set-up needs the provider " + PROVIDER + " and an application id"); });
+        later(0, [this] {
+            error().dispatch("push set-up needs the provider " + PROVIDER + " and an application id");
+        });
     }
 }
 
@@ -34,7 +36,8 @@ void SandboxPushNotifications::registerForNotifications() {
         } else if (step.kind != Step::Kind::Answer) {
             registrationFailed().dispatch(step.message.empty() ? "registration refused" : step.message);
         } else {
-            if (_token.empty()) _token = newToken();
+            if (_token.empty())
+                _token = newToken();
             _registered = true;
             log("push registration done");
             registrationSucceeded().dispatch(_token);
@@ -50,8 +53,10 @@ void SandboxPushNotifications::changeToken() {
 }
 
 void SandboxPushNotifications::sendTags(const std::map<std::string, std::string>& tags) {
-    if (!canSendTags()) return;
-    for (const auto& [key, value] : tags) _tags[key] = value;
+    if (!canSendTags())
+        return;
+    for (const auto& [key, value] : tags)
+        _tags[key] = value;
 }
 
 }  // namespace platform

@@ -12,18 +12,22 @@ namespace {
 
 std::string base64(const std::string& text) {
     std::string out(4 * ((text.size() + 2) / 3), '\0');
-    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                            reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    int n =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
     out.resize(static_cast<std::size_t>(n));
     return out;
 }
 
 std::optional<std::string> unbase64(const std::string& text) {
-    if (text.empty() || text.size() % 4 != 0) return std::nullopt;
+    if (text.empty() || text.size() % 4 != 0)
+        return std::nullopt;
     std::string out(3 * text.size() / 4, '\0');
-    int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                            reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-    if (n < 0) return std::nullopt;
+    int n =
+        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    if (n < 0)
+        return std::nullopt;
     // The block decoder counts '=' padding as output bytes.
     std::size_t padding = text.size() - text.find_last_not_of('=') - 1;
     out.resize(static_cast<std::size_t>(n) - padding);
@@ -46,7 +50,9 @@ std::string SandboxReceipt::sign(const std::string& json) {
     return hex;
 }
 
-std::string SandboxReceipt::makeReceipt(const std::string& json) { return base64(json) + "." + sign(json); }
+std::string SandboxReceipt::makeReceipt(const std::string& json) {
+    return base64(json) + "." + sign(json);
+}
 
 std::optional<Value> SandboxReceipt::verifySigned(const std::string& json, const std::string& signature) {
     std::string expected = sign(json);
@@ -55,15 +61,18 @@ std::optional<Value> SandboxReceipt::verifySigned(const std::string& json, const
         return std::nullopt;
     }
     Value record = Value::parse(json, nullptr, false);
-    if (record.is_discarded() || !record.is_object()) return std::nullopt;
+    if (record.is_discarded() || !record.is_object())
+        return std::nullopt;
     return record;
 }
 
 std::optional<Value> SandboxReceipt::verifyReceipt(const std::string& receipt) {
     std::size_t dot = receipt.rfind('.');
-    if (dot == std::string::npos) return std::nullopt;
+    if (dot == std::string::npos)
+        return std::nullopt;
     auto json = unbase64(receipt.substr(0, dot));
-    if (!json) return std::nullopt;
+    if (!json)
+        return std::nullopt;
     return verifySigned(*json, receipt.substr(dot + 1));
 }
 

@@ -7,7 +7,8 @@ namespace platform {
 
 SandboxService::Step SandboxService::nextStep(const std::string& operation) {
     auto it = _scripts.find(operation);
-    if (it == _scripts.end() || it->second.empty()) return Step::answer(_defaultDelayMs);
+    if (it == _scripts.end() || it->second.empty())
+        return Step::answer(_defaultDelayMs);
     Step step = std::move(it->second.front());
     it->second.pop_front();
     return step;
@@ -24,7 +25,8 @@ void SandboxService::update(double nowMs) {
         auto next = std::min_element(_due.begin(), _due.end(), [](const Due& a, const Due& b) {
             return a.atMs != b.atMs ? a.atMs < b.atMs : a.order < b.order;
         });
-        if (next == _due.end() || next->atMs > _nowMs) return;
+        if (next == _due.end() || next->atMs > _nowMs)
+            return;
         auto call = std::move(next->call);
         _deliveringAtMs = next->atMs;
         _due.erase(next);

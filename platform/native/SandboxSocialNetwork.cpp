@@ -26,10 +26,13 @@ void SandboxSocialNetwork::signIn(const std::vector<std::string>& permissions) {
     _token = issueToken(permissions);
     _profile = SocialProfile{_account.userId, _account.name};
     tokenChanged().dispatch(_token);
-    if (!before || before->id != _profile->id) profileChanged().dispatch(before, _profile);
+    if (!before || before->id != _profile->id)
+        profileChanged().dispatch(before, _profile);
 }
 
-void SandboxSocialNetwork::restoreSession() { signIn({"public_profile"}); }
+void SandboxSocialNetwork::restoreSession() {
+    signIn({"public_profile"});
+}
 
 void SandboxSocialNetwork::logIn(const std::vector<std::string>& readPermissions) {
     Step step = nextStep("login");
@@ -47,8 +50,8 @@ void SandboxSocialNetwork::logIn(const std::vector<std::string>& readPermissions
                 break;
             case Step::Kind::Fail:
                 log("social login failed: " + step.message);
-                loginFailed().dispatch(NativeResult::failed(step.code.empty() ? "SandboxError" : step.code,
-                                                            step.message));
+                loginFailed().dispatch(
+                    NativeResult::failed(step.code.empty() ? "SandboxError" : step.code, step.message));
                 break;
         }
     });
@@ -56,7 +59,8 @@ void SandboxSocialNetwork::logIn(const std::vector<std::string>& readPermissions
 
 void SandboxSocialNetwork::logOut() {
     later(0, [this] {
-        if (!_token && !_profile) return;
+        if (!_token && !_profile)
+            return;
         std::optional<SocialProfile> before = _profile;
         _token.reset();
         _profile.reset();
@@ -75,7 +79,8 @@ void SandboxSocialNetwork::requestPublishPermissions(const std::vector<std::stri
             result = NativeResult::failed("OAuthException", "no valid session");
         } else if (step.kind == Step::Kind::Answer) {
             for (const auto& p : permissions) {
-                if (!_token->hasPermission(p)) _token->permissions.push_back(p);
+                if (!_token->hasPermission(p))
+                    _token->permissions.push_back(p);
             }
             tokenChanged().dispatch(_token);
         } else if (step.kind == Step::Kind::Cancel) {
@@ -85,7 +90,8 @@ void SandboxSocialNetwork::requestPublishPermissions(const std::vector<std::stri
         } else {
             result = NativeResult::failed(step.code, step.message);
         }
-        if (done) done(result);
+        if (done)
+            done(result);
     });
 }
 
@@ -97,18 +103,23 @@ bool SandboxSocialNetwork::isFriend(const std::string& id) const {
 Value SandboxSocialNetwork::friendsWhere(bool playing) const {
     Value data = Value::array();
     for (const auto& f : _account.friends) {
-        if (f.playsTheGame == playing) data.push_back({{"id", f.id}, {"name", f.name}});
+        if (f.playsTheGame == playing)
+            data.push_back({{"id", f.id}, {"name", f.name}});
     }
     return {{"data", data}};
 }
 
 std::optional<Value> SandboxSocialNetwork::graphAnswer(const std::string& path) const {
-    if (path == "me") return Value{{"id", _account.userId}, {"name", _account.name}, {"email", _account.email}};
-    if (path == "me/friends") return friendsWhere(true);
-    if (path == "me/invitable_friends") return friendsWhere(false);
+    if (path == "me")
+        return Value{{"id", _account.userId}, {"name", _account.name}, {"email", _account.email}};
+    if (path == "me/friends")
+        return friendsWhere(true);
+    if (path == "me/invitable_friends")
+        return friendsWhere(false);
     if (path == "me/permissions") {
         Value data = Value::array();
-        for (const auto& p : _token->permissions) data.push_back({{"permission", p}, {"status", "granted"}});
+        for (const auto& p : _token->permissions)
+            data.push_back({{"permission", p}, {"status", "granted"}});
         for (const auto& p : _token->declinedPermissions) {
             data.push_back({{"permission", p}, {"status", "declined"}});
         }
@@ -117,7 +128,8 @@ std::optional<Value> SandboxSocialNetwork::graphAnswer(const std::string& path) 
     return std::nullopt;
 }
 
-void SandboxSocialNetwork::graphRequest(const std::string& path, const Value& parameters, GraphCallback done) {
+void SandboxSocialNetwork::graphRequest(const std::string& path, const Value& parameters,
+                                        GraphCallback done) {
     (void)parameters;
     Step step = nextStep("graph");
     later(step.delayMs, [this, step, path, done] {
@@ -132,7 +144,8 @@ void SandboxSocialNetwork::graphRequest(const std::string& path, const Value& pa
         } else {
             result = NativeResult::failed("GraphMethodException", "unknown path " + path);
         }
-        if (done) done(result, reply);
+        if (done)
+            done(result, reply);
     });
 }
 
@@ -155,10 +168,11 @@ void SandboxSocialNetwork::showGameRequest(const GameRequest& request, GameReque
             sent.requestId = "SBXREQ" + std::to_string(_sent.size() + 1);
             sent.recipients = request.recipients;
             _sent.push_back({request, sent.requestId});
-            log("game request \"" + request.title + "\" sent to " + std::to_string(request.recipients.size()) +
-                " friends");
+            log("game request \"" + request.title + "\" sent to " +
+                std::to_string(request.recipients.size()) + " friends");
         }
-        if (done) done(result, sent);
+        if (done)
+            done(result, sent);
     });
 }
 

@@ -43,7 +43,8 @@ public:
     std::optional<SocialProfile> currentProfile() const override { return _profile; }
     void logIn(const std::vector<std::string>& readPermissions) override;
     void logOut() override;
-    void requestPublishPermissions(const std::vector<std::string>& permissions, PermissionCallback done) override;
+    void requestPublishPermissions(const std::vector<std::string>& permissions,
+                                   PermissionCallback done) override;
     void graphRequest(const std::string& path, const Value& parameters, GraphCallback done) override;
     void showGameRequest(const GameRequest& request, GameRequestCallback done) override;
 

@@ -3,7 +3,8 @@
 namespace platform {
 
 bool SandboxStoreRating::requestReview() {
-    if (!_supported) return false;
+    if (!_supported)
+        return false;
     if (nextStep("review").kind != Step::Kind::Answer) {
         log("store rating prompt declined by the store");
         return false;

@@ -17,7 +17,8 @@ struct CurlHttpClient::Transfer {
     bool tooLarge = false;
 
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
+        if (easy)
+            curl_easy_cleanup(easy);
         curl_slist_free_all(headers);
     }
 };
@@ -33,7 +34,9 @@ struct CurlHttpClient::Finished {
 
 namespace {
 
-CURLM* multiOf(void* multi) { return static_cast<CURLM*>(multi); }
+CURLM* multiOf(void* multi) {
+    return static_cast<CURLM*>(multi);
+}
 
 HttpError errorOf(CURLcode code, CURL* easy, bool tooLarge) {
     using Kind = HttpError::Kind;
@@ -73,7 +76,8 @@ curl_slist* headerList(const HttpRequest& request) {
         std::string line = value.empty() ? name + ";" : name + ": " + value;
         list = curl_slist_append(list, line.c_str());
     }
-    if (request.hasBody()) list = curl_slist_append(list, ("Content-Type: " + request.contentType).c_str());
+    if (request.hasBody())
+        list = curl_slist_append(list, ("Content-Type: " + request.contentType).c_str());
     // Without this libcurl waits for a "100 Continue" before larger bodies.
     list = curl_slist_append(list, "Expect:");
     return list;
@@ -91,7 +95,8 @@ void setMethodAndBody(CURL* easy, const HttpRequest& request) {
     curl_easy_setopt(easy, CURLOPT_POST, 1L);
     curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-    if (request.method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    if (request.method != "POST")
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
 }
 
 }  // namespace
@@ -103,13 +108,15 @@ CurlHttpClient::CurlHttpClient() {
 }
 
 CurlHttpClient::~CurlHttpClient() {
-    for (auto& [id, transfer] : _transfers) curl_multi_remove_handle(multiOf(_multi), transfer->easy);
+    for (auto& [id, transfer] : _transfers)
+        curl_multi_remove_handle(multiOf(_multi), transfer->easy);
     _transfers.clear();
     curl_multi_cleanup(multiOf(_multi));
 }
 
 HttpClient::RequestId CurlHttpClient::send(HttpRequest request, OnComplete onComplete, OnError onError) {
-    if (request.url.empty()) return 0;
+    if (request.url.empty())
+        return 0;
     RequestId id = _nextId++;
     if (std::string why = request.validationError(); !why.empty()) {
         failLater(id, HttpError::of(HttpError::Kind::InvalidRequest, why), std::move(onError));
@@ -136,7 +143,8 @@ HttpClient::RequestId CurlHttpClient::send(HttpRequest request, OnComplete onCom
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, r.timeoutMs > 0 ? r.timeoutMs : HttpRequest::DEFAULT_TIMEOUT_MS);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                     r.timeoutMs > 0 ? r.timeoutMs : HttpRequest::DEFAULT_TIMEOUT_MS);
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_write_callback collect = [](char* data, std::size_t size, std::size_t count, void* user) {
         auto* t = static_cast<Transfer*>(user);
@@ -173,7 +181,8 @@ void CurlHttpClient::failLater(RequestId id, HttpError error, OnError onError) {
 
 std::unique_ptr<CurlHttpClient::Transfer> CurlHttpClient::detach(RequestId id) {
     auto it = _transfers.find(id);
-    if (it == _transfers.end()) return nullptr;
+    if (it == _transfers.end())
+        return nullptr;
     auto transfer = std::move(it->second);
     _transfers.erase(it);
     curl_multi_remove_handle(multiOf(_multi), transfer->easy);
@@ -185,7 +194,9 @@ void CurlHttpClient::cancel(RequestId id) {
     std::erase_if(_refused, [id](const Finished& f) { return f.id == id; });
 }
 
-std::size_t CurlHttpClient::pending() const { return _transfers.size() + _refused.size(); }
+std::size_t CurlHttpClient::pending() const {
+    return _transfers.size() + _refused.size();
+}
 
 void CurlHttpClient::poll() {
     std::vector<Finished> finished = std::move(_refused);
@@ -194,7 +205,8 @@ void CurlHttpClient::poll() {
     curl_multi_perform(multiOf(_multi), &running);
     int left = 0;
     while (CURLMsg* message = curl_multi_info_read(multiOf(_multi), &left)) {
-        if (message->msg != CURLMSG_DONE) continue;
+        if (message->msg != CURLMSG_DONE)
+            continue;
         Transfer* done = nullptr;
         curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &done);
         CURLcode code = message->data.result;
@@ -221,7 +233,8 @@ void CurlHttpClient::poll() {
     // Callbacks run last: they may send or cancel requests of this client.
     for (auto& f : finished) {
         if (f.ok) {
-            if (f.onComplete) f.onComplete(f.response);
+            if (f.onComplete)
+                f.onComplete(f.response);
         } else if (f.onError) {
             f.onError(f.error);
         }
@@ -229,7 +242,8 @@ void CurlHttpClient::poll() {
 }
 
 void CurlHttpClient::wait(int maxMs) {
-    if (_refused.empty()) curl_multi_poll(multiOf(_multi), nullptr, 0, maxMs, nullptr);
+    if (_refused.empty())
+        curl_multi_poll(multiOf(_multi), nullptr, 0, maxMs, nullptr);
     poll();
 }
 

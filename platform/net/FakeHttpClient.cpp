@@ -5,7 +5,8 @@
 namespace platform {
 
 HttpClient::RequestId FakeHttpClient::send(HttpRequest request, OnComplete onComplete, OnError onError) {
-    if (request.url.empty()) return 0;
+    if (request.url.empty())
+        return 0;
     _requests.push_back(request);
     Waiting waiting;
     waiting.id = _nextId++;
@@ -32,7 +33,8 @@ void FakeHttpClient::cancel(RequestId id) {
 bool FakeHttpClient::answerNext(Answer answer) {
     auto it = std::find_if(_waiting.begin(), _waiting.end(),
                            [](const Waiting& w) { return !w.answer && !w.refusal; });
-    if (it == _waiting.end()) return false;
+    if (it == _waiting.end())
+        return false;
     it->answer = std::move(answer);
     return true;
 }
@@ -49,11 +51,14 @@ void FakeHttpClient::poll() {
     }
     for (auto& w : done) {
         if (w.refusal) {
-            if (w.onError) w.onError(*w.refusal);
+            if (w.onError)
+                w.onError(*w.refusal);
         } else if (w.answer->failure) {
-            if (w.onError) w.onError(HttpError::of(*w.answer->failure, "scripted failure"));
+            if (w.onError)
+                w.onError(HttpError::of(*w.answer->failure, "scripted failure"));
         } else if (w.answer->status >= 200 && w.answer->status < 300) {
-            if (w.onComplete) w.onComplete(HttpResponse{w.answer->status, w.answer->body});
+            if (w.onComplete)
+                w.onComplete(HttpResponse{w.answer->status, w.answer->body});
         } else if (w.onError) {
             w.onError(HttpError::ofStatus(w.answer->status, w.answer->body));
         }

@@ -20,7 +20,9 @@ public:
         std::string body;
         std::optional<HttpError::Kind> failure;
 
-        static Answer ok(std::string body, int status = 200) { return {status, std::move(body), std::nullopt}; }
+        static Answer ok(std::string body, int status = 200) {
+            return {status, std::move(body), std::nullopt};
+        }
         static Answer error(HttpError::Kind kind) { return {0, {}, kind}; }
     };
     // Decides the answer to a request as it is sent; nullopt leaves it waiting.

@@ -6,13 +6,13 @@ namespace platform {
 
 struct HttpError {
     enum class Kind {
-        InvalidRequest,    // refused before sending (bad URL scheme, a line break in a header)
-        CouldNotResolve,   // the host name did not resolve
-        CouldNotConnect,   // nothing listens, or the network is down
-        Timeout,           // no complete reply within the request's timeout
-        Tls,               // the certificate or the TLS handshake failed
-        HttpStatus,        // the server answered with a status outside 2xx
-        Transfer,          // the connection broke during the exchange
+        InvalidRequest,   // refused before sending (bad URL scheme, a line break in a header)
+        CouldNotResolve,  // the host name did not resolve
+        CouldNotConnect,  // nothing listens, or the network is down
+        Timeout,          // no complete reply within the request's timeout
+        Tls,              // the certificate or the TLS handshake failed
+        HttpStatus,       // the server answered with a status outside 2xx
+        Transfer,         // the connection broke during the exchange
     };
     Kind kind = Kind::Transfer;
     int status = 0;  // the HTTP status when the server answered

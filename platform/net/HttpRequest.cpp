@@ -20,7 +20,8 @@ void HttpRequest::setForm(const std::vector<std::pair<std::string, std::string>>
     contentType = "application/x-www-form-urlencoded";
     body.clear();
     for (const auto& [name, value] : fields) {
-        if (!body.empty()) body += '&';
+        if (!body.empty())
+            body += '&';
         body += urlEncode(name) + '=' + urlEncode(value);
     }
 }
@@ -46,14 +47,18 @@ namespace platform {
 namespace {
 
 bool startsWithNoCase(const std::string& text, const std::string& prefix) {
-    if (text.size() < prefix.size()) return false;
+    if (text.size() < prefix.size())
+        return false;
     for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
+            return false;
     }
     return true;
 }
 
-bool hasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
+bool hasLineBreak(const std::string& text) {
+    return text.find_first_of("\r\n") != std::string::npos;
+}
 
 }  // namespace
 
@@ -61,14 +66,18 @@ std::string HttpRequest::validationError() const {
     if (!startsWithNoCase(url, "http://") && !startsWithNoCase(url, "https://")) {
         return "only http and https addresses are requested";
     }
-    if (hasLineBreak(url) || url.find(' ') != std::string::npos) return "the address holds a blank or a line break";
-    if (method.empty() || method.find_first_of(" \r\n") != std::string::npos) return "bad method";
-    if (hasLineBreak(contentType)) return "line break in the content type";
+    if (hasLineBreak(url) || url.find(' ') != std::string::npos)
+        return "the address holds a blank or a line break";
+    if (method.empty() || method.find_first_of(" \r\n") != std::string::npos)
+        return "bad method";
+    if (hasLineBreak(contentType))
+        return "line break in the content type";
     for (const auto& [name, value] : headers) {
         if (name.empty() || name.find_first_of(":; \t\r\n") != std::string::npos) {
             return "bad header name \"" + name + "\"";
         }
-        if (hasLineBreak(value)) return "line break in the value of header \"" + name + "\"";
+        if (hasLineBreak(value))
+            return "line break in the value of header \"" + name + "\"";
     }
     return {};
 }

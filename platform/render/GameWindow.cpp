@@ -102,7 +102,8 @@ void GameWindow::updateDrawableSize() {
     SDL_GL_GetDrawableSize(_window, &_drawableWidth, &_drawableHeight);
     _renderer->setBackBufferSize(_drawableWidth, _drawableHeight);
     if (_stage)
-        _stage->setViewPort(Rectangle(0, 0, static_cast<float>(_drawableWidth), static_cast<float>(_drawableHeight)));
+        _stage->setViewPort(
+            Rectangle(0, 0, static_cast<float>(_drawableWidth), static_cast<float>(_drawableHeight)));
 }
 
 void GameWindow::setStage(std::shared_ptr<Stage> stage) {
@@ -178,13 +179,15 @@ void GameWindow::handleEvent(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
                 _buttonDown = true;
-                mouse(TouchPhase::Began, static_cast<float>(event.button.x), static_cast<float>(event.button.y), shift);
+                mouse(TouchPhase::Began, static_cast<float>(event.button.x),
+                      static_cast<float>(event.button.y), shift);
             }
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT && _buttonDown) {
                 _buttonDown = false;
-                mouse(TouchPhase::Ended, static_cast<float>(event.button.x), static_cast<float>(event.button.y), shift);
+                mouse(TouchPhase::Ended, static_cast<float>(event.button.x),
+                      static_cast<float>(event.button.y), shift);
             }
             break;
         case SDL_MOUSEMOTION:
@@ -197,14 +200,15 @@ void GameWindow::handleEvent(const SDL_Event& event) {
                 int x = 0, y = 0;
                 SDL_GetMouseState(&x, &y);
                 Point p = toStage(static_cast<float>(x), static_cast<float>(y));
-                float delta = event.wheel.preciseY * (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
+                float delta =
+                    event.wheel.preciseY * (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
                 _stage->touchProcessor().enqueueWheel(p.x, p.y, delta);
             }
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            TouchPhase phase = event.type == SDL_FINGERDOWN   ? TouchPhase::Began
+            TouchPhase phase = event.type == SDL_FINGERDOWN ? TouchPhase::Began
                                : event.type == SDL_FINGERUP ? TouchPhase::Ended
                                                             : TouchPhase::Moved;
             finger(static_cast<long long>(event.tfinger.fingerId), phase, event.tfinger.x, event.tfinger.y);
@@ -296,7 +300,8 @@ bool GameWindow::saveScreenshot(const std::string& path, std::string& error) con
 
 namespace platform {
 
-bool GameWindow::screenshot(const std::shared_ptr<Stage>& stage, const std::string& path, std::string& error) {
+bool GameWindow::screenshot(const std::shared_ptr<Stage>& stage, const std::string& path,
+                            std::string& error) {
     Options options;
     options.headless = true;
     options.width = std::max(1, static_cast<int>(std::lround(stage->viewPort().width)));

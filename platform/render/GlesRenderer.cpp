@@ -180,7 +180,8 @@ void GlesRenderer::createObjects() {
     _colorMatrix = filterProgram(COLOR_MATRIX);
     _blur = filterProgram(BLUR);
     _glow = filterProgram(GLOW);
-    _valid = _textured->valid() && _plain->valid() && _colorMatrix->valid() && _blur->valid() && _glow->valid();
+    _valid =
+        _textured->valid() && _plain->valid() && _colorMatrix->valid() && _blur->valid() && _glow->valid();
     if (!_valid)
         std::cerr << "GlesRenderer: shaders did not build; frames stay empty\n";
 
@@ -188,7 +189,8 @@ void GlesRenderer::createObjects() {
     indices.reserve(MAX_QUADS_PER_CALL * 6);
     for (int q = 0; q < MAX_QUADS_PER_CALL; ++q) {
         auto b = static_cast<GLushort>(q * 4);
-        for (GLushort i : {b, GLushort(b + 1), GLushort(b + 2), GLushort(b + 1), GLushort(b + 3), GLushort(b + 2)})
+        for (GLushort i :
+             {b, GLushort(b + 1), GLushort(b + 2), GLushort(b + 1), GLushort(b + 3), GLushort(b + 2)})
             indices.push_back(i);
     }
     glGenBuffers(1, &_vertexBuffer);
@@ -217,7 +219,8 @@ void GlesRenderer::deleteDeadObjects() {
     if (!_token->deadTextures.empty())
         glDeleteTextures(static_cast<GLsizei>(_token->deadTextures.size()), _token->deadTextures.data());
     if (!_token->deadFramebuffers.empty())
-        glDeleteFramebuffers(static_cast<GLsizei>(_token->deadFramebuffers.size()), _token->deadFramebuffers.data());
+        glDeleteFramebuffers(static_cast<GLsizei>(_token->deadFramebuffers.size()),
+                             _token->deadFramebuffers.data());
     _token->deadTextures.clear();
     _token->deadFramebuffers.clear();
 }
@@ -241,7 +244,8 @@ void GlesRenderer::contextRestored() {
 }
 
 int GlesRenderer::numTextures() const {
-    return static_cast<int>(std::count_if(_textures.begin(), _textures.end(), [](const auto& w) { return !w.expired(); }));
+    return static_cast<int>(
+        std::count_if(_textures.begin(), _textures.end(), [](const auto& w) { return !w.expired(); }));
 }
 
 void GlesRenderer::setBackBufferSize(int width, int height) {
@@ -455,7 +459,8 @@ void GlesRenderer::drawFiltered(const DrawBatch& batch, const Target& t) {
     // Whole pixels of the target, so the content lands on the same pixels
     // as it would unfiltered.
     float x0 = std::floor((f.bounds.x - t.area.x) * sx), y0 = std::floor((f.bounds.y - t.area.y) * sy);
-    float x1 = std::ceil((f.bounds.right() - t.area.x) * sx), y1 = std::ceil((f.bounds.bottom() - t.area.y) * sy);
+    float x1 = std::ceil((f.bounds.right() - t.area.x) * sx),
+          y1 = std::ceil((f.bounds.bottom() - t.area.y) * sy);
     int w = std::clamp(static_cast<int>(x1 - x0), 1, MAX_FILTER_SIZE);
     int h = std::clamp(static_cast<int>(y1 - y0), 1, MAX_FILTER_SIZE);
     Rectangle area(t.area.x + x0 / sx, t.area.y + y0 / sy, w / sx, h / sy);
@@ -496,7 +501,8 @@ void GlesRenderer::drawFiltered(const DrawBatch& batch, const Target& t) {
 GlesRenderer::PooledTarget GlesRenderer::applyFilter(const FragmentFilter& filter, PooledTarget input,
                                                      float pxPerPtX, float pxPerPtY) {
     if (auto* glow = dynamic_cast<const GlowFilter*>(&filter)) {
-        PooledTarget halo = blur(input, glow->blurX() / 2 * pxPerPtX, glow->blurY() / 2 * pxPerPtY, glow->quality());
+        PooledTarget halo =
+            blur(input, glow->blurX() / 2 * pxPerPtX, glow->blurY() / 2 * pxPerPtY, glow->quality());
         PooledTarget out = acquire(input.width, input.height);
         _glow->use();
         glActiveTexture(GL_TEXTURE1);
@@ -517,8 +523,8 @@ GlesRenderer::PooledTarget GlesRenderer::applyFilter(const FragmentFilter& filte
         return out;
     }
     if (auto* blurFilter = dynamic_cast<const BlurFilter*>(&filter)) {
-        PooledTarget out =
-            blur(input, blurFilter->blurX() / 2 * pxPerPtX, blurFilter->blurY() / 2 * pxPerPtY, blurFilter->quality());
+        PooledTarget out = blur(input, blurFilter->blurX() / 2 * pxPerPtX, blurFilter->blurY() / 2 * pxPerPtY,
+                                blurFilter->quality());
         if (out.texture != input.texture)
             release(input);
         return out;
@@ -545,7 +551,8 @@ GlesRenderer::PooledTarget GlesRenderer::applyFilter(const FragmentFilter& filte
     return input;  // a filter this renderer does not know leaves the pixels alone
 }
 
-GlesRenderer::PooledTarget GlesRenderer::blur(const PooledTarget& input, float sigmaX, float sigmaY, int passes) {
+GlesRenderer::PooledTarget GlesRenderer::blur(const PooledTarget& input, float sigmaX, float sigmaY,
+                                              int passes) {
     PooledTarget current = input;
     for (int pass = 0; pass < passes; ++pass) {
         for (bool horizontal : {true, false}) {
@@ -562,7 +569,8 @@ GlesRenderer::PooledTarget GlesRenderer::blur(const PooledTarget& input, float s
     return current;
 }
 
-void GlesRenderer::blurPass(const PooledTarget& input, const PooledTarget& output, float sigma, bool horizontal) {
+void GlesRenderer::blurPass(const PooledTarget& input, const PooledTarget& output, float sigma,
+                            bool horizontal) {
     // Taps one texel apart while the kernel fits; wider blurs spread them
     // out and let linear sampling fill between.
     float reach = std::ceil(3 * sigma);
@@ -582,7 +590,8 @@ void GlesRenderer::blurPass(const PooledTarget& input, const PooledTarget& outpu
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, input.texture);
     glUniform1i(_blur->uniform("uTexture"), 0);
-    glUniform2f(_blur->uniform("uStep"), horizontal ? step / input.width : 0, horizontal ? 0 : step / input.height);
+    glUniform2f(_blur->uniform("uStep"), horizontal ? step / input.width : 0,
+                horizontal ? 0 : step / input.height);
     glUniform1fv(_blur->uniform("uWeights"), BLUR_TAPS, weights);
     fullPass(*_blur, output);
 }

@@ -92,7 +92,8 @@ private:
     // Binds a framebuffer, all of it, and clears it to the colour.
     void clearTarget(GLuint fbo, int width, int height, unsigned rgb, float alpha);
     void drawFiltered(const DrawBatch& batch, const Target& target);
-    PooledTarget applyFilter(const FragmentFilter& filter, PooledTarget input, float pxPerPtX, float pxPerPtY);
+    PooledTarget applyFilter(const FragmentFilter& filter, PooledTarget input, float pxPerPtX,
+                             float pxPerPtY);
     PooledTarget blur(const PooledTarget& input, float sigmaX, float sigmaY, int passes);
     void blurPass(const PooledTarget& input, const PooledTarget& output, float sigma, bool horizontal);
     void fullPass(ShaderProgram& program, const PooledTarget& output);

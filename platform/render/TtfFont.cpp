@@ -20,7 +20,8 @@ bool initTtf() {
 }
 
 int styleOf(const TextFormat& f) {
-    return (f.bold ? TTF_STYLE_BOLD : 0) | (f.italic ? TTF_STYLE_ITALIC : 0) | (f.underline ? TTF_STYLE_UNDERLINE : 0);
+    return (f.bold ? TTF_STYLE_BOLD : 0) | (f.italic ? TTF_STYLE_ITALIC : 0) |
+           (f.underline ? TTF_STYLE_UNDERLINE : 0);
 }
 
 }  // namespace

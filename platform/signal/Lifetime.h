@@ -14,7 +14,8 @@ public:
     // An empty reference (no owner given) never lapses.
     bool bound() const { return _bound; }
     bool alive() const {
-        if (!_bound) return true;
+        if (!_bound)
+            return true;
         auto flag = _alive.lock();
         return flag && *flag;
     }

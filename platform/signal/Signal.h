@@ -27,7 +27,8 @@ public:
     Signal& operator=(const Signal&) = delete;
     ~Signal() {
         *_alive = false;
-        for (auto& slot : _slots) slot->connected = false;
+        for (auto& slot : _slots)
+            slot->connected = false;
     }
 
     SignalConnection add(Handler handler, LifetimeRef owner = {}) {
@@ -39,14 +40,16 @@ public:
     void remove(SignalConnection connection) { connection.disconnect(); }
 
     void removeAll() {
-        for (auto& slot : _slots) slot->connected = false;
+        for (auto& slot : _slots)
+            slot->connected = false;
         compact();
     }
 
     // Handlers still wired and whose owner is alive.
     std::size_t numListeners() const {
         std::size_t count = 0;
-        for (const auto& slot : _slots) count += live(*slot) ? 1 : 0;
+        for (const auto& slot : _slots)
+            count += live(*slot) ? 1 : 0;
         return count;
     }
 
@@ -59,13 +62,17 @@ public:
             for (std::size_t i = 0; i < count; ++i) {
                 // Held for the call: the handler being run lives in the slot.
                 std::shared_ptr<Slot> slot = _slots[i];
-                if (!live(*slot)) continue;
-                if (slot->once) slot->connected = false;
+                if (!live(*slot))
+                    continue;
+                if (slot->once)
+                    slot->connected = false;
                 slot->handler(args...);
-                if (!*alive) return;
+                if (!*alive)
+                    return;
             }
         } catch (...) {
-            if (*alive) endDispatch();
+            if (*alive)
+                endDispatch();
             throw;
         }
         endDispatch();
@@ -85,7 +92,8 @@ private:
         slot->handler = std::move(handler);
         slot->owner = std::move(owner);
         slot->once = once;
-        if (!slot->handler) slot->connected = false;
+        if (!slot->handler)
+            slot->connected = false;
         // Handles disconnect without telling the signal; sweep now and then
         // so a long-lived signal with churning subscribers stays small.
         if (_slots.size() >= _sweepAt) {
@@ -97,13 +105,15 @@ private:
     }
 
     void endDispatch() {
-        if (--_dispatching == 0) compact();
+        if (--_dispatching == 0)
+            compact();
     }
 
     // Dropping entries while a dispatch walks the list would shift the
     // indices under it; the outermost dispatch compacts when it ends.
     void compact() {
-        if (_dispatching > 0) return;
+        if (_dispatching > 0)
+            return;
         std::erase_if(_slots, [](const std::shared_ptr<Slot>& slot) { return !live(*slot); });
     }
 

@@ -8,7 +8,8 @@ bool SignalConnection::connected() const {
 }
 
 void SignalConnection::disconnect() {
-    if (auto slot = _slot.lock()) slot->connected = false;
+    if (auto slot = _slot.lock())
+        slot->connected = false;
 }
 
 }  // namespace platform

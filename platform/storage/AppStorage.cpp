@@ -14,7 +14,8 @@ constexpr unsigned FILE_MODE = 0600;
 }  // namespace
 
 std::filesystem::path AppStorage::defaultDirectory() {
-    if (!DIRECTORY.empty()) return DIRECTORY;
+    if (!DIRECTORY.empty())
+        return DIRECTORY;
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) {
         return std::filesystem::path(data) / "dromly";
     }
@@ -34,17 +35,21 @@ bool AppStorage::validName(const std::string& name) {
 }
 
 bool AppStorage::checkName(const std::string& name, std::string* error) const {
-    if (validName(name)) return true;
-    if (error) *error = "refused storage name \"" + name + "\"";
+    if (validName(name))
+        return true;
+    if (error)
+        *error = "refused storage name \"" + name + "\"";
     return false;
 }
 
 bool AppStorage::ensureDirectory(std::string* error) {
     std::error_code code;
-    if (std::filesystem::is_directory(_directory, code)) return true;
+    if (std::filesystem::is_directory(_directory, code))
+        return true;
     std::filesystem::create_directories(_directory, code);
     if (code) {
-        if (error) *error = "cannot create " + _directory.string() + ": " + code.message();
+        if (error)
+            *error = "cannot create " + _directory.string() + ": " + code.message();
         return false;
     }
     std::filesystem::permissions(_directory, DIRECTORY_MODE, code);
@@ -57,12 +62,14 @@ bool AppStorage::exists(const std::string& name) const {
 }
 
 std::optional<Bytes> AppStorage::read(const std::string& name, std::string* error) const {
-    if (!checkName(name, error)) return std::nullopt;
+    if (!checkName(name, error))
+        return std::nullopt;
     return AtomicFile::read(_directory / name, error);
 }
 
 bool AppStorage::write(const std::string& name, std::span<const std::uint8_t> bytes, std::string* error) {
-    if (!checkName(name, error) || !ensureDirectory(error)) return false;
+    if (!checkName(name, error) || !ensureDirectory(error))
+        return false;
     return AtomicFile::write(_directory / name, bytes, FILE_MODE, error);
 }
 
@@ -71,18 +78,22 @@ bool AppStorage::write(const std::string& name, std::string_view text, std::stri
 }
 
 bool AppStorage::remove(const std::string& name, std::string* error) {
-    if (!checkName(name, error)) return false;
+    if (!checkName(name, error))
+        return false;
     std::error_code code;
     std::filesystem::remove(_directory / name, code);
-    if (code && error) *error = "cannot remove " + name + ": " + code.message();
+    if (code && error)
+        *error = "cannot remove " + name + ": " + code.message();
     return !code;
 }
 
 bool AppStorage::rename(const std::string& from, const std::string& to, std::string* error) {
-    if (!checkName(from, error) || !checkName(to, error)) return false;
+    if (!checkName(from, error) || !checkName(to, error))
+        return false;
     std::error_code code;
     std::filesystem::rename(_directory / from, _directory / to, code);
-    if (code && error) *error = "cannot rename " + from + " to " + to + ": " + code.message();
+    if (code && error)
+        *error = "cannot rename " + from + " to " + to + ": " + code.message();
     return !code;
 }
 

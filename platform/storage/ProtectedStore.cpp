@@ -31,7 +31,8 @@ ProtectedStore ProtectedStore::inside(const AppStorage& storage) {
 
 std::filesystem::path ProtectedStore::pathFor(const std::string& userId, const std::string& key) const {
     std::string name = "u" + escape(userId) + ".k" + escape(key);
-    if (name.size() > MAX_ENTRY_NAME) return {};
+    if (name.size() > MAX_ENTRY_NAME)
+        return {};
     return _directory / name;
 }
 
@@ -41,11 +42,13 @@ bool ProtectedStore::ensureDirectory(std::string* error) {
     struct stat info {};
     // A folder that is a link, or that someone else owns, is not ours to trust.
     if (::lstat(_directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) {
-        if (error) *error = "protected store " + _directory.string() + " is not a private folder";
+        if (error)
+            *error = "protected store " + _directory.string() + " is not a private folder";
         return false;
     }
     if ((info.st_mode & 0777) != 0700 && ::chmod(_directory.c_str(), 0700) != 0) {
-        if (error) *error = "cannot make " + _directory.string() + " private";
+        if (error)
+            *error = "cannot make " + _directory.string() + " private";
         return false;
     }
     return true;
@@ -61,17 +64,19 @@ std::optional<Bytes> ProtectedStore::read(const std::string& userId, const std::
                                           std::string* error) const {
     std::filesystem::path path = pathFor(userId, key);
     if (path.empty()) {
-        if (error) *error = "protected entry name too long";
+        if (error)
+            *error = "protected entry name too long";
         return std::nullopt;
     }
     return AtomicFile::read(path, error);
 }
 
-bool ProtectedStore::write(const std::string& userId, const std::string& key, std::span<const std::uint8_t> bytes,
-                           std::string* error) {
+bool ProtectedStore::write(const std::string& userId, const std::string& key,
+                           std::span<const std::uint8_t> bytes, std::string* error) {
     std::filesystem::path path = pathFor(userId, key);
     if (path.empty()) {
-        if (error) *error = "protected entry name too long";
+        if (error)
+            *error = "protected entry name too long";
         return false;
     }
     return ensureDirectory(error) && AtomicFile::write(path, bytes, FILE_MODE, error);
@@ -80,8 +85,10 @@ bool ProtectedStore::write(const std::string& userId, const std::string& key, st
 bool ProtectedStore::remove(const std::string& userId, const std::string& key, std::string* error) {
     std::filesystem::path path = pathFor(userId, key);
     std::error_code code;
-    if (!path.empty()) std::filesystem::remove(path, code);
-    if (code && error) *error = "cannot remove protected entry: " + code.message();
+    if (!path.empty())
+        std::filesystem::remove(path, code);
+    if (code && error)
+        *error = "cannot remove protected entry: " + code.message();
     return !path.empty() && !code;
 }
 

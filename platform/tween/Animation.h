@@ -47,7 +47,7 @@ public:
     void play();     // forwards from where the playhead is
     void reverse();  // backwards from where the playhead is
     void pause() { _paused = true; }
-    void resume();   // on, in the direction it had
+    void resume();  // on, in the direction it had
     // Back to the start, playing forwards. The start values read when a
     // tween first ran are kept.
     void restart(bool includeDelay = false);
@@ -83,7 +83,8 @@ protected:
     void setDuration(double duration) { _duration = duration; }
     bool controllable() const { return !_killed && !_nested; }
     static void notify(const std::function<void()>& callback) {
-        if (callback) callback();
+        if (callback)
+            callback();
     }
 
     TweenVars _vars;

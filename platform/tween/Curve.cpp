@@ -6,11 +6,15 @@
 namespace platform {
 
 double Curve::through(const std::vector<double>& points, double progress) {
-    if (points.empty()) return 0;
+    if (points.empty())
+        return 0;
     const std::size_t segments = points.size() - 1;
-    if (segments == 0) return points[0];
-    if (progress <= 0) return points.front();
-    if (progress >= 1) return points.back();
+    if (segments == 0)
+        return points[0];
+    if (progress <= 0)
+        return points.front();
+    if (progress >= 1)
+        return points.back();
     const double scaled = progress * static_cast<double>(segments);
     const std::size_t i = std::min(segments - 1, static_cast<std::size_t>(std::floor(scaled)));
     const double u = scaled - static_cast<double>(i);

@@ -5,7 +5,9 @@
 
 namespace platform {
 
-double Easing::quadInOut(double t) { return t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t); }
+double Easing::quadInOut(double t) {
+    return t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+}
 
 double Easing::cubicOut(double t) {
     const double u = 1 - t;
@@ -13,14 +15,21 @@ double Easing::cubicOut(double t) {
 }
 
 double Easing::cubicInOut(double t) {
-    if (t < 0.5) return 4 * t * t * t;
+    if (t < 0.5)
+        return 4 * t * t * t;
     const double u = 1 - t;
     return 1 - 4 * u * u * u;
 }
 
-double Easing::sineIn(double t) { return 1 - std::cos(t * std::numbers::pi / 2); }
-double Easing::sineOut(double t) { return std::sin(t * std::numbers::pi / 2); }
-double Easing::sineInOut(double t) { return (1 - std::cos(t * std::numbers::pi)) / 2; }
+double Easing::sineIn(double t) {
+    return 1 - std::cos(t * std::numbers::pi / 2);
+}
+double Easing::sineOut(double t) {
+    return std::sin(t * std::numbers::pi / 2);
+}
+double Easing::sineInOut(double t) {
+    return (1 - std::cos(t * std::numbers::pi)) / 2;
+}
 
 Ease Easing::backInWith(double s) {
     return [s](double t) { return t * t * ((s + 1) * t - s); };

@@ -6,15 +6,16 @@
 
 namespace platform {
 
-Timeline::Timeline(std::weak_ptr<TweenRoot> root, TweenVars vars) : Animation(std::move(root), std::move(vars), 0) {}
+Timeline::Timeline(std::weak_ptr<TweenRoot> root, TweenVars vars)
+    : Animation(std::move(root), std::move(vars), 0) {}
 
-std::shared_ptr<Tween> Timeline::to(const void* target, double duration, std::vector<TweenProperty> properties,
-                                    TweenVars vars) {
+std::shared_ptr<Tween> Timeline::to(const void* target, double duration,
+                                    std::vector<TweenProperty> properties, TweenVars vars) {
     return appendTween(target, duration, std::move(properties), std::move(vars), Tween::Kind::To);
 }
 
-std::shared_ptr<Tween> Timeline::from(const void* target, double duration, std::vector<TweenProperty> properties,
-                                      TweenVars vars) {
+std::shared_ptr<Tween> Timeline::from(const void* target, double duration,
+                                      std::vector<TweenProperty> properties, TweenVars vars) {
     return appendTween(target, duration, std::move(properties), std::move(vars), Tween::Kind::From);
 }
 
@@ -28,11 +29,14 @@ std::shared_ptr<Tween> Timeline::appendTween(const void* target, double duration
                                              std::vector<TweenProperty> properties, TweenVars vars,
                                              Tween::Kind kind) {
     vars.paused = false;
-    auto tween = std::make_shared<Tween>(_root, target, duration, std::move(properties), std::move(vars), kind);
-    if (auto root = _root.lock()) root->enlist(tween);
+    auto tween =
+        std::make_shared<Tween>(_root, target, duration, std::move(properties), std::move(vars), kind);
+    if (auto root = _root.lock())
+        root->enlist(tween);
     append(tween);
     // A "from" step shows its start values at once, as a lone one does.
-    if (kind == Tween::Kind::From) tween->moveTo(0, Render::Silent);
+    if (kind == Tween::Kind::From)
+        tween->moveTo(0, Render::Silent);
     return tween;
 }
 
@@ -42,11 +46,13 @@ void Timeline::appendDelay(double seconds) {
 }
 
 void Timeline::append(const std::shared_ptr<Animation>& step) {
-    if (step) insert(step, _end + std::max(0.0, step->delay()));
+    if (step)
+        insert(step, _end + std::max(0.0, step->delay()));
 }
 
 void Timeline::insert(const std::shared_ptr<Animation>& step, double position) {
-    if (!step || step.get() == this || step->_nested) return;
+    if (!step || step.get() == this || step->_nested)
+        return;
     step->_nested = true;
     step->_parent = std::static_pointer_cast<Timeline>(shared_from_this());
     step->_startTime = std::max(0.0, position);
@@ -62,7 +68,8 @@ void Timeline::insert(const std::shared_ptr<Animation>& step, double position) {
 
 void Timeline::kill() {
     Animation::kill();
-    for (auto& step : _steps) step->kill();
+    for (auto& step : _steps)
+        step->kill();
 }
 
 void Timeline::renderCycle(double time, Render mode) {
@@ -79,24 +86,29 @@ void Timeline::renderCycle(double time, Render mode) {
 }
 
 void Timeline::renderStep(Animation& step, double time, Render mode) {
-    if (step.killed()) return;
+    if (step.killed())
+        return;
     const double local = time - step._startTime;
-    if (local < -EPSILON && !step._rendered) return;
+    if (local < -EPSILON && !step._rendered)
+        return;
     step.moveTo(std::clamp(local, 0.0, step.totalDuration()), mode);
 }
 
 void Timeline::cycleEntered(double entryTime) {
-    if (entryTime == _childTime) return;
+    if (entryTime == _childTime)
+        return;
     const bool fromTheTop = entryTime < _childTime;
     renderCycle(entryTime, Render::Silent);
     if (fromTheTop) {
-        for (auto& step : _steps) step->rewind();
+        for (auto& step : _steps)
+            step->rewind();
     }
 }
 
 void Timeline::rewind() {
     Animation::rewind();
-    for (auto& step : _steps) step->rewind();
+    for (auto& step : _steps)
+        step->rewind();
 }
 
 }  // namespace platform

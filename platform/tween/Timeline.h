@@ -36,8 +36,9 @@ public:
 private:
     friend class Animation;
 
-    std::shared_ptr<Tween> appendTween(const void* target, double duration, std::vector<TweenProperty> properties,
-                                       TweenVars vars, Tween::Kind kind);
+    std::shared_ptr<Tween> appendTween(const void* target, double duration,
+                                       std::vector<TweenProperty> properties, TweenVars vars,
+                                       Tween::Kind kind);
     void renderCycle(double time, Render mode) override;
     void renderStep(Animation& step, double time, Render mode);
     void cycleEntered(double entryTime) override;

@@ -14,7 +14,8 @@ Tween::Tween(std::weak_ptr<TweenRoot> root, const void* target, double duration,
       _kind(kind),
       _ease(_vars.ease ? _vars.ease : Ease(Easing::defaultEase)) {
     for (auto& property : properties) {
-        if (!property.get || !property.set) continue;
+        if (!property.get || !property.set)
+            continue;
         _channels.push_back(Channel{std::move(property), {}});
     }
     // A "from" tween knows both ends at once: where the target is now is
@@ -49,29 +50,34 @@ void Tween::showAtOnce() {
 }
 
 void Tween::init() {
-    if (_kind != Kind::To) return;
+    if (_kind != Kind::To)
+        return;
     for (auto& channel : _channels) {
         channel.points = pointsFrom(channel.property.get(), channel.property, channel.property.value);
     }
 }
 
 void Tween::starting() {
-    if (!_vars.overwrite || !_target) return;
-    if (auto root = _root.lock()) root->overwrite(*this);
+    if (!_vars.overwrite || !_target)
+        return;
+    if (auto root = _root.lock())
+        root->overwrite(*this);
 }
 
 void Tween::renderCycle(double time, Render) {
     const double progress = duration() > 0 ? _ease(time / duration()) : 1.0;
     for (auto& channel : _channels) {
         const auto& p = channel.points;
-        const double value = p.size() > 2 ? Curve::through(p, progress) : p.front() + (p.back() - p.front()) * progress;
+        const double value =
+            p.size() > 2 ? Curve::through(p, progress) : p.front() + (p.back() - p.front()) * progress;
         channel.property.set(value);
     }
 }
 
 bool Tween::yieldTo(const Tween& newer) {
     const auto before = _channels.size();
-    std::erase_if(_channels, [&newer](const Channel& channel) { return newer.animates(channel.property.name); });
+    std::erase_if(_channels,
+                  [&newer](const Channel& channel) { return newer.animates(channel.property.name); });
     return _channels.size() != before;
 }
 

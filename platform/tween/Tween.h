@@ -21,8 +21,8 @@ class Tween : public Animation {
 public:
     enum class Kind { To, From };
 
-    Tween(std::weak_ptr<TweenRoot> root, const void* target, double duration, std::vector<TweenProperty> properties,
-          TweenVars vars, Kind kind);
+    Tween(std::weak_ptr<TweenRoot> root, const void* target, double duration,
+          std::vector<TweenProperty> properties, TweenVars vars, Kind kind);
 
     const void* target() const { return _target; }
     bool animates(std::string_view name) const;

@@ -35,26 +35,35 @@ struct TweenProperty {
     template <class T, class Getter, class Setter>
     static TweenProperty of(T& target, std::string name, Getter getter, Setter setter, double value) {
         using Value = std::remove_cvref_t<std::invoke_result_t<Getter, T&>>;
-        return {std::move(name), [&target, getter] { return static_cast<double>(std::invoke(getter, target)); },
-                [&target, setter](double v) { std::invoke(setter, target, convert<Value>(v)); }, value, {}};
+        return {std::move(name),
+                [&target, getter] { return static_cast<double>(std::invoke(getter, target)); },
+                [&target, setter](double v) { std::invoke(setter, target, convert<Value>(v)); },
+                value,
+                {}};
     }
 
     // A numeric field of a plain record: of(record, &Record::score, 100).
     template <class Record, class Field>
-        requires std::is_arithmetic_v<Field>
+    requires std::is_arithmetic_v<Field>
     static TweenProperty of(Record& record, Field Record::*member, double value) {
         Field& field = record.*member;
         const auto offset = reinterpret_cast<const char*>(&field) - reinterpret_cast<const char*>(&record);
-        return {"@" + std::to_string(offset), [&field] { return static_cast<double>(field); },
-                [&field](double v) { field = convert<Field>(v); }, value, {}};
+        return {"@" + std::to_string(offset),
+                [&field] { return static_cast<double>(field); },
+                [&field](double v) { field = convert<Field>(v); },
+                value,
+                {}};
     }
 
     // A standalone number; its own address is its target.
     template <class Number>
-        requires std::is_arithmetic_v<Number>
+    requires std::is_arithmetic_v<Number>
     static TweenProperty of(Number& number, double value) {
-        return {"", [&number] { return static_cast<double>(number); },
-                [&number](double v) { number = convert<Number>(v); }, value, {}};
+        return {"",
+                [&number] { return static_cast<double>(number); },
+                [&number](double v) { number = convert<Number>(v); },
+                value,
+                {}};
     }
 
     template <class Number>

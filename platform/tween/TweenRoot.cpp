@@ -13,39 +13,47 @@ constexpr std::size_t SWEEP_EVERY = 1024;
 }
 
 void TweenRoot::adopt(std::shared_ptr<Animation> animation) {
-    if (!animation || animation->_attached) return;
+    if (!animation || animation->_attached)
+        return;
     animation->_attached = true;
     _running.push_back(std::move(animation));
 }
 
 void TweenRoot::enlist(const std::shared_ptr<Tween>& tween) {
-    if (!tween->target()) return;
+    if (!tween->target())
+        return;
     _byTarget[tween->target()].push_back(tween);
-    if (++_enlisted % SWEEP_EVERY == 0) sweepTargets();
+    if (++_enlisted % SWEEP_EVERY == 0)
+        sweepTargets();
 }
 
 void TweenRoot::advanceTime(double seconds) {
-    if (!(seconds >= 0) || !std::isfinite(seconds)) return;
+    if (!(seconds >= 0) || !std::isfinite(seconds))
+        return;
     ++_advancing;
     struct Done {
         TweenRoot& root;
         ~Done() {
-            if (--root._advancing == 0) root.compact();
+            if (--root._advancing == 0)
+                root.compact();
         }
     } done{*this};
     // Animations started during this frame begin moving on the next.
     const std::size_t count = _running.size();
     for (std::size_t i = 0; i < count; ++i) {
         std::shared_ptr<Animation> animation = _running[i];
-        if (!animation->_nested) animation->advance(seconds);
+        if (!animation->_nested)
+            animation->advance(seconds);
     }
 }
 
 void TweenRoot::compact() {
-    if (_advancing > 0) return;
+    if (_advancing > 0)
+        return;
     std::erase_if(_running, [](const std::shared_ptr<Animation>& animation) {
         const bool drop = animation->_nested || !animation->needsTime();
-        if (drop) animation->_attached = false;
+        if (drop)
+            animation->_attached = false;
         return drop;
     });
 }
@@ -53,19 +61,23 @@ void TweenRoot::compact() {
 std::vector<std::shared_ptr<Tween>> TweenRoot::tweensOf(const void* target) {
     std::vector<std::shared_ptr<Tween>> found;
     auto it = _byTarget.find(target);
-    if (it == _byTarget.end()) return found;
+    if (it == _byTarget.end())
+        return found;
     auto& list = it->second;
     std::erase_if(list, [](const std::weak_ptr<Tween>& entry) {
         auto tween = entry.lock();
         return !tween || tween->killed();
     });
-    for (const auto& entry : list) found.push_back(entry.lock());
-    if (list.empty()) _byTarget.erase(it);
+    for (const auto& entry : list)
+        found.push_back(entry.lock());
+    if (list.empty())
+        _byTarget.erase(it);
     return found;
 }
 
 void TweenRoot::killTweensOf(const void* target) {
-    for (auto& tween : tweensOf(target)) tween->kill();
+    for (auto& tween : tweensOf(target))
+        tween->kill();
     compact();
 }
 
@@ -76,16 +88,20 @@ bool TweenRoot::isTweening(const void* target) {
 
 void TweenRoot::overwrite(const Tween& newer) {
     for (auto& older : tweensOf(newer.target())) {
-        if (older.get() == &newer || !older->isActive()) continue;
-        if (older->yieldTo(newer) && older->numProperties() == 0) older->kill();
+        if (older.get() == &newer || !older->isActive())
+            continue;
+        if (older->yieldTo(newer) && older->numProperties() == 0)
+            older->kill();
     }
 }
 
 void TweenRoot::killAll() {
-    for (auto& animation : _running) animation->kill();
+    for (auto& animation : _running)
+        animation->kill();
     for (auto& [target, list] : _byTarget) {
         for (auto& entry : list) {
-            if (auto tween = entry.lock()) tween->kill();
+            if (auto tween = entry.lock())
+                tween->kill();
         }
     }
     _byTarget.clear();
@@ -93,9 +109,9 @@ void TweenRoot::killAll() {
 }
 
 std::size_t TweenRoot::numRunning() const {
-    return static_cast<std::size_t>(std::count_if(_running.begin(), _running.end(), [](const auto& animation) {
-        return !animation->_nested && animation->needsTime();
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(_running.begin(), _running.end(),
+                      [](const auto& animation) { return !animation->_nested && animation->needsTime(); }));
 }
 
 void TweenRoot::sweepTargets() {

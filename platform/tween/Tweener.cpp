@@ -8,15 +8,17 @@ Tweener::Tweener(Clock& clock) {
     _frame = clock.onFrame().add([root = _root](double seconds) { root->advanceTime(seconds); });
 }
 
-Tweener::~Tweener() { _frame.disconnect(); }
+Tweener::~Tweener() {
+    _frame.disconnect();
+}
 
 std::shared_ptr<Tween> Tweener::to(const void* target, double duration, std::vector<TweenProperty> properties,
                                    TweenVars vars) {
     return make(target, duration, std::move(properties), std::move(vars), Tween::Kind::To);
 }
 
-std::shared_ptr<Tween> Tweener::from(const void* target, double duration, std::vector<TweenProperty> properties,
-                                     TweenVars vars) {
+std::shared_ptr<Tween> Tweener::from(const void* target, double duration,
+                                     std::vector<TweenProperty> properties, TweenVars vars) {
     return make(target, duration, std::move(properties), std::move(vars), Tween::Kind::From);
 }
 
@@ -40,9 +42,11 @@ std::shared_ptr<Timeline> Tweener::timeline(TweenVars vars) {
     return timeline;
 }
 
-std::shared_ptr<Tween> Tweener::make(const void* target, double duration, std::vector<TweenProperty> properties,
-                                     TweenVars vars, Tween::Kind kind) {
-    auto tween = std::make_shared<Tween>(_root, target, duration, std::move(properties), std::move(vars), kind);
+std::shared_ptr<Tween> Tweener::make(const void* target, double duration,
+                                     std::vector<TweenProperty> properties, TweenVars vars,
+                                     Tween::Kind kind) {
+    auto tween =
+        std::make_shared<Tween>(_root, target, duration, std::move(properties), std::move(vars), kind);
     _root->enlist(tween);
     tween->showAtOnce();
     _root->adopt(tween);

@@ -27,7 +27,7 @@ namespace platform {
 // time (a display object by its DisplayObject address, say), since a base
 // other than the first may sit at another address.
 template <class T>
-concept TweenTarget = !std::is_pointer_v<T> && !requires(T& t) {
+concept TweenTarget = !std::is_pointer_v<T> && !requires(T & t) {
     t.get();
     t.operator->();
 };
@@ -48,8 +48,10 @@ public:
                                 TweenVars vars = {});
 
     template <TweenTarget T>
-    std::shared_ptr<Tween> to(T& target, double duration, std::vector<TweenProperty> properties, TweenVars vars = {}) {
-        return to(static_cast<const void*>(&target), duration, std::move(properties), ownedBy(target, std::move(vars)));
+    std::shared_ptr<Tween> to(T& target, double duration, std::vector<TweenProperty> properties,
+                              TweenVars vars = {}) {
+        return to(static_cast<const void*>(&target), duration, std::move(properties),
+                  ownedBy(target, std::move(vars)));
     }
     template <TweenTarget T>
     std::shared_ptr<Tween> from(T& target, double duration, std::vector<TweenProperty> properties,
@@ -79,8 +81,11 @@ public:
 
     template <class T>
     static TweenVars ownedBy(const T& target, TweenVars vars) {
-        if constexpr (requires { { target.lifetime() } -> std::convertible_to<LifetimeRef>; }) {
-            if (!vars.owner.bound()) vars.owner = target.lifetime();
+        if constexpr (requires {
+                          { target.lifetime() } -> std::convertible_to<LifetimeRef>;
+                      }) {
+            if (!vars.owner.bound())
+                vars.owner = target.lifetime();
         }
         return vars;
     }

@@ -59,9 +59,9 @@ TEST(DromlyProcess, HeadlessRunCreatesEveryServiceInOrderAndEndsCleanly) {
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(registered(run.err),
               (std::vector<std::string>{"AssetsManager", "LayersManager", "ScreensManager", "StorageManager",
-                                        "SoundsManager", "LangManager", "CallsMap", "ServiceCaller", "UserModel",
-                                        "FriendsModel", "HelpersModel", "LivesModel", "LevelsModel",
-                                        "GameModel", "TutorialsModel"}));
+                                        "SoundsManager", "LangManager", "CallsMap", "ServiceCaller",
+                                        "UserModel", "FriendsModel", "HelpersModel", "LivesModel",
+                                        "LevelsModel", "GameModel", "TutorialsModel"}));
     EXPECT_NE(run.err.find("120 frames, 120 drawn"), std::string::npos) << run.err;
 }
 

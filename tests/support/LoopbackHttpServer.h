@@ -52,7 +52,9 @@ public:
         close(_listener);
     }
 
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(_port) + path; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(_port) + path;
+    }
 
     void answerWith(int status, std::string body) {
         std::lock_guard lock(_mutex);
@@ -89,12 +91,15 @@ private:
         for (;;) {
             {
                 std::lock_guard lock(_mutex);
-                if (_stopping) return;
+                if (_stopping)
+                    return;
             }
             pollfd waiting{_listener, POLLIN, 0};
-            if (::poll(&waiting, 1, 50) <= 0) continue;
+            if (::poll(&waiting, 1, 50) <= 0)
+                continue;
             int connection = accept(_listener, nullptr, nullptr);
-            if (connection < 0) continue;
+            if (connection < 0)
+                continue;
             serve(connection);
             close(connection);
         }
@@ -104,7 +109,8 @@ private:
         std::string data;
         std::size_t headerEnd;
         while ((headerEnd = data.find("\r\n\r\n")) == std::string::npos) {
-            if (!readSome(connection, data)) return;
+            if (!readSome(connection, data))
+                return;
         }
         Received request = parseHead(data.substr(0, headerEnd));
         std::size_t length = 0;
@@ -113,26 +119,31 @@ private:
         }
         data.erase(0, headerEnd + 4);
         while (data.size() < length) {
-            if (!readSome(connection, data)) return;
+            if (!readSome(connection, data))
+                return;
         }
         request.body = data.substr(0, length);
 
         std::unique_lock lock(_mutex);
         _received.push_back(request);
         _changed.wait_for(lock, std::chrono::seconds(10), [this] { return !_held; });
-        if (_stopping) return;
-        std::string reply = "HTTP/1.1 " + std::to_string(_status) + " Answer\r\nContent-Length: " +
-                            std::to_string(_body.size()) + "\r\nConnection: close\r\n\r\n" + _body;
+        if (_stopping)
+            return;
+        std::string reply = "HTTP/1.1 " + std::to_string(_status) +
+                            " Answer\r\nContent-Length: " + std::to_string(_body.size()) +
+                            "\r\nConnection: close\r\n\r\n" + _body;
         lock.unlock();
         send(connection, reply.data(), reply.size(), MSG_NOSIGNAL);
     }
 
     static bool readSome(int connection, std::string& data) {
         pollfd waiting{connection, POLLIN, 0};
-        if (::poll(&waiting, 1, 5000) <= 0) return false;
+        if (::poll(&waiting, 1, 5000) <= 0)
+            return false;
         char buffer[4096];
         ssize_t got = recv(connection, buffer, sizeof buffer, 0);
-        if (got <= 0) return false;
+        if (got <= 0)
+            return false;
         data.append(buffer, static_cast<std::size_t>(got));
         return true;
     }
@@ -147,11 +158,13 @@ private:
         std::size_t at = lineEnd == std::string::npos ? head.size() : lineEnd + 2;
         while (at < head.size()) {
             std::size_t end = head.find("\r\n", at);
-            if (end == std::string::npos) end = head.size();
+            if (end == std::string::npos)
+                end = head.size();
             std::string line = head.substr(at, end - at);
             std::size_t colon = line.find(':');
             std::string name = line.substr(0, colon);
-            std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+            std::transform(name.begin(), name.end(), name.begin(),
+                           [](unsigned char c) { return std::tolower(c); });
             std::string value = colon == std::string::npos ? "" : line.substr(colon + 1);
             value.erase(0, value.find_first_not_of(' '));
             request.headers[name] = value;

@@ -1,9 +1,8 @@
-#include "platform/clock/RealClock.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "platform/clock/RealClock.h"
 #include "platform/clock/Timer.h"
 
 namespace platform {

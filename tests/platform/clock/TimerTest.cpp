@@ -1,10 +1,9 @@
-#include "platform/clock/Timer.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
+#include "platform/clock/Timer.h"
 #include "platform/clock/VirtualClock.h"
 
 namespace platform {
@@ -12,7 +11,8 @@ namespace {
 
 // Steps the clock one display frame at a time, as the game does.
 void runFrames(VirtualClock& clock, int frames) {
-    for (int i = 0; i < frames; ++i) clock.advanceFrames(1);
+    for (int i = 0; i < frames; ++i)
+        clock.advanceFrames(1);
 }
 
 struct TickLog {
@@ -61,7 +61,8 @@ TEST_P(TimerTimes, TicksLandOnMultiplesOfTheDelay) {
     timer.start();
     clock.advance(c.runFor);
     std::vector<double> relative;
-    for (double t : log.ticks) relative.push_back(t - 5);
+    for (double t : log.ticks)
+        relative.push_back(t - 5);
     EXPECT_EQ(relative, c.expected);
 }
 
@@ -98,7 +99,8 @@ TEST(Timer, AHandlerMayStopOrRestartItsTimer) {
     Timer timer(clock, 1000);
     int ticks = 0;
     timer.onTick().add([&] {
-        if (++ticks == 2) timer.stop();
+        if (++ticks == 2)
+            timer.stop();
     });
     timer.start();
     clock.advance(10000);

@@ -1,10 +1,10 @@
-#include "platform/clock/VirtualClock.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include "platform/clock/VirtualClock.h"
 
 namespace platform {
 namespace {
@@ -20,7 +20,8 @@ TEST(VirtualClock, FramesComeSixtyTimesASecondWithExactSteps) {
     clock.advance(1000);
     ASSERT_EQ(steps.size(), 60u);
     EXPECT_EQ(clock.frameCount(), 60);
-    for (double s : steps) EXPECT_EQ(s, 1.0 / 60);
+    for (double s : steps)
+        EXPECT_EQ(s, 1.0 / 60);
     EXPECT_EQ(at.front(), 1000.0 / 60);
     EXPECT_EQ(at.back(), 1000.0);
 }
@@ -42,7 +43,8 @@ TEST(VirtualClock, CallsRunAtTheirOwnMomentInOrder) {
     VirtualClock clock;
     std::vector<std::string> log;
     auto note = [&](std::string name) {
-        return [&, name] { log.push_back(name + "@" + std::to_string(static_cast<int>(clock.milliseconds()))); };
+        return
+            [&, name] { log.push_back(name + "@" + std::to_string(static_cast<int>(clock.milliseconds()))); };
     };
     clock.callLater(300, note("c"));
     clock.callLater(100, note("a"));
@@ -69,7 +71,8 @@ TEST(VirtualClock, CancelledAndLapsedCallsNeverRun) {
     Lifetime owner;
     int runs = 0;
     auto cancelled = clock.callLater(10, [&] { ++runs; });
-    clock.callLater(10, [&] { ++runs; }, owner.ref());
+    clock.callLater(
+        10, [&] { ++runs; }, owner.ref());
     auto kept = clock.callLater(10, [&] { ++runs; });
     EXPECT_TRUE(cancelled.pending());
     cancelled.cancel();
@@ -115,7 +118,8 @@ TEST(VirtualClock, FrameHandlerSchedulingCallsKeepsTimeOrder) {
     VirtualClock clock;
     std::vector<double> calls;
     clock.onFrame().add([&](double) {
-        if (clock.frameCount() == 1) clock.callLater(1, [&] { calls.push_back(clock.milliseconds()); });
+        if (clock.frameCount() == 1)
+            clock.callLater(1, [&] { calls.push_back(clock.milliseconds()); });
     });
     clock.advance(100);
     ASSERT_EQ(calls.size(), 1u);

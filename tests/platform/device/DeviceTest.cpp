@@ -121,7 +121,8 @@ TEST(DeviceLinks, OnlyWebAndMailLinksOpenAndEachIsOneArgument) {
         {"-https://example.org", false},
     };
     FakeDevice device;
-    for (const auto& c : cases) EXPECT_EQ(device.openUrl(c.url), c.opens) << c.url;
+    for (const auto& c : cases)
+        EXPECT_EQ(device.openUrl(c.url), c.opens) << c.url;
     EXPECT_EQ(device.openedUrls().size(), 4u);
 
     std::string hostile = "https://example.org/a;rm -rf ~ $(reboot) `x`";
@@ -171,8 +172,9 @@ TEST(FakeDeviceTest, ScriptsLifecycleNetworkAndFacts) {
     device.deactivate();
     device.activate();
     device.exiting();
-    EXPECT_EQ(seen.lifecycle, (std::vector<LifecycleEvent>{LifecycleEvent::Deactivate, LifecycleEvent::Activate,
-                                                           LifecycleEvent::Exiting}));
+    EXPECT_EQ(seen.lifecycle,
+              (std::vector<LifecycleEvent>{LifecycleEvent::Deactivate, LifecycleEvent::Activate,
+                                           LifecycleEvent::Exiting}));
     device.setReachable(true);  // no change, no notice
     device.setReachable(false);
     device.setReachable(false);

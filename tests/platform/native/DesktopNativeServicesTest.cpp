@@ -1,8 +1,7 @@
-#include "platform/native/DesktopNativeServices.h"
-
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
+#include "platform/native/DesktopNativeServices.h"
 
 using namespace platform;
 
@@ -12,7 +11,8 @@ TEST(DesktopNativeServicesTest, OneUpdateDrivesEveryServiceAndTheStoreSellsWhatI
     std::vector<std::string> seen;
     natives.billing().events().add([&](const BillingEvent& e) {
         seen.push_back(e.type);
-        if (e.type == Billing::PRODUCTS_LOADED) seen.push_back(e.products.at(0).priceText);
+        if (e.type == Billing::PRODUCTS_LOADED)
+            seen.push_back(e.products.at(0).priceText);
     });
     int logins = 0;
     natives.socialNetwork().loginSucceeded().add([&](const AccessToken&, const SocialProfile&) { ++logins; });

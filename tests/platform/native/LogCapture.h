@@ -15,13 +15,15 @@ public:
 
     bool contains(const std::string& part) const {
         for (const auto& line : lines) {
-            if (line.find(part) != std::string::npos) return true;
+            if (line.find(part) != std::string::npos)
+                return true;
         }
         return false;
     }
     std::string all() const {
         std::string text;
-        for (const auto& line : lines) text += line + "\n";
+        for (const auto& line : lines)
+            text += line + "\n";
         return text;
     }
 

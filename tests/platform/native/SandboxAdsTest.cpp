@@ -50,7 +50,8 @@ TEST(SandboxAdMediationTest, ARewardedVideoPlaysForItsTimeThenCompletesAndIsDism
     ads.advance(29999);
     EXPECT_EQ(seen.calls.size(), 2u);
     ads.advance(1);
-    EXPECT_EQ(seen.calls, (std::vector<std::string>{"ready:SandboxNetwork", "shown", "completed", "dismissed"}));
+    EXPECT_EQ(seen.calls,
+              (std::vector<std::string>{"ready:SandboxNetwork", "shown", "completed", "dismissed"}));
     EXPECT_TRUE(log.contains("zone-rewarded for 30 s"));
 
     ads.setCompletionAfterDismissal(true);
@@ -59,7 +60,8 @@ TEST(SandboxAdMediationTest, ARewardedVideoPlaysForItsTimeThenCompletesAndIsDism
     ads.advance(0);
     ads.showRewarded();
     ads.advance(30000);
-    EXPECT_EQ(seen.calls, (std::vector<std::string>{"ready:SandboxNetwork", "shown", "dismissed", "completed"}));
+    EXPECT_EQ(seen.calls,
+              (std::vector<std::string>{"ready:SandboxNetwork", "shown", "dismissed", "completed"}));
     EXPECT_EQ(ads.rewardedShown(), 2);
 }
 
@@ -109,8 +111,7 @@ TEST(SandboxAdMediationTest, InterstitialsShowAndAreDismissed) {
     ASSERT_TRUE(ads.interstitialReady());
     ads.showInterstitial();
     ads.advance(3999);
-    EXPECT_EQ(seen.calls,
-              (std::vector<std::string>{"ready:SandboxNetwork", "shown"}));
+    EXPECT_EQ(seen.calls, (std::vector<std::string>{"ready:SandboxNetwork", "shown"}));
     ads.advance(1);
     EXPECT_EQ(seen.calls.back(), "dismissed");
     EXPECT_EQ(ads.interstitialsShown(), 1);
@@ -125,8 +126,9 @@ TEST(SandboxAdvertConsentTest, ARegionThatAsksShowsTheFormOnceAndThenAllowsAdver
     consent.advance(0);
     EXPECT_EQ(consent.consentStatus(), AdvertConsent::STATUS_UNKNOWN);
     EXPECT_FALSE(consent.canRequestAds());
-    consent.requestInfoUpdate([&] { steps.push_back("updated"); },
-                              [&](const std::string&, const std::string&) { steps.push_back("update failed"); });
+    consent.requestInfoUpdate(
+        [&] { steps.push_back("updated"); },
+        [&](const std::string&, const std::string&) { steps.push_back("update failed"); });
     consent.advance(0);
     EXPECT_TRUE(consent.formAvailable());
     EXPECT_EQ(consent.consentStatus(), AdvertConsent::STATUS_REQUIRED);

@@ -1,8 +1,7 @@
-#include "platform/native/SandboxAppleSignIn.h"
-
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
+#include "platform/native/SandboxAppleSignIn.h"
 
 using namespace platform;
 using Step = SandboxService::Step;

@@ -1,7 +1,6 @@
-#include "platform/native/SandboxBilling.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/native/SandboxBilling.h"
 #include "platform/native/SandboxReceipt.h"
 
 using namespace platform;
@@ -22,7 +21,8 @@ protected:
     }
     std::vector<std::string> types() const {
         std::vector<std::string> all;
-        for (const auto& e : events) all.push_back(e.type);
+        for (const auto& e : events)
+            all.push_back(e.type);
         return all;
     }
 
@@ -146,9 +146,11 @@ TEST_F(BillingSandbox, CancelledFailedAndRefusedPurchases) {
             outcomes.push_back(e.purchases.at(0).state);
         }
     }
-    EXPECT_EQ(outcomes, (std::vector<std::string>{"error 4", Billing::CANCELLED, Billing::FAILED, "error 1"}));
+    EXPECT_EQ(outcomes,
+              (std::vector<std::string>{"error 4", Billing::CANCELLED, Billing::FAILED, "error 1"}));
     EXPECT_FALSE(store.owned("coins_1"));
-    for (const auto& t : store.transactions()) EXPECT_TRUE(t.receipt.empty()) << t.state;
+    for (const auto& t : store.transactions())
+        EXPECT_TRUE(t.receipt.empty()) << t.state;
 
     store.script("consume", Step::fail("service unavailable"));
     store.purchase("coins_2");

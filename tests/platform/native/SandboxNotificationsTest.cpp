@@ -31,7 +31,8 @@ TEST(SandboxPushTest, AuthorisedRegistrationGivesATokenAndKeepsTheTags) {
     ASSERT_TRUE(push.canSendTags());
     push.sendTags({{"isBuyer", "false"}, {"platform", "Android"}});
     push.sendTags({{"isBuyer", "true"}});
-    EXPECT_EQ(push.tags(), (std::map<std::string, std::string>{{"isBuyer", "true"}, {"platform", "Android"}}));
+    EXPECT_EQ(push.tags(),
+              (std::map<std::string, std::string>{{"isBuyer", "true"}, {"platform", "Android"}}));
 
     EXPECT_EQ(push.authorisationStatus(), AuthorisationStatus::NotDetermined);
     push.requestAuthorisation();

@@ -1,6 +1,6 @@
-#include "platform/native/SandboxService.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/native/SandboxService.h"
 
 using namespace platform;
 

@@ -1,8 +1,7 @@
-#include "platform/native/SandboxSocialNetwork.h"
-
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
+#include "platform/native/SandboxSocialNetwork.h"
 
 using namespace platform;
 using Step = SandboxService::Step;
@@ -109,7 +108,9 @@ TEST_F(SocialSandbox, GameRequestsCarryRecipientsAndDataOrEndCancelledOrRefused)
     social.restoreSession();
     std::vector<std::pair<NativeResult, GameRequestSent>> outcomes;
     auto collect = [&](const NativeResult& r, const GameRequestSent& s) { outcomes.emplace_back(r, s); };
-    GameRequest gift{"Send Free Gifts to Your Friends", "Enjoy a FREE Life.", R"({"data":{"gift":"life","qty":"1"}})",
+    GameRequest gift{"Send Free Gifts to Your Friends",
+                     "Enjoy a FREE Life.",
+                     R"({"data":{"gift":"life","qty":"1"}})",
                      {"2001", "2002"}};
     social.showGameRequest(gift, collect);
     social.script("gameRequest", Step::cancel());
@@ -132,8 +133,10 @@ TEST_F(SocialSandbox, PublishPermissionIsGrantedOrDeclinedAndLogoutDropsTheSessi
     social.restoreSession();
     std::vector<NativeResult> results;
     social.script("publish", Step::cancel());
-    social.requestPublishPermissions({"publish_actions"}, [&](const NativeResult& r) { results.push_back(r); });
-    social.requestPublishPermissions({"publish_actions"}, [&](const NativeResult& r) { results.push_back(r); });
+    social.requestPublishPermissions({"publish_actions"},
+                                     [&](const NativeResult& r) { results.push_back(r); });
+    social.requestPublishPermissions({"publish_actions"},
+                                     [&](const NativeResult& r) { results.push_back(r); });
     social.advance(0);
     ASSERT_EQ(results.size(), 2u);
     EXPECT_EQ(results[0].status, NativeResult::Status::Cancelled);
@@ -146,7 +149,8 @@ TEST_F(SocialSandbox, PublishPermissionIsGrantedOrDeclinedAndLogoutDropsTheSessi
     social.advance(0);
     EXPECT_FALSE(social.currentToken());
     EXPECT_EQ(events, (std::vector<std::string>{"profile:1001>-"}));
-    social.requestPublishPermissions({"publish_actions"}, [&](const NativeResult& r) { results.push_back(r); });
+    social.requestPublishPermissions({"publish_actions"},
+                                     [&](const NativeResult& r) { results.push_back(r); });
     social.advance(0);
     EXPECT_EQ(results.back().errorCode, "OAuthException");
 }

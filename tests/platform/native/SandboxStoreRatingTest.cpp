@@ -1,8 +1,7 @@
-#include "platform/native/SandboxStoreRating.h"
-
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
+#include "platform/native/SandboxStoreRating.h"
 
 using namespace platform;
 

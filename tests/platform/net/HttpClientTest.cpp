@@ -4,9 +4,9 @@
 #include <memory>
 #include <optional>
 
-#include "tests/support/LoopbackHttpServer.h"
 #include "platform/net/CurlHttpClient.h"
 #include "platform/net/FakeHttpClient.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 using namespace platform;
 
@@ -34,7 +34,8 @@ HttpClient::RequestId sendInto(HttpClient& client, HttpRequest request, Outcome&
 
 // Runs the client until the outcome arrives; waits on the sockets, never sleeps.
 void runUntil(CurlHttpClient& client, const std::function<bool()>& done) {
-    for (int i = 0; i < 300 && !done(); ++i) client.wait(100);
+    for (int i = 0; i < 300 && !done(); ++i)
+        client.wait(100);
 }
 
 struct BodyCase {
@@ -52,11 +53,14 @@ HttpRequest requestFor(const BodyCase& c, const std::string& url) {
 
 const std::vector<BodyCase> BODY_CASES = {
     {"text", [](HttpRequest& r) { r.setText(R"({"endpoint":"single/initGame","n":1})"); }},
-    {"bytes", [](HttpRequest& r) { r.setBytes({0x0a, 0x00, 0xff, 0x0d, 0x0a, 0x00, 0x7f}); }},
+    {"bytes",
+     [](HttpRequest& r) {
+         r.setBytes({0x0a, 0x00, 0xff, 0x0d, 0x0a, 0x00, 0x7f});
+     }},
     {"form",
      [](HttpRequest& r) {
          r.setForm(std::vector<std::pair<std::string, std::string>>{{"data", R"({"a":"b c&d=e"})"},
-                                                                     {"userId", "ü/?"}});
+                                                                    {"userId", "ü/?"}});
      }},
     {"noBody",
      [](HttpRequest& r) {
@@ -178,7 +182,8 @@ TEST_F(HttpClientWire, TheFrameLoopIsNeverBlockedWhileTheServerThinks) {
     sendInto(curl, r, outcome);
     EXPECT_EQ(outcome.calls, 0);  // nothing runs inside send
     // A hundred frames pass while the server holds its reply.
-    for (int frame = 0; frame < 100; ++frame) curl.poll();
+    for (int frame = 0; frame < 100; ++frame)
+        curl.poll();
     EXPECT_EQ(outcome.calls, 0);
     EXPECT_EQ(curl.pending(), 1u);
     server.release();
@@ -229,7 +234,8 @@ TEST_F(HttpClientWire, ACancelledRequestCallsNothing) {
     HttpRequest r;
     r.url = server.url("/cancelled");
     auto id = sendInto(curl, r, outcome);
-    for (int frame = 0; frame < 10; ++frame) curl.poll();
+    for (int frame = 0; frame < 10; ++frame)
+        curl.poll();
     curl.cancel(id);
     EXPECT_EQ(curl.pending(), 0u);
     server.release();
@@ -245,7 +251,8 @@ TEST_F(HttpClientWire, ACancelledRequestCallsNothing) {
 class HttpClientKinds : public ::testing::TestWithParam<const char*> {
 protected:
     std::unique_ptr<HttpClient> make() {
-        if (std::string(GetParam()) == "curl") return std::make_unique<CurlHttpClient>();
+        if (std::string(GetParam()) == "curl")
+            return std::make_unique<CurlHttpClient>();
         return std::make_unique<FakeHttpClient>();
     }
     void run(HttpClient& client, Outcome& outcome) {
@@ -264,7 +271,8 @@ TEST_P(HttpClientKinds, AnEmptyUrlSendsNothingAndCallsNothing) {
     r.setText("{}");
     EXPECT_EQ(sendInto(*client, r, outcome), 0u);
     EXPECT_EQ(client->pending(), 0u);
-    for (int i = 0; i < 5; ++i) client->poll();
+    for (int i = 0; i < 5; ++i)
+        client->poll();
     EXPECT_EQ(outcome.calls, 0);
     if (auto* fake = dynamic_cast<FakeHttpClient*>(client.get())) {
         EXPECT_TRUE(fake->requests().empty());
@@ -291,7 +299,8 @@ INSTANTIATE_TEST_SUITE_P(BothClients, HttpClientKinds, ::testing::Values("curl",
 TEST(FakeHttpClientTest, AnswersFromTheScriptOnlyWhenPolled) {
     FakeHttpClient fake;
     fake.setResponder([](const HttpRequest& r) -> std::optional<FakeHttpClient::Answer> {
-        if (r.url.ends_with("/auto")) return FakeHttpClient::Answer::ok("[]");
+        if (r.url.ends_with("/auto"))
+            return FakeHttpClient::Answer::ok("[]");
         return std::nullopt;
     });
     Outcome automatic, manual, failed, server;

@@ -79,8 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MatrixCase{"Inverted", [](ColorMatrixFilter& f) { f.invert(); }},
                       MatrixCase{"Swizzled",
                                  [](ColorMatrixFilter& f) {
-                                     f.setMatrix({0, 0.5f, 0.5f, 0, 10, 1, 0, 0, 0, -20, 0.2f, 0.3f, 0.5f, 0, 0, 0,
-                                                  0, 0, 1, 0});
+                                     f.setMatrix({0,    0.5f, 0.5f, 0, 10, 1, 0, 0, 0, -20,
+                                                  0.2f, 0.3f, 0.5f, 0, 0,  0, 0, 0, 1, 0});
                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 

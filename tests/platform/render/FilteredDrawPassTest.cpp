@@ -4,10 +4,10 @@
 
 #include "platform/display/BlurFilter.h"
 #include "platform/display/ColorMatrixFilter.h"
+#include "platform/display/Image.h"
 #include "platform/display/Painter.h"
 #include "platform/display/Quad.h"
 #include "platform/display/RenderTexture.h"
-#include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/render/NullRenderer.h"

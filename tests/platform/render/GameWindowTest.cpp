@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include "HeadlessWindow.h"
 #include "Scenes.h"
@@ -15,9 +14,13 @@ using namespace platform;
 
 struct Recorder : WindowListener {
     std::vector<std::string> heard;
-    void windowResized(int w, int h) override { heard.push_back("resized " + std::to_string(w) + "x" + std::to_string(h)); }
+    void windowResized(int w, int h) override {
+        heard.push_back("resized " + std::to_string(w) + "x" + std::to_string(h));
+    }
     void windowFocusChanged(bool focused) override { heard.push_back(focused ? "focus" : "blur"); }
-    void windowMinimizedChanged(bool minimized) override { heard.push_back(minimized ? "minimized" : "restored"); }
+    void windowMinimizedChanged(bool minimized) override {
+        heard.push_back(minimized ? "minimized" : "restored");
+    }
     void windowCloseRequested() override { heard.push_back("close"); }
 };
 
@@ -66,10 +69,10 @@ protected:
         button->setX(50);
         button->setY(50);
         button->addEventListener(TouchEvent::TOUCH, EventListener([this](Event& e) {
-            auto& touch = static_cast<TouchEvent&>(e);
-            for (const Touch& t : touch.getTouches(*button))
-                phases.push_back(t.phase());
-        }));
+                                     auto& touch = static_cast<TouchEvent&>(e);
+                                     for (const Touch& t : touch.getTouches(*button))
+                                         phases.push_back(t.phase());
+                                 }));
         stage->addChild(button);
         window().setStage(stage);
         window().setListener(&listener);
@@ -91,9 +94,9 @@ protected:
 };
 
 TEST_F(WindowInput, TheMouseHoversPressesDragsAndReleasesInStageCoordinates) {
-    send(mouseMotion(110, 110));   // stage 55,55: over the button
+    send(mouseMotion(110, 110));  // stage 55,55: over the button
     send(mouseButton(SDL_MOUSEBUTTONDOWN, 112, 112));
-    send(mouseMotion(150, 150));   // dragged off: still the button's touch
+    send(mouseMotion(150, 150));  // dragged off: still the button's touch
     send(mouseButton(SDL_MOUSEBUTTONUP, 150, 150));
     EXPECT_EQ(phases, (std::vector<TouchPhase>{TouchPhase::Hover, TouchPhase::Began, TouchPhase::Moved,
                                                TouchPhase::Ended}));
@@ -130,8 +133,8 @@ TEST_F(WindowInput, ShiftDragWithTheMouseMakesAMirroredSecondTouch) {
 TEST_F(WindowInput, TheWheelReachesTheStage) {
     float delta = 0;
     stage->addEventListener(MouseWheelEvent::MOUSE_WHEEL, EventListener([&](Event& e) {
-        delta = static_cast<MouseWheelEvent&>(e).delta();
-    }));
+                                delta = static_cast<MouseWheelEvent&>(e).delta();
+                            }));
     SDL_Event e{};
     e.type = SDL_MOUSEWHEEL;
     e.wheel.y = 2;
@@ -142,9 +145,8 @@ TEST_F(WindowInput, TheWheelReachesTheStage) {
 
 TEST_F(WindowInput, LifecycleAndResizeReachTheListenerAndTheStage) {
     int resized = 0;
-    stage->addEventListener(Event::RESIZE, EventListener([&](Event& e) {
-        resized = static_cast<ResizeEvent&>(e).width();
-    }));
+    stage->addEventListener(Event::RESIZE,
+                            EventListener([&](Event& e) { resized = static_cast<ResizeEvent&>(e).width(); }));
     send(mouseButton(SDL_MOUSEBUTTONDOWN, 110, 110));
     send(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
     EXPECT_TRUE(stage->touchProcessor().touches().empty());  // no touch hangs on after focus went
@@ -157,8 +159,8 @@ TEST_F(WindowInput, LifecycleAndResizeReachTheListenerAndTheStage) {
     quit.type = SDL_QUIT;
     window().handleEvent(quit);
     EXPECT_TRUE(window().closeRequested());
-    EXPECT_EQ(listener.heard, (std::vector<std::string>{"blur", "focus", "minimized", "restored", "resized 256x256",
-                                                        "close"}));
+    EXPECT_EQ(listener.heard, (std::vector<std::string>{"blur", "focus", "minimized", "restored",
+                                                        "resized 256x256", "close"}));
     EXPECT_EQ(resized, 256);
     EXPECT_EQ(stage->viewPort(), Rectangle(0, 0, 256, 256));
 }
@@ -180,7 +182,8 @@ TEST(Screenshot, AHeadlessFrameIsWrittenAsPng) {
 TEST(Batching, AtlasImagesShareOneDrawCallOnTheGpu) {
     auto stage = scenes::stage();
     for (int i = 0; i < 50; ++i)
-        stage->addChild(scenes::image(i % 2 ? "marker" : "coin", static_cast<float>(i * 4), static_cast<float>(i * 3)));
+        stage->addChild(
+            scenes::image(i % 2 ? "marker" : "coin", static_cast<float>(i * 4), static_cast<float>(i * 3)));
     GameWindow& window = headless::window();
     window.setStage(stage);
     window.drawFrame(false);

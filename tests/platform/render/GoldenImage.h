@@ -26,7 +26,8 @@ struct Difference {
     int maxDelta = 0;
 };
 
-inline Difference compare(const platform::ConcreteTexture::Pixels& a, const platform::ConcreteTexture::Pixels& b,
+inline Difference compare(const platform::ConcreteTexture::Pixels& a,
+                          const platform::ConcreteTexture::Pixels& b,
                           platform::ConcreteTexture::Pixels* diff = nullptr) {
     Difference d;
     if (diff) {
@@ -91,8 +92,9 @@ inline ::testing::AssertionResult matchesReference(const platform::ConcreteTextu
     Difference d = compare(actual, *expected, &diff);
     if (!withinTolerance(d, actual)) {
         keep(&diff);
-        return ::testing::AssertionFailure() << name << ": " << d.pixelsOver << " pixels differ by more than "
-                                             << MAX_DELTA << " (largest " << d.maxDelta << "); see " << out.string();
+        return ::testing::AssertionFailure()
+               << name << ": " << d.pixelsOver << " pixels differ by more than " << MAX_DELTA << " (largest "
+               << d.maxDelta << "); see " << out.string();
     }
     return ::testing::AssertionSuccess();
 }

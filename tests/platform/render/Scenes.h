@@ -3,8 +3,8 @@
 // The scenes the render tests draw, from the committed fixtures.
 
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "platform/display/BitmapFont.h"
@@ -263,7 +263,8 @@ inline StagePtr blendModes() {
         q->setY(static_cast<float>(i * 40));
         s->addChild(q);
     }
-    BlendMode modes[] = {BlendMode::Normal, BlendMode::Add, BlendMode::Multiply, BlendMode::Screen, BlendMode::None};
+    BlendMode modes[] = {BlendMode::Normal, BlendMode::Add, BlendMode::Multiply, BlendMode::Screen,
+                         BlendMode::None};
     for (int i = 0; i < 5; ++i) {
         auto coin = image("coin", static_cast<float>(8 + i * 48), 8);
         coin->setScaleY(10);

@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -30,9 +29,7 @@ TEST(TextureLoader, AnAtlasComesFromThePngAndTheDescriptorBesideIt) {
 TEST(TextureLoader, MissingOrBrokenFilesGiveNothingAndNeverThrow) {
     std::string dir = ::testing::TempDir();
     std::string broken = dir + "/broken.png";
-    {
-        std::ofstream(broken) << "not a picture";
-    }
+    { std::ofstream(broken) << "not a picture"; }
     EXPECT_FALSE(TextureLoader::loadTexture(dir + "/missing.png"));
     EXPECT_FALSE(TextureLoader::loadTexture(broken));
     // A picture without its descriptor is no atlas.
@@ -47,7 +44,8 @@ TEST(TextureLoader, ReadsJpegAndWritesPngThatReadsBackTheSame) {
     std::string dir = ::testing::TempDir();
     ConcreteTexture::Pixels p{8, 4, {}};
     for (int i = 0; i < 32; ++i)
-        for (std::uint8_t v : {std::uint8_t(i * 8), std::uint8_t(255 - i * 8), std::uint8_t(100), std::uint8_t(255)})
+        for (std::uint8_t v :
+             {std::uint8_t(i * 8), std::uint8_t(255 - i * 8), std::uint8_t(100), std::uint8_t(255)})
             p.rgba.push_back(v);
     std::string error;
     ASSERT_TRUE(TextureLoader::savePng(p, dir + "/round.png", error)) << error;
@@ -104,8 +102,9 @@ TEST(BitmapFont, AutoSizeAndAlignmentUseItsMetrics) {
 }
 
 TEST(BitmapFont, BrokenDescriptorsAreRefusedWithAReason) {
-    for (const char* text : {"", "common lineHeight=12\n", "info face=\"A\"\ncommon lineHeight=12\nchar id=x\n",
-                             "<font><info face=\"A\"/><common lineHeight=\"zz\"/></font>"}) {
+    for (const char* text :
+         {"", "common lineHeight=12\n", "info face=\"A\"\ncommon lineHeight=12\nchar id=x\n",
+          "<font><info face=\"A\"/><common lineHeight=\"zz\"/></font>"}) {
         BitmapFont::Descriptor d;
         std::string error;
         EXPECT_FALSE(BitmapFont::parse(text, d, error)) << text;

@@ -1,11 +1,11 @@
-#include "platform/signal/Signal.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/signal/Signal.h"
 
 namespace platform {
 namespace {
@@ -51,7 +51,7 @@ TEST(Signal, ChangesDuringADispatchFollowTheSnapshotRule) {
     SignalConnection second;
     signal.add([&] {
         heard.push_back("first");
-        second.disconnect();                                 // not yet called: must not be
+        second.disconnect();                           // not yet called: must not be
         signal.add([&] { heard.push_back("late"); });  // subscribed now: next dispatch only
     });
     second = signal.add([&] { heard.push_back("second"); });
@@ -114,7 +114,8 @@ TEST(Signal, AThrowingHandlerLeavesTheSignalUsable) {
     int after = 0;
     bool shouldThrow = true;
     auto thrower = signal.add([&] {
-        if (shouldThrow) throw std::runtime_error("handler failed");
+        if (shouldThrow)
+            throw std::runtime_error("handler failed");
     });
     signal.add([&] { ++after; });
     EXPECT_THROW(signal.dispatch(), std::runtime_error);

@@ -1,7 +1,6 @@
-#include "platform/storage/AppStorage.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/storage/AppStorage.h"
 #include "tests/support/StorageChecks.h"
 #include "tests/support/TempFolder.h"
 
@@ -56,8 +55,16 @@ TEST_F(AppStorageTest, ADamagedFileCanBeKeptAsideAndRemoved) {
 
 TEST_F(AppStorageTest, NamesThatCouldLeaveTheFolderAreRefused) {
     const std::vector<std::string> refused = {
-        "", ".", "..", "../escape", "a/b", "/etc/passwd", ".hidden", ".users.partial",
-        std::string("a\0b", 3), std::string(201, 'n'),
+        "",
+        ".",
+        "..",
+        "../escape",
+        "a/b",
+        "/etc/passwd",
+        ".hidden",
+        ".users.partial",
+        std::string("a\0b", 3),
+        std::string(201, 'n'),
     };
     for (const auto& name : refused) {
         std::string error;

@@ -14,13 +14,17 @@ constexpr std::size_t BIG = 24u << 20;
 
 // Version v is BIG bytes of the value v, so any mix of two versions, or a
 // short file, is told apart from a whole one.
-Bytes version(std::uint8_t v) { return Bytes(BIG, v); }
+Bytes version(std::uint8_t v) {
+    return Bytes(BIG, v);
+}
 
 bool isWholeVersion(const Bytes& bytes, std::uint8_t& which) {
-    if (bytes.size() != BIG) return false;
+    if (bytes.size() != BIG)
+        return false;
     which = bytes.front();
     for (std::uint8_t b : bytes) {
-        if (b != which) return false;
+        if (b != which)
+            return false;
     }
     return true;
 }

@@ -1,9 +1,8 @@
-#include "platform/storage/ProtectedStore.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 
+#include "platform/storage/ProtectedStore.h"
 #include "tests/support/StorageChecks.h"
 #include "tests/support/TempFolder.h"
 

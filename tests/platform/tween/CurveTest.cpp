@@ -1,5 +1,3 @@
-#include "platform/tween/Curve.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "TweenTestSupport.h"
+#include "platform/tween/Curve.h"
 
 namespace platform {
 namespace {

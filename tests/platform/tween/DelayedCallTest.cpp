@@ -26,7 +26,8 @@ TEST(DelayedCall, LapsesWhenItsOwnerIsDisposed) {
     Frames f;
     Sprite clip;
     int calls = 0, unowned = 0;
-    f.tweener.delayedCall(0.5, [&] { ++calls; }, nullptr, clip.lifetime());
+    f.tweener.delayedCall(
+        0.5, [&] { ++calls; }, nullptr, clip.lifetime());
     f.tweener.delayedCall(0.5, [&] { ++unowned; });
     f.run(20);
     clip.dispose();
@@ -39,7 +40,8 @@ TEST(DelayedCall, BoundToATargetItEndsWithTheTargetsTweens) {
     Frames f;
     Sprite clip;
     int calls = 0;
-    auto call = f.tweener.delayedCall(1, [&] { ++calls; }, &clip);
+    auto call = f.tweener.delayedCall(
+        1, [&] { ++calls; }, &clip);
     f.run(10);
     f.tweener.killTweensOf(&clip);
     f.run(120);
@@ -52,7 +54,8 @@ TEST(DelayedCall, ACallMayScheduleItsNextSelf) {
     std::vector<long long> frames;
     std::function<void()> again = [&] {
         frames.push_back(f.clock.frameCount());
-        if (frames.size() < 3) f.tweener.delayedCall(0.25, again);
+        if (frames.size() < 3)
+            f.tweener.delayedCall(0.25, again);
     };
     f.tweener.delayedCall(0.25, again);
     f.runSeconds(2);

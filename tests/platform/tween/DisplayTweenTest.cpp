@@ -27,7 +27,8 @@ TEST(DisplayTween, MovesADisplayObjectAndLapsesWhenItIsDisposed) {
     TweenVars vars;
     vars.onComplete = [&] { ++completes; };
     f.tweener.to(object, 1.0, {displayX(object, 100), displayAlpha(object, 0)}, vars);
-    f.tweener.delayedCall(0.5, [&] { ++calls; }, &object, object.lifetime());
+    f.tweener.delayedCall(
+        0.5, [&] { ++calls; }, &object, object.lifetime());
     f.run(15);
     EXPECT_GT(sprite->x(), 0);
     EXPECT_LT(sprite->alpha(), 1);

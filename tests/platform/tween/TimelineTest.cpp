@@ -1,11 +1,10 @@
-#include "platform/tween/Timeline.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "TweenTestSupport.h"
+#include "platform/tween/Timeline.h"
 
 namespace platform {
 namespace {

@@ -1,11 +1,10 @@
-#include "platform/tween/Tween.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 #include "TweenTestSupport.h"
+#include "platform/tween/Tween.h"
 
 namespace platform {
 namespace {
@@ -87,7 +86,7 @@ TEST(Tween, YoyoRepeatsEndAtTheStartAfterExactlyTheirLength) {
     EXPECT_DOUBLE_EQ(tween->totalDuration(), 1.2);
     f.run(12);
     EXPECT_NEAR(highlight, 0.2, 1e-12);  // top of the first run
-    f.run(59);                            // 71 frames
+    f.run(59);                           // 71 frames
     EXPECT_EQ(completes, 0);
     EXPECT_GT(highlight, 0);
     f.run(1);  // 72 frames = 1.2 s
@@ -305,7 +304,8 @@ TEST(Tween, PlainRecordFieldsOfEveryNumericKind) {
     EXPECT_NEAR(record.scale, 1.95f, 1e-5);
     f.run(3);
     EXPECT_EQ(record.score, 10);
-    EXPECT_TRUE(TweenProperty::of(record, &Record::score, 0).name != TweenProperty::of(record, &Record::ratio, 0).name);
+    EXPECT_TRUE(TweenProperty::of(record, &Record::score, 0).name !=
+                TweenProperty::of(record, &Record::ratio, 0).name);
 }
 
 TEST(Tween, CountingDownCutsTowardZero) {

@@ -24,8 +24,12 @@ private:
     Lifetime _lifetime;
 };
 
-inline TweenProperty spriteX(Sprite& s, double v) { return TweenProperty::of(s, "x", &Sprite::x, &Sprite::setX, v); }
-inline TweenProperty spriteY(Sprite& s, double v) { return TweenProperty::of(s, "y", &Sprite::y, &Sprite::setY, v); }
+inline TweenProperty spriteX(Sprite& s, double v) {
+    return TweenProperty::of(s, "x", &Sprite::x, &Sprite::setX, v);
+}
+inline TweenProperty spriteY(Sprite& s, double v) {
+    return TweenProperty::of(s, "y", &Sprite::y, &Sprite::setY, v);
+}
 inline TweenProperty spriteAlpha(Sprite& s, double v) {
     return TweenProperty::of(s, "alpha", &Sprite::alpha, &Sprite::setAlpha, v);
 }
@@ -41,7 +45,8 @@ struct Frames {
     VirtualClock clock;
     Tweener tweener{clock};
     void run(int frames) {
-        for (int i = 0; i < frames; ++i) clock.advanceFrames(1);
+        for (int i = 0; i < frames; ++i)
+            clock.advanceFrames(1);
     }
     void runSeconds(double seconds) { run(static_cast<int>(seconds * Clock::FRAMES_PER_SECOND + 0.5)); }
 };

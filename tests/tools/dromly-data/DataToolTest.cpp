@@ -96,11 +96,10 @@ TEST_F(DataToolTest, BadInputGivesOneLineAndStatusOne) {
     spill(path("truncated.z"), compressed.substr(0, compressed.size() - 10));
     spill(path("broken.json"), "{\"a\": [1, 2");
     spill(path("unwritable.json"), "{\"\": 1}");
-    for (const std::string& args :
-         {"decode " + path("truncated.amf3"), "decode " + path("truncated.z"),
-          "decode " + path("missing.amf3"),
-          "decode " + _dir.string(), "decode " + FIXTURES + "rocketamf/amf3-externalizable.bin",
-          "encode " + path("broken.json"), "encode " + path("unwritable.json")}) {
+    for (const std::string& args : {"decode " + path("truncated.amf3"), "decode " + path("truncated.z"),
+                                    "decode " + path("missing.amf3"), "decode " + _dir.string(),
+                                    "decode " + FIXTURES + "rocketamf/amf3-externalizable.bin",
+                                    "encode " + path("broken.json"), "encode " + path("unwritable.json")}) {
         Outcome outcome = run(args);
         EXPECT_EQ(outcome.status, 1) << args;
         EXPECT_TRUE(isOneLineError(outcome)) << args << ": " << outcome.err;
