@@ -4,7 +4,9 @@
 //   dromly-atlas --name NAME --out DIR [--scale S] [--padding P] [--max-size N]
 //                [--trim] [--shelf] FILE_OR_DIR...
 //
-// A directory stands for its .png and .svg files in name order.
+// A directory stands for its .png and .svg files, its subfolders' included,
+// in name order. A frame in a subfolder keeps the folder part in its name, as
+// the game asks for it: DIR/panels/panelBack.svg is "panels/panelBack".
 #include <SDL.h>
 
 #include <algorithm>
@@ -24,16 +26,23 @@ int fail(const std::string& message) {
     return 1;
 }
 
-std::vector<fs::path> framesOf(const fs::path& input) {
+struct FrameFile {
+    fs::path path;
+    std::string name;
+};
+
+std::vector<FrameFile> framesOf(const fs::path& input) {
     if (!fs::is_directory(input))
-        return {input};
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(input)) {
+        return {{input, input.stem().string()}};
+    std::vector<FrameFile> files;
+    for (const auto& entry : fs::recursive_directory_iterator(input)) {
         auto ext = entry.path().extension();
-        if (entry.is_regular_file() && (ext == ".png" || ext == ".svg"))
-            files.push_back(entry.path());
+        if (entry.is_regular_file() && (ext == ".png" || ext == ".svg")) {
+            fs::path relative = entry.path().lexically_relative(input);
+            files.push_back({entry.path(), (relative.parent_path() / relative.stem()).generic_string()});
+        }
     }
-    std::sort(files.begin(), files.end());
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     return files;
 }
 
@@ -43,7 +52,7 @@ int main(int argc, char** argv) {
     tools::AtlasMaker::Options options;
     std::string name, out;
     double scale = 1;
-    std::vector<fs::path> frames;
+    std::vector<FrameFile> frames;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -81,10 +90,10 @@ int main(int argc, char** argv) {
     tools::AtlasMaker maker(options);
     std::string error;
     for (const auto& frame : frames) {
-        auto image = tools::Image::load(frame.string(), scale, error);
+        auto image = tools::Image::load(frame.path.string(), scale, error);
         if (image.empty())
-            return fail(error.empty() ? frame.string() + ": empty image" : error);
-        if (!maker.add(frame.stem().string(), std::move(image), error))
+            return fail(error.empty() ? frame.path.string() + ": empty image" : error);
+        if (!maker.add(frame.name, std::move(image), error))
             return fail(error);
     }
     fs::create_directories(out);

@@ -133,6 +133,30 @@ TEST(AtlasTool, DrawsVectorFramesAtTheirScale) {
     EXPECT_EQ(clear[3], 0);
 }
 
+TEST(AtlasTool, FramesInSubfoldersKeepTheirFolderPartInTheName) {
+    TempDir dir;
+    fs::create_directories(dir / "art/panels/deep");
+    const std::string dot =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8"/></svg>)";
+    writeText(dir / "art/toolTip.svg", dot);
+    writeText(dir / "art/panels/panelBack.svg", dot);
+    writeText(dir / "art/panels/deep/corner.svg", dot);
+    // The same file name in two folders makes two regions.
+    writeText(dir / "art/panels/toolTip.svg", dot);
+    ASSERT_EQ(run("dromly-atlas", {"--name", "ui", "--out", dir / "out", dir / "art"}), 0);
+    std::set<std::string> names;
+    for (auto& region : records(readText(dir / "out/ui.xml"), "SubTexture"))
+        names.insert(region["name"]);
+    EXPECT_EQ(names,
+              (std::set<std::string>{"toolTip", "panels/panelBack", "panels/deep/corner", "panels/toolTip"}));
+    // A file named on its own is named after the file alone.
+    ASSERT_EQ(run("dromly-atlas", {"--name", "one", "--out", dir / "out", dir / "art/panels/panelBack.svg"}),
+              0);
+    auto regions = records(readText(dir / "out/one.xml"), "SubTexture");
+    ASSERT_EQ(regions.size(), 1u);
+    EXPECT_EQ(regions[0]["name"], "panelBack");
+}
+
 TEST(AtlasTool, RefusesWhatItCannotPack) {
     TempDir dir;
     makeFrames(dir, 3, 1);
