@@ -230,22 +230,35 @@ void GlesRenderer::contextLost() {
 }
 
 void GlesRenderer::contextRestored() {
+    std::shared_ptr<ContextToken> lost = _token;
     forgetObjects();
     createObjects();
-    std::vector<std::shared_ptr<ConcreteTexture>> alive;
+    // A texture another window has drawn since lives in that window's
+    // context now: it is that window's to keep.
+    std::vector<std::shared_ptr<ConcreteTexture>> ours;
     for (const auto& weak : _textures) {
-        if (auto t = weak.lock())
-            alive.push_back(t);
+        auto texture = weak.lock();
+        auto* data = texture ? static_cast<GlTexture*>(texture->rendererData().get()) : nullptr;
+        if (data && data->belongsTo(lost))
+            ours.push_back(texture);
     }
     _textures.clear();
-    for (const auto& t : alive)
-        prepare(t);
+    for (const auto& texture : ours)
+        prepare(texture);
     _onRestored.dispatch();
 }
 
 int GlesRenderer::numTextures() const {
-    return static_cast<int>(
-        std::count_if(_textures.begin(), _textures.end(), [](const auto& w) { return !w.expired(); }));
+    return static_cast<int>(std::count_if(_textures.begin(), _textures.end(), [this](const auto& weak) {
+        auto texture = weak.lock();
+        auto* data = texture ? static_cast<GlTexture*>(texture->rendererData().get()) : nullptr;
+        return data && data->belongsTo(_token);
+    }));
+}
+
+bool GlesRenderer::tracks(const std::shared_ptr<ConcreteTexture>& texture) const {
+    return std::any_of(_textures.begin(), _textures.end(),
+                       [&texture](const auto& weak) { return weak.lock() == texture; });
 }
 
 void GlesRenderer::setBackBufferSize(int width, int height) {
@@ -660,7 +673,10 @@ GlesRenderer::GlTexture& GlesRenderer::upload(const std::shared_ptr<ConcreteText
         std::erase_if(_textures, [](const auto& weak) { return weak.expired(); });
         _pruneAt = std::max<size_t>(64, _textures.size() * 2);
     }
-    _textures.push_back(texture);
+    // A texture drawn by two windows in turn is uploaded again each time it
+    // comes back, and is still listed once.
+    if (!tracks(texture))
+        _textures.push_back(texture);
     return *data;
 }
 

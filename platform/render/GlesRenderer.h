@@ -57,7 +57,7 @@ public:
     // every texture still alive is uploaded again, then onRestored fires.
     void contextRestored();
     Signal<>& onRestored() { return _onRestored; }
-    // Textures in video memory that are still alive.
+    // Textures alive in this renderer's video memory, each counted once.
     int numTextures() const;
     // Entries kept for restoring after a lost context, dead ones included.
     size_t numTrackedTextures() const { return _textures.size(); }
@@ -103,6 +103,7 @@ private:
     PooledTarget acquire(int width, int height);
     void release(const PooledTarget& target);
     GlTexture& upload(const std::shared_ptr<ConcreteTexture>& texture);
+    bool tracks(const std::shared_ptr<ConcreteTexture>& texture) const;
     void updateRenderTexture(ConcreteTexture& texture, GlTexture& data);
 
     bool _valid = false;

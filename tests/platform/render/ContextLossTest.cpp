@@ -139,3 +139,32 @@ TEST(ContextLoss, ATextureFreedWhileAnotherWindowDrawsIsDeletedInItsOwnContext) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ContextLoss, ATextureDrawnByTwoWindowsInTurnIsCountedOnceAndStaysWithTheLastOne) {
+    auto first = headless::open(64, 64);
+    auto second = headless::open(64, 64);
+    ASSERT_TRUE(first && second);
+    auto stage = scenes::stage();
+    stage->addChild(std::make_shared<Image>(
+        TextureLoader::fromPixels(ConcreteTexture::Pixels{2, 2, std::vector<std::uint8_t>(16, 255)})));
+    for (GameWindow* w : {first.get(), second.get(), first.get()}) {
+        w->setStage(stage);
+        w->drawFrame(false);
+        w->setStage(nullptr);
+    }
+    EXPECT_EQ(first->renderer().numTextures(), 1);
+    EXPECT_EQ(second->renderer().numTextures(), 0);
+
+    // The second window drew it last: the first one's new context leaves it there.
+    second->setStage(stage);
+    second->drawFrame(false);
+    second->setStage(nullptr);
+    std::string error;
+    ASSERT_TRUE(first->recreateContext(error)) << error;
+    EXPECT_EQ(first->renderer().numTextures(), 0);
+    EXPECT_EQ(second->renderer().numTextures(), 1);
+}
+
+}  // namespace

@@ -74,14 +74,15 @@ protected:
                                          phases.push_back(t.phase());
                                  }));
         stage->addChild(button);
+        _window = headless::open();
+        ASSERT_TRUE(_window);
         window().setStage(stage);
         window().setListener(&listener);
     }
-    void TearDown() override {
-        window().setListener(nullptr);
-        window().setStage(nullptr);
-    }
-    GameWindow& window() { return headless::window(); }
+    void TearDown() override { SDL_SetModState(KMOD_NONE); }
+    // Input leaves state in the window (a held button, a close request):
+    // each test has one of its own.
+    GameWindow& window() { return *_window; }
     void send(const SDL_Event& e) {
         window().handleEvent(e);
         stage->advanceTime(1.0 / 60);
@@ -91,6 +92,9 @@ protected:
     QuadPtr button;
     std::vector<TouchPhase> phases;
     Recorder listener;
+
+private:
+    std::unique_ptr<GameWindow> _window;
 };
 
 TEST_F(WindowInput, TheMouseHoversPressesDragsAndReleasesInStageCoordinates) {
