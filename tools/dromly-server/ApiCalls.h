@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "GameDataFile.h"
+#include "GameRules.h"
+#include "Player.h"
+#include "PlayerStore.h"
+#include "WireError.h"
+#include "WireFraming.h"
+#include "platform/value/Value.h"
+
+namespace dromly::server {
+
+// The game server's endpoints: one method per immediate call and the batch
+// "processCalls". Each runs inside the caller's transaction; a refused
+// request returns a WireError and changes nothing.
+class ApiCalls {
+public:
+    using Result = std::variant<platform::Value, WireError>;
+
+    static inline const std::string UNIDENTIFIED = "unidentified";
+    static inline const std::string GUEST_PREFIX = "GUEST";
+    // The most recipients one gift post may name, as the client cuts them.
+    static inline constexpr std::size_t MAX_GIFT_RECIPIENTS = 50;
+
+    ApiCalls(PlayerStore& store, const GameRules& rules, const GameDataFile& data);
+
+    // The endpoint an API path names (its alias resolved), or none.
+    static std::optional<std::string> endpointOf(const std::string& nameOrAlias);
+
+    // `baseUrl` is this server as the client reaches it, without a slash
+    // at the end; the start-up reply names its endpoints under it.
+    Result call(const std::string& endpoint, const ApiRequest& request, std::int64_t nowMs,
+                const std::string& baseUrl, const std::string& assetsPath);
+
+    // The plain form posts outside the API.
+    Result sendGift(const std::map<std::string, std::string>& form, std::int64_t nowMs);
+    Result report(const std::string& kind, const std::map<std::string, std::string>& form,
+                  std::int64_t nowMs);
+
+private:
+    struct Call {
+        const ApiRequest& request;
+        Player& player;
+        std::int64_t nowMs;
+    };
+
+    Result initGame(const ApiRequest& request, std::int64_t nowMs, const std::string& baseUrl,
+                    const std::string& assetsPath);
+    Result mergeGuestToFb(const ApiRequest& request, std::int64_t nowMs);
+    // Marks each call of `calls` with its outcome.
+    Result processCalls(Call call, platform::Value& calls);
+    Result awardDailyBonus(Call call);
+    Result verifyPayment(Call call);
+    Result awardActiveTimeBonus(Call call);
+    Result openGraphPost(Call call);
+
+    platform::Value startupReply(const Player& player, std::int64_t nowMs, const std::string& baseUrl,
+                                 const std::string& assetsPath);
+    std::string newGuestId();
+    void mergeLevels(platform::Value& into, const platform::Value& from) const;
+
+    PlayerStore& _store;
+    const GameRules& _rules;
+    const GameDataFile& _data;
+};
+
+}  // namespace dromly::server

@@ -1,0 +1,528 @@
+#include "GameRules.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "PlayerStore.h"
+
+namespace dromly::server {
+
+namespace {
+
+using platform::Value;
+
+double number(const Value& object, const char* key, double fallback = 0) {
+    if (!object.is_object())
+        return fallback;
+    auto it = object.find(key);
+    if (it == object.end())
+        return fallback;
+    if (it->is_number())
+        return it->get<double>();
+    if (it->is_boolean())
+        return it->get<bool>() ? 1 : 0;
+    return fallback;
+}
+
+std::string text(const Value& object, const char* key) {
+    if (!object.is_object())
+        return "";
+    auto it = object.find(key);
+    if (it == object.end() || it->is_null())
+        return "";
+    return it->is_string() ? it->get<std::string>() : it->dump();
+}
+
+bool flag(const Value& object, const char* key) {
+    return number(object, key) != 0;
+}
+
+// A whole number as the client stores it: the fraction cut.
+std::int64_t whole(double value) {
+    return std::isfinite(value) ? static_cast<std::int64_t>(value) : 0;
+}
+
+Value& list(Value& record, const char* key) {
+    Value& entry = record[key];
+    if (!entry.is_array())
+        entry = Value::array();
+    return entry;
+}
+
+const char* const LEVEL_LISTS[] = {"highScores", "levelStars", "levelFails", "fuuuFactor"};
+
+// The position of a level in the compact per-level lists, added when new.
+std::size_t levelPosition(Value& user, std::int64_t levelNo) {
+    Value& levelNums = list(user, "levelNums");
+    for (std::size_t i = 0; i < levelNums.size(); ++i) {
+        if (levelNums[i].is_number() && whole(levelNums[i].get<double>()) == levelNo)
+            return i;
+    }
+    std::size_t position = levelNums.size();
+    levelNums.push_back(levelNo);
+    for (const char* key : LEVEL_LISTS) {
+        Value& entries = list(user, key);
+        while (entries.size() <= position)
+            entries.push_back(0);
+    }
+    return position;
+}
+
+Value& lifeRecord(Player& player) {
+    if (!player.lives.is_object())
+        player.lives = Value::object();
+    return player.lives;
+}
+
+Value& profile(Player& player) {
+    if (!player.profile.is_object())
+        player.profile = Value::object();
+    return player.profile;
+}
+
+std::string refused(const std::string& why) {
+    return "refused: " + why;
+}
+
+}  // namespace
+
+GameRules::GameRules(const GameDataFile& data, const Value& content) : _data(data), _content(content) {
+    auto simple = [](std::string (GameRules::*rule)(Player&, const Value&) const) {
+        return [rule](const GameRules& rules, Player& player, const Value& params, std::int64_t,
+                      PlayerStore&) { return (rules.*rule)(player, params); };
+    };
+    auto balance = [](const char* currency) {
+        return [currency](const GameRules& rules, Player& player, const Value& params, std::int64_t,
+                          PlayerStore&) {
+            return rules.alterBalance(player, currency, -number(params, "amount"));
+        };
+    };
+    auto lives = [](const std::string& endpoint) {
+        return [endpoint](const GameRules& rules, Player& player, const Value&, std::int64_t, PlayerStore&) {
+            return rules.changeLives(player, endpoint);
+        };
+    };
+    auto helper = [](int amount) {
+        return [amount](const GameRules& rules, Player& player, const Value& params, std::int64_t,
+                        PlayerStore&) { return rules.changeHelper(player, text(params, "helper"), amount); };
+    };
+    auto sale = [](bool enable) {
+        return [enable](const GameRules& rules, Player& player, const Value& params, std::int64_t,
+                        PlayerStore&) { return rules.changeSale(player, params, enable); };
+    };
+    auto endGame = [](const std::string& endpoint) {
+        return [endpoint](const GameRules& rules, Player& player, const Value& params, std::int64_t nowMs,
+                          PlayerStore&) { return rules.endGameCall(player, endpoint, params, nowMs); };
+    };
+    auto kept = [](const GameRules&, Player&, const Value&, std::int64_t, PlayerStore&) { return APPLIED; };
+    _queued = {
+        {"single/saveUserData", simple(&GameRules::saveUserData)},
+        {"removeCoins", balance("coins")},
+        {"removeCash", balance("cash")},
+        {"single/buyValue", simple(&GameRules::buyValue)},
+        {"single/openChest", simple(&GameRules::openChest)},
+        {"rateGame", simple(&GameRules::rateGame)},
+        {"changeLocale",
+         [](const GameRules&, Player& player, const Value& params, std::int64_t, PlayerStore&) {
+             std::string locale = text(params, "locale");
+             if (locale.empty())
+                 return refused("no locale");
+             player.user["locale"] = locale;
+             return APPLIED;
+         }},
+        {"setTutorialStep",
+         [](const GameRules&, Player& player, const Value& params, std::int64_t, PlayerStore&) {
+             std::string step = text(params, "tutorialStep");
+             if (step.empty())
+                 return refused("no tutorial step");
+             player.tutorials[step] = true;
+             return APPLIED;
+         }},
+        {"single/removeLife", lives("single/removeLife")},
+        {"single/addLife", lives("single/addLife")},
+        {"single/buyLives", lives("single/buyLives")},
+        {"enableSpecialSale", sale(true)},
+        {"disableSpecialSale", sale(false)},
+        {"awardTrophy", simple(&GameRules::awardTrophy)},
+        {"removeHelper", helper(-1)},
+        {"addHelper", helper(1)},
+        {"deleteMessages",
+         [](const GameRules&, Player& player, const Value& params, std::int64_t, PlayerStore& store) {
+             auto requests = params.is_object() ? params.find("requests") : params.end();
+             if (!params.is_object() || requests == params.end() || !requests->is_array())
+                 return refused("no request list");
+             for (const Value& id : *requests)
+                 store.deleteGift(player.userId, id.is_string() ? id.get<std::string>() : id.dump());
+             return APPLIED;
+         }},
+        {"oneSignalId",
+         [](const GameRules&, Player& player, const Value& params, std::int64_t, PlayerStore&) {
+             player.device["oneSignalId"] = text(params, "oneSignalId");
+             return APPLIED;
+         }},
+        {"sendPushNotification", kept},
+        {"setPlacement", kept},
+        {"single/sendLives", kept},
+        {"single/startEndGame", endGame("single/startEndGame")},
+        {"single/completeEndGame", endGame("single/completeEndGame")},
+        {"single/failEndGame", endGame("single/failEndGame")},
+        {"single/setEndGameExpire", endGame("single/setEndGameExpire")},
+        {"single/removeEndGameExpire", endGame("single/removeEndGameExpire")},
+        {"single/setEndGameActive", endGame("single/setEndGameActive")},
+    };
+}
+
+double GameRules::freeLifeTime() const {
+    double seconds = _data.configNumber("FREE_LIFE_TIME", number(_content, "freeLifeTime", 1800));
+    return seconds > 0 ? seconds : 1800;
+}
+
+Player GameRules::newPlayer(const std::string& userId, std::int64_t nowMs) const {
+    const Value& start = _content["newPlayer"];
+    Player player;
+    player.userId = userId;
+    player.user = {{"userId", userId},
+                   {"username", text(start, "username")},
+                   {"photoPath", text(start, "photoPath")},
+                   {"locale", text(start, "locale")},
+                   {"points", 0},
+                   {"xpLevel", 1},
+                   {"coins", whole(number(start, "coins"))},
+                   {"cash", whole(number(start, "cash"))},
+                   {"value", 0},
+                   {"highScores", Value::array()},
+                   {"levelStars", Value::array()},
+                   {"levelNums", Value::array()},
+                   {"levelFails", Value::array()},
+                   {"fuuuFactor", Value::array()},
+                   {"chests", Value::array()},
+                   {"ratings", Value::object()},
+                   {"ads_profile", {{"placements", Value::array()}}}};
+    player.lives = {{"lives", number(start, "lives", 5)},
+                    {"lifeSlots", whole(number(start, "lifeSlots", 5))},
+                    {"freeLives", 0},
+                    {"timeStamp", nowMs}};
+    player.profile = {{"tournamentCooldown", 0}, {"trophies", Value::array()}, {"specialSale", nullptr}};
+    player.dailyBonus = {{"freeSpin", true}, {"nextFreeSpin", 0}};
+    return player;
+}
+
+void GameRules::catchUp(Player& player, std::int64_t nowMs) const {
+    Value& lives = lifeRecord(player);
+    double stamp = number(lives, "timeStamp", static_cast<double>(nowMs));
+    double elapsed = std::max(0.0, std::floor((static_cast<double>(nowMs) - stamp) / 1000));
+    double slots = number(lives, "lifeSlots", 5);
+    double current = number(lives, "lives", slots);
+    if (current < slots)
+        current = std::min(slots, current + elapsed / freeLifeTime());
+    lives["lives"] = current;
+    lives["freeLives"] = std::max<std::int64_t>(0, whole(number(lives, "freeLives") - elapsed));
+    lives["timeStamp"] = nowMs;
+}
+
+std::string GameRules::apply(Player& player, const std::string& endpoint, const Value& params,
+                             std::int64_t nowMs, PlayerStore& store) const {
+    auto rule = _queued.find(endpoint);
+    if (rule == _queued.end())
+        return UNKNOWN;
+    if (!params.is_object() && !params.is_null())
+        return refused("params are no object");
+    return rule->second(*this, player, params.is_null() ? Value::object() : params, nowMs, store);
+}
+
+std::string GameRules::saveUserData(Player& player, const Value& params) const {
+    std::int64_t levelNo = whole(number(params, "levelNo"));
+    if (levelNo < 1)
+        return refused("no level number");
+    Value& user = player.user;
+    std::size_t at = levelPosition(user, levelNo);
+    double score = number(params, "score");
+    std::int64_t stars = std::clamp<std::int64_t>(whole(number(params, "stars")), 0, 3);
+    std::int64_t oldStars = whole(user["levelStars"][at].get<double>());
+    user["highScores"][at] = std::max(whole(user["highScores"][at].get<double>()), whole(score));
+    user["levelStars"][at] = std::max(oldStars, stars);
+    user["levelFails"][at] = whole(number(params, "fails"));
+    user["fuuuFactor"][at] = whole(number(params, "fuuu"));
+    // The star prize and experience are the client's rules, paid on its
+    // side without a call of their own.
+    const Value& config = _data.table("CONFIG");
+    if (stars > oldStars && config.is_object() && config.contains("STARS_PRIZE") &&
+        config["STARS_PRIZE"].is_array()) {
+        const Value& prizes = config["STARS_PRIZE"];
+        std::size_t index = static_cast<std::size_t>(stars - oldStars - 1);
+        if (index < prizes.size() && prizes[index].is_number())
+            alterBalance(player, "coins", prizes[index].get<double>());
+    }
+    raiseExperience(player, score);
+    return APPLIED;
+}
+
+void GameRules::raiseExperience(Player& player, double score) const {
+    const Value& rows = _data.table("EXPERIENCE_LEVELS");
+    if (!rows.is_array())
+        return;
+    Value& user = player.user;
+    double points = number(user, "points") + whole(score / 10);
+    user["points"] = whole(points);
+    std::int64_t level = 1;
+    for (const Value& row : rows) {
+        if (!row.is_array() || row.empty() || !row[0].is_number() || points < row[0].get<double>())
+            break;
+        ++level;
+    }
+    std::int64_t before = whole(number(user, "xpLevel", 1));
+    user["xpLevel"] = level;
+    if (level <= before)
+        return;
+    if (static_cast<std::size_t>(level) < rows.size() && rows[level].is_array() && rows[level].size() >= 3) {
+        const Value& award = rows[level];
+        alterBalance(player, "cash", award[1].is_number() ? award[1].get<double>() : 0);
+        alterBalance(player, "coins", award[2].is_number() ? award[2].get<double>() : 0);
+    }
+    refillLives(player);
+}
+
+std::string GameRules::alterBalance(Player& player, const char* currency, double amount) const {
+    double balance = number(player.user, currency) + amount;
+    // The client spends only what it holds; a server copy that fell behind
+    // never goes below zero.
+    player.user[currency] = std::max<std::int64_t>(0, whole(balance));
+    return balance < 0 ? refused("balance would go below zero; set to 0") : APPLIED;
+}
+
+std::string GameRules::buyValue(Player& player, const Value& params) const {
+    double amount = number(params, "currencyAmount");
+    if (amount < 0)
+        return refused("negative amount");
+    if (number(player.user, "coins") < amount)
+        return refused("not enough coins");
+    alterBalance(player, "coins", -amount);
+    player.user["value"] =
+        whole(number(player.user, "value") + amount * _data.configNumber("CURRENCY_VALUE", 1));
+    return APPLIED;
+}
+
+std::string GameRules::openChest(Player& player, const Value& params) const {
+    std::int64_t chestNo = whole(number(params, "chestNo"));
+    Value& chests = list(player.user, "chests");
+    for (const Value& opened : chests) {
+        if (opened.is_number() && whole(opened.get<double>()) == chestNo)
+            return refused("chest opened before");
+    }
+    chests.push_back(chestNo);
+    // CHESTS rows: [chestNo, stars, {coins, cash}, position, map].
+    const Value& table = _data.table("CHESTS");
+    if (table.is_array()) {
+        for (const Value& row : table) {
+            if (row.is_array() && row.size() > 2 && row[0].is_number() &&
+                whole(row[0].get<double>()) == chestNo) {
+                alterBalance(player, "coins", number(row[2], "coins"));
+                alterBalance(player, "cash", number(row[2], "cash"));
+                break;
+            }
+        }
+    }
+    return APPLIED;
+}
+
+std::string GameRules::rateGame(Player& player, const Value& params) const {
+    std::string platform = text(params, "platform");
+    Value& ratings = player.user["ratings"];
+    if (!ratings.is_object())
+        ratings = Value::object();
+    if (platform.empty() || ratings.contains(platform))
+        return refused("rated before on this platform");
+    ratings[platform] = true;
+    alterBalance(player, "coins", _data.configNumber("RATE_PANEL_BONUS", 0));
+    return APPLIED;
+}
+
+void GameRules::refillLives(Player& player) const {
+    Value& lives = lifeRecord(player);
+    lives["lives"] = std::max(number(lives, "lives"), number(lives, "lifeSlots", 5));
+}
+
+std::string GameRules::changeLives(Player& player, const std::string& endpoint) const {
+    Value& lives = lifeRecord(player);
+    double current = number(lives, "lives");
+    if (endpoint == "single/removeLife") {
+        if (number(lives, "freeLives") > 0)
+            return APPLIED;
+        if (current < 1)
+            return refused("no life left");
+        lives["lives"] = current - 1;
+    } else if (endpoint == "single/addLife") {
+        lives["lives"] = std::min(current + 1, std::max(current, number(lives, "lifeSlots", 5)));
+    } else {
+        refillLives(player);
+    }
+    return APPLIED;
+}
+
+std::string GameRules::changeHelper(Player& player, const std::string& name, int amount) const {
+    if (name.empty())
+        return refused("no booster named");
+    if (name == "life")
+        return changeLives(player, amount > 0 ? "single/addLife" : "single/removeLife");
+    Value& record = player.helpers[name];
+    if (!record.is_object())
+        record = {{"amount", 0}, {"cooldown", 0}};
+    std::int64_t owned = whole(number(record, "amount"));
+    if (owned + amount < 0)
+        return refused("no unit of " + name + " left");
+    record["amount"] = owned + amount;
+    return APPLIED;
+}
+
+std::string GameRules::changeSale(Player& player, const Value& params, bool enable) const {
+    std::string saleId = text(params, "saleId");
+    if (saleId.empty())
+        return refused("no sale id");
+    Value& record = profile(player);
+    if (enable) {
+        record["specialSale"] = {{"saleId", saleId},
+                                 {"cooldown", whole(_data.configNumber("SPECIAL_SALE_COOLDOWN", 0))}};
+    } else if (record["specialSale"].is_object() && text(record["specialSale"], "saleId") == saleId) {
+        record["specialSale"] = nullptr;
+    }
+    return APPLIED;
+}
+
+std::string GameRules::awardTrophy(Player& player, const Value& params) const {
+    Value& trophies = list(profile(player), "trophies");
+    double id = number(params, "trophyId", std::nan(""));
+    if (std::isnan(id))
+        return refused("no trophy id");
+    if (std::find(trophies.begin(), trophies.end(), Value(whole(id))) == trophies.end())
+        trophies.push_back(whole(id));
+    return APPLIED;
+}
+
+void GameRules::creditAwards(Player& player, const Value& awards) const {
+    if (!awards.is_object())
+        return;
+    alterBalance(player, "coins", number(awards, "coins"));
+    alterBalance(player, "cash", number(awards, "cash"));
+    Value& lives = lifeRecord(player);
+    lives["freeLives"] = whole(number(lives, "freeLives") + number(awards, "lives"));
+    if (auto helpers = awards.find("helpers"); helpers != awards.end() && helpers->is_object()) {
+        for (const auto& [name, amount] : helpers->items()) {
+            if (amount.is_number())
+                changeHelper(player, name, static_cast<int>(whole(amount.get<double>())));
+        }
+    }
+}
+
+std::string GameRules::endGameCall(Player& player, const std::string& endpoint, const Value& params,
+                                   std::int64_t nowMs) const {
+    Value& loop = player.endGame;
+    if (endpoint == "single/startEndGame") {
+        std::int64_t completed = loop.is_object() ? whole(number(loop, "complete_sets")) : 0;
+        loop = {{"current_level", 1},
+                {"complete_sets", completed},
+                {"seed", whole(number(params, "seed"))},
+                {"history", Value::array()},
+                {"active", true},
+                {"expire", -1},
+                {"level_count", whole(number(params, "level_count"))}};
+        return APPLIED;
+    }
+    if (!loop.is_object())
+        return refused("no end-game set was started");
+    if (endpoint == "single/completeEndGame") {
+        creditAwards(player, params.contains("awards_data") ? params["awards_data"] : Value());
+        loop["current_level"] = whole(number(loop, "current_level", 1)) + 1;
+        if (flag(params, "set_complete")) {
+            loop["complete_sets"] = whole(number(loop, "complete_sets")) + 1;
+            if (number(loop, "expire", -1) > 0) {
+                loop["active"] = false;
+                loop["expire"] = -1;
+            }
+        }
+    } else if (endpoint == "single/failEndGame") {
+        Value& history = list(loop, "history");
+        history.push_back(
+            {{"level", whole(number(params, "end_game_level"))}, {"close", flag(params, "is_close")}});
+    } else if (endpoint == "single/setEndGameExpire") {
+        double perLevel = number(_content, "endGameSecondsPerLevel", 86400);
+        double levels = std::max(1.0, number(params, "levels_remaining", 1));
+        loop["expire"] = nowMs / 1000 + whole(levels * perLevel);
+    } else if (endpoint == "single/removeEndGameExpire") {
+        loop["expire"] = -1;
+    } else if (endpoint == "single/setEndGameActive") {
+        loop["active"] = flag(params, "active");
+    }
+    return APPLIED;
+}
+
+std::int64_t GameRules::spin(Player& player, bool paid, std::int64_t nowMs) const {
+    const Value& bonus = _content["dailyBonus"];
+    const Value& config = bonus["config"];
+    Value& state = player.dailyBonus;
+    bool free = flag(state, "freeSpin") || number(state, "nextFreeSpin") <= static_cast<double>(nowMs / 1000);
+    if (paid || !free) {
+        const char* currency = text(config, "spinCostCurrency") == "cash" ? "cash" : "coins";
+        double cost = number(config, "spinCost");
+        if (cost <= 0 || number(player.user, currency) < cost)
+            return 0;
+        alterBalance(player, currency, -cost);
+    }
+    const Value& table = config["payTable"];
+    if (!table.is_array() || table.empty())
+        return 0;
+    // Any fair pick serves: the client shows whichever award it is told.
+    const Value& row = table[static_cast<std::size_t>(nowMs) % table.size()];
+    const Value& award = row["award"];
+    alterBalance(player, "coins", number(award, "coins"));
+    alterBalance(player, "cash", number(award, "cash"));
+    if (std::string helper = text(award, "helper"); !helper.empty())
+        changeHelper(player, helper, 1);
+    state["freeSpin"] = false;
+    state["nextFreeSpin"] = nowMs / 1000 + whole(number(bonus, "cooldown", 86400));
+    return whole(number(row, "id"));
+}
+
+bool GameRules::creditProduct(Player& player, const std::string& packageId) const {
+    const Value& products = _content["products"];
+    for (const auto& [panel, offer] : products.items()) {
+        const Value& packages = offer.contains("packages") ? offer["packages"] : Value();
+        if (!packages.is_array())
+            continue;
+        for (const Value& product : packages) {
+            if (text(product, "id") != packageId)
+                continue;
+            const Value& award = product["award"];
+            alterBalance(player, "coins", number(award, "coins"));
+            alterBalance(player, "cash", number(award, "cash"));
+            if (number(award, "lives") > 0)
+                refillLives(player);
+            return true;
+        }
+    }
+    return false;
+}
+
+Value GameRules::helpersList(const Player& player) const {
+    Value helpers = Value::array();
+    if (player.helpers.is_object()) {
+        for (const auto& [name, record] : player.helpers.items()) {
+            helpers.push_back({{"name", name},
+                               {"amount", whole(number(record, "amount"))},
+                               {"cooldown", whole(number(record, "cooldown"))}});
+        }
+    }
+    return helpers;
+}
+
+Value GameRules::dailyBonusRecord(const Player& player, std::int64_t nowMs) const {
+    const Value& bonus = _content["dailyBonus"];
+    double next = number(player.dailyBonus, "nextFreeSpin");
+    double left = std::max(0.0, next - static_cast<double>(nowMs / 1000));
+    return {{"config", bonus["config"]},
+            {"freeSpin", flag(player.dailyBonus, "freeSpin") || left <= 0},
+            {"returnDays", 0},
+            {"timeOut", left},
+            {"dailyBonusCooldown", whole(number(bonus, "cooldown", 86400))}};
+}
+
+}  // namespace dromly::server

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "GameDataFile.h"
+#include "Player.h"
+#include "platform/value/Value.h"
+
+namespace dromly::server {
+
+class PlayerStore;
+
+// The server's side of every call: what a queued call changes in the
+// player's records, and the answers of the immediate calls. The client
+// changes its own copy first and tells the server afterwards, so these
+// rules mirror the client's (the same game data tables and settings) to
+// keep both copies equal; the next start-up reply hands the server's copy
+// back. Times are server seconds unless named in milliseconds.
+class GameRules {
+public:
+    // What one queued call came to, stored beside it.
+    static inline const std::string APPLIED = "applied";
+    static inline const std::string UNKNOWN = "unknownEndpoint";
+
+    GameRules(const GameDataFile& data, const platform::Value& content);
+
+    Player newPlayer(const std::string& userId, std::int64_t nowMs) const;
+    // Time passed since the records were last touched: lives regenerate,
+    // unlimited lives and the daily bonus countdown run down.
+    void catchUp(Player& player, std::int64_t nowMs) const;
+
+    bool knowsQueued(const std::string& endpoint) const { return _queued.contains(endpoint); }
+    // APPLIED, UNKNOWN, or "refused: why" (the call is kept, nothing changes).
+    std::string apply(Player& player, const std::string& endpoint, const platform::Value& params,
+                      std::int64_t nowMs, PlayerStore& store) const;
+
+    // The daily bonus spin: the awarded pay-table id, credited here; 0 when
+    // a paid spin cannot be paid for.
+    std::int64_t spin(Player& player, bool paid, std::int64_t nowMs) const;
+    // A verified purchase credits the product's award; false for an unknown
+    // product.
+    bool creditProduct(Player& player, const std::string& packageId) const;
+
+    platform::Value helpersList(const Player& player) const;
+    platform::Value dailyBonusRecord(const Player& player, std::int64_t nowMs) const;
+    const platform::Value& content() const { return _content; }
+
+private:
+    using Rule = std::function<std::string(const GameRules&, Player&, const platform::Value&, std::int64_t,
+                                           PlayerStore&)>;
+
+    std::string saveUserData(Player& player, const platform::Value& params) const;
+    std::string alterBalance(Player& player, const char* currency, double amount) const;
+    std::string buyValue(Player& player, const platform::Value& params) const;
+    std::string openChest(Player& player, const platform::Value& params) const;
+    std::string rateGame(Player& player, const platform::Value& params) const;
+    std::string changeLives(Player& player, const std::string& endpoint) const;
+    std::string changeHelper(Player& player, const std::string& name, int amount) const;
+    std::string changeSale(Player& player, const platform::Value& params, bool enable) const;
+    std::string awardTrophy(Player& player, const platform::Value& params) const;
+    std::string endGameCall(Player& player, const std::string& endpoint, const platform::Value& params,
+                            std::int64_t nowMs) const;
+    void creditAwards(Player& player, const platform::Value& awards) const;
+    void raiseExperience(Player& player, double score) const;
+    void refillLives(Player& player) const;
+    double freeLifeTime() const;
+
+    const GameDataFile& _data;
+    platform::Value _content;
+    std::map<std::string, Rule> _queued;
+};
+
+}  // namespace dromly::server

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "ApiCalls.h"
+#include "Database.h"
+#include "GameDataFile.h"
+#include "GameRules.h"
+#include "PlayerStore.h"
+#include "ServerSettings.h"
+#include "WireFraming.h"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace dromly::server {
+
+// The HTTP side: the API under the root ("/single/initGame",
+// "/processCalls", ...), the plain form posts "/sendGift", "/log" and
+// "/analytics", and the game data file under ".../assets/mobileData.bin".
+// Requests are served one at a time, each in one database transaction.
+class GameServer {
+public:
+    explicit GameServer(ServerSettings settings);
+    ~GameServer();
+    GameServer(const GameServer&) = delete;
+    GameServer& operator=(const GameServer&) = delete;
+
+    // Binds the address; the port actually bound (the free one for port 0),
+    // or -1 with the reason on standard error.
+    int bind();
+    // Serves until `stop`.
+    bool listen();
+    void stop();
+
+private:
+    void serveApi(const httplib::Request& request, httplib::Response& response);
+    void serveForm(const std::string& kind, const httplib::Request& request, httplib::Response& response);
+    void serveGameData(httplib::Response& response);
+    void answer(httplib::Response& response, const ApiCalls::Result& result, bool framed);
+    std::string baseUrl(const httplib::Request& request) const;
+
+    ServerSettings _settings;
+    Database _db;
+    PlayerStore _store;
+    GameDataFile _data;
+    GameRules _rules;
+    WireFraming _framing;
+    ApiCalls _calls;
+    std::unique_ptr<httplib::Server> _http;
+    std::mutex _serving;
+    int _port = -1;
+};
+
+}  // namespace dromly::server

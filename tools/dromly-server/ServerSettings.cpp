@@ -1,0 +1,134 @@
+#include "ServerSettings.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+
+namespace dromly::server {
+
+namespace {
+
+template <class T>
+bool number(const std::string& text, T& value) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+bool ServerSettings::parse(const std::vector<std::string>& args, ServerSettings& settings,
+                           std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--help" || arg == "-h") {
+            settings.help = true;
+        } else if (arg == "--port") {
+            int port = 0;
+            if (!value(text))
+                return false;
+            if (!number(text, port) || port < 0 || port > 65535) {
+                error = "--port takes a port number (0 picks a free one), not " + text;
+                return false;
+            }
+            settings.port = port;
+        } else if (arg == "--host") {
+            if (!value(settings.host))
+                return false;
+        } else if (arg == "--db") {
+            if (!value(settings.database))
+                return false;
+        } else if (arg == "--data") {
+            if (!value(settings.dataFile))
+                return false;
+        } else if (arg == "--data-rev") {
+            if (!value(text))
+                return false;
+            if (!number(text, settings.dataRevision) || settings.dataRevision < 1) {
+                error = "--data-rev takes a positive revision, not " + text;
+                return false;
+            }
+        } else if (arg == "--assets-path") {
+            if (!value(settings.assetsPath))
+                return false;
+        } else if (arg == "--key") {
+            if (!value(settings.key))
+                return false;
+        } else if (arg == "--cipher-key") {
+            if (!value(settings.cipherKey))
+                return false;
+        } else if (arg == "--signature") {
+            settings.useSignature = true;
+        } else if (arg == "--message-ids") {
+            settings.useMessageId = true;
+        } else if (arg == "--cipher") {
+            settings.useCipher = true;
+        } else if (arg == "--max-body") {
+            if (!value(text))
+                return false;
+            if (!number(text, settings.maxBody) || settings.maxBody == 0) {
+                error = "--max-body takes a number of bytes, not " + text;
+                return false;
+            }
+        } else {
+            error = "unknown option " + arg;
+            return false;
+        }
+    }
+    if (settings.help)
+        return true;
+    if (!settings.port) {
+        error = "--port is needed";
+        return false;
+    }
+    if (settings.database.empty()) {
+        error = "--db is needed";
+        return false;
+    }
+    return true;
+}
+
+void ServerSettings::takeDefaults(const std::string& executable) {
+    if (key.empty()) {
+        if (const char* fromEnvironment = std::getenv("DROMLY_KEY"))
+            key = fromEnvironment;
+    }
+    if (cipherKey.empty()) {
+        if (const char* fromEnvironment = std::getenv("DROMLY_CIPHER_KEY"))
+            cipherKey = fromEnvironment;
+    }
+    if (dataFile.empty()) {
+        // build/tools/dromly-server -> build/data/mobileData.bin
+        std::error_code code;
+        auto path = std::filesystem::canonical(executable, code);
+        if (!code)
+            dataFile = (path.parent_path().parent_path() / "data" / "mobileData.bin").string();
+    }
+}
+
+std::string ServerSettings::usage() {
+    return "usage: dromly-server --port N --db FILE [options]\n"
+           "  --port N            listen on this port (0 picks a free one; the address is printed)\n"
+           "  --host H            listen on this address (default 127.0.0.1, loopback only)\n"
+           "  --db FILE           the SQLite database (created when missing)\n"
+           "  --data FILE         the game data file served to clients (default build/data/mobileData.bin)\n"
+           "  --data-rev N        the revision announced for it (default: derived from its content)\n"
+           "  --assets-path URL   the asset base announced to clients (default: this server)\n"
+           "  --key K             the request-signing key (better: DROMLY_KEY in the environment)\n"
+           "  --cipher-key K      the request cipher key (better: DROMLY_CIPHER_KEY)\n"
+           "  --signature         refuse requests whose signature does not match the key\n"
+           "  --message-ids       require a message id on every API request and refuse replays\n"
+           "  --cipher            requests and replies are ciphered with the cipher key\n"
+           "  --max-body BYTES    refuse larger request bodies (default 1048576)\n";
+}
+
+}  // namespace dromly::server

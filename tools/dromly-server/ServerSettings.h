@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dromly::server {
+
+// What the command line and the environment ask of the server. The two keys
+// are secrets: they come from `--key`/`--cipher-key` or, better (a command
+// line is visible to every user of the machine), from DROMLY_KEY and
+// DROMLY_CIPHER_KEY, the same variables the game reads; neither is ever
+// written to the log.
+struct ServerSettings {
+    static inline constexpr std::size_t DEFAULT_MAX_BODY = 1u << 20;
+
+    std::string host = "127.0.0.1";
+    std::optional<int> port;
+    std::string database;
+    std::string dataFile;
+    std::int64_t dataRevision = 0;
+    std::string assetsPath;
+    std::string key;
+    std::string cipherKey;
+    bool useSignature = false;
+    bool useMessageId = false;
+    bool useCipher = false;
+    std::size_t maxBody = DEFAULT_MAX_BODY;
+    bool help = false;
+
+    // False, with the reason in `error`, for anything it cannot use.
+    static bool parse(const std::vector<std::string>& args, ServerSettings& settings, std::string& error);
+    // Fills what the command line left out from the environment and the
+    // build tree beside the executable.
+    void takeDefaults(const std::string& executable);
+    static std::string usage();
+};
+
+}  // namespace dromly::server
