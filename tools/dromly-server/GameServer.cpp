@@ -124,8 +124,8 @@ bool GameServer::listen() {
     return _http->listen_after_bind();
 }
 
-void GameServer::stop() {
-    _http->stop();
+void GameServer::finishServing() {
+    _serving.lock();
 }
 
 std::string GameServer::baseUrl(const httplib::Request& request) const {

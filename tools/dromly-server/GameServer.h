@@ -34,9 +34,12 @@ public:
     // Binds the address; the port actually bound (the free one for port 0),
     // or -1 with the reason on standard error.
     int bind();
-    // Serves until `stop`.
+    // Serves until the listening socket fails.
     bool listen();
-    void stop();
+    // Waits for the request being served to be answered and serves no
+    // other: every answered request is committed, so the process may end
+    // right after without waiting for idle connections to time out.
+    void finishServing();
 
 private:
     void serveApi(const httplib::Request& request, httplib::Response& response);

@@ -1,5 +1,6 @@
 #include <signal.h>
 
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -46,16 +47,18 @@ int main(int argc, char** argv) {
         std::thread stopper([&] {
             int signal = 0;
             sigwait(&stopping, &signal);
-            server.stop();
+            if (signal == SIGTERM || signal == SIGINT) {
+                server.finishServing();
+                std::cerr << "dromly-server: stopped\n";
+                std::_Exit(0);
+            }
         });
+        stopper.detach();
         std::cout << "dromly-server: listening on http://" << settings.host << ":" << port << std::endl;
-        bool served = server.listen();
-        // Wake the stopper when the server ended on its own.
-        if (stopper.joinable()) {
-            pthread_kill(stopper.native_handle(), SIGTERM);
-            stopper.join();
-        }
-        return served ? 0 : 1;
+        server.listen();
+        // Only a failure of the listening socket ends `listen`.
+        std::cerr << "dromly-server: the listening socket failed\n";
+        std::_Exit(1);
     } catch (const std::exception& failure) {
         std::cerr << "dromly-server: " << failure.what() << "\n";
         return 1;

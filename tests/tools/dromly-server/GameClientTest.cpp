@@ -65,7 +65,8 @@ protected:
     }
 
     TempFolder folder;
-    servertest::ServerProcess server{(folder.path() / "server.db").string(), {"--data", servertest::GAME_DATA}};
+    servertest::ServerProcess server{(folder.path() / "server.db").string(),
+                                     {"--data", servertest::GAME_DATA}};
     std::shared_ptr<platform::CurlHttpClient> client = std::make_shared<platform::CurlHttpClient>();
 };
 
@@ -97,10 +98,14 @@ TEST_F(GameClientTest, AFirstLaunchBecomesAGuestAndTheNextLaunchContinuesThePlay
 TEST_F(GameClientTest, TheStartUpReplyHoldsWhatTheLoadingChainAndTheFeedingRead) {
     Value reply = launch();
     ASSERT_TRUE(reply.is_object());
-    for (const char* key : {"revisions", "experimentId", "assetsPath", "debug", "firstRun", "currentTime",
-                            "isBuyer", "splitModifier", "showNewPlayerSale", "autoPop", "notification", "userData",
-                            "fbData", "helpers", "lives", "dailyBonus", "tutorials", "profile", "products",
-                            "endGame", "ads", "config"})
+    for (const char* key : {"revisions",  "experimentId",  "assetsPath",
+                            "debug",      "firstRun",      "currentTime",
+                            "isBuyer",    "splitModifier", "showNewPlayerSale",
+                            "autoPop",    "notification",  "userData",
+                            "fbData",     "helpers",       "lives",
+                            "dailyBonus", "tutorials",     "profile",
+                            "products",   "endGame",       "ads",
+                            "config"})
         EXPECT_TRUE(reply.contains(key)) << key;
     for (const char* key : {"dataRev", "dataRevExperiment", "graphicsRev", "soundsRev"})
         EXPECT_TRUE(reply["revisions"][key].is_string()) << key;
@@ -119,8 +124,8 @@ TEST_F(GameClientTest, TheGameDataFileIsServedWhereTheClientLooksForIt) {
     ASSERT_TRUE(reply.is_object());
     // The remote base is the asset path followed by the major version; the
     // file lies under it with the announced revision.
-    std::string address = reply["assetsPath"].get<std::string>() + "v10.0" + "/assets/mobileData.bin?rev=" +
-                          reply["revisions"]["dataRev"].get<std::string>();
+    std::string address = reply["assetsPath"].get<std::string>() + "v10.0" +
+                          "/assets/mobileData.bin?rev=" + reply["revisions"]["dataRev"].get<std::string>();
     std::optional<std::string> body;
     ServiceCaller::call(
         address, [&](const std::string& bytes) { body = bytes; }, [&] { body = "<failed>"; }, {}, {}, "GET");

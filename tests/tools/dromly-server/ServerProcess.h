@@ -10,8 +10,8 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -34,7 +34,9 @@ class ServerProcess {
 public:
     ServerProcess(std::string database, std::vector<std::string> options = {},
                   std::map<std::string, std::string> environment = {})
-        : _database(std::move(database)), _options(std::move(options)), _environment(std::move(environment)) {}
+        : _database(std::move(database)),
+          _options(std::move(options)),
+          _environment(std::move(environment)) {}
     ~ServerProcess() { stop(); }
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
