@@ -364,12 +364,13 @@ std::string GameRules::changeHelper(Player& player, const std::string& name, int
         return refused("no booster named");
     if (name == "life")
         return changeLives(player, amount > 0 ? "single/addLife" : "single/removeLife");
+    auto held = player.helpers.find(name);
+    std::int64_t owned = held == player.helpers.end() ? 0 : whole(number(*held, "amount"));
+    if (owned + amount < 0)
+        return refused("no unit of " + name + " left");
     Value& record = player.helpers[name];
     if (!record.is_object())
         record = {{"amount", 0}, {"cooldown", 0}};
-    std::int64_t owned = whole(number(record, "amount"));
-    if (owned + amount < 0)
-        return refused("no unit of " + name + " left");
     record["amount"] = owned + amount;
     return APPLIED;
 }

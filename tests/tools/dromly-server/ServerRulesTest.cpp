@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ServerProcess.h"
+#include "platform/codec/Digest.h"
+#include "platform/codec/JsonText.h"
+#include "platform/net/CurlHttpClient.h"
+#include "platform/net/HttpRequest.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using platform::Value;
+
+struct Reply {
+    int status = 0;
+    Value body;
+};
+
+// What the server keeps of the calls it is sent, seen through its replies.
+class ServerRulesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.start());
+        guest = signUp("");
+    }
+
+    Reply api(const std::string& endpoint, const Value& params, const std::string& userId) {
+        platform::HttpRequest request;
+        request.url = server.url("/" + endpoint);
+        request.headers = {{"USERID", userId}, {"SIGNATURE", ""}, {"MESSAGEID", ""}};
+        request.setForm(
+            std::vector<std::pair<std::string, std::string>>{{"data", platform::JsonText::write(params)}});
+        return send(std::move(request));
+    }
+    Reply form(const std::string& path, const std::vector<std::pair<std::string, std::string>>& fields) {
+        platform::HttpRequest request;
+        request.url = server.url(path);
+        request.setForm(fields);
+        return send(std::move(request));
+    }
+    Reply send(platform::HttpRequest request) {
+        std::optional<Reply> reply;
+        client.send(
+            std::move(request),
+            [&](const platform::HttpResponse& r) {
+                auto parsed = platform::JsonText::parse(r.body);
+                reply = Reply{r.status, parsed ? parsed.value() : Value(r.body)};
+            },
+            [&](const platform::HttpError& e) {
+                reply = Reply{e.status, Value(e.body)};
+            });
+        servertest::runUntil(client, [&] { return reply.has_value(); });
+        return reply.value_or(Reply{});
+    }
+    std::string signUp(const std::string& userId, const Value& token = nullptr) {
+        Reply reply =
+            api("single/initGame", {{"token", token}, {"ver", "v10.0.680"}, {"platform", "Android"}}, userId);
+        return reply.status == 200 ? reply.body["userData"]["userId"].get<std::string>() : "";
+    }
+    Value init(const std::string& userId) {
+        return api("single/initGame", {{"token", nullptr}, {"ver", "v10.0.680"}, {"platform", "Android"}},
+                   userId)
+            .body;
+    }
+    Value batch(const std::vector<std::pair<std::string, Value>>& calls, const std::string& userId = "") {
+        Value list = Value::array();
+        for (const auto& [endpoint, params] : calls)
+            list.push_back({{"endpoint", endpoint},
+                            {"params", params},
+                            {"isEncrypted", false},
+                            {"pendingAnswer", false}});
+        return api("processCalls", list, userId.empty() ? guest : userId).body;
+    }
+
+    TempFolder folder;
+    servertest::ServerProcess server{(folder.path() / "server.db").string()};
+    platform::CurlHttpClient client;
+    std::string guest;
+};
+
+TEST_F(ServerRulesTest, LevelResultsKeepTheBestScoreAndStarsInTheCompactLists) {
+    batch(
+        {{"single/saveUserData", {{"levelNo", 5}, {"score", 900}, {"stars", 2}, {"fails", 0}, {"fuuu", 1}}},
+         {"single/saveUserData", {{"levelNo", 2}, {"score", 300}, {"stars", 1}, {"fails", 4}, {"fuuu", 0}}},
+         {"single/saveUserData", {{"levelNo", 5}, {"score", 400}, {"stars", 1}, {"fails", 0}, {"fuuu", 1}}}});
+    Value user = init(guest)["userData"];
+    EXPECT_EQ(user["levelNums"], Value::parse("[5,2]"));
+    EXPECT_EQ(user["highScores"], Value::parse("[900,300]")) << "a worse score keeps the best";
+    EXPECT_EQ(user["levelStars"], Value::parse("[2,1]"));
+    EXPECT_EQ(user["levelFails"], Value::parse("[0,4]"));
+    EXPECT_EQ(user["fuuuFactor"], Value::parse("[1,0]"));
+}
+
+TEST_F(ServerRulesTest, QueuedCallsChangeTheRecordsTheNextStartUpHandsBack) {
+    int coins = init(guest)["userData"]["coins"].get<int>();
+    Value results = batch({{"removeCoins", {{"amount", 30}}},
+                           {"removeCoins", {{"amount", -100}}},
+                           {"addHelper", {{"helper", "hammer"}}},
+                           {"addHelper", {{"helper", "hammer"}}},
+                           {"removeHelper", {{"helper", "hammer"}}},
+                           {"removeHelper", {{"helper", "bomb"}}},
+                           {"setTutorialStep", {{"tutorialStep", "level9_0_extraMovesPrelevel"}}},
+                           {"changeLocale", {{"locale", "de"}}},
+                           {"rateGame", {{"platform", "Android"}}},
+                           {"rateGame", {{"platform", "Android"}}},
+                           {"single/removeLife", nullptr},
+                           {"single/removeLife", nullptr}})["results"];
+    std::vector<std::string> outcomes;
+    for (const Value& result : results)
+        outcomes.push_back(result["outcome"].get<std::string>());
+    EXPECT_EQ(outcomes,
+              (std::vector<std::string>{"applied", "applied", "applied", "applied", "applied",
+                                        "refused: no unit of bomb left", "applied", "applied", "applied",
+                                        "refused: rated before on this platform", "applied", "applied"}));
+    Value reply = init(guest);
+    EXPECT_EQ(reply["userData"]["coins"], coins - 30 + 100) << "a negative spending is a credit";
+    EXPECT_EQ(reply["helpers"], Value::parse(R"([{"name":"hammer","amount":1,"cooldown":0}])"));
+    EXPECT_EQ(reply["tutorials"], Value::parse(R"({"level9_0_extraMovesPrelevel":true})"));
+    EXPECT_EQ(reply["userData"]["locale"], "de");
+    EXPECT_EQ(reply["userData"]["ratings"], Value::parse(R"({"Android":true})"));
+    EXPECT_NEAR(reply["lives"]["lives"].get<double>(), 3, 0.01);
+
+    batch({{"single/buyLives", nullptr}});
+    EXPECT_EQ(api("single/getLives", Value::object(), guest).body["lives"], 5);
+}
+
+TEST_F(ServerRulesTest, TheDailySpinIsFreeOnceThenPaidAndCreditsItsAward) {
+    Value before = init(guest);
+    EXPECT_EQ(before["dailyBonus"]["freeSpin"], true);
+    Reply free = api("single/awardDailyBonus", {{"paid", false}, {"token", nullptr}}, guest);
+    ASSERT_EQ(free.status, 200);
+    ASSERT_TRUE(free.body.is_number());
+    Value after = init(guest);
+    EXPECT_EQ(after["dailyBonus"]["freeSpin"], false);
+    EXPECT_GT(after["dailyBonus"]["timeOut"].get<double>(), 86000);
+
+    Reply paid = api("single/awardDailyBonus", {{"paid", true}, {"token", nullptr}}, guest);
+    ASSERT_EQ(paid.status, 200);
+    Value table = after["dailyBonus"]["config"]["payTable"];
+    Value award;
+    for (const Value& row : table)
+        if (row["id"] == paid.body)
+            award = row["award"];
+    ASSERT_TRUE(award.is_object()) << "the answer is an id of the pay table";
+    EXPECT_EQ(init(guest)["userData"]["coins"],
+              after["userData"]["coins"].get<int>() - 20 + award["coins"].get<int>())
+        << "the spin cost is taken and the award paid";
+}
+
+TEST_F(ServerRulesTest, AReceiptIsVerifiedOnceAndCreditsItsProduct) {
+    int coins = init(guest)["userData"]["coins"].get<int>();
+    Value purchase = {{"packageId", "coins_2"}, {"orderId", "GPA.1"}, {"receipt", "r"},
+                      {"signature", "s"},       {"currency", "USD"},  {"platform", "Android"},
+                      {"isGuest", true},        {"sandbox", true}};
+    struct Case {
+        std::string what;
+        Value change;
+        int status;
+    };
+    for (const Case& c :
+         {Case{"accepted", Value::object(), 800}, Case{"the same order again", Value::object(), 802},
+          Case{"no receipt", {{"orderId", "GPA.2"}, {"receipt", ""}}, 801},
+          Case{"unknown product", {{"orderId", "GPA.3"}, {"packageId", "gold_bars"}}, 803}}) {
+        SCOPED_TRACE(c.what);
+        Value params = purchase;
+        params.update(c.change);
+        Value reply = api("verifyPayment", params, guest).body;
+        EXPECT_EQ(reply["transactionStatus"], c.status);
+        EXPECT_EQ(reply["orderId"], params["orderId"]);
+    }
+    Value reply = init(guest);
+    EXPECT_EQ(reply["userData"]["coins"], coins + 550) << "credited once";
+    EXPECT_EQ(reply["isBuyer"], true);
+}
+
+TEST_F(ServerRulesTest, AGuestMergedIntoASocialAccountKeepsItsProgressUnderTheNewId) {
+    batch(
+        {{"single/saveUserData", {{"levelNo", 1}, {"score", 700}, {"stars", 3}, {"fails", 0}, {"fuuu", 0}}}});
+    Value merged =
+        api("single/mergeGuestToFb", {{"guestId", guest}, {"token", "tok"}, {"platform", "Android"}}, "10001")
+            .body;
+    EXPECT_EQ(merged["userId"], "10001");
+    Value reply = init("10001");
+    EXPECT_EQ(reply["userData"]["userId"], "10001");
+    EXPECT_EQ(reply["userData"]["highScores"], Value::parse("[700]"));
+    EXPECT_EQ(api("single/getLives", Value::object(), guest).status, 403) << "the guest id is gone";
+
+    // A new social account comes with its token; an unknown guest does not.
+    EXPECT_EQ(signUp("10002", "tok2"), "10002");
+    EXPECT_EQ(signUp("GUESTffff"), "");
+    EXPECT_EQ(signUp("10003"), "") << "no token, no new account";
+}
+
+TEST_F(ServerRulesTest, AGiftSentToAPlayerWaitsInItsStartUpReplyUntilDeleted) {
+    std::string friendId = signUp("");
+    Reply sent = form("/sendGift", {{"src_user_id", guest},
+                                    {"dst_users", "[\"" + friendId + "\"]"},
+                                    {"payload", R"({"gift": "life", "qty": 1})"}});
+    EXPECT_EQ(sent.body["sent"], 1);
+    Value gifts = init(friendId)["fbData"]["gifts"];
+    ASSERT_EQ(gifts.size(), 1u);
+    EXPECT_EQ(gifts[0]["from"]["id"], guest);
+    EXPECT_EQ(gifts[0]["data"], Value::parse(R"({"gift":"life","qty":"1"})"));
+    batch({{"deleteMessages", {{"requests", Value::array({gifts[0]["id"]})}}}}, friendId);
+    EXPECT_TRUE(init(friendId)["fbData"]["gifts"].empty());
+    EXPECT_EQ(form("/sendGift", {{"src_user_id", "nobody"}, {"dst_users", "[]"}, {"payload", "{}"}}).status,
+              403);
+}
+
+TEST_F(ServerRulesTest, ErrorReportsAndAnalyticsAreStoredWithoutTheirTokens) {
+    Value config = init(guest)["config"];
+    EXPECT_EQ(config["loggingEndpoint"], server.url("/log"));
+    EXPECT_EQ(config["awsRelayEndpoint"], server.url("/analytics"));
+    EXPECT_EQ(form("/log", {{"log", "boom"}, {"userId", guest}, {"ver", "v10.0.680"}}).status, 200);
+    std::string token = "analytics-token";
+    std::string hash = platform::Digest::md5Hex(token + guest);
+    EXPECT_EQ(
+        form("/analytics", {{"userId", guest}, {"token", token}, {"hash", hash}, {"data", "[]"}}).status,
+        200);
+    EXPECT_EQ(form("/analytics", {{"userId", guest}, {"token", token}, {"hash", "0"}, {"data", "[]"}}).status,
+              403);
+    auto stored = servertest::rows(server.database(), "SELECT kind, fields FROM reports ORDER BY id");
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0][0], "errorLog");
+    EXPECT_EQ(stored[1][0], "analytics");
+    EXPECT_EQ(stored[1][1].find(token), std::string::npos) << "the token is not kept";
+}
+
+}  // namespace
