@@ -1,21 +1,11 @@
 #include "Options.h"
 
-#include <charconv>
 #include <cmath>
 #include <fstream>
 
+#include "platform/value/NumberText.h"
+
 namespace dromly {
-
-namespace {
-
-template <class T>
-bool number(const std::string& text, T& value) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end;
-}
-
-}  // namespace
 
 bool Options::parseTap(const std::string& text, Tap& tap) {
     auto comma = text.find(',');
@@ -23,9 +13,9 @@ bool Options::parseTap(const std::string& text, Tap& tap) {
     if (comma == std::string::npos || at == std::string::npos || at < comma)
         return false;
     Tap parsed;
-    if (!number(text.substr(0, comma), parsed.x) ||
-        !number(text.substr(comma + 1, at - comma - 1), parsed.y) ||
-        !number(text.substr(at + 1), parsed.frame))
+    if (!platform::NumberText::parse(text.substr(0, comma), parsed.x) ||
+        !platform::NumberText::parse(text.substr(comma + 1, at - comma - 1), parsed.y) ||
+        !platform::NumberText::parse(text.substr(at + 1), parsed.frame))
         return false;
     if (!std::isfinite(parsed.x) || !std::isfinite(parsed.y) || parsed.frame < 1)
         return false;
@@ -79,7 +69,7 @@ bool Options::parse(int argc, char** argv, Options& options, std::string& error)
             long frames = 0;
             if (!value(text))
                 return false;
-            if (!number(text, frames) || frames < 0) {
+            if (!platform::NumberText::parse(text, frames) || frames < 0) {
                 error = "--frames takes a number of frames, not " + text;
                 return false;
             }

@@ -1,21 +1,11 @@
 #include "ServerSettings.h"
 
-#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/value/NumberText.h"
+
 namespace dromly::server {
-
-namespace {
-
-template <class T>
-bool number(const std::string& text, T& value) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end;
-}
-
-}  // namespace
 
 bool ServerSettings::parse(const std::vector<std::string>& args, ServerSettings& settings,
                            std::string& error) {
@@ -36,7 +26,7 @@ bool ServerSettings::parse(const std::vector<std::string>& args, ServerSettings&
             int port = 0;
             if (!value(text))
                 return false;
-            if (!number(text, port) || port < 0 || port > 65535) {
+            if (!platform::NumberText::parse(text, port) || port < 0 || port > 65535) {
                 error = "--port takes a port number (0 picks a free one), not " + text;
                 return false;
             }
@@ -53,7 +43,7 @@ bool ServerSettings::parse(const std::vector<std::string>& args, ServerSettings&
         } else if (arg == "--data-rev") {
             if (!value(text))
                 return false;
-            if (!number(text, settings.dataRevision) || settings.dataRevision < 1) {
+            if (!platform::NumberText::parse(text, settings.dataRevision) || settings.dataRevision < 1) {
                 error = "--data-rev takes a positive revision, not " + text;
                 return false;
             }
@@ -75,7 +65,7 @@ bool ServerSettings::parse(const std::vector<std::string>& args, ServerSettings&
         } else if (arg == "--max-body") {
             if (!value(text))
                 return false;
-            if (!number(text, settings.maxBody) || settings.maxBody == 0) {
+            if (!platform::NumberText::parse(text, settings.maxBody) || settings.maxBody == 0) {
                 error = "--max-body takes a number of bytes, not " + text;
                 return false;
             }
