@@ -17,6 +17,7 @@
 #include "single/controller/InjectorMap.h"
 #include "single/controller/SetupMap.h"
 #include "single/events/TutorialEvent.h"
+#include "single/model/EndGameLoopModel.h"
 #include "single/model/FriendsModel.h"
 #include "single/model/GameModel.h"
 #include "single/model/HelpersModel.h"
@@ -157,6 +158,10 @@ GameModel& Context::gameModel() {
 
 TutorialsModel& Context::tutorialsModel() {
     return service<TutorialsModel>("TutorialsModel");
+}
+
+EndGameLoopModel& Context::endGameLoopModel() {
+    return service<EndGameLoopModel>("EndGameLoopModel");
 }
 
 bool Context::isOnline() {

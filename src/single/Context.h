@@ -35,6 +35,7 @@ class LivesModel;
 class LevelsModel;
 class GameModel;
 class TutorialsModel;
+class EndGameLoopModel;
 
 // The service locator: one instance of every manager, controller and model
 // for the whole run, and the questions every component asks (mobile build?
@@ -94,6 +95,7 @@ public:
     static LevelsModel& levelsModel();
     static GameModel& gameModel();
     static TutorialsModel& tutorialsModel();
+    static EndGameLoopModel& endGameLoopModel();
 
     // Available before the instance exists.
     static bool isMobile() { return _environment == MOBILE_ENVIRONMENT; }

@@ -61,7 +61,7 @@ TEST(DromlyProcess, HeadlessRunCreatesEveryServiceInOrderAndEndsCleanly) {
               (std::vector<std::string>{"AssetsManager", "LayersManager", "ScreensManager", "StorageManager",
                                         "SoundsManager", "LangManager", "CallsMap", "ServiceCaller",
                                         "UserModel", "FriendsModel", "HelpersModel", "LivesModel",
-                                        "LevelsModel", "GameModel", "TutorialsModel"}));
+                                        "LevelsModel", "GameModel", "TutorialsModel", "EndGameLoopModel"}));
     EXPECT_NE(run.err.find("120 frames, 120 drawn"), std::string::npos) << run.err;
 }
 

@@ -107,15 +107,21 @@ public:
     // ancestor's table and adds its own fields after them.
     template <class Owner, class Member>
     FieldTable& add(std::string name, Member Owner::*member) {
+        return addWith<FieldCodec<Member>>(std::move(name), member);
+    }
+
+    // A field stored and read by a codec of its own instead of its type's.
+    template <class Codec, class Owner, class Member>
+    FieldTable& addWith(std::string name, Member Owner::*member) {
         static_assert(std::is_base_of_v<Root, Owner>);
         Field field;
         field.name = std::move(name);
         field.store = [member](Root& target, const platform::Value& value) {
             auto& slot = static_cast<Owner&>(target).*member;
-            slot = FieldCodec<Member>::store(value, slot);
+            slot = Codec::store(value, slot);
         };
         field.read = [member](const Root& target) {
-            return FieldCodec<Member>::read(static_cast<const Owner&>(target).*member);
+            return Codec::read(static_cast<const Owner&>(target).*member);
         };
         _fields.push_back(std::move(field));
         return *this;

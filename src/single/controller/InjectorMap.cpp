@@ -13,6 +13,7 @@
 #include "single/ServiceRegistry.h"
 #include "single/controller/CallsMap.h"
 #include "single/controller/SetupMap.h"
+#include "single/model/EndGameLoopModel.h"
 #include "single/model/FriendsModel.h"
 #include "single/model/GameModel.h"
 #include "single/model/HelpersModel.h"
@@ -83,6 +84,7 @@ void InjectorMap::mapModel() {
     map(std::make_shared<LevelsModel>(), "LevelsModel");
     map(std::make_shared<GameModel>(), "GameModel");
     map(std::make_shared<TutorialsModel>(), "TutorialsModel");
+    map(std::make_shared<EndGameLoopModel>(), "EndGameLoopModel");
 }
 
 }  // namespace dromly

@@ -29,6 +29,12 @@ void UserModel::setToken(const std::string& token) {
     storage.flushData();
 }
 
+int32_t UserModel::value() const {
+    // No user record exists before the first load, and the record is what
+    // holds the lock value.
+    return 0;
+}
+
 void UserModel::stopActiveTimer() {
     if (!ENABLE_ACTIVE_TIME_AWARD)
         return;

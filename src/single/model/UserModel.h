@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,14 @@ public:
     // On mobile a non-empty token is also kept in the active user's record.
     void setToken(const std::string& token);
 
+    // The level being played or last chosen; 0 until a screen or a level sets
+    // it.
+    int32_t currentLevel() const { return _currentLevel; }
+    void setCurrentLevel(int32_t level) { _currentLevel = level; }
+
+    // The lock value the player has bought; 0 while no user record is loaded.
+    int32_t value() const;
+
     // The shell calls this when the application goes to the background.
     void stopActiveTimer();
 
@@ -46,6 +55,7 @@ private:
     std::string _userId;
     std::optional<std::string> _token;
     std::unique_ptr<platform::Timer> _activeTimer;
+    int32_t _currentLevel = 0;
 };
 
 }  // namespace dromly

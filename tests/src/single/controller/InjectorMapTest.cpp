@@ -24,10 +24,10 @@
 namespace dromly::testing {
 namespace {
 
-const std::vector<std::string> ORDER = {"AssetsManager", "LayersManager", "ScreensManager", "StorageManager",
-                                        "SoundsManager", "LangManager",   "CallsMap",       "ServiceCaller",
-                                        "UserModel",     "FriendsModel",  "HelpersModel",   "LivesModel",
-                                        "LevelsModel",   "GameModel",     "TutorialsModel"};
+const std::vector<std::string> ORDER = {
+    "AssetsManager", "LayersManager", "ScreensManager", "StorageManager",  "SoundsManager", "LangManager",
+    "CallsMap",      "ServiceCaller", "UserModel",      "FriendsModel",    "HelpersModel",  "LivesModel",
+    "LevelsModel",   "GameModel",     "TutorialsModel", "EndGameLoopModel"};
 
 class InjectorMapTest : public ShellFixture {};
 

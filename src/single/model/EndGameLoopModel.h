@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/value/Value.h"
+
+namespace dromly {
+
+// The end-game loop: sets of pool levels for players who have passed every
+// released level. What the level flow asks of it so far: whether a loop
+// level is being played, and how much harder its star thresholds are.
+class EndGameLoopModel {
+public:
+    EndGameLoopModel() = default;
+    EndGameLoopModel(const EndGameLoopModel&) = delete;
+    EndGameLoopModel& operator=(const EndGameLoopModel&) = delete;
+
+    // Keeps the game data's END_GAME when the document has it.
+    void loadGameData(const platform::Value& gameData);
+
+    // True while a level of a loop set is being prepared or played.
+    bool isSetStarted() const { return _isSetStarted; }
+    void setIsSetStarted(bool started) { _isSetStarted = started; }
+
+    // Multiplies a level's reference score during a set. 1 while END_GAME
+    // gives no usable factor, so a missing key never zeroes the thresholds.
+    double scoreRequireMultiplier() const { return _scoreRequireMultiplier; }
+
+private:
+    bool _isSetStarted = false;
+    double _scoreRequireMultiplier = 1;
+};
+
+}  // namespace dromly
