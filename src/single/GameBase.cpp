@@ -54,6 +54,7 @@ GameBase::GameBase(platform::Clock& clock, platform::Device& device, platform::N
 
 GameBase::~GameBase() {
     _lifetime.end();
+    LogUtil::setRemotePost(nullptr);
     _exitTimeout.cancel();
     _device.setLifecycleHandler(nullptr);
     _device.setNetworkHandler(nullptr);
@@ -73,6 +74,10 @@ void GameBase::init() {
     _nativeStage.setFrameRate(platform::Clock::FRAMES_PER_SECOND);
 
     SetupMap::basicSetup();
+    // Error reports reach the logging endpoint through the server caller.
+    LogUtil::setRemotePost([](const std::string& url, const platform::Value& form) {
+        ServiceCaller::call(url, nullptr, nullptr, form);
+    });
 
     if (SetupMap::LOG_ERRORS_REMOTELY)
         platform::EventDispatcher::setUncaughtErrorHandler(

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "core/utils/MathUtil.h"
+#include "core/utils/ObjectUtil.h"
 #include "core/utils/ValueConvert.h"
+#include "core/utils/ViewUtil.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/SlicedImage.h"
 
@@ -73,10 +75,7 @@ bool LayoutManager::has(const std::string& key) {
 }
 
 const platform::Value* LayoutManager::field(const platform::Value& record, const char* name) {
-    if (!record.is_object())
-        return nullptr;
-    auto found = record.find(name);
-    return found != record.end() && !found->is_null() ? &*found : nullptr;
+    return ObjectUtil::presentField(record, name);
 }
 
 float LayoutManager::number(const platform::Value& value) {
@@ -84,20 +83,11 @@ float LayoutManager::number(const platform::Value& value) {
 }
 
 platform::Point LayoutManager::toPoint(const platform::Value* record) {
-    if (!record)
-        return {};
-    const platform::Value* x = field(*record, "x");
-    const platform::Value* y = field(*record, "y");
-    return {x ? number(*x) : 0, y ? number(*y) : 0};
+    return ViewUtil::toPoint(record);
 }
 
 platform::Rectangle LayoutManager::toRectangle(const platform::Value* record) {
-    if (!record)
-        return {};
-    platform::Point position = toPoint(record);
-    const platform::Value* width = field(*record, "width");
-    const platform::Value* height = field(*record, "height");
-    return {position.x, position.y, width ? number(*width) : 0, height ? number(*height) : 0};
+    return ViewUtil::toRectangle(record);
 }
 
 platform::Point LayoutManager::askPoint(const LayoutSource& source) {
@@ -145,17 +135,7 @@ void LayoutManager::apply(platform::DisplayObject* object, const LayoutSource& s
 
 void LayoutManager::position(platform::DisplayObject* object, const LayoutSource& source,
                              const std::optional<platform::Point>& offset) {
-    const platform::Value* record = source.record();
-    if (!object || !record)
-        return;
-    if (const platform::Value* x = field(*record, "x"))
-        object->setX(number(*x));
-    if (const platform::Value* y = field(*record, "y"))
-        object->setY(number(*y));
-    if (offset) {
-        object->setX(object->x() + offset->x);
-        object->setY(object->y() + offset->y);
-    }
+    ViewUtil::position(object, source.record(), offset);
 }
 
 void LayoutManager::scale(platform::DisplayObject* object, const LayoutSource& source) {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/managers/LayoutSource.h"
-#include "core/ui/TextStyle.h"
+#include "core/vos/TextStyle.h"
 #include "platform/display/Point.h"
 #include "platform/display/Rectangle.h"
 #include "platform/value/Value.h"

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/ui/TextStyle.h"
+#include "core/vos/TextStyle.h"
 #include "platform/display/ColorMatrixFilter.h"
 #include "platform/display/Image.h"
 #include "platform/display/Rectangle.h"

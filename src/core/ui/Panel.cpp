@@ -5,9 +5,9 @@
 #include "core/events/PanelEvent.h"
 #include "core/managers/LayoutManager.h"
 #include "core/managers/TextureSource.h"
-#include "core/ui/TextStyle.h"
 #include "core/utils/LogUtil.h"
 #include "core/utils/ViewUtil.h"
+#include "core/vos/TextStyle.h"
 #include "platform/display/Scale9Image.h"
 #include "platform/display/Scale9Textures.h"
 

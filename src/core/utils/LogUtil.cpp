@@ -2,7 +2,6 @@
 
 #include <iostream>
 
-#include "core/service/ServiceCaller.h"
 #include "core/utils/ValueConvert.h"
 #include "core/utils/ViewUtil.h"
 #include "platform/codec/JsonText.h"
@@ -16,10 +15,23 @@ LogUtil::Console& console() {
     return sink;
 }
 
+LogUtil::RemotePost& remotePost() {
+    static LogUtil::RemotePost post;
+    return post;
+}
+
 }  // namespace
 
 void LogUtil::setConsole(Console sink) {
     console() = std::move(sink);
+}
+
+void LogUtil::setRemotePost(RemotePost post) {
+    remotePost() = std::move(post);
+}
+
+bool LogUtil::hasRemotePost() {
+    return static_cast<bool>(remotePost());
 }
 
 LogUtil::Context& LogUtil::context() {
@@ -51,7 +63,7 @@ bool LogUtil::filtered(const std::string& json) {
 }
 
 void LogUtil::logRemotely(const platform::Value& report) {
-    if (!REMOTE_LOGGING_ENDPOINT)
+    if (!REMOTE_LOGGING_ENDPOINT || !remotePost())
         return;
     std::string json = platform::JsonText::write(report);
     if (filtered(json))
@@ -64,7 +76,7 @@ void LogUtil::logRemotely(const platform::Value& report) {
     form["platformInfo"] = platform::JsonText::write(ViewUtil::getPlatformInfo(c.isMobile));
     form["firstRun"] = c.isFirstRun ? "true" : "false";
     form["ver"] = c.ver;
-    ServiceCaller::call(*REMOTE_LOGGING_ENDPOINT, nullptr, nullptr, form);
+    remotePost()(*REMOTE_LOGGING_ENDPOINT, form);
 }
 
 std::string LogUtil::text(const platform::Value& value) {

@@ -19,6 +19,8 @@ namespace dromly {
 class LogUtil {
 public:
     using Console = std::function<void(const std::string& line)>;
+    // Sends one report form to the logging endpoint, outcome ignored.
+    using RemotePost = std::function<void(const std::string& url, const platform::Value& form)>;
 
     static inline bool DEBUG_CONSOLE_LOGGING = true;
     // Also hands the line to the hosting page's console, where there is one.
@@ -40,6 +42,10 @@ public:
 
     // Posts the report object; the outcome is not awaited nor retried.
     static void logRemotely(const platform::Value& report);
+    // The way out to the server: the shell hands reports to its server
+    // caller while it lives. Without one, reports are dropped.
+    static void setRemotePost(RemotePost post);
+    static bool hasRemotePost();
     // The report context.
     static void setIsMobile(bool isMobile);
     static void setIsFirstRun(bool isFirstRun);

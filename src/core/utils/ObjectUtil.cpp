@@ -20,6 +20,13 @@ platform::Value ObjectUtil::cloneObject(const GenericVO& record) {
     return record.toObject();
 }
 
+const platform::Value* ObjectUtil::presentField(const platform::Value& record, const char* name) {
+    if (!record.is_object())
+        return nullptr;
+    auto found = record.find(name);
+    return found != record.end() && !found->is_null() ? &*found : nullptr;
+}
+
 bool ObjectUtil::isEmptyObject(const platform::Value& map) {
     return map.is_null() || (map.is_object() && map.empty());
 }

@@ -16,6 +16,9 @@ public:
     // A record comes back as a plain map of its fields.
     static platform::Value cloneObject(const GenericVO& record);
     static bool isEmptyObject(const platform::Value& map);
+    // The member of a plain map, present unless it is missing or null (a
+    // zero is present); none for anything that is not a map.
+    static const platform::Value* presentField(const platform::Value& record, const char* name);
     // The time in milliseconds since 1970, "-", and a random integer from 0 to
     // 99999998.
     static std::string getGUID();

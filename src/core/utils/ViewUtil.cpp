@@ -5,12 +5,13 @@
 #include <utility>
 #include <vector>
 
-#include "core/managers/LayoutManager.h"
-#include "core/ui/TextStyle.h"
 #include "core/utils/AlignUtil.h"
 #include "core/utils/LogUtil.h"
 #include "core/utils/MathUtil.h"
+#include "core/utils/ObjectUtil.h"
 #include "core/utils/RandomSource.h"
+#include "core/utils/ValueConvert.h"
+#include "core/vos/TextStyle.h"
 #include "platform/display/ColorMatrixFilter.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Image.h"
@@ -404,17 +405,35 @@ void ViewUtil::clearTouchActions(DisplayObject* object) {
 }
 
 platform::Point ViewUtil::toPoint(const platform::Value* record) {
-    return LayoutManager::toPoint(record);
+    if (!record)
+        return {};
+    return {coordinate(*record, "x"), coordinate(*record, "y")};
 }
 
 platform::Rectangle ViewUtil::toRectangle(const platform::Value* record) {
-    return LayoutManager::toRectangle(record);
+    if (!record)
+        return {};
+    return {coordinate(*record, "x"), coordinate(*record, "y"), coordinate(*record, "width"),
+            coordinate(*record, "height")};
 }
 
 void ViewUtil::position(DisplayObject* object, const platform::Value* record,
                         const std::optional<platform::Point>& offset) {
-    if (record)
-        LayoutManager::position(object, *record, offset);
+    if (!object || !record)
+        return;
+    if (ObjectUtil::presentField(*record, "x"))
+        object->setX(coordinate(*record, "x"));
+    if (ObjectUtil::presentField(*record, "y"))
+        object->setY(coordinate(*record, "y"));
+    if (offset) {
+        object->setX(object->x() + offset->x);
+        object->setY(object->y() + offset->y);
+    }
+}
+
+float ViewUtil::coordinate(const platform::Value& record, const char* name) {
+    const platform::Value* value = ObjectUtil::presentField(record, name);
+    return value ? static_cast<float>(ValueConvert::toNumber(*value)) : 0;
 }
 
 std::shared_ptr<platform::Image> ViewUtil::showArrow(platform::TexturePtr texture,

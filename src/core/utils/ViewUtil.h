@@ -110,6 +110,8 @@ public:
         const std::optional<platform::Point>& pivot = std::nullopt);
 
 private:
+    // A field of a layout record as a coordinate; 0 when it is missing.
+    static float coordinate(const platform::Value& record, const char* name);
     static platform::DeviceFacts facts();
     static std::string browserOf(const std::string& userAgent);
 };

@@ -493,3 +493,34 @@ TEST_F(GameBaseServerTest, UncaughtErrorsGoToTheLogOnlyOnceItIsNamed) {
 
 }  // namespace
 }  // namespace dromly::testing
+
+namespace dromly::testing {
+namespace {
+
+TEST_F(GameBaseServerTest, AReportThatCannotBePostedIsLostQuietly) {
+    startMobile(androidFacts(), 1080, 2340);
+    firstContext();
+    LogUtil::REMOTE_LOGGING_ENDPOINT = "https://log.dromly.test/errors";
+    http->queueAnswer(platform::FakeHttpClient::Answer::error(platform::HttpError::Kind::CouldNotConnect));
+    console.clear();
+    app->errorsHandler(std::make_exception_ptr(std::runtime_error("lost")));
+    http->poll();
+    ASSERT_EQ(http->requests().size(), 1u);
+    EXPECT_EQ(http->pending(), 0u);
+    // Only the debug build's own line about the error; nothing about the post.
+    for (const auto& line : console)
+        EXPECT_EQ(line.rfind("Uncaught error", 0), 0u) << line;
+}
+
+TEST_F(GameBaseServerTest, ReportsStopGoingOutWithTheShell) {
+    startMobile(androidFacts(), 1080, 2340);
+    EXPECT_TRUE(LogUtil::hasRemotePost());
+    app.reset();
+    EXPECT_FALSE(LogUtil::hasRemotePost());
+    LogUtil::REMOTE_LOGGING_ENDPOINT = "https://log.dromly.test/errors";
+    LogUtil::logRemotely({{"type", "Merge Error"}});
+    EXPECT_TRUE(http->requests().empty());
+}
+
+}  // namespace
+}  // namespace dromly::testing

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/utils/LogUtil.h"
 #include "core/utils/OnScreenLogger.h"
 #include "core/utils/ViewUtil.h"
 #include "platform/clock/VirtualClock.h"
 #include "platform/codec/JsonText.h"
-#include "tests/src/core/service/ServiceTestSupport.h"
 
 using namespace dromly;
 using platform::Value;
@@ -14,20 +16,28 @@ namespace {
 
 class RemoteLogTest : public ::testing::Test {
 protected:
+    struct Post {
+        std::string url;
+        Value form;
+    };
+
     void SetUp() override {
-        ServiceCaller::setHttpClient(_client);
+        LogUtil::setRemotePost([this](const std::string& url, const Value& form) {
+            _posts.push_back({url, form});
+        });
         platform::DeviceFacts iPhone;
         iPhone.osDescription = "iPhone OS 14.4 iPhone12,1";
         iPhone.runtimeVersion = "33.1";
         iPhone.playerType = "Desktop";
         ViewUtil::setDeviceFacts(iPhone);
-        LogUtil::REMOTE_LOGGING_ENDPOINT = _server.url("/log");
+        LogUtil::REMOTE_LOGGING_ENDPOINT = "https://log.dromly.test/log";
         LogUtil::setIsMobile(true);
         LogUtil::setIsFirstRun(false);
         LogUtil::setVer("v10.0.680");
         LogUtil::setUserId("GUEST_88");
     }
     void TearDown() override {
+        LogUtil::setRemotePost(nullptr);
         LogUtil::REMOTE_LOGGING_ENDPOINT.reset();
         LogUtil::REMOTE_ERRORS_FILTER.reset();
         LogUtil::setIsMobile(false);
@@ -35,56 +45,53 @@ protected:
         LogUtil::setVer("");
         LogUtil::setUserId("");
         ViewUtil::setDeviceFactsSource({});
-        resetServiceSettings();
     }
-    // Every report posted by `report`, once the client has nothing left out.
-    std::vector<LoopbackHttpServer::Received> posted(const Value& report) {
-        std::size_t before = _server.received().size();
+    // What `report` made the log post.
+    std::vector<Post> posted(const Value& report) {
+        _posts.clear();
         LogUtil::logRemotely(report);
-        for (int i = 0; i < 300 && _client->pending() > 0; ++i)
-            _client->wait(100);
-        auto all = _server.received();
-        return {all.begin() + static_cast<long>(before), all.end()};
+        return _posts;
     }
 
-    LoopbackHttpServer _server;
-    std::shared_ptr<platform::CurlHttpClient> _client = std::make_shared<platform::CurlHttpClient>();
+private:
+    std::vector<Post> _posts;
 };
 
 const Value UNCAUGHT = Value::parse(
     R"json({"type":"Uncaught Error","name":"RangeError","error":"Error #1125: index 4 out of range 3","stack":"at Board/x()"})json");
 
 TEST_F(RemoteLogTest, AReportCarriesEveryFieldOfTheForm) {
-    auto requests = posted(UNCAUGHT);
-    ASSERT_EQ(requests.size(), 1u);
-    const auto& request = requests[0];
-    EXPECT_EQ(request.method, "POST");
-    EXPECT_EQ(request.target, "/log");
-    EXPECT_EQ(request.headers.at("content-type"), "application/x-www-form-urlencoded");
-    EXPECT_EQ(formField(request.body, "log"),
+    auto posts = posted(UNCAUGHT);
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].url, "https://log.dromly.test/log");
+    const Value& form = posts[0].form;
+    EXPECT_EQ(form.size(), 6u) << form.dump();
+    EXPECT_EQ(form["log"],
               R"({"type":"Uncaught Error","name":"RangeError","error":"Error #1125: index 4 out of range 3",)"
               R"json("stack":"at Board/x()"})json");
-    EXPECT_EQ(formField(request.body, "userId"), "GUEST_88");
-    EXPECT_EQ(formField(request.body, "platform"), "iOS");
-    EXPECT_EQ(Value::parse(formField(request.body, "platformInfo")),
+    EXPECT_EQ(form["userId"], "GUEST_88");
+    EXPECT_EQ(form["platform"], "iOS");
+    EXPECT_EQ(Value::parse(form["platformInfo"].get<std::string>()),
               Value::parse(R"({"platform":"iOS","model":"iPhone12,1","brand":"Apple","manufacturer":"Apple",)"
                            R"("os":"iOS 14.4","browser":"","runtime":"33.1 Desktop"})"));
-    EXPECT_EQ(formField(request.body, "firstRun"), "false");
-    EXPECT_EQ(formField(request.body, "ver"), "v10.0.680");
+    EXPECT_EQ(form["firstRun"], "false");
+    EXPECT_EQ(form["ver"], "v10.0.680");
 
     LogUtil::setIsFirstRun(true);
     LogUtil::setIsMobile(false);
-    requests = posted(Value::parse(R"({"type":"Merge Error"})"));
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(formField(requests[0].body, "firstRun"), "true");
-    EXPECT_EQ(formField(requests[0].body, "platform"), "FB");
-    EXPECT_EQ(formField(requests[0].body, "log"), R"({"type":"Merge Error"})");
+    posts = posted(Value::parse(R"({"type":"Merge Error"})"));
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].form["firstRun"], "true");
+    EXPECT_EQ(posts[0].form["platform"], "FB");
+    EXPECT_EQ(posts[0].form["log"], R"({"type":"Merge Error"})");
 }
 
-TEST_F(RemoteLogTest, WithoutAnEndpointNothingIsSent) {
+TEST_F(RemoteLogTest, WithoutAnEndpointOrAWayOutNothingIsSent) {
     LogUtil::REMOTE_LOGGING_ENDPOINT.reset();
     EXPECT_TRUE(posted(UNCAUGHT).empty());
-    EXPECT_EQ(_client->pending(), 0u);
+    LogUtil::REMOTE_LOGGING_ENDPOINT = "https://log.dromly.test/log";
+    LogUtil::setRemotePost(nullptr);
+    EXPECT_NO_THROW(LogUtil::logRemotely(UNCAUGHT));
 }
 
 TEST_F(RemoteLogTest, TheFilterListHoldsBackKnownErrors) {
@@ -108,15 +115,6 @@ TEST_F(RemoteLogTest, TheFilterListHoldsBackKnownErrors) {
         LogUtil::REMOTE_ERRORS_FILTER = c.filter;
         EXPECT_EQ(posted(UNCAUGHT).size(), c.sent ? 1u : 0u);
     }
-}
-
-TEST_F(RemoteLogTest, AReportThatCannotBePostedIsLostQuietly) {
-    LogUtil::REMOTE_LOGGING_ENDPOINT = "http://127.0.0.1:" + std::to_string(refusedPort()) + "/log";
-    std::vector<std::string> lines;
-    LogUtil::setConsole([&](const std::string& line) { lines.push_back(line); });
-    EXPECT_TRUE(posted(UNCAUGHT).empty());
-    LogUtil::setConsole({});
-    EXPECT_TRUE(lines.empty());
 }
 
 TEST(OnScreenLoggerTest, KeepsNothingWhileOffAndTheLastLinesWhenOn) {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "core/ui/TextStyle.h"
 #include "core/utils/AlignUtil.h"
 #include "core/utils/RandomSource.h"
 #include "core/utils/ViewUtil.h"
+#include "core/vos/TextStyle.h"
 #include "platform/display/ColorMatrixFilter.h"
 #include "platform/display/GlowFilter.h"
 #include "platform/display/Image.h"

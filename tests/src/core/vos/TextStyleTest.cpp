@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "core/ui/TextStyle.h"
+#include "core/vos/TextStyle.h"
 #include "platform/display/DropShadowFilter.h"
 #include "platform/display/FixedWidthFont.h"
 #include "platform/display/GlowFilter.h"

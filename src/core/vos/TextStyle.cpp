@@ -1,4 +1,4 @@
-#include "core/ui/TextStyle.h"
+#include "core/vos/TextStyle.h"
 
 #include "platform/display/DropShadowFilter.h"
 #include "platform/display/GlowFilter.h"
