@@ -48,9 +48,20 @@ void GAFClip::setSpeed(double speed) {
         _speed = speed;
 }
 
+void GAFClip::setOwnerDriven(bool ownerDriven) {
+    _ownerDriven = ownerDriven;
+    Stage* s = stage();
+    if (!s || _nested)
+        return;
+    if (ownerDriven)
+        s->juggler().remove(static_cast<Animatable*>(this));
+    else
+        s->juggler().add(std::dynamic_pointer_cast<GAFClip>(sharedFromThis()));
+}
+
 void GAFClip::play() {
     if (_ended)
-        moveTo(_rangeStart);
+        moveTo(firstFrame());
     _ended = false;
     _playing = true;
 }
@@ -89,7 +100,7 @@ bool GAFClip::gotoAndPlay(const std::string& label) {
     return true;
 }
 
-bool GAFClip::playSequence(const std::string& id, double speed) {
+bool GAFClip::playSequence(const std::string& id, double speed, bool reverse) {
     const BundleTimeline::Sequence* sequence = _timeline->sequence(id);
     if (!sequence || !(speed >= 0 && std::isfinite(speed)))
         return false;
@@ -97,9 +108,10 @@ bool GAFClip::playSequence(const std::string& id, double speed) {
     _rangeStart = sequence->start;
     _rangeEnd = sequence->end;
     _speed = speed;
+    _reversed = reverse;
     _ended = false;
     _playing = true;
-    moveTo(_rangeStart);
+    moveTo(firstFrame());
     return true;
 }
 
@@ -133,25 +145,26 @@ void GAFClip::advanceTime(double seconds) {
 
 bool GAFClip::step(long long frames) {
     const long long length = _rangeEnd - _rangeStart + 1;
+    const int direction = _reversed ? -1 : 1;
     bool completed = false;
     int frame = _currentFrame;
     while (frames > 0) {
-        long long toEnd = _rangeEnd - frame;
+        long long toEnd = (lastFrame() - frame) * direction;
         if (frames <= toEnd) {
-            frame += static_cast<int>(frames);
+            frame += static_cast<int>(frames) * direction;
             break;
         }
         // The last frame has had its time.
         frames -= toEnd + 1;
         completed = true;
         if (!_loop) {
-            frame = _rangeEnd;
+            frame = lastFrame();
             _playing = false;
             _ended = true;
             _elapsed = 0;
             break;
         }
-        frame = _rangeStart;
+        frame = firstFrame();
         frames %= length;
     }
     if (frame != _currentFrame) {
@@ -163,20 +176,20 @@ bool GAFClip::step(long long frames) {
 
 void GAFClip::dispose() {
     _playing = false;
-    if (Stage* s = stage(); s && !_nested)
+    if (Stage* s = stage(); s && joinsJuggler())
         s->juggler().remove(static_cast<Animatable*>(this));
     Sprite::dispose();
 }
 
 void GAFClip::onAddedToStage(Event&) {
-    if (_nested)
+    if (!joinsJuggler())
         return;
     if (Stage* s = stage())
         s->juggler().add(std::dynamic_pointer_cast<GAFClip>(sharedFromThis()));
 }
 
 void GAFClip::onRemovedFromStage(Event&) {
-    if (Stage* s = stage(); s && !_nested)
+    if (Stage* s = stage(); s && joinsJuggler())
         s->juggler().remove(static_cast<Animatable*>(this));
 }
 

@@ -21,8 +21,12 @@ class Bundle;
 // frame rate times its speed. It plays a range of frames, a named sequence
 // or else the whole timeline, and sends "complete" each time the last frame
 // of the range has had its time: a looping clip then starts the range
-// again, a clip that does not loop rests on the last frame. Frames are
-// counted from 0.
+// again, a clip that does not loop rests on the last frame. Played in
+// reverse, the range runs from its last frame to its first, and "complete"
+// comes when the first has had its time. Frames are counted from 0.
+//
+// A clip whose owner drives it (setOwnerDriven) never joins the juggler:
+// it moves only by the owner's advanceTime, on the stage or off it.
 class GAFClip : public Sprite, public Animatable {
 public:
     // A new clip shows frame 0 and plays once it is on the stage.
@@ -42,9 +46,14 @@ public:
     // A multiple of the frame rate; negative or not a number is ignored.
     void setSpeed(double speed);
     bool isPlaying() const { return _playing; }
+    bool reversed() const { return _reversed; }
+    // Turns the direction from the frame shown; the range stays.
+    void setReversed(bool reversed) { _reversed = reversed; }
+    bool ownerDriven() const { return _ownerDriven; }
+    void setOwnerDriven(bool ownerDriven);
 
-    // Plays on from where the clip is; from the range's start when a clip
-    // that does not loop had come to its end.
+    // Plays on from where the clip is; from the range's start (its end, in
+    // reverse) when a clip that does not loop had come to its end.
     void play();
     // Stays on the frame it shows.
     void stop();
@@ -55,9 +64,10 @@ public:
     // False, and nothing changes, for an unknown label.
     bool gotoAndStop(const std::string& label);
     bool gotoAndPlay(const std::string& label);
-    // Plays the sequence from its first frame at the speed given; false,
-    // and nothing changes, for an unknown sequence or a bad speed.
-    bool playSequence(const std::string& id, double speed = 1);
+    // Plays the sequence from its first frame (its last, in reverse) at the
+    // speed given; false, and nothing changes, for an unknown sequence or a
+    // bad speed.
+    bool playSequence(const std::string& id, double speed = 1, bool reverse = false);
 
     // The texture of a named custom region of this clip's timeline.
     TexturePtr customRegion(const std::string& name) const { return _timeline->region(name); }
@@ -81,8 +91,10 @@ private:
     void showFrame(int frame);
     // Moves the playhead on by whole frames; true when the range's end passed.
     bool step(long long frames);
-    int rangeStart() const { return _rangeStart; }
-    int rangeEnd() const { return _rangeEnd; }
+    // The frames a play starts from and ends on, in the playing direction.
+    int firstFrame() const { return _reversed ? _rangeEnd : _rangeStart; }
+    int lastFrame() const { return _reversed ? _rangeStart : _rangeEnd; }
+    bool joinsJuggler() const { return !_nested && !_ownerDriven; }
 
     std::shared_ptr<const BundleTimeline> _timeline;
     float _frameRate;
@@ -96,7 +108,9 @@ private:
     bool _loop = true;
     bool _playing = true;
     bool _ended = false;
+    bool _reversed = false;
     bool _nested = false;
+    bool _ownerDriven = false;
 };
 
 using GAFClipPtr = std::shared_ptr<GAFClip>;

@@ -113,13 +113,13 @@ double MathUtil::length(double x, double y) {
     return std::sqrt(x * x + y * y);
 }
 
-int32_t MathUtil::randomInt(int32_t min, int32_t max) {
+int32_t MathUtil::randomInt(int32_t min, int32_t max, RandomSource::Stream stream) {
     double span = static_cast<double>(max) + 1 - static_cast<double>(min);
-    return ValueConvert::toInt32(std::floor(RandomSource::random() * span + min));
+    return ValueConvert::toInt32(std::floor(RandomSource::random(stream) * span + min));
 }
 
-double MathUtil::randomNumber(double min, double max) {
-    return RandomSource::random() * (max - min) + min;
+double MathUtil::randomNumber(double min, double max, RandomSource::Stream stream) {
+    return RandomSource::random(stream) * (max - min) + min;
 }
 
 int MathUtil::chanceQuantityFrom(const std::vector<double>& weights, Rndm* generator) {

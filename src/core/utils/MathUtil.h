@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/utils/RandomSource.h"
 #include "platform/display/Point.h"
 #include "platform/display/Rectangle.h"
 #include "platform/value/Value.h"
@@ -54,9 +55,11 @@ public:
     static Polar toPolar(const platform::Point& point, bool inRadians = false);
     static platform::Point toCartesian(const Polar& polar, bool inRadians = false);
 
-    // From min to max, both included.
-    static int32_t randomInt(int32_t min, int32_t max);
-    static double randomNumber(double min, double max);
+    // From min to max, both included. Picture-only draws name their stream.
+    static int32_t randomInt(int32_t min, int32_t max,
+                             RandomSource::Stream stream = RandomSource::Stream::Rules);
+    static double randomNumber(double min, double max,
+                               RandomSource::Stream stream = RandomSource::Stream::Rules);
     // A weighted index; a weight of 0 is never chosen, and an all-zero list
     // gives its length. Draws once from `generator`, or from the random
     // source when there is none.

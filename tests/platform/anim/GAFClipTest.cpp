@@ -139,6 +139,49 @@ TEST_F(GAFClipTest, SendsCompleteAtItsSequencesEnd) {
     }
 }
 
+TEST_F(GAFClipTest, PlaysASequenceInReverseFromItsLastFrame) {
+    for (bool loop : {false, true}) {
+        completes.clear();
+        SetUp();
+        onStage();
+        clip->setLoop(loop);
+        ASSERT_TRUE(clip->playSequence("stride", 1, true));
+        EXPECT_TRUE(clip->reversed());
+        EXPECT_EQ(clip->currentFrame(), 5);
+        frames = 0;
+        advance(3);
+        EXPECT_EQ(clip->currentFrame(), 2);
+        EXPECT_TRUE(completes.empty());
+        advance(1);  // frame 2, the first of the range, has had its time
+        EXPECT_EQ(completes, std::vector<int>{4}) << "loop " << loop;
+        EXPECT_EQ(clip->currentFrame(), loop ? 5 : 2);
+        EXPECT_EQ(clip->isPlaying(), loop);
+        world.stage->removeChildren();
+    }
+    clip->play();
+    EXPECT_EQ(clip->currentFrame(), 5) << "an ended reverse play starts again from the range's end";
+    ASSERT_TRUE(clip->playSequence("stride"));
+    EXPECT_FALSE(clip->reversed()) << "a sequence asked forwards plays forwards";
+}
+
+TEST_F(GAFClipTest, AClipItsOwnerDrivesMovesOnlyWhenTheOwnerAdvancesIt) {
+    onStage();
+    clip->setOwnerDriven(true);
+    EXPECT_EQ(world.stage->juggler().size(), 0);
+    advance(3);
+    EXPECT_EQ(clip->currentFrame(), 0);
+    clip->advanceTime(2.0 / 60);
+    EXPECT_EQ(clip->currentFrame(), 2);
+    clip->removeFromParent();
+    world.stage->addChild(clip);
+    EXPECT_EQ(world.stage->juggler().size(), 0) << "joining the stage again does not hand it to the juggler";
+    clip->advanceTime(1.0 / 60);
+    EXPECT_EQ(clip->currentFrame(), 3) << "off the juggler it still moves for its owner";
+    clip->setOwnerDriven(false);
+    advance(1);
+    EXPECT_EQ(clip->currentFrame(), 4);
+}
+
 TEST_F(GAFClipTest, ASequenceThatEndedStartsAgainOnPlay) {
     onStage();
     clip->setLoop(false);

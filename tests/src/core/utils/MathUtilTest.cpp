@@ -140,6 +140,39 @@ TEST(RandomSource, SeededSourceReplays) {
     }
 }
 
+// Picture draws come from a stream of their own: however many of them a view
+// makes, the rule draws of a seeded run stay the same.
+TEST(RandomSource, PictureDrawsLeaveTheRuleStreamAlone) {
+    auto ruleDraws = [](int pictureDrawsBetween) {
+        RandomSource::seed(7);
+        std::vector<double> rules;
+        for (int i = 0; i < 4; ++i) {
+            for (int p = 0; p < pictureDrawsBetween; ++p)
+                MathUtil::randomNumber(0, 1, RandomSource::Stream::Pictures);
+            rules.push_back(MathUtil::randomNumber(0, 1));
+        }
+        return rules;
+    };
+    EXPECT_EQ(ruleDraws(0), ruleDraws(3));
+
+    RandomSource::seed(7);
+    double picture = RandomSource::random(RandomSource::Stream::Pictures);
+    RandomSource::seed(7);
+    EXPECT_NE(RandomSource::random(), picture) << "the two streams of one seed differ";
+    RandomSource::seed(7);
+    EXPECT_EQ(RandomSource::random(RandomSource::Stream::Pictures), picture) << "and each replays";
+}
+
+TEST_F(ScriptedDraws, AScriptedDrawScriptsTheRulesOnly) {
+    drawAlways(0.25);
+    EXPECT_EQ(MathUtil::randomInt(0, 3), 1);
+    RandomSource::seed(5);
+    std::vector<double> pictures;
+    for (int i = 0; i < 3; ++i)
+        pictures.push_back(RandomSource::random(RandomSource::Stream::Pictures));
+    EXPECT_NE(pictures[0], pictures[1]) << "the picture stream keeps drawing from its generator";
+}
+
 }  // namespace
 }  // namespace dromly
 
