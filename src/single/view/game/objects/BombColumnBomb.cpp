@@ -1,0 +1,10 @@
+#include "single/view/game/objects/BombColumnBomb.h"
+
+#include "single/view/game/data/GameConsts.h"
+
+namespace dromly {
+
+BombColumnBomb::BombColumnBomb()
+    : AbstractBomb({GameObjectId::OBJECT_BOMB_COLUMN_BOMB, GameConsts::OBJECT_COLOR_RED, 1, GameConsts::COLUMN_BOMB_ASSET_NAME}) {}
+
+}  // namespace dromly

@@ -1,0 +1,10 @@
+#include "single/view/game/objects/BombCrossBomb.h"
+
+#include "single/view/game/data/GameConsts.h"
+
+namespace dromly {
+
+BombCrossBomb::BombCrossBomb()
+    : AbstractBomb({GameObjectId::OBJECT_BOMB_CROSS_BOMB, GameConsts::OBJECT_COLOR_YELLOW, 4, GameConsts::CROSS_BOMB_ASSET_NAME}) {}
+
+}  // namespace dromly
