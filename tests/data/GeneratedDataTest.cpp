@@ -44,28 +44,55 @@ TEST(GeneratedData, BoardAtlasHoldsEveryCubeBombAndTheCellAtTheirSizes) {
     EXPECT_EQ(regions["cell"].frame->width, 100);
 }
 
-TEST(GeneratedData, PenguinBundleIsSoundAndPlaysIdleAndThrow) {
-    int error = 0;
-    zip_t* archive = zip_open((OUT + "anim/penguin.zip").c_str(), ZIP_RDONLY, &error);
-    ASSERT_NE(archive, nullptr);
-    auto entry = [&](const char* name) {
+// The files of a bundle zip by name; an empty text for a missing one.
+class BundleZip {
+public:
+    explicit BundleZip(const std::string& path) {
+        int error = 0;
+        _archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    }
+    ~BundleZip() {
+        if (_archive)
+            zip_close(_archive);
+    }
+    bool opened() const { return _archive != nullptr; }
+    std::string entry(const std::string& name) const {
         std::string bytes;
         zip_stat_t stat;
-        if (zip_stat(archive, name, 0, &stat) != 0)
+        if (zip_stat(_archive, name.c_str(), 0, &stat) != 0)
             return bytes;
         bytes.resize(stat.size);
-        zip_file_t* file = zip_fopen(archive, name, 0);
+        zip_file_t* file = zip_fopen(_archive, name.c_str(), 0);
         zip_fread(file, bytes.data(), bytes.size());
         zip_fclose(file);
         return bytes;
-    };
-    auto bundle = platform::Value::parse(entry("bundle.json"));
-    auto regions = regionsOf(entry("penguin.xml"));
-    EXPECT_FALSE(entry("penguin.png").empty());
-    zip_close(archive);
-    EXPECT_EQ(
-        platform::BundleCheck::problem(bundle, [&](const std::string& t) { return regions.contains(t); }),
-        "");
+    }
+    // The bundle's description, checked against its atlas.
+    platform::Value checkedBundle(const std::string& atlas) const {
+        auto bundle = platform::Value::parse(entry("bundle.json"));
+        auto regions = regionsOf(entry(atlas + ".xml"));
+        EXPECT_FALSE(entry(atlas + ".png").empty());
+        EXPECT_EQ(
+            platform::BundleCheck::problem(bundle, [&](const std::string& t) { return regions.contains(t); }),
+            "");
+        return bundle;
+    }
+
+private:
+    zip_t* _archive = nullptr;
+};
+
+std::set<std::string> sequenceIds(const platform::Value& timeline) {
+    std::set<std::string> ids;
+    for (const auto& sequence : timeline["sequences"])
+        ids.insert(sequence["id"].get<std::string>());
+    return ids;
+}
+
+TEST(GeneratedData, PenguinBundleIsSoundAndPlaysIdleAndThrow) {
+    BundleZip zip(OUT + "anim/penguin.zip");
+    ASSERT_TRUE(zip.opened());
+    auto bundle = zip.checkedBundle("penguin");
     const auto& penguin = bundle["timelines"]["penguin"];
     EXPECT_EQ(bundle["frameRate"], 60);
     EXPECT_EQ(penguin["labels"]["idle"], 0);
@@ -75,12 +102,35 @@ TEST(GeneratedData, PenguinBundleIsSoundAndPlaysIdleAndThrow) {
     EXPECT_TRUE(bundle["timelines"].contains("penguin_blink"));
 }
 
+// Board clips are made at 24 frames a second, the rate the board plays them
+// at, on a cell of 80 pixels.
+TEST(GeneratedData, BoardBundleHoldsTheBombsTheirMarkersAndTheHighlight) {
+    BundleZip zip(OUT + "anim/game_objects1.zip");
+    ASSERT_TRUE(zip.opened());
+    auto bundle = zip.checkedBundle("board");
+    EXPECT_EQ(bundle["frameRate"], 24);
+    const auto& timelines = bundle["timelines"];
+    for (const char* bomb :
+         {"dy_row_bomb", "dy_column_bomb", "dy_cross_bomb", "dy_area_bomb", "dy_color_bomb"}) {
+        ASSERT_TRUE(timelines.contains(bomb)) << bomb;
+        EXPECT_EQ(timelines[bomb]["width"], 80) << bomb;
+        std::set<std::string> ids = sequenceIds(timelines[bomb]);
+        EXPECT_TRUE(ids.contains("rest") && ids.contains("activate")) << bomb;
+        EXPECT_EQ(ids.contains("activated"), std::string(bomb) == "dy_color_bomb") << bomb;
+        EXPECT_TRUE(timelines[bomb]["labels"].contains("activate")) << bomb;
+    }
+    EXPECT_TRUE(timelines["dy_color_bomb"]["labels"].contains("activated"));
+    for (int target = 121; target <= 125; ++target)
+        EXPECT_TRUE(timelines.contains("dy_booster" + std::to_string(target))) << target;
+    EXPECT_TRUE(timelines.contains("cube_sparkles"));
+}
+
 TEST(GeneratedData, SoundPackageHoldsTheEffectsAndMusicLoops) {
     std::string bytes = readFile(OUT + "sounds/sounds.zip");
     platform::SoundPackage package(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     ASSERT_FALSE(package.failed()) << package.error();
     platform::NullMixer mixer;
-    for (const char* name : {"buttonSound", "match", "bombExplode_red", "slotSpin"}) {
+    for (const char* name : {"buttonSound", "match", "bombExplode_red", "slotSpin", "colorbombActivate"}) {
         ASSERT_TRUE(package.defines(name)) << name;
         auto sound = package.makeSound(name, mixer);
         EXPECT_GT(sound->length(), 20) << name;

@@ -14,6 +14,7 @@
 #include "single/model/LivesModel.h"
 #include "single/model/TutorialsModel.h"
 #include "single/model/UserModel.h"
+#include "single/view/game/runtime/BoardRuntime.h"
 
 namespace dromly {
 
@@ -58,6 +59,8 @@ void SetupMap::gameSetup() {
     UserModel::RATE_GAME_CURRENCY = "coins";
     UserModel::ENABLE_ACTIVE_TIME_AWARD = false;
     MAX_FUNNEL_LEVEL = 31;
+    // The game draws its board; the level runner turns this off.
+    BoardRuntime::HAS_VIEW = true;
 }
 
 void SetupMap::genericSetup() {

@@ -14,7 +14,8 @@ std::shared_ptr<AbstractGameObject> TaskItemManager::processTaskItem(AbstractGam
     if (wantsCreation(obstacle))
         LogUtil::log("TaskItemManager", "create", obstacle.objectType(), obstacle.createObjectType());
     if (wantsReincarnation(obstacle))
-        LogUtil::log("TaskItemManager", "reincarnate", obstacle.objectType(), obstacle.reincarnateObjectType());
+        LogUtil::log("TaskItemManager", "reincarnate", obstacle.objectType(),
+                     obstacle.reincarnateObjectType());
     if (wantsDisposal(obstacle))
         LogUtil::log("TaskItemManager", "dispose", obstacle.objectType());
     return nullptr;

@@ -13,8 +13,8 @@ void AbstractBomb::createChildren() {
     // A bomb rests on its first frame until it is set off.
     stopAnimationAtFrame(1);
 
-    _bombTargetImage =
-        BoardRuntime::createClip(TARGET_ANIMATION_PREFIX + std::to_string(TARGET_TYPE_BASE + bombColor()), BUNDLE);
+    _bombTargetImage = BoardRuntime::createClip(
+        TARGET_ANIMATION_PREFIX + std::to_string(TARGET_TYPE_BASE + bombColor()), BUNDLE);
     _bombTargetImage->setVisible(false);
     if (auto marker = _bombTargetImage->display()) {
         marker->setY(TARGET_OFFSET_Y);

@@ -376,10 +376,11 @@ void AbstractGameObject::suckIn(const std::vector<Step>& steps, std::function<vo
         for (const Step& step : steps) {
             platform::TweenVars stepVars;
             stepVars.ease = ease;
-            timeline->to(containerTarget(), step.time,
-                         {containerProperty(*box, "scaleX", step.scale), containerProperty(*box, "scaleY", step.scale),
-                          containerProperty(*box, "x", step.x), containerProperty(*box, "y", step.y)},
-                         stepVars);
+            timeline->to(
+                containerTarget(), step.time,
+                {containerProperty(*box, "scaleX", step.scale), containerProperty(*box, "scaleY", step.scale),
+                 containerProperty(*box, "x", step.x), containerProperty(*box, "y", step.y)},
+                stepVars);
         }
         if (endDelay > 0)
             timeline->appendDelay(endDelay);
@@ -391,34 +392,43 @@ void AbstractGameObject::suckIn(const std::vector<Step>& steps, std::function<vo
     });
 }
 
+AbstractGameObject::Distance AbstractGameObject::distanceFrom(int32_t targetX, int32_t targetY) const {
+    return {static_cast<double>(static_cast<int32_t>(_x - targetX)),
+            static_cast<double>(static_cast<int32_t>(_y - targetY))};
+}
+
+AbstractGameObject::Step AbstractGameObject::halfwayStep(double time, const Distance& distance) {
+    const double half = GameConsts::BLOCK_SIZE_2;
+    return {time, SUCK_IN_BOUNCE_SCALE, MathUtil::signum(distance.dx) * half,
+            MathUtil::signum(distance.dy) * half};
+}
+
+AbstractGameObject::Step AbstractGameObject::arrivalStep(double time, double scale,
+                                                         const Distance& distance) {
+    const double offset = endOffset(scale);
+    return {time, scale, -distance.dx + offset, -distance.dy + offset};
+}
+
 void AbstractGameObject::suckInTween(int32_t targetX, int32_t targetY, std::function<void()> callback,
                                      platform::Ease ease, double time, double endDelay) {
-    const double dx = static_cast<int32_t>(_x - targetX);
-    const double dy = static_cast<int32_t>(_y - targetY);
-    const double offset = endOffset(SUCK_IN_SCALE);
-    suckIn({{time, SUCK_IN_SCALE, -dx + offset, -dy + offset}}, std::move(callback), ease, endDelay);
+    const Distance distance = distanceFrom(targetX, targetY);
+    suckIn({arrivalStep(time, SUCK_IN_SCALE, distance)}, std::move(callback), ease, endDelay);
 }
 
 void AbstractGameObject::suckInTweenBounce(int32_t targetX, int32_t targetY, std::function<void()> callback,
                                            platform::Ease ease, double time, double endDelay) {
-    const double dx = static_cast<int32_t>(_x - targetX);
-    const double dy = static_cast<int32_t>(_y - targetY);
-    const double half = GameConsts::BLOCK_SIZE_2;
-    const double offset = endOffset(SUCK_IN_BOUNCE_END_SCALE);
-    suckIn({{time / 3, SUCK_IN_BOUNCE_SCALE, MathUtil::signum(dx) * half, MathUtil::signum(dy) * half},
-            {2 * time / 3, SUCK_IN_BOUNCE_END_SCALE, -dx + offset, -dy + offset}},
+    const Distance distance = distanceFrom(targetX, targetY);
+    suckIn({halfwayStep(time / 3, distance), arrivalStep(2 * time / 3, SUCK_IN_BOUNCE_END_SCALE, distance)},
            std::move(callback), ease, endDelay);
 }
 
 void AbstractGameObject::suckInOutTween(int32_t targetX, int32_t targetY, std::function<void()> callback,
                                         platform::Ease ease, double time, double endDelay) {
-    const double dx = static_cast<int32_t>(_x - targetX);
-    const double dy = static_cast<int32_t>(_y - targetY);
-    const double half = GameConsts::BLOCK_SIZE_2;
-    const double offset = endOffset(SUCK_IN_OUT_SCALE);
-    suckIn({{time / 3, SUCK_IN_BOUNCE_SCALE, MathUtil::signum(dx) * half, MathUtil::signum(dy) * half},
-            {time / 3, SUCK_IN_OUT_SCALE, -dx + offset, -dy + offset},
-            {time / 3, SUCK_IN_OUT_SCALE, -dx / 2, -dy / 2}},
+    const Distance distance = distanceFrom(targetX, targetY);
+    // In, then half-way back out again.
+    suckIn({halfwayStep(time / 3, distance),
+            arrivalStep(time / 3, SUCK_IN_OUT_SCALE, distance),
+            {time / 3, SUCK_IN_OUT_SCALE, -distance.dx / 2, -distance.dy / 2}},
            std::move(callback), ease, endDelay);
 }
 

@@ -291,7 +291,8 @@ public:
     void setIdleAnimationByTimer(double minSeconds, double maxSeconds, bool skipNow = false);
     // The callback runs once, when this sequence ends; a newer one replaces it.
     void playAnimationSequence(const std::string& sequence, bool looped = false, bool reverse = false,
-                               std::function<void()> callback = {}, double framesPerSecond = DEFAULT_FRAME_RATE);
+                               std::function<void()> callback = {},
+                               double framesPerSecond = DEFAULT_FRAME_RATE);
     // The main clip's sequence ended: marks it and runs the one-shot callback.
     virtual void onAnimationComplete();
     void addMarkAnimation(const std::string& clip, const std::string& bundle, int32_t markType,
@@ -412,6 +413,16 @@ private:
         double x;
         double y;
     };
+    // The whole pixels from the target to the object, cut toward zero.
+    struct Distance {
+        double dx;
+        double dy;
+    };
+    Distance distanceFrom(int32_t targetX, int32_t targetY) const;
+    // Half a cell away from the target, a little grown.
+    static Step halfwayStep(double time, const Distance& distance);
+    // On the target cell, shrunk toward its centre.
+    static Step arrivalStep(double time, double scale, const Distance& distance);
     void suckIn(const std::vector<Step>& steps, std::function<void()> callback, const platform::Ease& ease,
                 double endDelay);
 

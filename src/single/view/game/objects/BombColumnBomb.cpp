@@ -5,6 +5,7 @@
 namespace dromly {
 
 BombColumnBomb::BombColumnBomb()
-    : AbstractBomb({GameObjectId::OBJECT_BOMB_COLUMN_BOMB, GameConsts::OBJECT_COLOR_RED, 1, GameConsts::COLUMN_BOMB_ASSET_NAME}) {}
+    : AbstractBomb({GameObjectId::OBJECT_BOMB_COLUMN_BOMB, GameConsts::OBJECT_COLOR_RED, 1,
+                    GameConsts::COLUMN_BOMB_ASSET_NAME}) {}
 
 }  // namespace dromly

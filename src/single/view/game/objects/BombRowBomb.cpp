@@ -5,6 +5,7 @@
 namespace dromly {
 
 BombRowBomb::BombRowBomb()
-    : AbstractBomb({GameObjectId::OBJECT_BOMB_ROW_BOMB, GameConsts::OBJECT_COLOR_BLUE, 2, GameConsts::ROW_BOMB_ASSET_NAME}) {}
+    : AbstractBomb({GameObjectId::OBJECT_BOMB_ROW_BOMB, GameConsts::OBJECT_COLOR_BLUE, 2,
+                    GameConsts::ROW_BOMB_ASSET_NAME}) {}
 
 }  // namespace dromly

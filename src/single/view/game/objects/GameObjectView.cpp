@@ -1,6 +1,5 @@
 #include "single/view/game/objects/GameObjectView.h"
 
-
 namespace dromly {
 
 GameObjectView::GameObjectView()

@@ -62,7 +62,8 @@ void HeadlessClip::start() {
         return;
     auto length = _lengths.find(_sequence);
     double seconds = length == _lengths.end() ? 0 : length->second;
-    _pendingEnd = BoardRuntime::tweener().delayedCall(seconds, [this] { end(); }, this, lifetime());
+    _pendingEnd = BoardRuntime::tweener().delayedCall(
+        seconds, [this] { end(); }, this, lifetime());
 }
 
 void HeadlessClip::cancelEnd() {

@@ -17,7 +17,8 @@ namespace {
 // bundle and declares what a test asks of it.
 class TestObject : public AbstractGameObject {
 public:
-    explicit TestObject(std::initializer_list<Capability> capabilities = {}, std::string animation = "dy_row_bomb")
+    explicit TestObject(std::initializer_list<Capability> capabilities = {},
+                        std::string animation = "dy_row_bomb")
         : _animation(std::move(animation)) {
         _objectType = GameObjectId::OBJECT_BLOCK_RED;
         _objectColor = GameConsts::OBJECT_COLOR_RED;
@@ -39,7 +40,8 @@ private:
 // An obstacle with colours, for the colour rule.
 class ColouredObstacle : public AbstractTaskItem {
 public:
-    ColouredObstacle(std::initializer_list<Capability> capabilities, int32_t immunity, int32_t vulnerability) {
+    ColouredObstacle(std::initializer_list<Capability> capabilities, int32_t immunity,
+                     int32_t vulnerability) {
         declare(capabilities);
         setImmunityColor(immunity);
         setVulnerabilityColor(vulnerability);
@@ -61,8 +63,8 @@ TEST_F(AbstractGameObjectTest, AnObjectBelongsToTheRowItsTopEdgeIsNearest) {
         double y;
         int32_t row;
     };
-    for (const Case& c : {Case{-120, -1}, Case{-41, -1}, Case{-40, 0}, Case{0, 0}, Case{39, 0}, Case{119, 1},
-                          Case{120, 2}}) {
+    for (const Case& c :
+         {Case{-120, -1}, Case{-41, -1}, Case{-40, 0}, Case{0, 0}, Case{39, 0}, Case{119, 1}, Case{120, 2}}) {
         cube->setY(c.y);
         EXPECT_EQ(cube->getCellY(), c.row) << "y " << c.y;
     }
@@ -81,7 +83,8 @@ TEST_F(AbstractGameObjectTest, MoveCountersCountOncePerMoveAndNotInTheMoveThatMa
         bool firstTurn;
         std::vector<int32_t> afterEachMove;
     };
-    for (const Case& c : {Case{"during a move", true, {3, 2, 1, 0, 0}}, Case{"from a layout cell", false, {2, 1, 0, 0, 0}}}) {
+    for (const Case& c :
+         {Case{"during a move", true, {3, 2, 1, 0, 0}}, Case{"from a layout cell", false, {2, 1, 0, 0, 0}}}) {
         auto bomb = object({Capability::ITimeToLiveObject});
         bomb->setTimeToLive(3);
         bomb->setIsFirstTurn(c.firstTurn);
@@ -117,8 +120,8 @@ TEST_F(AbstractGameObjectTest, CapabilitiesBringTheOnesTheyExtend) {
     for (Capability has : {Capability::IImmunity, Capability::ITaskItem, Capability::IMatchNearObject,
                            Capability::IComplexBodyObject2x2, Capability::IComplexBodyObject})
         EXPECT_TRUE(boss->is(has)) << static_cast<int>(has);
-    for (Capability lacks : {Capability::IVulnerability, Capability::IMatchingObject, Capability::IComplexBodyObject2x1,
-                             Capability::ILivesObject})
+    for (Capability lacks : {Capability::IVulnerability, Capability::IMatchingObject,
+                             Capability::IComplexBodyObject2x1, Capability::ILivesObject})
         EXPECT_FALSE(boss->is(lacks)) << static_cast<int>(lacks);
     auto cube = object({Capability::IMatchingObject, Capability::IReshuffleObject});
     EXPECT_TRUE(cube->is(Capability::ITaskItem)) << "a plain cube carries the obstacle interface";
@@ -349,7 +352,8 @@ INSTANTIATE_TEST_SUITE_P(
     Removal, SuckInTest,
     ::testing::Values(SuckInCase{"suckInTween", 0.5, {{0.5, -67, 13, 0.66}}},
                       SuckInCase{"suckInTweenBounce", 0.5, {{0.5 / 3, 40, 0, 1.1}, {0.5, -73, 7, 0.8}}},
-                      SuckInCase{"suckInOutTween", 0.8,
+                      SuckInCase{"suckInOutTween",
+                                 0.8,
                                  {{0.8 / 3, 40, 0, 1.1}, {1.6 / 3, -60, 20, 0.5}, {0.8, -40, 0, 0.5}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -357,7 +361,8 @@ TEST_F(AbstractGameObjectTest, ASuckInWaitsItsEndDelayBeforeCallingBack) {
     auto cube = object();
     cube->setPosition(0, 0);
     int done = 0;
-    cube->suckInTween(80, 0, [&] { ++done; }, {}, 0.5, 0.25);
+    cube->suckInTween(
+        80, 0, [&] { ++done; }, {}, 0.5, 0.25);
     seconds(0.7);
     EXPECT_EQ(done, 0);
     seconds(0.1);
@@ -431,7 +436,8 @@ TEST_F(AbstractGameObjectTest, TheViewHoldsTheClipAndTheStillUnderTheMarkAndTheI
     EXPECT_EQ(cube->container()->getChildIndex(cube->animation()->display().get()), 0);
     cube->addMarkAnimation("cube_sparkles", "game_objects1", GameObjectId::OBJECT_MARK_CRAB, "sparkle");
     EXPECT_EQ(cube->markObjectType(), GameObjectId::OBJECT_MARK_CRAB);
-    EXPECT_EQ(cube->container()->getChildAt(-1), cube->markAnimation()->display().get()) << "the mark goes on top";
+    EXPECT_EQ(cube->container()->getChildAt(-1), cube->markAnimation()->display().get())
+        << "the mark goes on top";
     EXPECT_FALSE(cube->markAnimation()->isPlaying()) << "it rests on its label";
     EXPECT_EQ(cube->imageIcon(), nullptr) << "no icon texture is loaded";
     EXPECT_EQ(cube->iconAssetName(), "icons/icon001");
@@ -462,8 +468,8 @@ TEST_F(AbstractGameObjectTest, TheDifficultyTextShowsTheValueTheObjectComputes) 
         std::string text;
         bool shown;
     };
-    for (const Case& c : {Case{2, 1.5, true, "3[1.5]", true}, Case{12, 1, true, "12", true}, Case{10.5, 1, true, "10.5", true},
-                          Case{12, 1, false, "12", false}}) {
+    for (const Case& c : {Case{2, 1.5, true, "3[1.5]", true}, Case{12, 1, true, "12", true},
+                          Case{10.5, 1, true, "10.5", true}, Case{12, 1, false, "12", false}}) {
         auto cube = object();
         EXPECT_EQ(cube->rigValue1(), 2) << "the type's value";
         ASSERT_TRUE(cube->txtRig());

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "single/model/GameModel.h"
+#include "single/view/game/data/GameObjectId.h"
 #include "single/view/game/manager/DirtyManager.h"
+#include "single/view/game/manager/TaskItemManager.h"
 #include "single/view/game/objects/AbstractTaskItem.h"
 #include "tests/src/single/view/game/BoardFixture.h"
 
@@ -67,7 +69,8 @@ TEST_F(AbstractTaskItemTest, HitsCountAgainstTheLivesAndEachOneThatCountedHandsO
             c.strike(*stone);
             EXPECT_EQ(stone->damagePercent(), damage[hit]) << c.hit << ", hit " << hit + 1;
             EXPECT_EQ(stone->getRestLives(), rest[hit]) << c.hit << ", hit " << hit + 1;
-            EXPECT_EQ(model().isPreWin(), hit >= 2) << c.hit << ", hit " << hit + 1 << ": pre-win asked once the lives are gone";
+            EXPECT_EQ(model().isPreWin(), hit >= 2)
+                << c.hit << ", hit " << hit + 1 << ": pre-win asked once the lives are gone";
         }
         EXPECT_EQ(stone->handOffs, 3) << c.hit << ": the fourth hit counted nothing";
         EXPECT_EQ(stone->updates, 3) << c.hit;
@@ -161,18 +164,39 @@ TEST_F(AbstractTaskItemTest, HealingTakesBackOneHitAtATime) {
     EXPECT_EQ(stone->updates, 3);
 }
 
-TEST_F(AbstractTaskItemTest, WithoutLivesThereIsNoDamageAndTheDebugValueFollowsTheLivesLeft) {
+TEST_F(AbstractTaskItemTest, WithoutLivesThereIsNoDamageAndACreatorWantsToCreate) {
     auto bare = obstacle(0);
     EXPECT_EQ(bare->damagePercent(), 0);
     EXPECT_EQ(bare->getRestLives(), 0);
-    EXPECT_TRUE(bare->wantCreateObject()) << "a creator's default: when its lives are used";
+    EXPECT_TRUE(bare->wantCreateObject()) << "a creator's default: once its lives are used";
     auto stone = obstacle(3);
     EXPECT_FALSE(stone->wantCreateObject());
-    EXPECT_TRUE(stone->isLastLife() == false);
-    stone->setRigValue1(5);
+    EXPECT_FALSE(stone->isLastLife());
     stone->onMatchNear();
-    stone->setRigEnabled(true);
+    stone->onMatchNear();
+    EXPECT_TRUE(stone->isLastLife());
     EXPECT_EQ(stone->getPreWinObjectType(), GameObjectId::OBJECT_TASKITEM_STONE_3X);
+    EXPECT_EQ(stone.get(), stone->asTaskItem());
+}
+
+TEST_F(AbstractTaskItemTest, TheDifficultyValueShrinksWithTheLivesLeft) {
+    withView(false);
+    RigSystemManager::RIG_SYSTEM_ENABLED = true;
+    RigSystemManager::DEBUG_RIG_SYSTEM = true;
+    RigSystemManager::setRequiredMoves({{GameObjectId::OBJECT_TASKITEM_STONE_3X, 5}});
+    auto stone = obstacle(3);
+    ASSERT_TRUE(stone->txtRig());
+    EXPECT_TRUE(stone->rigEnabled()) << "an obstacle always shows its value";
+    struct Case {
+        int hits;
+        const char* text;  // five moves times the lives left, rounded
+    };
+    for (const Case& c : {Case{0, "5"}, Case{1, "3"}, Case{2, "2"}, Case{3, "0"}}) {
+        while (stone->getMaxLives() - stone->getRestLives() < c.hits)
+            stone->onMatchNear();
+        stone->updateRigText();
+        EXPECT_EQ(stone->txtRig()->text(), c.text) << c.hits << " hits";
+    }
 }
 
 }  // namespace

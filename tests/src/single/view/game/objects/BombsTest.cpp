@@ -46,9 +46,9 @@ TEST_F(BombsTest, EachBombKnowsItsPenguinItsTableIndexAndItsClip) {
         int32_t index;
         const char* clip;
     };
-    for (const Case& c : {Case{100, 4, 2, "dy_row_bomb"}, Case{101, 1, 1, "dy_column_bomb"},
-                          Case{102, 2, 4, "dy_cross_bomb"}, Case{103, 3, 3, "dy_area_bomb"},
-                          Case{104, 5, 5, "dy_color_bomb"}}) {
+    for (const Case& c :
+         {Case{100, 4, 2, "dy_row_bomb"}, Case{101, 1, 1, "dy_column_bomb"}, Case{102, 2, 4, "dy_cross_bomb"},
+          Case{103, 3, 3, "dy_area_bomb"}, Case{104, 5, 5, "dy_color_bomb"}}) {
         auto bomb = bombOfType(c.type);
         bomb->init({});
         EXPECT_EQ(bomb->objectType(), c.type);
@@ -168,7 +168,8 @@ TEST_F(BombsTest, AnArmedColourBombThatGoesStopsItsSound) {
     EXPECT_FALSE(Context::soundsManager().isPlaying(BombColorBomb::ACTIVATE_SOUND));
     EXPECT_EQ(BombColorBomb::armedColorBomb(), nullptr);
     bomb->activateColorBomb();
-    EXPECT_FALSE(Context::soundsManager().isPlaying(BombColorBomb::ACTIVATE_SOUND)) << "a gone bomb arms no more";
+    EXPECT_FALSE(Context::soundsManager().isPlaying(BombColorBomb::ACTIVATE_SOUND))
+        << "a gone bomb arms no more";
 }
 
 TEST_F(BombsTest, ANewBoardStartsWithNoColourBombArmed) {

@@ -128,14 +128,16 @@ TEST_F(ClipPortTest, ABundleClipPlaysASequenceOnTheBoardClockOffTheStage) {
 
 TEST_F(ClipPortTest, ABundleClipCountsFramesFromOne) {
     withView();
-    auto clip = std::dynamic_pointer_cast<GafClipPort>(BoardRuntime::createClip("dy_color_bomb", BOARD_BUNDLE));
+    auto clip =
+        std::dynamic_pointer_cast<GafClipPort>(BoardRuntime::createClip("dy_color_bomb", BOARD_BUNDLE));
     ASSERT_TRUE(clip);
     const int last = clip->clip()->numFrames();
     struct Case {
         int asked;
         int shown;  // the clip's own frame, counted from 0
     };
-    for (const Case& c : {Case{1, 0}, Case{0, 0}, Case{-5, 0}, Case{2, 1}, Case{last, last - 1}, Case{last + 9, last - 1}}) {
+    for (const Case& c :
+         {Case{1, 0}, Case{0, 0}, Case{-5, 0}, Case{2, 1}, Case{last, last - 1}, Case{last + 9, last - 1}}) {
         clip->gotoAndStop(c.asked);
         EXPECT_EQ(clip->clip()->currentFrame(), c.shown) << "frame " << c.asked;
     }
