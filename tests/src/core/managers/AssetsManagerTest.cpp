@@ -14,6 +14,7 @@
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 #include "platform/net/FakeHttpClient.h"
+#include "platform/render/TextureLoader.h"
 
 namespace dromly::testing {
 namespace {
@@ -166,7 +167,10 @@ TEST_F(AssetsManagerTest, LoadsTheBuildsAtlasWithProgressThenCompletion) {
     ASSERT_TRUE(assets->hasTexture("cube_red"));
     // A region of the atlas's one picture.
     EXPECT_EQ(assets->getTexture("cube_red")->root(), assets->getTexture("cell")->root());
-    EXPECT_EQ(assets->getTexture("cube_red")->root()->pixelHeight(), 256);
+    std::string error;
+    auto picture = platform::TextureLoader::decode(PACKAGE + "/atlases/board.png", false, error);
+    ASSERT_TRUE(picture) << error;
+    EXPECT_EQ(assets->getTexture("cube_red")->root()->pixelHeight(), picture->height);
     EXPECT_FALSE(assets->hasTexture("cube_black"));
     EXPECT_EQ(assets->getTexture("cube_black"), nullptr);
     auto bombs = assets->getTextures("bomb_");
