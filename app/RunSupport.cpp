@@ -2,7 +2,6 @@
 
 #include <iostream>
 
-#include "core/utils/ViewUtil.h"
 #include "platform/device/Device.h"
 #include "platform/display/NativeStage.h"
 #include "platform/display/Stage.h"
@@ -18,7 +17,6 @@ constexpr int TAP_TOUCH_ID = 0;
 }  // namespace
 
 std::unique_ptr<platform::NativeStage> makeNativeStage(platform::Device& device, int width, int height) {
-    ViewUtil::setDeviceFactsSource([&device] { return device.facts(); });
     auto nativeStage = std::make_unique<platform::NativeStage>(width, height);
     platform::DeviceFacts facts = device.facts();
     if (facts.screenWidthPixels > 0 && facts.screenHeightPixels > 0)

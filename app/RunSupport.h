@@ -18,7 +18,7 @@ inline constexpr int WINDOW_WIDTH = 450;
 inline constexpr int WINDOW_HEIGHT = 800;
 
 // The runtime's stage at the window's size, with the device's screen as
-// its full-screen size; the device also answers every device-facts query.
+// its full-screen size.
 std::unique_ptr<platform::NativeStage> makeNativeStage(platform::Device& device, int width, int height);
 // Presses and releases the stage at the places the options give for this frame.
 void injectTaps(const Options& options, long frame, platform::Stage& stage);

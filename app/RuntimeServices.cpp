@@ -1,32 +1,17 @@
 #include "RuntimeServices.h"
 
-#include "core/managers/SoundsManager.h"
-#include "core/service/ServiceCaller.h"
 #include "platform/audio/Mixer.h"
 #include "platform/device/Device.h"
 #include "platform/native/DesktopNativeServices.h"
 #include "platform/net/CurlHttpClient.h"
-#include "single/controller/CallsMap.h"
 
 namespace dromly {
 
 RuntimeServices::RuntimeServices()
     : _http(std::make_shared<platform::CurlHttpClient>()),
-      _natives(std::make_shared<platform::DesktopNativeServices>()) {
-    ServiceCaller::setHttpClient(_http);
-    // The services live inside the one sandbox object; the game's handles
-    // share its ownership.
-    CallsMap::setSocialNetwork(
-        std::shared_ptr<platform::SocialNetwork>(_natives, &_natives->socialNetwork()));
-    CallsMap::setStoreRating(std::shared_ptr<platform::StoreRating>(_natives, &_natives->storeRating()));
-}
+      _natives(std::make_shared<platform::DesktopNativeServices>()) {}
 
-RuntimeServices::~RuntimeServices() {
-    SoundsManager::setMixer(nullptr);
-    CallsMap::setStoreRating(nullptr);
-    CallsMap::setSocialNetwork(nullptr);
-    ServiceCaller::setHttpClient(nullptr);
-}
+RuntimeServices::~RuntimeServices() = default;
 
 void RuntimeServices::poll(platform::Device& device, double nowMs) {
     _http->poll();
@@ -39,9 +24,19 @@ void RuntimeServices::poll(platform::Device& device, double nowMs) {
 }
 
 void RuntimeServices::useMixer(std::shared_ptr<platform::Mixer> mixer, double nowMs) {
-    _mixer = mixer;
+    _mixer = std::move(mixer);
     _mixerMs = nowMs;
-    SoundsManager::setMixer(std::move(mixer));
+}
+
+PlatformServices RuntimeServices::platformServices() const {
+    PlatformServices services;
+    services.http = _http;
+    services.mixer = _mixer;
+    // The services live inside the one sandbox object; the game's handles
+    // share its ownership.
+    services.socialNetwork = std::shared_ptr<platform::SocialNetwork>(_natives, &_natives->socialNetwork());
+    services.storeRating = std::shared_ptr<platform::StoreRating>(_natives, &_natives->storeRating());
+    return services;
 }
 
 platform::HttpClient& RuntimeServices::http() {

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "single/PlatformServices.h"
+
 namespace platform {
 class CurlHttpClient;
 class DesktopNativeServices;
@@ -13,8 +15,9 @@ class Mixer;
 namespace dromly {
 
 // What the desktop gives the game in place of a phone's runtime: the HTTP
-// client, the native services and the sound mixer. It hands them to the game at start, takes
-// them back at the end, and is polled once each turn of the frame loop.
+// client, the native services and the sound mixer. It owns them for the whole
+// run, hands them to the shell once (`platformServices`) and is polled once
+// each turn of the frame loop.
 class RuntimeServices {
 public:
     RuntimeServices();
@@ -29,6 +32,8 @@ public:
     // each poll moves it on by the time since the one before.
     void useMixer(std::shared_ptr<platform::Mixer> mixer, double nowMs);
 
+    // Everything the shell is handed; the mixer once `useMixer` chose one.
+    PlatformServices platformServices() const;
     platform::HttpClient& http();
     platform::DesktopNativeServices& natives() { return *_natives; }
 

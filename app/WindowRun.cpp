@@ -43,7 +43,7 @@ int runWindow(const Options& options, RuntimeServices& services) {
     device.setExitHandler([&running] { running = false; });
     auto nativeStage = makeNativeStage(device, window->drawableWidth(), window->drawableHeight());
 
-    DromlyMobile app(clock, device, *nativeStage);
+    DromlyMobile app(clock, device, *nativeStage, services.platformServices());
     platform::DisplayFramework& framework = app.framework();
     ShellWindowListener listener(device, *nativeStage);
     window->setListener(&listener);

@@ -8,9 +8,13 @@
 namespace dromly {
 
 DromlyMobile::DromlyMobile(platform::Clock& clock, platform::Device& device,
-                           platform::NativeStage& nativeStage)
-    : GameBase(clock, device, nativeStage) {
+                           platform::NativeStage& nativeStage, PlatformServices services)
+    : GameBase(clock, device, nativeStage, std::move(services)) {
     init();
+}
+
+DromlyMobile::~DromlyMobile() {
+    OnScreenLogger::setClock(nullptr);
 }
 
 void DromlyMobile::init() {

@@ -13,7 +13,9 @@ public:
     static inline const float SPLASH_WIDTH = 768;
     static inline const float SPLASH_HEIGHT = 1024;
 
-    DromlyMobile(platform::Clock& clock, platform::Device& device, platform::NativeStage& nativeStage);
+    DromlyMobile(platform::Clock& clock, platform::Device& device, platform::NativeStage& nativeStage,
+                 PlatformServices services = {});
+    ~DromlyMobile() override;
 
 protected:
     void init() override;

@@ -7,6 +7,7 @@
 #include "core/managers/SoundsManager.h"
 #include "core/managers/StorageManager.h"
 #include "core/service/ServiceCaller.h"
+#include "core/utils/AlignUtil.h"
 #include "core/utils/ViewUtil.h"
 #include "platform/device/Device.h"
 #include "platform/display/DisplayFramework.h"
@@ -34,19 +35,36 @@ Context::Context(GameApp& root, GameBase& nativeRoot) : _root(root), _nativeRoot
         throw std::logic_error("Context: the locator exists already");
     _instance = this;
     try {
+        bindFrameworkSlots();
         InjectorMap(_registry, nativeRoot).fill();
         SetupMap::gameSetup();
         SetupMap::genericSetup();
     } catch (...) {
-        _registry.clear();
-        _instance = nullptr;
+        release();
         throw;
     }
 }
 
 Context::~Context() {
-    // Services may still ask the locator while they go.
+    release();
+}
+
+// Made first, so that every service may tween, play clips and send from
+// its constructor on.
+void Context::bindFrameworkSlots() {
+    bindSlot(AlignUtil::TWEENER, &_nativeRoot.tweener());
+    bindSlot(ViewUtil::JUGGLER, &stage().juggler());
+    bindSlot(&ServiceCaller::setHttpClient, _nativeRoot.services().http);
+}
+
+void Context::release() {
+    // Services may still ask the locator, and use the slots, while they go.
     _registry.clear();
+    while (!_slotReleases.empty()) {
+        auto release = std::move(_slotReleases.back());
+        _slotReleases.pop_back();
+        release();
+    }
     _instance = nullptr;
 }
 
@@ -98,6 +116,10 @@ platform::Tweener& Context::tweener() {
 
 ServiceRegistry& Context::registry() {
     return instance()._registry;
+}
+
+const PlatformServices& Context::platformServices() {
+    return nativeRoot().services();
 }
 
 AssetsManager& Context::assetsManager() {

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "platform/value/Value.h"
+#include "single/PlatformServices.h"
 #include "single/ServiceRegistry.h"
 
 namespace platform {
@@ -48,7 +52,9 @@ public:
     static inline const std::string MOBILE_ENVIRONMENT = "mobileEnvironment";
 
     // Becomes the instance, fills the registry, then runs the start-up
-    // settings. There is only ever one.
+    // settings. There is only ever one. Until it goes, the framework's
+    // tweens run on its tweener, clips on the stage's juggler and requests
+    // on the shell's HTTP client.
     Context(GameApp& root, GameBase& nativeRoot);
     ~Context();
     Context(const Context&) = delete;
@@ -71,6 +77,23 @@ public:
     // Every tween and view-delayed call runs on this one, on the frame clock.
     static platform::Tweener& tweener();
     static ServiceRegistry& registry();
+    // The runtime's services as the shell was handed them.
+    static const PlatformServices& platformServices();
+
+    // Sets a class-wide slot (a static setting that holds a service or an
+    // object of this run) and empties it again when the locator goes, after
+    // every registered service: no slot outlives what it points at. Every
+    // such slot is set this way, the ones behind a setter too.
+    template <class Slot, class Given>
+    static void bindSlot(Slot& slot, Given&& value) {
+        slot = std::forward<Given>(value);
+        instance()._slotReleases.push_back([&slot] { slot = Slot{}; });
+    }
+    template <class Held>
+    static void bindSlot(void (*set)(Held), std::decay_t<Held> value) {
+        set(std::move(value));
+        instance()._slotReleases.push_back([set] { set(std::decay_t<Held>{}); });
+    }
 
     // The registered instance of T, else a fresh one on every call.
     template <class T>
@@ -114,6 +137,8 @@ public:
 
 private:
     static Context& instance();
+    void bindFrameworkSlots();
+    void release();
     template <class T>
     static T& service(const char* label, const std::string& name = {}) {
         auto found = registry().find<T>(name);
@@ -129,6 +154,7 @@ private:
     GameBase& _nativeRoot;
     ServiceRegistry _registry;
     platform::Value _config;
+    std::vector<std::function<void()>> _slotReleases;
 };
 
 }  // namespace dromly

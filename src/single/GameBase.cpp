@@ -44,17 +44,20 @@ bool onAndroid() {
 
 }  // namespace
 
-GameBase::GameBase(platform::Clock& clock, platform::Device& device, platform::NativeStage& nativeStage)
+GameBase::GameBase(platform::Clock& clock, platform::Device& device, platform::NativeStage& nativeStage,
+                   PlatformServices services)
     : _clock(clock),
       _device(device),
       _nativeStage(nativeStage),
+      _services(std::move(services)),
       // Made before the framework joins the clock, so tweens move before the
       // display tree advances on each frame.
-      _tweener(std::make_unique<platform::Tweener>(clock)) {}
+      _tweener(std::make_unique<platform::Tweener>(clock)) {
+    ViewUtil::setDeviceFactsSource([&device] { return device.facts(); });
+}
 
 GameBase::~GameBase() {
     _lifetime.end();
-    LogUtil::setRemotePost(nullptr);
     _exitTimeout.cancel();
     _device.setLifecycleHandler(nullptr);
     _device.setNetworkHandler(nullptr);
@@ -64,6 +67,9 @@ GameBase::~GameBase() {
     _nativeStage.removeEventListener(EXIT_APP, this, &GameBase::onExitApp);
     _nativeStage.removeEventListener(platform::Event::RESIZE, this, &GameBase::onNativeResize);
     _renderer.reset();
+    // The locator went with the framework; nothing asks these any more.
+    LogUtil::setRemotePost(nullptr);
+    ViewUtil::setDeviceFactsSource(nullptr);
 }
 
 void GameBase::init() {

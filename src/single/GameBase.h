@@ -10,6 +10,7 @@
 #include "platform/display/Rectangle.h"
 #include "platform/signal/Lifetime.h"
 #include "platform/value/Value.h"
+#include "single/PlatformServices.h"
 
 namespace platform {
 class Clock;
@@ -44,6 +45,8 @@ public:
     platform::Device& device() { return _device; }
     platform::NativeStage& nativeStage() { return _nativeStage; }
     platform::Tweener& tweener() { return *_tweener; }
+    // What the runtime offers besides clock, device and stage.
+    const PlatformServices& services() const { return _services; }
     // The display framework; none before `init`.
     platform::DisplayFramework& framework() { return *_renderer; }
     bool hasFramework() const { return _renderer != nullptr; }
@@ -65,7 +68,9 @@ public:
     void exit();
 
 protected:
-    GameBase(platform::Clock& clock, platform::Device& device, platform::NativeStage& nativeStage);
+    // The device also answers every device-facts question while the shell lives.
+    GameBase(platform::Clock& clock, platform::Device& device, platform::NativeStage& nativeStage,
+             PlatformServices services = {});
 
     virtual void init();
     virtual void onResize();
@@ -101,6 +106,7 @@ private:
     platform::Clock& _clock;
     platform::Device& _device;
     platform::NativeStage& _nativeStage;
+    PlatformServices _services;
     std::unique_ptr<platform::Tweener> _tweener;
     std::unique_ptr<platform::DisplayFramework> _renderer;
     platform::NativeOverlayPtr _leftBar;

@@ -14,11 +14,6 @@ namespace dromly {
 
 namespace {
 
-std::shared_ptr<platform::Mixer>& runtimeMixerSlot() {
-    static std::shared_ptr<platform::Mixer> mixer;
-    return mixer;
-}
-
 constexpr double FADE_TOLERANCE = 1e-9;
 
 // Sounds are read from the device: the revision query only tells caches
@@ -35,14 +30,6 @@ std::optional<std::vector<std::uint8_t>> readFile(const std::string& path) {
 }
 
 }  // namespace
-
-void SoundsManager::setMixer(std::shared_ptr<platform::Mixer> mixer) {
-    runtimeMixerSlot() = std::move(mixer);
-}
-
-std::shared_ptr<platform::Mixer> SoundsManager::runtimeMixer() {
-    return runtimeMixerSlot();
-}
 
 SoundsManager::SoundsManager(platform::Clock& clock, std::shared_ptr<platform::Mixer> mixer,
                              BasePath basePath)

@@ -52,12 +52,9 @@ public:
     // The prefix of every sound address (the asset base path).
     using BasePath = std::function<std::string()>;
 
-    // The runtime's mixer, handed over before the locator is filled; the
-    // manager made without one plays on silent virtual time of its own.
-    static void setMixer(std::shared_ptr<platform::Mixer> mixer);
-    static std::shared_ptr<platform::Mixer> runtimeMixer();
-
-    // The clock runs the range-and-fade timer and the package loads.
+    // The clock runs the range-and-fade timer and the package loads. The
+    // runtime's mixer comes from the shell; a manager made without one plays
+    // on silent virtual time of its own.
     SoundsManager(platform::Clock& clock, std::shared_ptr<platform::Mixer> mixer, BasePath basePath);
     ~SoundsManager();
     SoundsManager(const SoundsManager&) = delete;

@@ -55,6 +55,15 @@ void ServiceCaller::protectParam(const std::string& endpoint, const std::string&
     keys.emplace_back(key, std::move(source));
 }
 
+void ServiceCaller::unprotectParam(const std::string& endpoint, const std::string& key) {
+    auto found = protectedParams().find(endpoint);
+    if (found == protectedParams().end())
+        return;
+    std::erase_if(found->second, [&key](const auto& entry) { return entry.first == key; });
+    if (found->second.empty())
+        protectedParams().erase(found);
+}
+
 void ServiceCaller::clearProtectedParams() {
     protectedParams().clear();
 }

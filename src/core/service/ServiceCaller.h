@@ -19,7 +19,7 @@ namespace dromly {
 // The one way to the game server: immediate calls whose JSON reply goes to
 // handlers, and a queue of fire-and-forget calls kept in the active user's
 // record and sent as one batch. Requests travel on the HTTP client set with
-// `setHttpClient`, which the frame loop polls; outcomes arrive from that poll.
+// `setHttpClient`, which the runtime polls; outcomes arrive from that poll.
 class ServiceCaller {
 public:
     static inline std::string API_PATH;
@@ -48,8 +48,11 @@ public:
     // batch is made, so a secret never rests in the stored queue.
     using ParamSource = std::function<platform::Value()>;
     static void protectParam(const std::string& endpoint, const std::string& key, ParamSource source);
+    static void unprotectParam(const std::string& endpoint, const std::string& key);
     static void clearProtectedParams();
 
+    // The client every request goes out on. The locator sets the shell's for
+    // its own life; without one a request fails to start.
     static void setHttpClient(std::shared_ptr<platform::HttpClient> client);
     static platform::HttpClient* httpClient();
 

@@ -24,6 +24,10 @@ void OnScreenLogger::setClock(const platform::Clock* clock) {
     state().clock = clock;
 }
 
+const platform::Clock* OnScreenLogger::clock() {
+    return state().clock;
+}
+
 std::vector<std::string> OnScreenLogger::lines() {
     return {state().lines.begin(), state().lines.end()};
 }

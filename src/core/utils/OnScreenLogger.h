@@ -33,6 +33,7 @@ public:
     static void createDebugWindow(platform::Stage& stage) { (void)stage; }
     // The clock whose milliseconds stamp each line.
     static void setClock(const platform::Clock* clock);
+    static const platform::Clock* clock();
     static std::vector<std::string> lines();
     static void clear();
 

@@ -32,22 +32,6 @@ using platform::Value;
 
 const std::string SEND_LIVES = "single/sendLives";
 
-struct Services {
-    std::shared_ptr<platform::SocialNetwork> socialNetwork;
-    std::shared_ptr<platform::StoreRating> storeRating;
-    std::shared_ptr<platform::HostingPage> page;
-};
-
-Services& services() {
-    static Services held;
-    return held;
-}
-
-platform::HostingPage* page() {
-    const auto& held = services().page;
-    return held && held->available() ? held.get() : nullptr;
-}
-
 void dispatch(platform::Event& event) {
     if (auto* bus = Context::dispatcher())
         bus->dispatchEvent(event);
@@ -91,22 +75,6 @@ std::string queryOf(const Value& variables) {
 
 }  // namespace
 
-void CallsMap::setSocialNetwork(std::shared_ptr<platform::SocialNetwork> socialNetwork) {
-    services().socialNetwork = std::move(socialNetwork);
-}
-
-void CallsMap::setStoreRating(std::shared_ptr<platform::StoreRating> storeRating) {
-    services().storeRating = std::move(storeRating);
-}
-
-void CallsMap::setHostingPage(std::shared_ptr<platform::HostingPage> hostingPage) {
-    services().page = std::move(hostingPage);
-}
-
-platform::SocialNetwork* CallsMap::socialNetwork() {
-    return services().socialNetwork.get();
-}
-
 std::string CallsMap::endpointName(const std::string& endpoint) {
     if (!USE_ENDPOINT_ALIASES)
         return endpoint;
@@ -114,10 +82,21 @@ std::string CallsMap::endpointName(const std::string& endpoint) {
     return it == ENDPOINTS_MAP.end() ? endpoint : it->second;
 }
 
-CallsMap::CallsMap() {
+CallsMap::CallsMap(const PlatformServices& services)
+    : _socialNetwork(services.socialNetwork),
+      _storeRating(services.storeRating),
+      _hostingPage(services.hostingPage) {
     // The lives gift carries the player's token. The stored queue goes
     // without it; it is filled in when the batch leaves.
     ServiceCaller::protectParam(SEND_LIVES, "token", &CallsMap::tokenValue);
+}
+
+CallsMap::~CallsMap() {
+    ServiceCaller::unprotectParam(SEND_LIVES, "token");
+}
+
+platform::HostingPage* CallsMap::page() const {
+    return _hostingPage && _hostingPage->available() ? _hostingPage.get() : nullptr;
 }
 
 // The token as it stands when a batch leaves: the one the player holds now,
@@ -289,9 +268,8 @@ void CallsMap::buyValue(double currencyAmount) {
 
 void CallsMap::rateGame(const std::string& platform) {
     if (Context::isMobile()) {
-        auto& rating = services().storeRating;
-        if (rating && rating->supported())
-            rating->requestReview();
+        if (_storeRating && _storeRating->supported())
+            _storeRating->requestReview();
     } else {
         gotoURL(GAME_MANAGEMENT_URL);
     }

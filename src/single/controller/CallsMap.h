@@ -8,6 +8,7 @@
 
 #include "core/service/ServiceCall.h"
 #include "platform/value/Value.h"
+#include "single/PlatformServices.h"
 
 namespace platform {
 class HostingPage;
@@ -51,17 +52,13 @@ public:
     // build rates the game.
     static inline std::string GAME_MANAGEMENT_URL;
 
-    // The native services this build has; none stands for a service the
-    // device does not offer.
-    static void setSocialNetwork(std::shared_ptr<platform::SocialNetwork> socialNetwork);
-    static void setStoreRating(std::shared_ptr<platform::StoreRating> storeRating);
-    static void setHostingPage(std::shared_ptr<platform::HostingPage> page);
-    static platform::SocialNetwork* socialNetwork();
-
     // The name an immediate call or the batch goes out under.
     static std::string endpointName(const std::string& endpoint);
 
-    CallsMap();
+    // Takes the social network, the store rating and the hosting page of the
+    // runtime; none stands for a service the device does not offer.
+    explicit CallsMap(const PlatformServices& services);
+    ~CallsMap();
     CallsMap(const CallsMap&) = delete;
     CallsMap& operator=(const CallsMap&) = delete;
 
@@ -124,6 +121,7 @@ public:
     void shareLevelUp(int32_t xpLevel);
     void executePendingOGCalls();
     const std::vector<platform::Value>& pendingPosts() const { return _pendingPosts; }
+    platform::SocialNetwork* socialNetwork() const { return _socialNetwork.get(); }
     bool hasPublishPermission() const { return _hasPublishPermission; }
 
     // The hosting page (browser build only).
@@ -153,7 +151,12 @@ private:
     bool isFacebookAuthenticated() const;
     void onGiftRequestSent(const std::string& gift, const std::vector<std::string>& friends);
     static platform::Value tokenValue();
+    // The page when it answers; none outside the browser build.
+    platform::HostingPage* page() const;
 
+    std::shared_ptr<platform::SocialNetwork> _socialNetwork;
+    std::shared_ptr<platform::StoreRating> _storeRating;
+    std::shared_ptr<platform::HostingPage> _hostingPage;
     std::vector<platform::Value> _pendingPosts;
     bool _hasPublishPermission = false;
 };

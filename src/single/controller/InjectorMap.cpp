@@ -63,11 +63,11 @@ void InjectorMap::mapCore() {
         storage = std::make_shared<StorageManager>(SetupMap::STORAGE_NAME);
     map<StorageManager>(storage, "StorageManager");
     // Sound addresses start from the asset manager's base path.
-    map(std::make_shared<SoundsManager>(Context::clock(), SoundsManager::runtimeMixer(),
+    map(std::make_shared<SoundsManager>(Context::clock(), Context::platformServices().mixer,
                                         [] { return AssetsManager::BASE_PATH; }),
         "SoundsManager");
     map(std::make_shared<LangManager>(), "LangManager");
-    map(std::make_shared<CallsMap>(), "CallsMap");
+    map(std::make_shared<CallsMap>(Context::platformServices()), "CallsMap");
 
     map(std::make_shared<ServiceCaller>(
             []() -> platform::Value& { return Context::storageManager().getUserData(); },

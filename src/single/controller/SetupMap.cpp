@@ -1,11 +1,13 @@
 #include "single/controller/SetupMap.h"
 
 #include "core/managers/AssetsManager.h"
+#include "core/managers/LayersManager.h"
 #include "core/managers/ScreensManager.h"
 #include "core/managers/SoundsManager.h"
 #include "core/managers/StorageManager.h"
 #include "core/service/ServiceCaller.h"
 #include "core/ui/Button.h"
+#include "core/ui/CustomCursor.h"
 #include "core/ui/Panel.h"
 #include "core/utils/AlignUtil.h"
 #include "core/utils/LogUtil.h"
@@ -17,6 +19,17 @@
 #include "single/view/game/runtime/BoardRuntime.h"
 
 namespace dromly {
+
+namespace {
+
+std::shared_ptr<platform::DisplayObjectContainer> layer(int32_t index) {
+    platform::Sprite* found = Context::layersManager().getLayer(index);
+    if (!found)
+        return nullptr;
+    return std::static_pointer_cast<platform::DisplayObjectContainer>(found->sharedFromThis());
+}
+
+}  // namespace
 
 void SetupMap::basicSetup() {
     VERSION = "v10.0.680";
@@ -79,15 +92,16 @@ void SetupMap::genericSetup() {
     Button::DEFAULT_STYLE = {{"font", "Times New Roman"}, {"size", 14}, {"color", 0}, {"bold", false}};
     // Buttons click through the game's one sound manager; a button alive
     // after the locator is gone, or in a run without sound, stays silent.
-    Button::DEFAULT_SOUNDS_MANAGER = [](const std::string& soundId, double volume) {
+    Context::bindSlot(Button::DEFAULT_SOUNDS_MANAGER, [](const std::string& soundId, double volume) {
         if (!Context::hasInstance())
             return;
         if (auto sounds = Context::registry().find<SoundsManager>())
             sounds->playSound(soundId, volume);
-    };
+    });
+    Context::bindSlot(CustomCursor::CURSORS_LAYER, layer(LayersManager::TOP_LAYER));
     LivesModel::ENABLE_LOCAL_NOTIFICATIONS = Context::isMobile();
     Context::assetsManager().assetStore().setNumConnections(Context::isMobile() ? 1 : 6);
-    Panel::ASSETS_MANAGER = &Context::assetsManager();
+    Context::bindSlot(Panel::ASSETS_MANAGER, &Context::assetsManager());
 }
 
 }  // namespace dromly

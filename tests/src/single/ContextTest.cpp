@@ -1,8 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "ShellFixture.h"
+#include "core/managers/AssetsManager.h"
+#include "core/managers/LayersManager.h"
 #include "core/managers/StorageManager.h"
+#include "core/service/ServiceCaller.h"
+#include "core/ui/Button.h"
+#include "core/ui/CustomCursor.h"
+#include "core/ui/Panel.h"
+#include "core/utils/OnScreenLogger.h"
+#include "platform/display/DisplayFramework.h"
 #include "platform/display/EventListener.h"
+#include "platform/display/Stage.h"
 #include "single/events/TutorialEvent.h"
 #include "single/model/FriendsModel.h"
 #include "single/model/UserModel.h"
@@ -138,6 +150,77 @@ TEST_F(ContextTest, LandscapeAndPhone) {
     EXPECT_FALSE(Context::isLandscape());
     // 1080 x 2340 at 432 dpi is under six inches across.
     EXPECT_TRUE(Context::isPhone());
+}
+
+}  // namespace
+}  // namespace dromly::testing
+
+namespace dromly::testing {
+namespace {
+
+// What one class-wide slot holds: something of the running game, or nothing.
+struct Slot {
+    const char* name;
+    std::function<bool(GameBase& shell)> holdsTheGame;
+    std::function<bool()> empty;
+};
+
+std::vector<Slot> slots() {
+    return {
+        {"AlignUtil::TWEENER", [](GameBase& shell) { return AlignUtil::TWEENER == &shell.tweener(); },
+         [] { return AlignUtil::TWEENER == nullptr; }},
+        {"ViewUtil::JUGGLER",
+         [](GameBase& shell) { return ViewUtil::JUGGLER == &shell.framework().stage().juggler(); },
+         [] { return ViewUtil::JUGGLER == nullptr; }},
+        {"Panel::ASSETS_MANAGER",
+         [](GameBase&) { return Panel::ASSETS_MANAGER == &Context::assetsManager(); },
+         [] { return Panel::ASSETS_MANAGER == nullptr; }},
+        {"CustomCursor::CURSORS_LAYER",
+         [](GameBase&) {
+             return CustomCursor::CURSORS_LAYER.get() ==
+                    Context::layersManager().getLayer(LayersManager::TOP_LAYER);
+         },
+         [] { return CustomCursor::CURSORS_LAYER == nullptr; }},
+        {"Button::DEFAULT_SOUNDS_MANAGER", [](GameBase&) { return bool(Button::DEFAULT_SOUNDS_MANAGER); },
+         [] { return !Button::DEFAULT_SOUNDS_MANAGER; }},
+        {"ServiceCaller::httpClient",
+         [](GameBase& shell) { return ServiceCaller::httpClient() == shell.services().http.get(); },
+         [] { return ServiceCaller::httpClient() == nullptr; }},
+        {"LogUtil remote post", [](GameBase&) { return LogUtil::hasRemotePost(); },
+         [] { return !LogUtil::hasRemotePost(); }},
+        {"OnScreenLogger::clock", [](GameBase& shell) { return OnScreenLogger::clock() == &shell.clock(); },
+         [] { return OnScreenLogger::clock() == nullptr; }},
+        {"ViewUtil device facts",
+         [](GameBase&) { return ViewUtil::getMobileDeviceInfo().model() == androidFacts().model; },
+         [] { return ViewUtil::getMobileDeviceInfo().model() != androidFacts().model; }},
+    };
+}
+
+TEST_F(ContextTest, DisposingTheShellLeavesNoSlotPointingAtIt) {
+    startMobile(androidFacts(), 1080, 2340);
+    firstContext();
+    for (const Slot& slot : slots())
+        EXPECT_TRUE(slot.holdsTheGame(*app)) << slot.name << " is not the running game's";
+
+    app.reset();
+    for (const Slot& slot : slots())
+        EXPECT_TRUE(slot.empty()) << slot.name << " still holds something of the disposed shell";
+    // The lives gift's token was filled in by the endpoint facade; nobody fills it in now.
+    platform::Value record = platform::Value::object();
+    ServiceCaller caller([&record]() -> platform::Value& { return record; }, [] {}, [] { return true; });
+    caller.postAPI("single/sendLives", {{"token", "kept"}});
+    EXPECT_EQ(caller.queueObject()[0]["params"]["token"], "kept");
+}
+
+TEST_F(ContextTest, ASecondShellFindsTheSlotsOfItsOwn) {
+    startMobile(androidFacts(), 1080, 2340);
+    firstContext();
+    app.reset();
+    startWeb(760, 700, 1920, 1080);
+    firstContext();
+    EXPECT_EQ(AlignUtil::TWEENER, &app->tweener());
+    EXPECT_EQ(Panel::ASSETS_MANAGER, &Context::assetsManager());
+    EXPECT_EQ(ServiceCaller::httpClient(), http.get());
 }
 
 }  // namespace

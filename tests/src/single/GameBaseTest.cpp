@@ -284,10 +284,9 @@ TEST_F(GameBaseTest, DeactivateBeforeTheLocatorStillSchedulesTheExit) {
 
 TEST_F(GameBaseTest, SuspensionMutesTheRuntimeMixerAndActivationRestoresTheMasterVolume) {
     auto mixer = std::make_shared<platform::NullMixer>();
-    SoundsManager::setMixer(mixer);
+    services.mixer = mixer;
     startMobile(androidFacts(), 1080, 2340);
     firstContext();
-    SoundsManager::setMixer(nullptr);
     SoundsManager& sounds = Context::soundsManager();
     ASSERT_EQ(&sounds.mixer(), mixer.get());
     ASSERT_TRUE(sounds.loadSound("menuMusic", mixer->makeSound(2000)));
@@ -431,16 +430,12 @@ protected:
     void SetUp() override {
         ShellFixture::SetUp();
         SetupMap::DEPLOYMENT.apiPath = "https://api.dromly.test/";
-        ServiceCaller::setHttpClient(http);
     }
     void TearDown() override {
         ShellFixture::TearDown();
-        ServiceCaller::setHttpClient(nullptr);
         SetupMap::DEPLOYMENT = {};
         LogUtil::REMOTE_LOGGING_ENDPOINT.reset();
     }
-
-    std::shared_ptr<platform::FakeHttpClient> http = std::make_shared<platform::FakeHttpClient>();
 };
 
 struct NetworkCase {

@@ -14,6 +14,7 @@
 #include "platform/device/FakeDevice.h"
 #include "platform/display/DisplayFramework.h"
 #include "platform/display/NativeStage.h"
+#include "platform/net/FakeHttpClient.h"
 #include "platform/storage/AppStorage.h"
 #include "single/Context.h"
 #include "single/GameBase.h"
@@ -25,8 +26,9 @@ namespace dromly::testing {
 // The web build's document class: the shell with the web environment.
 class WebShell : public GameBase {
 public:
-    WebShell(platform::Clock& clock, platform::Device& device, platform::NativeStage& nativeStage)
-        : GameBase(clock, device, nativeStage) {
+    WebShell(platform::Clock& clock, platform::Device& device, platform::NativeStage& nativeStage,
+             PlatformServices services = {})
+        : GameBase(clock, device, nativeStage, std::move(services)) {
         init();
     }
 
@@ -56,18 +58,20 @@ inline platform::DeviceFacts androidFacts() {
 }
 
 // A shell on a scripted device, a virtual clock and a native stage of any
-// size, with its storage in a fresh folder and its console captured.
+// size, with its storage in a fresh folder and its console captured. The
+// runtime's services are fakes: a scripted HTTP client (`http`) and whatever
+// a test puts into `services` before it starts the shell.
 class ShellFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::AppStorage::DIRECTORY = _storage.path().string();
         LogUtil::setConsole([this](const std::string& line) { console.push_back(line); });
+        services.http = http;
     }
 
     void TearDown() override {
         app.reset();
         LogUtil::setConsole(nullptr);
-        ViewUtil::setDeviceFactsSource(nullptr);
         Context::registerEnvironment("");
         SetupMap::basicSetup();
         AlignUtil::setStageSize(768, 1024);
@@ -76,17 +80,16 @@ protected:
     }
 
     void startMobile(const platform::DeviceFacts& facts, int width, int height) {
-        ViewUtil::setDeviceFacts(facts);
         device.setFacts(facts);
         nativeStage = std::make_unique<platform::NativeStage>(width, height);
         nativeStage->setFullScreenSize(width, height);
-        app = std::make_unique<DromlyMobile>(clock, device, *nativeStage);
+        app = std::make_unique<DromlyMobile>(clock, device, *nativeStage, services);
     }
 
     void startWeb(int width, int height, int fullWidth, int fullHeight) {
         nativeStage = std::make_unique<platform::NativeStage>(width, height);
         nativeStage->setFullScreenSize(fullWidth, fullHeight);
-        app = std::make_unique<WebShell>(clock, device, *nativeStage);
+        app = std::make_unique<WebShell>(clock, device, *nativeStage, services);
     }
 
     // The first GPU context: the root joins the stage and makes the locator.
@@ -97,6 +100,8 @@ protected:
 
     platform::VirtualClock clock;
     platform::FakeDevice device;
+    std::shared_ptr<platform::FakeHttpClient> http = std::make_shared<platform::FakeHttpClient>();
+    PlatformServices services;
     std::unique_ptr<platform::NativeStage> nativeStage;
     std::unique_ptr<GameBase> app;
     std::vector<std::string> console;

@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         ShellFixture::SetUp();
         ASSERT_TRUE(server.start());
-        ServiceCaller::setHttpClient(client);
+        services.http = client;
     }
     void TearDown() override {
         ShellFixture::TearDown();

@@ -96,23 +96,17 @@ class CallsMapTest : public ShellFixture {
 protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        ServiceCaller::setHttpClient(http);
         platform::SandboxSocialNetwork::Account account;
         for (const auto& id : friendIds(80))
             account.friends.push_back({id, "Friend " + id, true});
         social = std::make_shared<platform::SandboxSocialNetwork>(account);
-        CallsMap::setSocialNetwork(social);
-        CallsMap::setStoreRating(rating);
+        services.socialNetwork = social;
+        services.storeRating = rating;
     }
 
     void TearDown() override {
-        ServiceCaller::setHttpClient(nullptr);
-        ServiceCaller::clearProtectedParams();
         ServiceCaller::BATCH_ENDPOINT = "processCalls";
         ServiceCaller::API_PATH.clear();
-        CallsMap::setSocialNetwork(nullptr);
-        CallsMap::setStoreRating(nullptr);
-        CallsMap::setHostingPage(nullptr);
         CallsMap::USE_ENDPOINT_ALIASES = false;
         CallsMap::hasLiked = false;
         CallsMap::GAME_MANAGEMENT_URL.clear();
@@ -128,7 +122,7 @@ protected:
 
     void startInBrowser() {
         page = std::make_shared<platform::ScriptedHostingPage>();
-        CallsMap::setHostingPage(page);
+        services.hostingPage = page;
         startWeb(760, 700, 1920, 1080);
         firstContext();
         ready();
@@ -176,7 +170,6 @@ protected:
         http->setResponder([answer](const HttpRequest&) { return answer; });
     }
 
-    std::shared_ptr<FakeHttpClient> http = std::make_shared<FakeHttpClient>();
     std::shared_ptr<platform::SandboxSocialNetwork> social;
     std::shared_ptr<platform::SandboxStoreRating> rating = std::make_shared<platform::SandboxStoreRating>();
     std::shared_ptr<platform::ScriptedHostingPage> page;
@@ -736,7 +729,7 @@ TEST_F(CallsMapTest, PageRequests) {
 
 TEST_F(CallsMapTest, OnMobileThereIsNoPageToInvite) {
     page = std::make_shared<platform::ScriptedHostingPage>();
-    CallsMap::setHostingPage(page);
+    services.hostingPage = page;
     start();
     std::vector<std::string> invited = friendIds(3);
     calls().inviteFriends(invited);

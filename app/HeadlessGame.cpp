@@ -1,0 +1,35 @@
+#include "HeadlessGame.h"
+
+#include "RunSupport.h"
+#include "RuntimeServices.h"
+#include "platform/audio/NullMixer.h"
+#include "platform/clock/RealClock.h"
+#include "platform/display/DisplayFramework.h"
+#include "platform/display/Painter.h"
+#include "platform/display/Stage.h"
+
+namespace dromly {
+
+HeadlessGame::HeadlessGame(RuntimeServices& services)
+    : _services(services), _clock(platform::RealClock::systemWallMilliseconds()) {
+    // Silence on the virtual clock: playbacks last as long as they would
+    // with a device, counted in the run's own frames.
+    _services.useMixer(std::make_shared<platform::NullMixer>(), _clock.milliseconds());
+    _device.setExitHandler([this] { _running = false; });
+    _nativeStage = makeNativeStage(_device, WINDOW_WIDTH, WINDOW_HEIGHT);
+    _app = std::make_unique<DromlyMobile>(_clock, _device, *_nativeStage, _services.platformServices());
+    _app->framework().setDrawer(
+        [this](platform::Stage& stage) { _renderer.render(platform::Painter::drawFrame(stage)); });
+    _app->framework().contextCreated();
+}
+
+void HeadlessGame::advanceFrame() {
+    _clock.advanceFrames(1);
+    _services.poll(_device, _clock.milliseconds());
+}
+
+platform::Stage& HeadlessGame::stage() {
+    return _app->framework().stage();
+}
+
+}  // namespace dromly

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+
+#include "DromlyMobile.h"
+#include "platform/clock/VirtualClock.h"
+#include "platform/device/DesktopDevice.h"
+#include "platform/display/NativeStage.h"
+#include "platform/render/NullRenderer.h"
+
+namespace platform {
+class Stage;
+}
+
+namespace dromly {
+
+class RuntimeServices;
+
+// The game as a headless run plays it: the document class on the desktop
+// runtime's services, a virtual clock stepped one frame (1000/60 ms) at a
+// time and the null renderer drawing every frame. The null renderer's context
+// is there at once, so the locator exists as soon as this is made.
+class HeadlessGame {
+public:
+    explicit HeadlessGame(RuntimeServices& services);
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+    // The clock moves on by one frame, then the runtime is polled.
+    void advanceFrame();
+    // False once the game has asked to end.
+    bool running() const { return _running; }
+
+    DromlyMobile& app() { return *_app; }
+    platform::Stage& stage();
+    platform::VirtualClock& clock() { return _clock; }
+    const platform::NullRenderer& renderer() const { return _renderer; }
+
+private:
+    RuntimeServices& _services;
+    platform::VirtualClock _clock;
+    platform::DesktopDevice _device;
+    bool _running = true;
+    std::unique_ptr<platform::NativeStage> _nativeStage;
+    platform::NullRenderer _renderer;
+    std::unique_ptr<DromlyMobile> _app;
+};
+
+}  // namespace dromly

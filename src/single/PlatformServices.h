@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+namespace platform {
+class HostingPage;
+class HttpClient;
+class Mixer;
+class SocialNetwork;
+class StoreRating;
+}  // namespace platform
+
+namespace dromly {
+
+// The services of the runtime under the game, besides its clock, device and
+// stage. The shell is handed them once, at its construction; the locator
+// gives them to the services that use them. None stands for a service this
+// device does not offer.
+struct PlatformServices {
+    // Every request to the game server and the logging endpoint.
+    std::shared_ptr<platform::HttpClient> http;
+    // Without one the sounds play in silence on the frame clock.
+    std::shared_ptr<platform::Mixer> mixer;
+    std::shared_ptr<platform::SocialNetwork> socialNetwork;
+    std::shared_ptr<platform::StoreRating> storeRating;
+    // The page around the browser build.
+    std::shared_ptr<platform::HostingPage> hostingPage;
+};
+
+}  // namespace dromly
