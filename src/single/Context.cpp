@@ -3,6 +3,7 @@
 #include "core/managers/AssetsManager.h"
 #include "core/managers/LangManager.h"
 #include "core/managers/LayersManager.h"
+#include "core/managers/PopUpManager.h"
 #include "core/managers/ScreensManager.h"
 #include "core/managers/SoundsManager.h"
 #include "core/managers/StorageManager.h"
@@ -136,6 +137,10 @@ LayersManager& Context::layersManager() {
 
 ScreensManager& Context::screensManager() {
     return service<ScreensManager>("ScreensManager");
+}
+
+PopUpManager& Context::popUpManager() {
+    return service<PopUpManager>("PopUpManager");
 }
 
 SoundsManager& Context::soundsManager() {

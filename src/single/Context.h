@@ -30,6 +30,7 @@ class SoundsManager;
 class LangManager;
 class LayersManager;
 class ScreensManager;
+class PopUpManager;
 class ServiceCaller;
 class CallsMap;
 class UserModel;
@@ -106,6 +107,7 @@ public:
     static AssetsManager& assetsManager();
     static LayersManager& layersManager();
     static ScreensManager& screensManager();
+    static PopUpManager& popUpManager();
     static StorageManager& storageManager();
     static SoundsManager& soundsManager();
     static LangManager& langManager();

@@ -5,6 +5,7 @@
 #include "core/events/PanelEvent.h"
 #include "core/managers/LayoutManager.h"
 #include "core/managers/TextureSource.h"
+#include "core/ui/Button.h"
 #include "core/utils/LogUtil.h"
 #include "core/utils/ViewUtil.h"
 #include "core/vos/TextStyle.h"
@@ -62,6 +63,7 @@ void Panel::dispose() {
     _support.reset();
     _header.reset();
     _closeSupport.reset();
+    _closeButton.reset();
     _decorations.reset();
     _txtTitle.reset();
     // Forgotten before it runs, so a callback that disposes again runs once.
@@ -108,7 +110,7 @@ std::shared_ptr<platform::DisplayObject> Panel::makeFramePart(const std::string&
 }
 
 void Panel::createCommonChildren(const std::string& layoutKey, const std::string& title,
-                                 const platform::Value& elements, [[maybe_unused]] CloseCallback onClose) {
+                                 const platform::Value& elements, CloseCallback onClose) {
     if (elements.is_object())
         for (const auto& [name, value] : elements.items())
             if (commonElements.contains(name))
@@ -135,12 +137,31 @@ void Panel::createCommonChildren(const std::string& layoutKey, const std::string
             addChild(_closeSupport);
         }
     }
+    if (has("closeButton"))
+        createCloseButton(keyOf(layoutKey, element("closeButton")), std::move(onClose));
     if (has("txtTitle")) {
         _txtTitle = ViewUtil::createTextFieldFromStyle(
             LayoutManager::askStyle(keyOf(layoutKey, element("txtTitle"))));
         _txtTitle->setText(title);
         addChild(_txtTitle);
     }
+}
+
+void Panel::createCloseButton(const std::string& key, CloseCallback onClose) {
+    auto picture = texture(element("closeButtonTexture"));
+    if (!picture)
+        return;
+    // The button is the panel's child and its action goes with it when the
+    // panel is disposed, so it never outlives the panel it closes.
+    Button::Action action = [this, onClose = std::move(onClose)](const Button::Arguments&) {
+        if (onClose)
+            onClose();
+        else
+            close();
+    };
+    _closeButton = Button::createButton(std::move(picture), std::move(action));
+    LayoutManager::apply(_closeButton.get(), key);
+    addChild(_closeButton);
 }
 
 void Panel::createDecorations(const std::string& layoutKey) {

@@ -17,6 +17,7 @@
 
 namespace dromly {
 
+class Button;
 class TextureSource;
 
 // A pop-up window. It builds its own content and announces it; opening,
@@ -68,6 +69,7 @@ public:
     platform::DisplayObject* support() const { return _support.get(); }
     platform::DisplayObject* header() const { return _header.get(); }
     platform::Image* closeSupport() const { return _closeSupport.get(); }
+    Button* closeButton() const { return _closeButton.get(); }
     platform::TextField* txtTitle() const { return _txtTitle.get(); }
     const std::optional<std::map<std::string, std::shared_ptr<platform::Image>>>& decorations() const {
         return _decorations;
@@ -86,6 +88,7 @@ protected:
     std::shared_ptr<platform::DisplayObject> _support;
     std::shared_ptr<platform::DisplayObject> _header;
     std::shared_ptr<platform::Image> _closeSupport;
+    std::shared_ptr<Button> _closeButton;
     std::optional<std::map<std::string, std::shared_ptr<platform::Image>>> _decorations;
     std::shared_ptr<platform::TextField> _txtTitle;
 
@@ -94,6 +97,7 @@ private:
     std::string element(const std::string& name) const;
     std::string keyOf(const std::string& layoutKey, const std::string& name) const;
     void createDecorations(const std::string& layoutKey);
+    void createCloseButton(const std::string& key, CloseCallback onClose);
     std::shared_ptr<platform::DisplayObject> makeFramePart(const std::string& key,
                                                            const std::string& texture);
     platform::TexturePtr texture(const std::string& name) const;

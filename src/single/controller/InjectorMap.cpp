@@ -4,6 +4,7 @@
 #include "core/managers/LangManager.h"
 #include "core/managers/LayersManager.h"
 #include "core/managers/MobileStorageManager.h"
+#include "core/managers/PopUpManager.h"
 #include "core/managers/ScreensManager.h"
 #include "core/managers/SoundsManager.h"
 #include "core/managers/StorageManager.h"
@@ -55,6 +56,11 @@ void InjectorMap::mapCore() {
     map(std::make_shared<ScreensManager>(layers.get(), Context::root(), std::move(screenAssets),
                                          LayersManager::SCREENS_LAYER),
         "ScreensManager");
+    // Open panels are placed anew on a resize only on mobile: the web page
+    // keeps its size.
+    map(std::make_shared<PopUpManager>(layers.get(), Context::root(), Context::tweener(),
+                                       LayersManager::PANELS_LAYER, Context::isMobile()),
+        "PopUpManager");
 
     std::shared_ptr<StorageManager> storage;
     if (Context::isMobile())

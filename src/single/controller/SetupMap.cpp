@@ -2,6 +2,7 @@
 
 #include "core/managers/AssetsManager.h"
 #include "core/managers/LayersManager.h"
+#include "core/managers/PopUpManager.h"
 #include "core/managers/ScreensManager.h"
 #include "core/managers/SoundsManager.h"
 #include "core/managers/StorageManager.h"
@@ -9,6 +10,7 @@
 #include "core/ui/Button.h"
 #include "core/ui/CustomCursor.h"
 #include "core/ui/Panel.h"
+#include "core/ui/ToolTip.h"
 #include "core/utils/AlignUtil.h"
 #include "core/utils/LogUtil.h"
 #include "single/Context.h"
@@ -21,6 +23,15 @@
 namespace dromly {
 
 namespace {
+
+// Buttons and panels sound through the game's one sound manager; one alive
+// after the locator is gone, or in a run without sound, stays silent.
+void playThroughSoundsManager(const std::string& soundId, double volume) {
+    if (!Context::hasInstance())
+        return;
+    if (auto sounds = Context::registry().find<SoundsManager>())
+        sounds->playSound(soundId, volume);
+}
 
 std::shared_ptr<platform::DisplayObjectContainer> layer(int32_t index) {
     platform::Sprite* found = Context::layersManager().getLayer(index);
@@ -89,15 +100,15 @@ void SetupMap::genericSetup() {
     ScreensManager::DISPLAY_MODE = ScreensManager::DISPLAY_LIST_MODE;
     TutorialsModel::TUTORIALS_ENABLED = true;
     AlignUtil::ROUND_COORDINATES = true;
+    PopUpManager::BACKGROUND_SCREEN_COLOR = 0;
+    PopUpManager::BACKGROUND_SCREEN_ALPHA = 0.55;
+    Context::bindSlot(PopUpManager::SOUNDS_MANAGER, playThroughSoundsManager);
+    PopUpManager::PANEL_OPEN_SOUND = "openPanel";
+    PopUpManager::PANEL_CLOSE_SOUND = "closePanel";
     Button::DEFAULT_STYLE = {{"font", "Times New Roman"}, {"size", 14}, {"color", 0}, {"bold", false}};
-    // Buttons click through the game's one sound manager; a button alive
-    // after the locator is gone, or in a run without sound, stays silent.
-    Context::bindSlot(Button::DEFAULT_SOUNDS_MANAGER, [](const std::string& soundId, double volume) {
-        if (!Context::hasInstance())
-            return;
-        if (auto sounds = Context::registry().find<SoundsManager>())
-            sounds->playSound(soundId, volume);
-    });
+    Context::bindSlot(Button::DEFAULT_SOUNDS_MANAGER, playThroughSoundsManager);
+    Context::bindSlot(ToolTip::DEFAULT_PARENT, layer(LayersManager::TOP_LAYER));
+    ToolTip::DEFAULT_PADDING = 10;
     Context::bindSlot(CustomCursor::CURSORS_LAYER, layer(LayersManager::TOP_LAYER));
     LivesModel::ENABLE_LOCAL_NOTIFICATIONS = Context::isMobile();
     Context::assetsManager().assetStore().setNumConnections(Context::isMobile() ? 1 : 6);

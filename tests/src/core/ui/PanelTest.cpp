@@ -9,6 +9,7 @@
 #include "core/events/PanelEvent.h"
 #include "core/managers/LayoutManager.h"
 #include "core/managers/TextureSource.h"
+#include "core/ui/Button.h"
 #include "core/ui/Panel.h"
 #include "core/utils/LogUtil.h"
 #include "platform/display/Image.h"
@@ -63,6 +64,7 @@ protected:
              std::vector<std::tuple<std::string, float, float>>{{"panels/panelBack", 300, 200},
                                                                 {"panels/header", 280, 40},
                                                                 {"panels/closeSupport", 50, 50},
+                                                                {"panels/closeButton", 40, 40},
                                                                 {"panels/star", 20, 20},
                                                                 {"art/ribbon", 90, 30}})
             shelf.add(name, w, h);
@@ -179,7 +181,7 @@ TEST_F(PanelTest, FrameIsBuiltInOrderFromTheLayout) {
     panel->commonElements["decorations"] =
         Value::array({"star", {{"layout", "ribbon"}, {"texture", "art/ribbon"}}});
     panel->build();
-    ASSERT_EQ(panel->numChildren(), 6);
+    ASSERT_EQ(panel->numChildren(), 7);
     auto* support = dynamic_cast<platform::Scale9Image*>(panel->getChildAt(0));
     ASSERT_NE(support, nullptr) << "a support with a grid is nine-sliced";
     EXPECT_EQ(panel->support(), support);
@@ -197,9 +199,54 @@ TEST_F(PanelTest, FrameIsBuiltInOrderFromTheLayout) {
     EXPECT_FALSE(decorations.at("star")->touchable());
     EXPECT_EQ(panel->getChildAt(4), panel->closeSupport());
     EXPECT_EQ(panel->closeSupport()->x(), 250);
-    EXPECT_EQ(panel->getChildAt(5), panel->txtTitle());
+    EXPECT_EQ(panel->getChildAt(5), panel->closeButton());
+    EXPECT_EQ(panel->closeButton()->x(), 255);
+    EXPECT_EQ(panel->closeButton()->upSkin(), shelf.textures.at("panels/closeButton"));
+    EXPECT_EQ(panel->getChildAt(6), panel->txtTitle());
     EXPECT_EQ(panel->txtTitle()->text(), "Hello");
     EXPECT_EQ(panel->txtTitle()->x(), 50);
+}
+
+// What a completed tap on the button runs.
+void tap(Button& button) {
+    button.action()(button.actionParams());
+}
+
+TEST_F(PanelTest, CloseButtonAsksToCloseTheBareWay) {
+    panel->init();
+    log.clear();
+    int called = 0;
+    panel->close([&] { ++called; });  // a callback stored before is cleared by the button
+    ASSERT_NE(panel->closeButton(), nullptr);
+    tap(*panel->closeButton());
+    EXPECT_EQ(log, (Log{"onPanelClose from panel", "onPanelClose from panel"}));
+    panel->dispose();
+    EXPECT_EQ(called, 0);
+    EXPECT_EQ(panel->closeButton(), nullptr);
+}
+
+TEST_F(PanelTest, CloseButtonRunsTheOpenersCallbackInsteadOfClosing) {
+    class OwnClose : public Panel {
+    public:
+        void build(CloseCallback onClose) {
+            createCommonChildren("TestPanel", "", nullptr, std::move(onClose));
+        }
+    };
+    auto own = std::make_shared<OwnClose>();
+    holder->addChild(own);
+    int asked = 0;
+    own->build([&] { ++asked; });
+    ASSERT_NE(own->closeButton(), nullptr);
+    tap(*own->closeButton());
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(log.empty()) << "the callback decides; nothing asks to close";
+}
+
+TEST_F(PanelTest, ElementsWithEmptyCloseButtonSuppressIt) {
+    auto bare = std::make_shared<FramedPanel>(log, Value{{"closeButton", ""}});
+    bare->build();
+    EXPECT_EQ(bare->closeButton(), nullptr);
+    EXPECT_NE(bare->closeSupport(), nullptr);
 }
 
 TEST_F(PanelTest, SupportWithoutGridIsAPlainImage) {

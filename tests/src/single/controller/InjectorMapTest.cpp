@@ -25,9 +25,9 @@ namespace dromly::testing {
 namespace {
 
 const std::vector<std::string> ORDER = {
-    "AssetsManager", "LayersManager", "ScreensManager", "StorageManager",  "SoundsManager", "LangManager",
-    "CallsMap",      "ServiceCaller", "UserModel",      "FriendsModel",    "HelpersModel",  "LivesModel",
-    "LevelsModel",   "GameModel",     "TutorialsModel", "EndGameLoopModel"};
+    "AssetsManager", "LayersManager", "ScreensManager", "PopUpManager",   "StorageManager",  "SoundsManager",
+    "LangManager",   "CallsMap",      "ServiceCaller",  "UserModel",      "FriendsModel",    "HelpersModel",
+    "LivesModel",    "LevelsModel",   "GameModel",      "TutorialsModel", "EndGameLoopModel"};
 
 class InjectorMapTest : public ShellFixture {};
 
