@@ -12,6 +12,7 @@
 #include "platform/audio/NullMixer.h"
 #include "platform/audio/SoundPackage.h"
 #include "platform/display/TextureAtlas.h"
+#include "platform/value/Value.h"
 
 namespace {
 
@@ -42,6 +43,35 @@ TEST(GeneratedData, BoardAtlasHoldsEveryCubeBombAndTheCellAtTheirSizes) {
     }
     ASSERT_TRUE(regions.contains("cell"));
     EXPECT_EQ(regions["cell"].frame->width, 100);
+}
+
+TEST(GeneratedData, CommonAtlasHoldsThePanelFrameAlertAndTooltipPieces) {
+    auto regions = regionsOf(readFile(OUT + "atlases/common.xml"));
+    for (const char* name : {"panels/panelBack", "panels/header", "panels/closeSupport", "panels/closeButton",
+                             "panels/alertBack", "panels/okButton", "toolTip"})
+        EXPECT_TRUE(regions.contains(name)) << name;
+    // Nine-slice backgrounds keep their whole drawing, and the grid the
+    // layout gives them (the panels' own, as drawn) leaves corners on every side.
+    auto layout =
+        platform::Value::parse(readFile(std::string(DROMLY_SOURCE_DIR) + "/data/gamedata/LAYOUT.json"));
+    auto gridAt = [&](const char* component) {
+        const platform::Value& grid = layout[component]["support"]["grid"];
+        return platform::Rectangle(grid["x"], grid["y"], grid["width"], grid["height"]);
+    };
+    struct Sliced {
+        const char* name;
+        platform::Rectangle grid;
+    };
+    for (const auto& [name, grid] :
+         {Sliced{"panels/alertBack", gridAt("GenericAlert")}, Sliced{"panels/panelBack", {48, 48, 64, 64}},
+          Sliced{"toolTip", gridAt("ToolTip")}}) {
+        ASSERT_TRUE(regions.contains(name)) << name;
+        EXPECT_FALSE(regions[name].frame) << name << " is trimmed";
+        EXPECT_GT(grid.x, 0) << name;
+        EXPECT_GT(grid.y, 0) << name;
+        EXPECT_LT(grid.right(), regions[name].region.width) << name;
+        EXPECT_LT(grid.bottom(), regions[name].region.height) << name;
+    }
 }
 
 // The files of a bundle zip by name; an empty text for a missing one.
@@ -130,7 +160,8 @@ TEST(GeneratedData, SoundPackageHoldsTheEffectsAndMusicLoops) {
     platform::SoundPackage package(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     ASSERT_FALSE(package.failed()) << package.error();
     platform::NullMixer mixer;
-    for (const char* name : {"buttonSound", "match", "bombExplode_red", "slotSpin", "colorbombActivate"}) {
+    for (const char* name : {"buttonSound", "match", "bombExplode_red", "slotSpin", "colorbombActivate",
+                             "openPanel", "closePanel"}) {
         ASSERT_TRUE(package.defines(name)) << name;
         auto sound = package.makeSound(name, mixer);
         EXPECT_GT(sound->length(), 20) << name;
