@@ -406,6 +406,8 @@ std::shared_ptr<Alert> PopUpManager::createAlert(const std::string& message, int
     if (!GENERIC_ALERT)
         throw std::logic_error("GENERIC_ALERT not set");
     const GenericAlertRecord& settings = *GENERIC_ALERT;
+    if (!settings.supportTexture || !settings.buttonTexture)
+        LogUtil::log(LOG_NAME, "generic alert without its textures");
     PanelOptions options;
     options.offsets = offsets;
     auto made = createPanel(

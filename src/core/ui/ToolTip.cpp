@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/utils/LogUtil.h"
 #include "platform/display/TextFormat.h"
 
 namespace dromly {
@@ -27,8 +28,10 @@ void ToolTip::setParameters(Text text, const platform::Value& textStyle, int32_t
 
 void ToolTip::createChildren() {
     setTouchable(false);
-    if (!_scale9Texture)
+    if (!_scale9Texture) {
+        LogUtil::log("ToolTip", "no background texture");
         return;
+    }
     _support = std::make_shared<platform::Scale9Image>(_scale9Texture);
     addChild(_support);
     _txtTip = std::make_shared<platform::TextField>(static_cast<float>(DEFAULT_WIDTH),

@@ -99,7 +99,9 @@ TEST_F(PopUpManagerTest, OpeningALockingPanelRunsItsStepsInOrder) {
         auto order = layerOrder();
         const bool dimBelow = order.size() == 2 && order[0] == dim() && order[1] == opening.get();
         const bool tweening = opening->openTransition && !opening->openTransition->paused();
-        log.push_back("sound " + id + (dimBelow ? " over the dim" : "") + (tweening ? " tweening" : ""));
+        const bool placed = opening->x() == (768 - 200) / 2 && opening->y() == (1024 - 100) / 2;
+        log.push_back("sound " + id + (dimBelow ? " over the dim" : "") + (placed ? " placed" : "") +
+                      (tweening ? " tweening" : ""));
     };
     PanelOptions options;
     options.transition = PopUpManager::PANEL_FADE;
@@ -111,7 +113,7 @@ TEST_F(PopUpManagerTest, OpeningALockingPanelRunsItsStepsInOrder) {
         options);
     ASSERT_EQ(panel, opening);
     EXPECT_EQ(log, (Log{"added invisible", "onPanelCreate", "createChildren", "onContentReady",
-                        "sound openPanel over the dim tweening", "panelOpened panelsNo 0 with panel",
+                        "sound openPanel over the dim placed tweening", "panelOpened panelsNo 0 with panel",
                         "back in createChildren"}));
     EXPECT_EQ(manager->panelsNo(), 1);
     EXPECT_EQ(manager->lockingPanelsNo(), 1);
@@ -165,6 +167,33 @@ INSTANTIATE_TEST_SUITE_P(Transitions, PopUpClosing,
                                        Value::array({{{"x", -50}}, {{"x", 900}, {"alpha", 0}}}), 1, 60},
                              CloseCase{"pairDefault", Value::array({nullptr, {{"alpha", 0}}}), -1, 18}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PopUpManagerTest, ADurationOfOneSecondLastsOneSecondEachWay) {
+    int opened = 0, started = 0;
+    auto panel = manager->createPanel(
+        [&] {
+            auto made = std::make_shared<SizedPanel>();
+            made->transitionDuration = 1;
+            made->addEventListener(PanelEvent::ON_OPEN_TRANSITION_COMPLETE,
+                                   platform::EventListener([&](platform::Event&) { ++opened; }));
+            made->addEventListener(PanelEvent::ON_CLOSE_TRANSITION_START,
+                                   platform::EventListener([&](platform::Event&) { ++started; }));
+            return made;
+        },
+        PanelOptions{.transition =
+                         Value::array({PopUpManager::PANEL_SLIDE_TOP, PopUpManager::PANEL_SLIDE_BOTTOM})});
+    frames(59);
+    EXPECT_EQ(opened, 0);
+    frame();
+    EXPECT_EQ(opened, 1);
+    panel->close();
+    EXPECT_EQ(started, 1);
+    frames(59);
+    EXPECT_FALSE(panel->disposed());
+    frame();
+    EXPECT_TRUE(panel->disposed());
+    EXPECT_EQ(panel->y(), 1024 + 100);
+}
 
 TEST_F(PopUpManagerTest, NoTransitionOpensAndClosesAtOnceInSilence) {
     PopUpManager::PANEL_OPEN_SOUND = "openPanel";
@@ -638,6 +667,17 @@ TEST_F(GenericAlertTest, TappingYesAnswersOnTheAlertAndRemovesItAtOnce) {
     EXPECT_EQ(log, (Log{"onYes", "panelClosed panelsNo 0 with panel"}));
     EXPECT_TRUE(alert->disposed());
     EXPECT_EQ(dim()->parent(), nullptr);
+}
+
+TEST_F(GenericAlertTest, MissingTexturesAreLoggedAndTheWordsStillShow) {
+    PopUpManager::GENERIC_ALERT->supportTexture = nullptr;
+    PopUpManager::GENERIC_ALERT->buttonTexture = nullptr;
+    auto alert = manager->createAlert("Still here", Alert::OK);
+    EXPECT_EQ(console, (Log{"PopUpManager,generic alert without its textures"}));
+    EXPECT_EQ(alert->support(), nullptr);
+    EXPECT_EQ(alert->txtBody()->text(), "Still here");
+    EXPECT_EQ(labels(*alert), (std::vector<std::string>{"OK"}));
+    EXPECT_TRUE(alert->visible());
 }
 
 TEST_F(GenericAlertTest, WithoutSettingsItRefuses) {
