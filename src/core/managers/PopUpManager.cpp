@@ -292,12 +292,14 @@ void PopUpManager::closePanel(const std::shared_ptr<Panel>& panel, bool remove) 
         removeBackgroundScreen();
     }
     shown.removeAtEnd = remove;
-    if (panel->closeTransition) {
+    // A tween that someone killed would never end: the panel leaves at once.
+    auto usable = [](const std::shared_ptr<platform::Animation>& tween) { return tween && !tween->killed(); };
+    if (usable(panel->closeTransition)) {
         shown.closing = true;
         panel->closeTransition->restart();
         sendPanelEvent(*panel, PanelEvent::ON_CLOSE_TRANSITION_START);
         playSound(PANEL_CLOSE_SOUND);
-    } else if (panel->openTransition) {
+    } else if (usable(panel->openTransition)) {
         shown.closing = true;
         panel->openTransition->seek(0.95);
         panel->openTransition->reverse();

@@ -529,6 +529,14 @@ TEST_F(PopUpManagerTest, ClosingTwiceReleasesTheDimOnce) {
     EXPECT_EQ(manager->lockingPanelsNo(), 1);
 }
 
+TEST_F(PopUpManagerTest, APanelWhoseTweensSomeoneKilledStillCloses) {
+    auto panel = openLocking(Value::array({PopUpManager::PANEL_FADE, PopUpManager::PANEL_FADE}));
+    tweener.killTweensOf(static_cast<platform::DisplayObject*>(panel.get()));
+    panel->close();
+    EXPECT_TRUE(panel->disposed());
+    EXPECT_EQ(manager->lockingPanelsNo(), 0);
+}
+
 TEST_F(PopUpManagerTest, RemovingALockingPanelDirectlyReleasesItsPlace) {
     auto panel = openLocking();
     manager->removePanel(panel);
