@@ -264,8 +264,12 @@ void GameRules::raiseExperience(Player& player, double score) const {
     Value& user = player.user;
     double points = number(user, "points") + whole(score / 10);
     user["points"] = whole(points);
+    // Row k is level k + 1, as the client reads the table: the level is one
+    // more than the rows from row 1 on whose points are reached, and the
+    // award is the row of the level reached.
     std::int64_t level = 1;
-    for (const Value& row : rows) {
+    for (std::size_t k = 1; k < rows.size(); ++k) {
+        const Value& row = rows[k];
         if (!row.is_array() || row.empty() || !row[0].is_number() || points < row[0].get<double>())
             break;
         ++level;
@@ -274,8 +278,8 @@ void GameRules::raiseExperience(Player& player, double score) const {
     user["xpLevel"] = level;
     if (level <= before)
         return;
-    if (static_cast<std::size_t>(level) < rows.size() && rows[level].is_array() && rows[level].size() >= 3) {
-        const Value& award = rows[level];
+    const Value& award = rows[static_cast<std::size_t>(level) - 1];
+    if (award.is_array() && award.size() >= 3) {
         alterBalance(player, "cash", award[1].is_number() ? award[1].get<double>() : 0);
         alterBalance(player, "coins", award[2].is_number() ? award[2].get<double>() : 0);
     }

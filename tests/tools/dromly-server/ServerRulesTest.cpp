@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +17,12 @@
 namespace {
 
 using platform::Value;
+
+// A table of the game data the server is given.
+Value shippedTable(const std::string& name) {
+    std::ifstream in(std::string(DROMLY_SOURCE_DIR) + "/data/gamedata/" + name + ".json");
+    return Value::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+}
 
 struct Reply {
     int status = 0;
@@ -96,6 +104,34 @@ TEST_F(ServerRulesTest, LevelResultsKeepTheBestScoreAndStarsInTheCompactLists) {
     EXPECT_EQ(user["fuuuFactor"], Value::parse("[1,0]"));
 }
 
+// The server reads the experience table the way the game does: row k is
+// experience level k + 1, and a level-up pays the row of the level reached.
+TEST_F(ServerRulesTest, ExperienceLevelsAndTheirAwardsFollowTheGamesReadingOfTheTable) {
+    Value rows = shippedTable("EXPERIENCE_LEVELS");
+    ASSERT_EQ(rows[0], Value::parse("[0,0,0]"));
+    int level2 = rows[1][0].get<int>();
+    int level3 = rows[2][0].get<int>();
+    batch({{"single/removeLife", Value::object()}});
+    Value before = init(guest)["userData"];
+    int coins = before["coins"].get<int>();
+    int cash = before["cash"].get<int>();
+
+    // Short of row 1: still level 1.
+    batch({{"single/saveUserData",
+            {{"levelNo", 1}, {"score", (level2 - 1) * 10}, {"stars", 0}, {"fails", 1}, {"fuuu", 0}}}});
+    EXPECT_EQ(init(guest)["userData"]["xpLevel"], 1);
+
+    batch(
+        {{"single/saveUserData",
+          {{"levelNo", 1}, {"score", (level3 - level2 + 1) * 10}, {"stars", 0}, {"fails", 2}, {"fuuu", 0}}}});
+    Value reply = init(guest);
+    EXPECT_EQ(reply["userData"]["points"], level3);
+    EXPECT_EQ(reply["userData"]["xpLevel"], 3);
+    EXPECT_EQ(reply["userData"]["coins"], coins + rows[2][2].get<int>()) << "one award: the row of level 3";
+    EXPECT_EQ(reply["userData"]["cash"], cash + rows[2][1].get<int>());
+    EXPECT_EQ(reply["lives"]["lives"], reply["lives"]["lifeSlots"]) << "a level-up refills the lives";
+}
+
 TEST_F(ServerRulesTest, QueuedCallsChangeTheRecordsTheNextStartUpHandsBack) {
     int coins = init(guest)["userData"]["coins"].get<int>();
     Value results = batch({{"removeCoins", {{"amount", 30}}},
@@ -118,7 +154,9 @@ TEST_F(ServerRulesTest, QueuedCallsChangeTheRecordsTheNextStartUpHandsBack) {
                                         "refused: no unit of bomb left", "applied", "applied", "applied",
                                         "refused: rated before on this platform", "applied", "applied"}));
     Value reply = init(guest);
-    EXPECT_EQ(reply["userData"]["coins"], coins - 30 + 100) << "a negative spending is a credit";
+    int rateBonus = shippedTable("CONFIG")["RATE_PANEL_BONUS"].get<int>();
+    EXPECT_EQ(reply["userData"]["coins"], coins - 30 + 100 + rateBonus)
+        << "a negative spending is a credit, and rating pays once";
     EXPECT_EQ(reply["helpers"], Value::parse(R"([{"name":"hammer","amount":1,"cooldown":0}])"));
     EXPECT_EQ(reply["tutorials"], Value::parse(R"({"level9_0_extraMovesPrelevel":true})"));
     EXPECT_EQ(reply["userData"]["locale"], "de");
