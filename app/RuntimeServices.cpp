@@ -36,6 +36,8 @@ PlatformServices RuntimeServices::platformServices() const {
     // share its ownership.
     services.socialNetwork = std::shared_ptr<platform::SocialNetwork>(_natives, &_natives->socialNetwork());
     services.storeRating = std::shared_ptr<platform::StoreRating>(_natives, &_natives->storeRating());
+    services.localNotifications =
+        std::shared_ptr<platform::LocalNotifications>(_natives, &_natives->localNotifications());
     return services;
 }
 

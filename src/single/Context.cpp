@@ -18,6 +18,7 @@
 #include "single/controller/CallsMap.h"
 #include "single/controller/InjectorMap.h"
 #include "single/controller/SetupMap.h"
+#include "single/controller/StatsController.h"
 #include "single/events/TutorialEvent.h"
 #include "single/model/EndGameLoopModel.h"
 #include "single/model/FriendsModel.h"
@@ -153,6 +154,10 @@ LangManager& Context::langManager() {
 
 CallsMap& Context::callsMap() {
     return service<CallsMap>("CallsMap");
+}
+
+StatsController& Context::statsController() {
+    return service<StatsController>("StatsController", StatsController::DEFAULT_INSTANCE);
 }
 
 ServiceCaller& Context::serviceCaller() {

@@ -33,6 +33,7 @@ class ScreensManager;
 class PopUpManager;
 class ServiceCaller;
 class CallsMap;
+class StatsController;
 class UserModel;
 class FriendsModel;
 class HelpersModel;
@@ -112,6 +113,8 @@ public:
     static SoundsManager& soundsManager();
     static LangManager& langManager();
     static CallsMap& callsMap();
+    // The "default" analytics instance.
+    static StatsController& statsController();
     static ServiceCaller& serviceCaller();
     static UserModel& userModel();
     static FriendsModel& friendsModel();

@@ -5,6 +5,7 @@
 namespace platform {
 class HostingPage;
 class HttpClient;
+class LocalNotifications;
 class Mixer;
 class SocialNetwork;
 class StoreRating;
@@ -23,6 +24,8 @@ struct PlatformServices {
     std::shared_ptr<platform::Mixer> mixer;
     std::shared_ptr<platform::SocialNetwork> socialNetwork;
     std::shared_ptr<platform::StoreRating> storeRating;
+    // Notifications the game schedules on the device itself.
+    std::shared_ptr<platform::LocalNotifications> localNotifications;
     // The page around the browser build.
     std::shared_ptr<platform::HostingPage> hostingPage;
 };

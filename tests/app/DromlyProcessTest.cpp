@@ -57,12 +57,12 @@ TEST(DromlyProcess, HeadlessRunCreatesEveryServiceInOrderAndEndsCleanly) {
     auto storage = folder.path() / "storage";
     Outcome run = dromly("--headless --frames 120 --storage '" + storage.string() + "'", folder);
     EXPECT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(
-        registered(run.err),
-        (std::vector<std::string>{"AssetsManager", "LayersManager", "ScreensManager", "PopUpManager",
-                                  "StorageManager", "SoundsManager", "LangManager", "CallsMap",
-                                  "ServiceCaller", "UserModel", "FriendsModel", "HelpersModel", "LivesModel",
-                                  "LevelsModel", "GameModel", "TutorialsModel", "EndGameLoopModel"}));
+    EXPECT_EQ(registered(run.err),
+              (std::vector<std::string>{"AssetsManager", "LayersManager", "ScreensManager", "PopUpManager",
+                                        "StorageManager", "SoundsManager", "LangManager", "CallsMap",
+                                        "StatsController", "ServiceCaller", "UserModel", "FriendsModel",
+                                        "HelpersModel", "LivesModel", "LevelsModel", "GameModel",
+                                        "TutorialsModel", "EndGameLoopModel"}));
     EXPECT_NE(run.err.find("120 frames, 120 drawn"), std::string::npos) << run.err;
 }
 

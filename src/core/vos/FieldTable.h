@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,10 +11,60 @@
 #include <utility>
 #include <vector>
 
+#include "core/utils/LogUtil.h"
 #include "core/utils/ValueConvert.h"
 #include "platform/value/Value.h"
 
 namespace dromly {
+
+// How a stored value suits the field it names, for records read from places
+// the game does not control (the device, the server). A value that does not
+// fit leaves the field at its default; the note says what was wrong and is
+// empty for a value that is merely absent (null).
+struct FieldFit {
+    bool fits = true;
+    std::string note;
+
+    static FieldFit absent() { return {false, {}}; }
+    static FieldFit wrong(std::string note) { return {false, std::move(note)}; }
+};
+
+// The kinds a checked field accepts: numbers also as numeric texts (the
+// runtime the records come from reads "12" as 12); texts also as numbers
+// (numeric ids).
+struct ValueKinds {
+    static bool isNumberLike(const platform::Value& value) {
+        if (value.is_number())
+            return std::isfinite(value.get<double>());
+        if (!value.is_string())
+            return false;
+        const std::string& text = value.get_ref<const std::string&>();
+        return !text.empty() && std::isfinite(ValueConvert::parseNumber(text));
+    }
+    static FieldFit number(const platform::Value& value) {
+        if (value.is_null())
+            return FieldFit::absent();
+        return isNumberLike(value) ? FieldFit{} : FieldFit::wrong("is not a number");
+    }
+    static FieldFit text(const platform::Value& value) {
+        if (value.is_null())
+            return FieldFit::absent();
+        return value.is_string() || value.is_number() ? FieldFit{} : FieldFit::wrong("is not a text");
+    }
+    // A list fits as a whole; entries of the wrong kind read as empty.
+    static FieldFit numberList(const platform::Value& value) {
+        if (value.is_null())
+            return FieldFit::absent();
+        if (!value.is_array())
+            return FieldFit::wrong("is not a list");
+        std::size_t misfits = 0;
+        for (const auto& entry : value)
+            misfits += entry.is_null() || isNumberLike(entry) ? 0 : 1;
+        if (misfits == 0)
+            return {};
+        return {true, "holds " + std::to_string(misfits) + " entries that are not numbers"};
+    }
+};
 
 // How a dynamic value is stored into a typed field and read back out of it.
 // The store is the fill rule of records and events: numbers are cut and
@@ -27,6 +79,7 @@ struct FieldCodec<int32_t> {
         return ValueConvert::toInt32(value);
     }
     static platform::Value read(int32_t member) { return member; }
+    static FieldFit fit(const platform::Value& value) { return ValueKinds::number(value); }
 };
 
 template <>
@@ -41,6 +94,7 @@ template <>
 struct FieldCodec<double> {
     static double store(const platform::Value& value, const double&) { return ValueConvert::toNumber(value); }
     static platform::Value read(double member) { return member; }
+    static FieldFit fit(const platform::Value& value) { return ValueKinds::number(value); }
 };
 
 template <>
@@ -71,6 +125,78 @@ struct FieldCodec<std::string> {
         return value.is_null() ? std::string() : ValueConvert::textForm(value);
     }
     static platform::Value read(const std::string& member) { return member; }
+    static FieldFit fit(const platform::Value& value) { return ValueKinds::text(value); }
+};
+
+// A list indexed by position whose entries may be empty (null): per-level
+// results, times per level. Entries that are not numbers read as empty.
+template <class Number>
+struct FieldCodec<std::vector<std::optional<Number>>> {
+    using List = std::vector<std::optional<Number>>;
+    static List store(const platform::Value& value, const List&) {
+        List list;
+        if (!value.is_array())
+            return list;
+        list.reserve(value.size());
+        for (const auto& entry : value) {
+            if (!ValueKinds::isNumberLike(entry))
+                list.emplace_back();
+            else if constexpr (std::is_same_v<Number, double>)
+                list.emplace_back(ValueConvert::toNumber(entry));
+            else
+                list.emplace_back(ValueConvert::toInt32(entry));
+        }
+        return list;
+    }
+    static platform::Value read(const List& member) {
+        platform::Value list = platform::Value::array();
+        for (const auto& entry : member)
+            list.push_back(entry ? platform::Value(*entry) : platform::Value());
+        return list;
+    }
+    static FieldFit fit(const platform::Value& value) { return ValueKinds::numberList(value); }
+};
+
+// A plain list of whole numbers; entries that are not numbers are dropped.
+template <>
+struct FieldCodec<std::vector<int32_t>> {
+    static std::vector<int32_t> store(const platform::Value& value, const std::vector<int32_t>&) {
+        std::vector<int32_t> list;
+        if (!value.is_array())
+            return list;
+        for (const auto& entry : value) {
+            if (ValueKinds::isNumberLike(entry))
+                list.push_back(ValueConvert::toInt32(entry));
+        }
+        return list;
+    }
+    static platform::Value read(const std::vector<int32_t>& member) { return member; }
+    static FieldFit fit(const platform::Value& value) { return ValueKinds::numberList(value); }
+};
+
+// Flags by name (a keyed list): each value read by its truth.
+template <>
+struct FieldCodec<std::map<std::string, bool>> {
+    using Flags = std::map<std::string, bool>;
+    static Flags store(const platform::Value& value, const Flags&) {
+        Flags flags;
+        if (!value.is_object())
+            return flags;
+        for (auto it = value.begin(); it != value.end(); ++it)
+            flags[it.key()] = ValueConvert::truthy(it.value());
+        return flags;
+    }
+    static platform::Value read(const Flags& member) {
+        platform::Value object = platform::Value::object();
+        for (const auto& [name, flag] : member)
+            object[name] = flag;
+        return object;
+    }
+    static FieldFit fit(const platform::Value& value) {
+        if (value.is_null())
+            return FieldFit::absent();
+        return value.is_object() ? FieldFit{} : FieldFit::wrong("is not a keyed list");
+    }
 };
 
 // Lists, maps, points and values of any kind are kept as given.
@@ -101,6 +227,8 @@ public:
         std::string name;
         std::function<void(Root&, const platform::Value&)> store;
         std::function<platform::Value(const Root&)> read;
+        // Every value fits a field whose codec has no kind check.
+        std::function<FieldFit(const platform::Value&)> fit;
     };
 
     // A class that derives from another record starts from a copy of its
@@ -122,6 +250,12 @@ public:
         };
         field.read = [member](const Root& target) {
             return Codec::read(static_cast<const Owner&>(target).*member);
+        };
+        field.fit = [](const platform::Value& value) {
+            if constexpr (requires { Codec::fit(value); })
+                return Codec::fit(value);
+            else
+                return FieldFit{};
         };
         _fields.push_back(std::move(field));
         return *this;
@@ -145,6 +279,24 @@ public:
             return;
         for (auto it = source.begin(); it != source.end(); ++it) {
             if (const Field* field = find(it.key()))
+                field->store(target, it.value());
+        }
+    }
+
+    // The fill for records from outside: a value of the wrong kind is logged
+    // under the record's name and leaves its field at the default; the rest
+    // of the record is kept.
+    void fillChecked(Root& target, const platform::Value& source, const std::string& recordName) const {
+        if (!source.is_object())
+            return;
+        for (auto it = source.begin(); it != source.end(); ++it) {
+            const Field* field = find(it.key());
+            if (!field)
+                continue;
+            FieldFit fit = field->fit(it.value());
+            if (!fit.note.empty())
+                LogUtil::log(recordName, field->name, fit.note);
+            if (fit.fits)
                 field->store(target, it.value());
         }
     }

@@ -14,6 +14,7 @@
 #include "single/ServiceRegistry.h"
 #include "single/controller/CallsMap.h"
 #include "single/controller/SetupMap.h"
+#include "single/controller/StatsController.h"
 #include "single/model/EndGameLoopModel.h"
 #include "single/model/FriendsModel.h"
 #include "single/model/GameModel.h"
@@ -74,6 +75,7 @@ void InjectorMap::mapCore() {
         "SoundsManager");
     map(std::make_shared<LangManager>(), "LangManager");
     map(std::make_shared<CallsMap>(Context::platformServices()), "CallsMap");
+    map(std::make_shared<StatsController>(), "StatsController", StatsController::DEFAULT_INSTANCE);
 
     map(std::make_shared<ServiceCaller>(
             []() -> platform::Value& { return Context::storageManager().getUserData(); },

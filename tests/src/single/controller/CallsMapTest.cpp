@@ -540,8 +540,10 @@ TEST_F(CallsMapTest, AGameRequestToMoreThanFiftyFriendsAsksTheFirstFifty) {
     EXPECT_EQ(form["payload"], R"({"gift": "life", "qty": 1})");
     ASSERT_EQ(http->requests().size(), 2u);
     Value batch = sentData(http->requests()[1]);
-    EXPECT_EQ(json(batch[0]["params"]),
-              R"({"sendFriends":)" + json(Value(friendIds(50))) + R"(,"token":"tok-SECRET-7f3a"})");
+    // On mobile the player's token is the one the social network holds now.
+    ASSERT_TRUE(social->currentToken());
+    EXPECT_EQ(json(batch[0]["params"]), R"({"sendFriends":)" + json(Value(friendIds(50))) + R"(,"token":")" +
+                                            social->currentToken()->token + R"("})");
 }
 
 TEST_F(CallsMapTest, AGiftOtherThanALifeQueuesNoLives) {

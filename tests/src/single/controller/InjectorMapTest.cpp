@@ -25,9 +25,10 @@ namespace dromly::testing {
 namespace {
 
 const std::vector<std::string> ORDER = {
-    "AssetsManager", "LayersManager", "ScreensManager", "PopUpManager",   "StorageManager",  "SoundsManager",
-    "LangManager",   "CallsMap",      "ServiceCaller",  "UserModel",      "FriendsModel",    "HelpersModel",
-    "LivesModel",    "LevelsModel",   "GameModel",      "TutorialsModel", "EndGameLoopModel"};
+    "AssetsManager", "LayersManager",  "ScreensManager",  "PopUpManager",    "StorageManager",
+    "SoundsManager", "LangManager",    "CallsMap",        "StatsController", "ServiceCaller",
+    "UserModel",     "FriendsModel",   "HelpersModel",    "LivesModel",      "LevelsModel",
+    "GameModel",     "TutorialsModel", "EndGameLoopModel"};
 
 class InjectorMapTest : public ShellFixture {};
 

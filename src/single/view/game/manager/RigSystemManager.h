@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace dromly {
 
@@ -11,6 +13,8 @@ namespace dromly {
 // it on, it is off: no debug labels on the board and no values.
 class RigSystemManager {
 public:
+    using TimeList = std::vector<std::optional<double>>;
+
     // The master switch and the debug display switch of the configuration.
     static inline bool RIG_SYSTEM_ENABLED = false;
     static inline bool DEBUG_RIG_SYSTEM = false;
@@ -21,8 +25,20 @@ public:
     // The required-moves values by object type, from the configuration.
     static void setRequiredMoves(std::map<int32_t, double> values) { _requiredMoves = std::move(values); }
 
+    // True when the current attempt was judged close to a win; the level end
+    // counts a close attempt on it.
+    static bool getWinIn4MovesFlag() { return _winIn4MovesFlag; }
+    static void setWinIn4MovesFlag(bool close) { _winIn4MovesFlag = close; }
+
+    // The server-clock time of the last attempt per level (level - 1), copied
+    // from the user record when it loads from a device that keeps one.
+    static const TimeList& levelLastAttempts() { return _levelLastAttempts; }
+    static void setLevelLastAttempts(TimeList times) { _levelLastAttempts = std::move(times); }
+
 private:
     static inline std::map<int32_t, double> _requiredMoves;
+    static inline bool _winIn4MovesFlag = false;
+    static inline TimeList _levelLastAttempts;
 };
 
 }  // namespace dromly
