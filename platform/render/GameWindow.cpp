@@ -169,100 +169,140 @@ void GameWindow::finger(long long fingerId, TouchPhase phase, float nx, float ny
 void GameWindow::handleEvent(const SDL_Event& event) {
     if (_listener)
         _listener->windowEvent(event);
-    bool shift = (SDL_GetModState() & KMOD_SHIFT) != 0;
     switch (event.type) {
         case SDL_QUIT:
-            _closeRequested = true;
-            if (_listener)
-                _listener->windowCloseRequested();
+            requestClose();
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
-                _buttonDown = true;
-                mouse(TouchPhase::Began, static_cast<float>(event.button.x),
-                      static_cast<float>(event.button.y), shift);
-            }
-            break;
         case SDL_MOUSEBUTTONUP:
-            if (event.button.button == SDL_BUTTON_LEFT && _buttonDown) {
-                _buttonDown = false;
-                mouse(TouchPhase::Ended, static_cast<float>(event.button.x),
-                      static_cast<float>(event.button.y), shift);
-            }
+            mouseButton(event.button, event.type == SDL_MOUSEBUTTONDOWN);
             break;
         case SDL_MOUSEMOTION:
-            if (event.motion.which != SDL_TOUCH_MOUSEID)
-                mouse(_buttonDown ? TouchPhase::Moved : TouchPhase::Hover, static_cast<float>(event.motion.x),
-                      static_cast<float>(event.motion.y), shift);
+            mouseMotion(event.motion);
             break;
         case SDL_MOUSEWHEEL:
-            if (_stage) {
-                int x = 0, y = 0;
-                SDL_GetMouseState(&x, &y);
-                Point p = toStage(static_cast<float>(x), static_cast<float>(y));
-                float delta =
-                    event.wheel.preciseY * (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
-                _stage->touchProcessor().enqueueWheel(p.x, p.y, delta);
-            }
+            mouseWheel(event.wheel);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            TouchPhase phase = event.type == SDL_FINGERDOWN ? TouchPhase::Began
-                               : event.type == SDL_FINGERUP ? TouchPhase::Ended
-                                                            : TouchPhase::Moved;
-            finger(static_cast<long long>(event.tfinger.fingerId), phase, event.tfinger.x, event.tfinger.y);
+        case SDL_FINGERUP:
+            fingerEvent(event.type, event.tfinger);
             break;
-        }
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (_stage)
-                _stage->touchProcessor().setModifiers(shift, (SDL_GetModState() & KMOD_CTRL) != 0);
+            modifiersChanged();
             break;
         case SDL_WINDOWEVENT:
-            switch (event.window.event) {
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    updateDrawableSize();
-                    if (_stage) {
-                        ResizeEvent resize(_drawableWidth, _drawableHeight);
-                        _stage->dispatchEvent(resize);
-                    }
-                    if (_listener)
-                        _listener->windowResized(_drawableWidth, _drawableHeight);
-                    break;
-                case SDL_WINDOWEVENT_LEAVE:
-                    if (_stage && !_buttonDown)
-                        _stage->touchProcessor().enqueueMouseLeftStage();
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                case SDL_WINDOWEVENT_FOCUS_LOST: {
-                    bool focused = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
-                    if (!focused && _stage) {
-                        _stage->touchProcessor().cancelTouches();
-                        _buttonDown = _mirrorDown = false;
-                        _fingers.clear();
-                    }
-                    if (_listener)
-                        _listener->windowFocusChanged(focused);
-                    break;
-                }
-                case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_RESTORED:
-                    if (_listener)
-                        _listener->windowMinimizedChanged(event.window.event == SDL_WINDOWEVENT_MINIMIZED);
-                    break;
-                case SDL_WINDOWEVENT_CLOSE:
-                    _closeRequested = true;
-                    if (_listener)
-                        _listener->windowCloseRequested();
-                    break;
-                default:
-                    break;
-            }
+            windowEvent(event.window);
             break;
         default:
             break;
     }
+}
+
+bool GameWindow::shiftHeld() {
+    return (SDL_GetModState() & KMOD_SHIFT) != 0;
+}
+
+void GameWindow::requestClose() {
+    _closeRequested = true;
+    if (_listener)
+        _listener->windowCloseRequested();
+}
+
+void GameWindow::mouseButton(const SDL_MouseButtonEvent& button, bool down) {
+    if (button.button != SDL_BUTTON_LEFT)
+        return;
+    float x = static_cast<float>(button.x), y = static_cast<float>(button.y);
+    if (down && button.which != SDL_TOUCH_MOUSEID) {
+        _buttonDown = true;
+        mouse(TouchPhase::Began, x, y, shiftHeld());
+    } else if (!down && _buttonDown) {
+        _buttonDown = false;
+        mouse(TouchPhase::Ended, x, y, shiftHeld());
+    }
+}
+
+void GameWindow::mouseMotion(const SDL_MouseMotionEvent& motion) {
+    // Touches arrive as fingers of their own; SDL's mouse copy of them is left out.
+    if (motion.which == SDL_TOUCH_MOUSEID)
+        return;
+    mouse(_buttonDown ? TouchPhase::Moved : TouchPhase::Hover, static_cast<float>(motion.x),
+          static_cast<float>(motion.y), shiftHeld());
+}
+
+void GameWindow::mouseWheel(const SDL_MouseWheelEvent& wheel) {
+    if (!_stage)
+        return;
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    Point p = toStage(static_cast<float>(x), static_cast<float>(y));
+    float delta = wheel.preciseY * (wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
+    _stage->touchProcessor().enqueueWheel(p.x, p.y, delta);
+}
+
+void GameWindow::fingerEvent(std::uint32_t type, const SDL_TouchFingerEvent& touch) {
+    TouchPhase phase = type == SDL_FINGERDOWN ? TouchPhase::Began
+                       : type == SDL_FINGERUP ? TouchPhase::Ended
+                                              : TouchPhase::Moved;
+    finger(static_cast<long long>(touch.fingerId), phase, touch.x, touch.y);
+}
+
+void GameWindow::modifiersChanged() {
+    if (_stage)
+        _stage->touchProcessor().setModifiers(shiftHeld(), (SDL_GetModState() & KMOD_CTRL) != 0);
+}
+
+void GameWindow::windowEvent(const SDL_WindowEvent& window) {
+    switch (window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            sizeChanged();
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            if (_stage && !_buttonDown)
+                _stage->touchProcessor().enqueueMouseLeftStage();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            focusChanged(window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+            if (_listener)
+                _listener->windowMinimizedChanged(window.event == SDL_WINDOWEVENT_MINIMIZED);
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            requestClose();
+            break;
+        default:
+            break;
+    }
+}
+
+void GameWindow::sizeChanged() {
+    updateDrawableSize();
+    if (_stage) {
+        ResizeEvent resize(_drawableWidth, _drawableHeight);
+        _stage->dispatchEvent(resize);
+    }
+    if (_listener)
+        _listener->windowResized(_drawableWidth, _drawableHeight);
+}
+
+void GameWindow::focusChanged(bool focused) {
+    if (!focused)
+        releaseInput();
+    if (_listener)
+        _listener->windowFocusChanged(focused);
+}
+
+void GameWindow::releaseInput() {
+    // The button and the fingers may come up in another window: nothing
+    // held here may outlive the focus, with or without a stage to tell.
+    _buttonDown = _mirrorDown = false;
+    _fingers.clear();
+    if (_stage)
+        _stage->touchProcessor().cancelTouches();
 }
 
 void GameWindow::makeCurrent() const {

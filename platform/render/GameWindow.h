@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,6 +11,11 @@
 #include "platform/render/GlesRenderer.h"
 
 union SDL_Event;
+struct SDL_MouseButtonEvent;
+struct SDL_MouseMotionEvent;
+struct SDL_MouseWheelEvent;
+struct SDL_TouchFingerEvent;
+struct SDL_WindowEvent;
 struct SDL_Window;
 
 namespace platform {
@@ -77,6 +83,18 @@ private:
     GameWindow() = default;
     bool makeContext(std::string& error);
     void updateDrawableSize();
+    static bool shiftHeld();
+    void requestClose();
+    void mouseButton(const SDL_MouseButtonEvent& button, bool down);
+    void mouseMotion(const SDL_MouseMotionEvent& motion);
+    void mouseWheel(const SDL_MouseWheelEvent& wheel);
+    void fingerEvent(std::uint32_t type, const SDL_TouchFingerEvent& touch);
+    void modifiersChanged();
+    void windowEvent(const SDL_WindowEvent& window);
+    void sizeChanged();
+    void focusChanged(bool focused);
+    // Forgets the held button, the mirrored touch and every finger.
+    void releaseInput();
     void mouse(TouchPhase phase, float windowX, float windowY, bool shift);
     void finger(long long fingerId, TouchPhase phase, float nx, float ny);
     Point toStage(float windowX, float windowY) const;

@@ -169,6 +169,31 @@ TEST_F(WindowInput, LifecycleAndResizeReachTheListenerAndTheStage) {
     EXPECT_EQ(stage->viewPort(), Rectangle(0, 0, 256, 256));
 }
 
+TEST_F(WindowInput, FocusLostLetsGoOfTheButtonEvenWithoutAStage) {
+    window().setStage(nullptr);
+    send(mouseButton(SDL_MOUSEBUTTONDOWN, 110, 110));
+    send(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    window().setStage(stage);
+    send(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    // The button came up elsewhere: moving over the button is a hover, not a drag.
+    send(mouseMotion(110, 110));
+    EXPECT_EQ(phases, (std::vector<TouchPhase>{TouchPhase::Hover}));
+}
+
+TEST_F(WindowInput, FocusLostForgetsTheFingersAndTheMirroredTouch) {
+    send(fingerEvent(SDL_FINGERDOWN, 7, 0.42f, 0.42f));
+    SDL_SetModState(KMOD_LSHIFT);
+    send(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 100));
+    send(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_TRUE(stage->touchProcessor().touches().empty());
+    phases.clear();
+    send(fingerEvent(SDL_FINGERMOTION, 7, 0.43f, 0.43f));  // lifted while away
+    send(mouseMotion(104, 104));
+    SDL_SetModState(KMOD_NONE);
+    EXPECT_EQ(phases, (std::vector<TouchPhase>{TouchPhase::Hover}));
+    EXPECT_EQ(stage->touchProcessor().touches().size(), 1u);  // the pointer alone, no mirror
+}
+
 TEST(Screenshot, AHeadlessFrameIsWrittenAsPng) {
     auto stage = scenes::atlasImages();
     std::string path = ::testing::TempDir() + "/shot.png";
