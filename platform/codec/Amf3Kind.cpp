@@ -47,6 +47,29 @@ std::string_view Amf3Kind::of(const Value& value) {
     return found->get_ref<const std::string&>();
 }
 
+Value Amf3Kind::untyped(Value value) {
+    if (of(value) == OBJECT) {
+        if (auto external = value.find("external"); external != value.end())
+            return untyped(std::move(*external));
+        Value members = Value::object();
+        for (const char* part : {"sealed", "dynamic"}) {
+            auto found = value.find(part);
+            if (found == value.end() || !found->is_object())
+                continue;
+            for (auto& [name, member] : found->items()) {
+                if (!members.contains(name))
+                    members[name] = untyped(std::move(member));
+            }
+        }
+        return members;
+    }
+    if (value.is_object() || value.is_array()) {
+        for (auto& member : value)
+            member = untyped(std::move(member));
+    }
+    return value;
+}
+
 Value Amf3Kind::tagged(const std::string& kind) {
     Value value = Value::object();
     value[KEY] = kind;

@@ -68,6 +68,13 @@ public:
 
     // The kind named by KEY, or "" for a plain JSON value and a binary value.
     static std::string_view of(const Value& value);
+
+    // The value as a runtime that registers no class reads it back: every
+    // typed object, and every anonymous one with sealed members, becomes a
+    // plain object of its members (sealed first, then dynamic; the class
+    // name is dropped), the list collection becomes its list; all the way
+    // down lists and objects. Every other kind stays as it is.
+    static Value untyped(Value value);
     static bool isUndefined(const Value& value) { return of(value) == UNDEFINED; }
 
 private:

@@ -3,6 +3,7 @@
 #include "core/utils/LogUtil.h"
 #include "core/utils/ValueConvert.h"
 #include "platform/codec/Amf3.h"
+#include "platform/codec/Amf3Kind.h"
 
 namespace dromly {
 
@@ -62,13 +63,20 @@ std::optional<platform::Value> MobileStorageManager::readObject(const std::strin
         return std::nullopt;
     }
     auto decoded = platform::Amf3::decode(*bytes);
-    if (!decoded || !decoded.value().is_object()) {
-        LogUtil::log(kind.readFailure +
-                     (decoded ? std::string("the file holds no object") : decoded.error()));
+    if (!decoded) {
+        LogUtil::log(kind.readFailure + decoded.error());
         keepAside(name);
         return std::nullopt;
     }
-    return std::move(decoded).value();
+    // No class is registered: records another writer stored typed, or with
+    // sealed members, come back as plain objects of their members.
+    platform::Value root = platform::Amf3Kind::untyped(std::move(decoded).value());
+    if (!root.is_object()) {
+        LogUtil::log(kind.readFailure + std::string("the file holds no object"));
+        keepAside(name);
+        return std::nullopt;
+    }
+    return root;
 }
 
 void MobileStorageManager::keepAside(const std::string& name) {

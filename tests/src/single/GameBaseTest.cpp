@@ -1,18 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 
 #include "ShellFixture.h"
 #include "core/events/ScreenEvent.h"
 #include "core/managers/SoundsManager.h"
+#include "core/managers/StorageManager.h"
 #include "core/service/ServiceCaller.h"
 #include "platform/audio/NullMixer.h"
+#include "platform/codec/JsonText.h"
 #include "platform/display/EnterFrameEvent.h"
 #include "platform/display/Event.h"
 #include "platform/display/EventListener.h"
 #include "platform/net/FakeHttpClient.h"
 #include "single/model/UserModel.h"
+#include "tests/src/core/service/ServiceTestSupport.h"
 
 namespace dromly::testing {
 namespace {
@@ -515,6 +519,47 @@ TEST_F(GameBaseServerTest, ReportsStopGoingOutWithTheShell) {
     LogUtil::REMOTE_LOGGING_ENDPOINT = "https://log.dromly.test/errors";
     LogUtil::logRemotely({{"type", "Merge Error"}});
     EXPECT_TRUE(http->requests().empty());
+}
+
+}  // namespace
+}  // namespace dromly::testing
+
+namespace dromly::testing {
+namespace {
+
+// A users file another AMF3 writer made, its queued calls with sealed traits
+// (tests/support/fixtures/device/README.md).
+TEST_F(GameBaseServerTest, AQueueStoredWithSealedTraitsIsSentWithItsCallsIntact) {
+    std::filesystem::copy_file(
+        std::string(DROMLY_SOURCE_DIR) + "/tests/support/fixtures/device/users-sealed.amf",
+        std::filesystem::path(platform::AppStorage::DIRECTORY) / "com.tolvane.DromlySO");
+    startMobile(androidFacts(), 1080, 2340);
+    firstContext();
+    ASSERT_EQ(Context::storageManager().activeUser(), "GUEST_8812345");
+    Context::userModel().setUserId("GUEST_8812345");
+    bool done = false;
+    Context::serviceCaller().executePostsFromDisk([&done] { done = true; });
+
+    ASSERT_EQ(http->requests().size(), 1u);
+    const platform::HttpRequest& batch = http->requests()[0];
+    EXPECT_EQ(batch.url, "https://api.dromly.test//processCalls");
+    auto sent = platform::JsonText::parse(formField(batch.body, "data"));
+    ASSERT_TRUE(sent) << batch.body;
+    EXPECT_EQ(
+        sent.value(),
+        platform::Value::parse(
+            R"([{"endpoint":"single/saveLevel","params":{"level":57,"score":48210,"stars":3,"moves":4},)"
+            R"("isEncrypted":false,"pendingAnswer":false},)"
+            R"({"endpoint":"single/useHelper","params":{"helper":"hammer","level":57},)"
+            R"("isEncrypted":false,"pendingAnswer":false},)"
+            R"({"endpoint":"single/tutorialDone","params":null,"isEncrypted":false,"pendingAnswer":false}])"));
+
+    // Once the server has them, they leave the device.
+    http->answerNext(platform::FakeHttpClient::Answer::ok("1"));
+    http->poll();
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(Context::serviceCaller().hasCallsInQueue());
+    EXPECT_TRUE(Context::storageManager().getUserData()["callsQueue"].empty());
 }
 
 }  // namespace

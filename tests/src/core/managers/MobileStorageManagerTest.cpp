@@ -2,10 +2,12 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "StorageTestSupport.h"
 #include "core/managers/MobileStorageManager.h"
+#include "platform/codec/Amf3Kind.h"
 #include "platform/storage/ProtectedStore.h"
 #include "tests/support/TempFolder.h"
 
@@ -288,6 +290,100 @@ TEST_F(MobileStorageTest, AFailedWriteKeepsTheRecordsForTheNextFlush) {
     EXPECT_EQ(
         decodeStored(platform::AppStorage(blocked / "storage"), NAME)["users"]["unidentified"]["profile"],
         Value::object({{"level", 3}}));
+}
+
+}  // namespace
+
+namespace {
+
+// Users files written by an AMF3 encoder that is not ours (see the README
+// beside them): the same records, once all dynamic, once with the user
+// record and the queued calls as objects with sealed traits.
+std::string deviceFixture(const std::string& name) {
+    return std::string(DROMLY_SOURCE_DIR) + "/tests/support/fixtures/device/" + name;
+}
+
+bool holdsTypedObjects(const Value& value) {
+    if (platform::Amf3Kind::of(value) == platform::Amf3Kind::OBJECT)
+        return true;
+    if (value.is_object() || value.is_array()) {
+        for (const Value& member : value)
+            if (holdsTypedObjects(member))
+                return true;
+    }
+    return false;
+}
+
+class ForeignUsersFileTest : public MobileStorageTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    std::unique_ptr<MobileStorageManager> openWith(const std::string& fixture) {
+        std::filesystem::copy_file(deviceFixture(fixture), _temp.path() / NAME,
+                                   std::filesystem::copy_options::overwrite_existing);
+        return open();
+    }
+};
+
+TEST_P(ForeignUsersFileTest, ReadsBackAsPlainObjectsHoldingTheirMembers) {
+    auto storage = openWith(GetParam());
+    EXPECT_FALSE(_console.anyStartsWith("Cannot read users data")) << _console.lines().front();
+    EXPECT_FALSE(holdsTypedObjects(storage->data()));
+    EXPECT_EQ(storage->activeUser(), "GUEST_8812345");
+    EXPECT_EQ(storage->data()["FBLL"], true);
+    const Value& player = storage->userData();
+    const Value& user = player["userData"];
+    EXPECT_EQ(user["userId"], "GUEST_8812345");
+    EXPECT_EQ(user["name"], "Zo\u00eb \u00e9t\u00e9 \U0001F427");
+    EXPECT_EQ(user["coins"], 1250);
+    EXPECT_EQ(user["score"], 3500000000.0);
+    EXPECT_EQ(user["negative"], -42);
+    EXPECT_EQ(user["edge29"], 268435455);
+    EXPECT_EQ(user["beyond29"], 268435456.0);
+    EXPECT_DOUBLE_EQ(user["ratio"].get<double>(), 0.1);
+    EXPECT_EQ(user["lastAttempts"], Value::parse("[5,2]"));
+    EXPECT_EQ(user["isBuyer"], false);
+    EXPECT_EQ(user["lastLogin"], 1718000000123.0);
+    EXPECT_EQ(user["empty"], "");
+    EXPECT_TRUE(user.contains("nothing") && user["nothing"].is_null());
+    EXPECT_EQ(player["lives"],
+              Value::parse(R"({"lives":4,"slots":5,"unlimitedLivesLeft":0,"timeStamp":1718000000123})"));
+    EXPECT_EQ(player["sounds"], false);
+    const Value& queue = player["callsQueue"];
+    ASSERT_EQ(queue.size(), 3u);
+    EXPECT_EQ(queue[0], Value::parse(R"({"endpoint":"single/saveLevel","params":{"level":57,"score":48210,)"
+                                     R"("stars":3,"moves":4},"isEncrypted":false,"pendingAnswer":false})"));
+    EXPECT_EQ(queue[1]["endpoint"], "single/useHelper");
+    EXPECT_EQ(queue[2]["endpoint"], "single/tutorialDone");
+    EXPECT_TRUE(queue[2]["params"].is_null());
+
+    // Written again by the game, the records stay plain.
+    storage->flushData();
+    EXPECT_FALSE(holdsTypedObjects(usersFile()));
+}
+
+TEST_F(ForeignUsersFileTest, ARecordStoredUnderAClassNameReadsBackPlain) {
+    // As a runtime writes an instance of a class it has registered.
+    Value user = {{platform::Amf3Kind::KEY, platform::Amf3Kind::OBJECT},
+                  {"class", "com.tolvane.dromly.UserVO"},
+                  {"sealed", {{"userId", "1000234567"}, {"coins", 10}}},
+                  {"dynamic", {{"level", 3}}}};
+    Value root = {{"activeUser", "1000234567"}, {"users", {{"1000234567", {{"userData", user}}}}}};
+    auto bytes = platform::Amf3::encode(root);
+    ASSERT_TRUE(bytes) << bytes.error();
+    writeRaw(NAME, std::string(bytes.value().begin(), bytes.value().end()));
+    EXPECT_EQ(open()->userData()["userData"],
+              Value::parse(R"({"userId":"1000234567","coins":10,"level":3})"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, ForeignUsersFileTest,
+                         ::testing::Values("users-dynamic.amf", "users-sealed.amf"), [](const auto& info) {
+                             std::string name = info.param;
+                             return name.substr(6, name.find('.') - 6);
+                         });
+
+TEST_F(ForeignUsersFileTest, SealedAndDynamicFilesLoadToTheSameRecords) {
+    Value dynamic = openWith("users-dynamic.amf")->data();
+    Value sealed = openWith("users-sealed.amf")->data();
+    EXPECT_EQ(sealed, dynamic);
 }
 
 }  // namespace
