@@ -6,11 +6,13 @@
 #include "ShellFixture.h"
 #include "core/managers/AssetsManager.h"
 #include "core/managers/LayersManager.h"
+#include "core/managers/PopUpManager.h"
 #include "core/managers/StorageManager.h"
 #include "core/service/ServiceCaller.h"
 #include "core/ui/Button.h"
 #include "core/ui/CustomCursor.h"
 #include "core/ui/Panel.h"
+#include "core/ui/ToolTip.h"
 #include "core/utils/OnScreenLogger.h"
 #include "platform/display/DisplayFramework.h"
 #include "platform/display/EventListener.h"
@@ -183,6 +185,14 @@ std::vector<Slot> slots() {
          [] { return CustomCursor::CURSORS_LAYER == nullptr; }},
         {"Button::DEFAULT_SOUNDS_MANAGER", [](GameBase&) { return bool(Button::DEFAULT_SOUNDS_MANAGER); },
          [] { return !Button::DEFAULT_SOUNDS_MANAGER; }},
+        {"PopUpManager::SOUNDS_MANAGER", [](GameBase&) { return bool(PopUpManager::SOUNDS_MANAGER); },
+         [] { return !PopUpManager::SOUNDS_MANAGER; }},
+        {"ToolTip::DEFAULT_PARENT",
+         [](GameBase&) {
+             return ToolTip::DEFAULT_PARENT.lock().get() ==
+                    Context::layersManager().getLayer(LayersManager::TOP_LAYER);
+         },
+         [] { return ToolTip::DEFAULT_PARENT.expired(); }},
         {"ServiceCaller::httpClient",
          [](GameBase& shell) { return ServiceCaller::httpClient() == shell.services().http.get(); },
          [] { return ServiceCaller::httpClient() == nullptr; }},
