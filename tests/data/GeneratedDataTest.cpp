@@ -155,6 +155,38 @@ TEST(GeneratedData, BoardBundleHoldsTheBombsTheirMarkersAndTheHighlight) {
     EXPECT_TRUE(timelines.contains("cube_sparkles"));
 }
 
+// Each cube clip rests on a label and lights on another; the jewel cubes also
+// break, the jelly breaks in two; the goal icons are regions of the atlas.
+TEST(GeneratedData, BoardBundleHoldsTheCubesJewelCubesJellyAndTheJewel) {
+    BundleZip zip(OUT + "anim/game_objects1.zip");
+    ASSERT_TRUE(zip.opened());
+    auto bundle = zip.checkedBundle("board");
+    const auto& timelines = bundle["timelines"];
+    struct Clip {
+        std::string name;
+        std::set<std::string> sequences;
+    };
+    std::vector<Clip> clips = {{"dy_block008", {"state1", "state2"}}, {"dy_mark300", {"state1"}}};
+    for (int colour = 1; colour <= 5; ++colour) {
+        clips.push_back({"dy_block00" + std::to_string(colour), {"cube", "highlight"}});
+        clips.push_back({"dy_jewel" + std::to_string(colour), {"state1", "highlight", "breaking"}});
+    }
+    for (const Clip& clip : clips) {
+        ASSERT_TRUE(timelines.contains(clip.name)) << clip.name;
+        EXPECT_EQ(timelines[clip.name]["width"], 80) << clip.name;
+        EXPECT_EQ(sequenceIds(timelines[clip.name]), clip.sequences) << clip.name;
+        for (const std::string& sequence : clip.sequences)
+            EXPECT_TRUE(timelines[clip.name]["labels"].contains(sequence)) << clip.name << " " << sequence;
+    }
+    EXPECT_GT(timelines["dy_block008"]["frames"].size(), 8u) << "the jelly's break plays for a while";
+    EXPECT_GT(timelines["dy_jewel1"]["frames"].size(), 10u) << "the jewel's break plays for a while";
+
+    auto regions = regionsOf(readFile(OUT + "atlases/board.xml"));
+    for (const char* icon : {"icons/icon001", "icons/icon002", "icons/icon003", "icons/icon004",
+                             "icons/icon005", "icons/icon008", "icons/icon300"})
+        EXPECT_TRUE(regions.contains(icon)) << icon;
+}
+
 TEST(GeneratedData, SoundPackageHoldsTheEffectsAndMusicLoops) {
     std::string bytes = readFile(OUT + "sounds/sounds.zip");
     platform::SoundPackage package(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));

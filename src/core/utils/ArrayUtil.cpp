@@ -12,10 +12,6 @@ namespace dromly {
 
 namespace {
 
-size_t randomIndex(size_t length) {
-    return static_cast<size_t>(std::floor(RandomSource::random() * static_cast<double>(length)));
-}
-
 bool containsWith(const platform::Value& list, const platform::Value& value,
                   bool (*equal)(const platform::Value&, const platform::Value&)) {
     if (!list.is_array())
@@ -62,13 +58,12 @@ platform::Value ArrayUtil::shuffle(const platform::Value& list) {
 }
 
 void ArrayUtil::shuffleSource(platform::Value& list) {
-    if (!list.is_array())
-        return;
-    for (size_t i = 0; i < list.size(); ++i) {
-        size_t j = randomIndex(list.size());
-        if (j != i)
-            std::swap(list[i], list[j]);
-    }
+    if (list.is_array())
+        shuffleInPlace(list);
+}
+
+std::size_t ArrayUtil::randomIndex(std::size_t length) {
+    return static_cast<std::size_t>(std::floor(RandomSource::random() * static_cast<double>(length)));
 }
 
 platform::Value ArrayUtil::getRandomElement(platform::Value& list, bool remove) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/value/Value.h"
 
@@ -20,6 +23,13 @@ public:
     static int getFirstNullIndexInArray(const platform::Value& list);
     static platform::Value shuffle(const platform::Value& list);
     static void shuffleSource(platform::Value& list);
+    // The same shuffle over a list of the game's own (objects, type ids).
+    template <class T>
+    static void shuffleSource(std::vector<T>& list) {
+        shuffleInPlace(list);
+    }
+    // An index drawn uniformly below the length.
+    static std::size_t randomIndex(std::size_t length);
     // None for a missing or empty list.
     static platform::Value getRandomElement(platform::Value& list, bool remove = false);
     static platform::Value intersect(const platform::Value& a, const platform::Value& b);
@@ -59,6 +69,16 @@ public:
     static bool looselyEqual(const platform::Value& a, const platform::Value& b);
 
 private:
+    // Every position from the first to the last swapped with a uniformly
+    // drawn position of the whole list.
+    template <class List>
+    static void shuffleInPlace(List& list) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            std::size_t j = randomIndex(list.size());
+            if (j != i)
+                std::swap(list[i], list[j]);
+        }
+    }
     static Filter fieldFilter(const std::string& field);
     static platform::Value extreme(const platform::Value& list, const Filter& filter, bool largest);
 };

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/vos/GenericVO.h"
@@ -32,6 +33,7 @@ public:
     void setMoves(int32_t moves) { _moves = moves; }
     // The cube colours the level deals.
     const std::vector<int32_t>& objectTypes() const { return _objectTypes; }
+    void setObjectTypes(std::vector<int32_t> types) { _objectTypes = std::move(types); }
 
     // Shares of special objects in the refill bag, in percent.
     double snowmanPercent() const { return _snowmanPercent; }

@@ -1,16 +1,23 @@
 #include "single/view/game/controllers/GameController.h"
 
+#include "single/view/game/manager/CharacterManager.h"
 #include "single/view/game/manager/DirtyManager.h"
 #include "single/view/game/manager/TaskItemManager.h"
 #include "single/view/game/objects/BombColorBomb.h"
 #include "single/view/game/runtime/BoardRuntime.h"
+#include "single/view/game/views/GameFieldView.h"
 
 namespace dromly {
 
-GameController::GameController() : _taskItemManager(std::make_unique<TaskItemManager>()) {
+GameController::GameController() {
     resetClassState();
     BoardRuntime::beginBoard();
     _current = this;
+    _gameFieldView = std::make_unique<GameFieldView>();
+    _characterManager = std::make_unique<CharacterManager>(_gameFieldView.get());
+    // The level build reads the level's colours from it.
+    _characterManager->init();
+    _taskItemManager = std::make_unique<TaskItemManager>();
 }
 
 GameController::~GameController() {
@@ -21,12 +28,22 @@ void GameController::dispose() {
     if (_disposed)
         return;
     _disposed = true;
+    _gameFieldView->dispose();
+    _characterManager->dispose();
     _taskItemManager->dispose();
     // A board made since has ended this one's calls already.
     if (_current != this)
         return;
     BoardRuntime::endBoard();
     _current = nullptr;
+}
+
+GameFieldView* GameController::getGameFieldView() {
+    return _current ? _current->_gameFieldView.get() : nullptr;
+}
+
+CharacterManager* GameController::getCharacterManager() {
+    return _current ? _current->_characterManager.get() : nullptr;
 }
 
 TaskItemManager* GameController::getTaskItemManager() {

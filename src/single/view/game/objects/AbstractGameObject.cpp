@@ -95,6 +95,13 @@ platform::Point AbstractGameObject::position() const {
     return platform::Point(static_cast<float>(_x), static_cast<float>(_y));
 }
 
+void AbstractGameObject::setHashX(int32_t column) {
+    const int32_t previous = _hashX;
+    _hashX = column;
+    if (_columnListener && previous != column)
+        _columnListener->columnChanged(*this, previous);
+}
+
 void AbstractGameObject::setImpulse(int32_t impulse) {
     _impulse = impulse;
     _prevImpulse = impulse;

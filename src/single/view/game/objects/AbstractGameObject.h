@@ -21,6 +21,7 @@ class Tween;
 
 namespace dromly {
 
+class AbstractBlock;
 class AbstractBomb;
 class AbstractTaskItem;
 
@@ -93,6 +94,7 @@ public:
     bool is(Capability capability) const { return _capabilities.has(capability); }
     const Capabilities& capabilities() const { return _capabilities; }
     // The bases the rules still ask by class; none when the object is not one.
+    virtual AbstractBlock* asBlock() { return nullptr; }
     virtual AbstractTaskItem* asTaskItem() { return nullptr; }
     virtual AbstractBomb* asBomb() { return nullptr; }
 
@@ -110,7 +112,18 @@ public:
     platform::Point cellPosition() const;
     platform::Point position() const;
     int32_t hashX() const { return _hashX; }
-    void setHashX(int32_t column) { _hashX = column; }
+    // The registry that lists the object is told, so that its lookups follow.
+    void setHashX(int32_t column);
+
+    // What the registry listing an object hears of it: its column changed.
+    class ColumnListener {
+    public:
+        virtual void columnChanged(const AbstractGameObject& object, int32_t previousColumn) = 0;
+
+    protected:
+        ~ColumnListener() = default;
+    };
+    void setColumnListener(ColumnListener* listener) { _columnListener = listener; }
 
     // --- Fall state, kept by falling and refill ------------------------------
     double velocityY() const { return _velocityY; }
@@ -431,6 +444,7 @@ private:
     double _x = 0;
     double _y = 0;
     int32_t _hashX = 0;
+    ColumnListener* _columnListener = nullptr;
 
     double _velocityY = 0;
     double _accelerationY = 0;

@@ -1,0 +1,12 @@
+#include "single/view/game/objects/MarkPenguin.h"
+
+#include "single/view/game/data/GameConsts.h"
+
+namespace dromly {
+
+MarkPenguin::MarkPenguin() {
+    _objectType = GameObjectId::OBJECT_MARK_CRAB;
+    _objectColor = GameConsts::OBJECT_COLOR_NONE;
+}
+
+}  // namespace dromly
