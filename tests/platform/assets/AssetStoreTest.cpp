@@ -7,6 +7,7 @@
 #include "platform/assets/DataLoader.h"
 #include "platform/clock/VirtualClock.h"
 #include "platform/net/FakeHttpClient.h"
+#include "platform/render/TextureLoader.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -77,7 +78,10 @@ TEST(AssetStore, PairsPictureAndDescriptorIntoAnAtlasAndReportsProgress) {
     EXPECT_EQ(world.ratios[2], 1.0);
     ASSERT_TRUE(world.store.getTextureAtlas("board"));
     EXPECT_FALSE(world.store.hasSingleTexture("board")) << "the picture became the atlas's texture";
-    EXPECT_EQ(world.store.getTextureAtlas("board")->texture()->root()->pixelWidth(), 512);
+    std::string error;
+    auto picture = TextureLoader::decode(PACKAGE + "/atlases/board.png", false, error);
+    ASSERT_TRUE(picture) << error;
+    EXPECT_EQ(world.store.getTextureAtlas("board")->texture()->root()->pixelWidth(), picture->width);
     ASSERT_TRUE(world.store.getTexture("cube_red"));
     EXPECT_EQ(
         world.store.getTextureNames("bomb_"),

@@ -179,7 +179,7 @@ TEST_F(AssetsManagerTest, LoadsTheBuildsAtlasWithProgressThenCompletion) {
     EXPECT_EQ(bombs[4], assets->getTexture("bomb_row"));
     EXPECT_TRUE(assets->getTextures("nothing").empty());
     EXPECT_TRUE(assets->hasSkeletalAtlas("board"));
-    EXPECT_EQ(assets->assetStore().getTextureAtlas("board")->texture()->root()->pixelWidth(), 512);
+    EXPECT_EQ(assets->assetStore().getTextureAtlas("board")->texture()->root()->pixelWidth(), picture->width);
 }
 
 TEST_F(AssetsManagerTest, AListAlreadyLoadedFinishesAtOnce) {
