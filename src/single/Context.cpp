@@ -88,6 +88,15 @@ const platform::Value& Context::config() {
     return instance()._config;
 }
 
+const platform::Value& Context::configValue(const std::string& key) {
+    static const platform::Value none;
+    const platform::Value& config = Context::config();
+    if (!config.is_object())
+        return none;
+    auto found = config.find(key);
+    return found == config.end() ? none : *found;
+}
+
 platform::EventDispatcher* Context::dispatcher() {
     return _instance ? &_instance->_root : nullptr;
 }

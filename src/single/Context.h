@@ -67,6 +67,8 @@ public:
     static void registerConfig(platform::Value config);
     // The game data's CONFIG; null until the first feeding.
     static const platform::Value& config();
+    // One key of the CONFIG; null while there is none or it lacks the key.
+    static const platform::Value& configValue(const std::string& key);
 
     static bool hasInstance() { return _instance != nullptr; }
     // The bus; none while there is no locator.

@@ -21,6 +21,7 @@
 #include "single/events/OpenAlertEvent.h"
 #include "single/events/OpenPanelEvent.h"
 #include "single/events/ProductEvent.h"
+#include "single/model/FriendsModel.h"
 #include "single/model/UserModel.h"
 #include "single/model/vos/ProductVO.h"
 
@@ -372,8 +373,9 @@ void CallsMap::onGiftRequestSent(const std::string& gift, const std::vector<std:
     ScriptCaller::call(ServiceCaller::API_PATH + "/sendGift", nullptr, nullptr, form);
     if (gift == "life")
         queued(SEND_LIVES, {{"sendFriends", idList(friends)}});
-    // The send cooldown of the friends belongs to the friends model, which
-    // holds no friends yet.
+    // The wait before these friends may be sent the next gift starts now
+    // that the request went out.
+    Context::friendsModel().sendLifeCooldown(friends);
 }
 
 // --- Sharing ---------------------------------------------------------------

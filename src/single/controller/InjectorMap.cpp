@@ -86,8 +86,8 @@ void InjectorMap::mapCore() {
 
 void InjectorMap::mapModel() {
     map(std::make_shared<UserModel>(), "UserModel");
-    map(std::make_shared<FriendsModel>(), "FriendsModel");
-    map(std::make_shared<HelpersModel>(), "HelpersModel");
+    map(std::make_shared<FriendsModel>(Context::clock()), "FriendsModel");
+    map(std::make_shared<HelpersModel>(Context::clock()), "HelpersModel");
     map(std::make_shared<LivesModel>(), "LivesModel");
     map(std::make_shared<LevelsModel>(), "LevelsModel");
     map(std::make_shared<GameModel>(), "GameModel");

@@ -9,7 +9,9 @@
 #include "platform/clock/Clock.h"
 #include "single/Context.h"
 #include "single/controller/SetupMap.h"
+#include "single/model/HelpersModel.h"
 #include "single/model/UserModel.h"
+#include "single/model/vos/HelperVO.h"
 
 namespace dromly {
 
@@ -28,6 +30,43 @@ void StatsController::awardStat(const std::string& currencyName, double value, c
 
 void StatsController::ratingStat(bool rated) {
     addStatsEvent("rating", {{"gameId", gameId()}, {"rated", rated}}, true);
+}
+
+void StatsController::helperStat(const std::string& helperName, int32_t cost, bool sendNow) {
+    addStatsEvent("helper", helperRecord(helperName, cost), sendNow);
+}
+
+Value StatsController::helperRecord(const std::string& helperName, int32_t cost) const {
+    HelpersModel::HelperPtr helper = Context::helpersModel().getHelper(helperName);
+    const std::string currency = helper ? helper->currency() : std::string();
+    const bool atSpecialCost = helper && helper->specialCost() > 0 && cost == helper->specialCost();
+    Value record = {{"gameId", gameId()}};
+    record.update(levelFields());
+    record["helper_id"] = atSpecialCost ? helperName + "2" : helperName;
+    record["currencyCost"] = cost;
+    record["currencyType"] = currency;
+    record["afterPurchase"] = getStatsData(afterPurchaseKey(currency), false);
+    return record;
+}
+
+Value StatsController::levelFields() const {
+    const UserModel& user = Context::userModel();
+    return {{"level_id", user.currentLevel()},
+            {"attempt_number", user.getCurrentLevelFailCount()},
+            {"movesAdded", getStatsData("movesAdded", 0)}};
+}
+
+std::string StatsController::afterPurchaseKey(const std::string& currency) {
+    return currency == UserModel::CASH_CURRENCY ? "buyAfterCashPurchase" : "buyAfterCoinsPurchase";
+}
+
+void StatsController::setStatsData(const std::string& key, Value value) {
+    _statsData[key] = std::move(value);
+}
+
+Value StatsController::getStatsData(const std::string& key, const Value& defaultValue) const {
+    auto found = _statsData.find(key);
+    return found == _statsData.end() ? defaultValue : *found;
 }
 
 void StatsController::addStatsEvent(const std::string& type, Value record, bool sendNow) {

@@ -121,8 +121,11 @@ TEST_F(ContextTest, ConfigAndPageParameters) {
     startWeb(760, 700, 1920, 1080);
     firstContext();
     EXPECT_TRUE(Context::config().is_null());
+    EXPECT_TRUE(Context::configValue("selectAllFriends").is_null());
     Context::registerConfig({{"selectAllFriends", true}});
     EXPECT_EQ(Context::config()["selectAllFriends"], true);
+    EXPECT_EQ(Context::configValue("selectAllFriends"), true);
+    EXPECT_TRUE(Context::configValue("MAX_GIFT_AMOUNT").is_null());
     EXPECT_EQ(Context::pageParameters(), platform::Value::object());
     nativeStage->setParameters({{"userId", "42"}});
     EXPECT_EQ(Context::pageParameters()["userId"], "42");
