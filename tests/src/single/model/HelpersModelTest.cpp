@@ -23,6 +23,7 @@
 #include "single/events/UserEvent.h"
 #include "single/model/FriendsModel.h"
 #include "single/model/HelpersModel.h"
+#include "single/model/LevelsModel.h"
 #include "single/model/LivesModel.h"
 #include "single/model/UserModel.h"
 #include "single/model/vos/HelperVO.h"
@@ -591,6 +592,30 @@ TEST_F(HelpersModelTest, FilteringByModeKeepsEntriesAsTheyCame) {
     auto records = helpers().filterByMode(
         {helpers().getHelper("timeBonus"), stranger, helpers().getHelper("booster2")}, "tasks");
     EXPECT_THAT(records, ElementsAre(helpers().getHelper("booster2")));
+}
+
+TEST_F(HelpersModelTest, BoostersUnlockWithTheHighestCompletedLevel) {
+    auto completed = [this](int32_t levels) {
+        Value stars = Value::array();
+        for (int32_t level = 1; level <= levels; ++level)
+            stars.push_back(1);
+        user().loadUserData({{"levelStars", stars}});
+    };
+    Value catalogue = Value::array();
+    for (int32_t number = 1; number <= 30; ++number)
+        catalogue.push_back(Value::array({number, "tasks", {30, 60, 100}, Value::object(), {"1 2"}}));
+    Context::levelsModel().loadLevels(catalogue);
+
+    completed(16);
+    EXPECT_TRUE(helpers().isHelperEnabledForLevel("booster1", 1)) << "the level asked about plays no part";
+    EXPECT_FALSE(helpers().isHelperEnabledForLevel("booster2", 30));
+    EXPECT_FALSE(helpers().isHelperEnabledForLevel("wand", 30));
+    EXPECT_THAT(helpers().getJustUnlockedBoosters(), ElementsAre(helpers().getHelper("booster1")));
+    EXPECT_EQ(helpers().getJustUnlockedBooster(), nullptr);
+
+    completed(13);
+    EXPECT_TRUE(helpers().getJustUnlockedBoosters().empty());
+    EXPECT_EQ(helpers().getJustUnlockedBooster(), helpers().getHelper("timeBonus"));
 }
 
 // --- The accept cooldown --------------------------------------------------------------------
