@@ -68,11 +68,25 @@ void HelpersModel::loadHelpers(const platform::Value& rows) {
         if (row.size() < HelperVO::ROW_FIELDS.size())
             LogUtil::log("HelpersModel", "booster row short of values, defaults used", row);
         auto helper = std::make_shared<HelperVO>(HelperVO::fromRow(row));
+        checkValues(*helper);
         if (helper->coolDownParam() != 0)
             COOLDOWNS[helper->name()] = helper->coolDownParam();
         _helpers.push_back(std::move(helper));
     }
     switchMobileBoosters();
+}
+
+void HelpersModel::checkValues(HelperVO& helper) {
+    // A price below 0 would pay the player for a booster, and a stock below
+    // 0 would have to be bought back.
+    if (helper.cost() < 0) {
+        LogUtil::log("HelpersModel", helper.name(), "price below 0 read as 0", helper.cost());
+        helper.setCost(0);
+    }
+    if (helper.amount() < 0) {
+        LogUtil::log("HelpersModel", helper.name(), "stock below 0 read as 0", helper.amount());
+        helper.setAmount(0);
+    }
 }
 
 void HelpersModel::switchMobileBoosters() {
@@ -96,8 +110,10 @@ void HelpersModel::loadUserHelpers(const platform::Value& helpers) {
             return;
         const std::string name = ValueConvert::textForm(stock["name"]);
         for (const auto& helper : _helpers) {
-            if (helper->name() == name)
-                helper->fromObject(stock);
+            if (helper->name() != name)
+                continue;
+            helper->fromObject(stock);
+            checkValues(*helper);
         }
     });
     writeDeviceCopy();

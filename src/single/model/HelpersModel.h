@@ -145,6 +145,7 @@ private:
     void alertNoCurrency(const std::string& currency);
     void markAccepted(const std::string& requestId);
     void overrideCost(HelperVO& helper, int32_t cost);
+    static void checkValues(HelperVO& helper);
     void switchMobileBoosters();
     void writeDeviceCopy();
     void notify(const std::string& type, const std::optional<std::string>& helper = std::nullopt);

@@ -38,6 +38,10 @@ bool HelperVO::isOfferedIn(const std::string& mode) const {
     return false;
 }
 
+void HelperVO::fromObject(const platform::Value& source) {
+    fieldTable().fillChecked(*this, source, "HelperVO");
+}
+
 const GenericVO::Fields& HelperVO::fieldTable() const {
     static const Fields table = Fields()
                                     .add("name", &HelperVO::_name)

@@ -46,6 +46,9 @@ public:
     // Offered in the mode: the booster lists no modes, or lists this one.
     bool isOfferedIn(const std::string& mode) const;
 
+    // Values of the wrong kind (from the device or the server) are logged
+    // and leave their fields as they were.
+    void fromObject(const platform::Value& source) override;
     const Fields& fieldTable() const override;
 
 private:

@@ -422,6 +422,20 @@ TEST_F(HelpersModelTest, TheStockIsLaidOverTheCatalogueAndKeptOnTheDevice) {
     EXPECT_EQ(helpers().getAmount("booster1"), 4);
 }
 
+TEST_F(HelpersModelTest, PricesAndStockBelowZeroReadAsZero) {
+    Value rows = CATALOGUE;
+    rows[1][2] = -900;
+    helpers().loadHelpers(rows);
+    EXPECT_EQ(helper("booster1").cost(), 0);
+    helpers().loadUserHelpers(Value::parse(R"([{"name": "booster2", "amount": -3, "cost": "cheap"}])"));
+    EXPECT_EQ(helpers().getAmount("booster2"), 0);
+    EXPECT_EQ(helper("booster2").cost(), 1000);
+    EXPECT_TRUE(helpers().useHelper("booster1"));
+    EXPECT_EQ(user().coins(), 1000) << "a broken price never pays the player";
+    EXPECT_THAT(console, ::testing::Contains(::testing::HasSubstr("price below 0 read as 0")));
+    EXPECT_THAT(console, ::testing::Contains(::testing::HasSubstr("HelperVO,cost")));
+}
+
 TEST_F(HelpersModelTest, NoStockIsTakenWithoutACatalogueOrAList) {
     helpers().loadUserHelpers("booster1");
     EXPECT_TRUE(seen.empty());
