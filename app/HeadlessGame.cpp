@@ -24,6 +24,7 @@ HeadlessGame::HeadlessGame(RuntimeServices& services)
 }
 
 void HeadlessGame::advanceFrame() {
+    _services.awaitNetwork();
     _clock.advanceFrames(1);
     _services.poll(_device, _clock.milliseconds());
 }

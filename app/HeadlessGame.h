@@ -26,7 +26,9 @@ public:
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
-    // The clock moves on by one frame, then the runtime is polled.
+    // Every request on the wire is answered first (the virtual clock stands
+    // still meanwhile), then the clock moves on by one frame and the runtime
+    // is polled.
     void advanceFrame();
     // False once the game has asked to end.
     bool running() const { return _running; }

@@ -23,6 +23,14 @@ void RuntimeServices::poll(platform::Device& device, double nowMs) {
     }
 }
 
+void RuntimeServices::awaitNetwork() {
+    constexpr int WAIT_MS = 50;
+    while (_http->pending() > 0) {
+        _http->wait(WAIT_MS);
+        _http->poll();
+    }
+}
+
 void RuntimeServices::useMixer(std::shared_ptr<platform::Mixer> mixer, double nowMs) {
     _mixer = std::move(mixer);
     _mixerMs = nowMs;

@@ -27,6 +27,11 @@ public:
 
     // Lets finished requests, device changes and native answers arrive.
     void poll(platform::Device& device, double nowMs);
+    // Until no request is on the wire: every answer arrives (or its request
+    // times out) before the caller moves its clock on. A headless run on the
+    // virtual clock does this each frame, so a scripted run plays the same
+    // whatever the network's speed.
+    void awaitNetwork();
 
     // The mixer the game's sounds play on, from `nowMs` of the frame clock;
     // each poll moves it on by the time since the one before.

@@ -13,11 +13,14 @@ public:
     int promptsShown() const { return _prompts; }
 
     bool supported() const override { return _supported; }
+    void setApplicationId(const std::string& id) override { _applicationId = id; }
+    const std::string& applicationId() const override { return _applicationId; }
     bool requestReview() override;
 
 private:
     bool _supported = true;
     int _prompts = 0;
+    std::string _applicationId;
 };
 
 }  // namespace platform

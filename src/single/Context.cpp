@@ -17,9 +17,12 @@
 #include "single/GameBase.h"
 #include "single/controller/CallsMap.h"
 #include "single/controller/InjectorMap.h"
+#include "single/controller/LoadController.h"
 #include "single/controller/SetupMap.h"
 #include "single/controller/StatsController.h"
 #include "single/events/TutorialEvent.h"
+#include "single/model/CrossPromotionModel.h"
+#include "single/model/DailyBonusModel.h"
 #include "single/model/EndGameLoopModel.h"
 #include "single/model/FriendsModel.h"
 #include "single/model/GameModel.h"
@@ -41,6 +44,7 @@ Context::Context(GameApp& root, GameBase& nativeRoot) : _root(root), _nativeRoot
         InjectorMap(_registry, nativeRoot).fill();
         SetupMap::gameSetup();
         SetupMap::genericSetup();
+        loadController().startLoadingChain();
     } catch (...) {
         release();
         throw;
@@ -173,6 +177,10 @@ ServiceCaller& Context::serviceCaller() {
     return service<ServiceCaller>("ServiceCaller");
 }
 
+LoadController& Context::loadController() {
+    return service<LoadController>("LoadController");
+}
+
 UserModel& Context::userModel() {
     return service<UserModel>("UserModel");
 }
@@ -195,6 +203,14 @@ LevelsModel& Context::levelsModel() {
 
 GameModel& Context::gameModel() {
     return service<GameModel>("GameModel");
+}
+
+DailyBonusModel& Context::dailyBonusModel() {
+    return service<DailyBonusModel>("DailyBonusModel");
+}
+
+CrossPromotionModel& Context::crossPromotionModel() {
+    return service<CrossPromotionModel>("CrossPromotionModel");
 }
 
 TutorialsModel& Context::tutorialsModel() {

@@ -34,6 +34,7 @@ class PopUpManager;
 class ServiceCaller;
 class CallsMap;
 class StatsController;
+class LoadController;
 class UserModel;
 class FriendsModel;
 class HelpersModel;
@@ -41,6 +42,8 @@ class LivesModel;
 class LevelsModel;
 class GameModel;
 class TutorialsModel;
+class DailyBonusModel;
+class CrossPromotionModel;
 class EndGameLoopModel;
 
 // The service locator: one instance of every manager, controller and model
@@ -53,8 +56,8 @@ public:
     static inline const std::string WEB_ENVIRONMENT = "webEnvironment";
     static inline const std::string MOBILE_ENVIRONMENT = "mobileEnvironment";
 
-    // Becomes the instance, fills the registry, then runs the start-up
-    // settings. There is only ever one. Until it goes, the framework's
+    // Becomes the instance, fills the registry, runs the start-up settings
+    // and starts the loading chain. There is only ever one. Until it goes, the framework's
     // tweens run on its tweener, clips on the stage's juggler and requests
     // on the shell's HTTP client.
     Context(GameApp& root, GameBase& nativeRoot);
@@ -118,13 +121,16 @@ public:
     // The "default" analytics instance.
     static StatsController& statsController();
     static ServiceCaller& serviceCaller();
+    static LoadController& loadController();
     static UserModel& userModel();
     static FriendsModel& friendsModel();
     static HelpersModel& helpersModel();
     static LivesModel& livesModel();
     static LevelsModel& levelsModel();
     static GameModel& gameModel();
+    static DailyBonusModel& dailyBonusModel();
     static TutorialsModel& tutorialsModel();
+    static CrossPromotionModel& crossPromotionModel();
     static EndGameLoopModel& endGameLoopModel();
 
     // Available before the instance exists.

@@ -42,6 +42,11 @@ public:
         {"single/getLives", "pV19LK6n"}, {"single/mergeGuestToFb", "9c45cNxW"},
         {"verifyPayment", "g4Oa8yWa"},   {"awardActiveTimeBonus", "kUZ0nfn1"},
         {"openGraphPost", "C9j7Wq2H"},   {"processCalls", "74NCfdRr"}};
+    // Per sign-in kind and platform, whether the start screen offers it;
+    // every start-up reply replaces it (none when the reply names none).
+    static inline platform::Value THIRD_PARTY_LOGIN = {{"apple_login", {{"iOS", true}, {"Android", true}}},
+                                                       {"facebook_login", {{"iOS", true}, {"Android", true}}},
+                                                       {"guest_login", {{"iOS", true}, {"Android", true}}}};
     static inline bool hasLiked = false;
     static inline bool hasBoughtHelper = false;
     static inline int32_t movesLeftAtEnding = 0;
@@ -122,6 +127,7 @@ public:
     void executePendingOGCalls();
     const std::vector<platform::Value>& pendingPosts() const { return _pendingPosts; }
     platform::SocialNetwork* socialNetwork() const { return _socialNetwork.get(); }
+    platform::StoreRating* storeRating() const { return _storeRating.get(); }
     bool hasPublishPermission() const { return _hasPublishPermission; }
 
     // The hosting page (browser build only).

@@ -13,8 +13,11 @@
 #include "single/Context.h"
 #include "single/ServiceRegistry.h"
 #include "single/controller/CallsMap.h"
+#include "single/controller/LoadController.h"
 #include "single/controller/SetupMap.h"
 #include "single/controller/StatsController.h"
+#include "single/model/CrossPromotionModel.h"
+#include "single/model/DailyBonusModel.h"
 #include "single/model/EndGameLoopModel.h"
 #include "single/model/FriendsModel.h"
 #include "single/model/GameModel.h"
@@ -82,6 +85,7 @@ void InjectorMap::mapCore() {
             [] { Context::storageManager().flushData(); },
             [] { return Context::isUnidentified() || !Context::isOnline(); }),
         "ServiceCaller");
+    map(std::make_shared<LoadController>(), "LoadController");
 }
 
 void InjectorMap::mapModel() {
@@ -91,7 +95,9 @@ void InjectorMap::mapModel() {
     map(std::make_shared<LivesModel>(), "LivesModel");
     map(std::make_shared<LevelsModel>(), "LevelsModel");
     map(std::make_shared<GameModel>(), "GameModel");
+    map(std::make_shared<DailyBonusModel>(), "DailyBonusModel");
     map(std::make_shared<TutorialsModel>(), "TutorialsModel");
+    map(std::make_shared<CrossPromotionModel>(), "CrossPromotionModel");
     map(std::make_shared<EndGameLoopModel>(), "EndGameLoopModel");
 }
 

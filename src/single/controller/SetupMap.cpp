@@ -1,7 +1,14 @@
 #include "single/controller/SetupMap.h"
 
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
 #include "core/managers/AssetsManager.h"
+#include "core/managers/LangManager.h"
 #include "core/managers/LayersManager.h"
+#include "core/managers/LayoutManager.h"
 #include "core/managers/PopUpManager.h"
 #include "core/managers/ScreensManager.h"
 #include "core/managers/SoundsManager.h"
@@ -9,18 +16,56 @@
 #include "core/service/ServiceCaller.h"
 #include "core/ui/Button.h"
 #include "core/ui/CustomCursor.h"
+#include "core/ui/LinearProgress.h"
 #include "core/ui/Panel.h"
 #include "core/ui/ToolTip.h"
+#include "core/ui/TouchSheet.h"
+#include "core/ui/TweenedTextField.h"
 #include "core/utils/AlignUtil.h"
 #include "core/utils/LogUtil.h"
+#include "core/utils/OnScreenLogger.h"
+#include "core/utils/StringUtil.h"
+#include "core/utils/ValueConvert.h"
+#include "core/utils/ViewUtil.h"
+#include "platform/assets/DataLoader.h"
+#include "platform/clock/Clock.h"
+#include "platform/display/BitmapFont.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/TextField.h"
+#include "platform/native/StoreRating.h"
 #include "single/Context.h"
+#include "single/controller/AssetsMap.h"
 #include "single/controller/CallsMap.h"
+#include "single/controller/LoadController.h"
+#include "single/events/UserEvent.h"
+#include "single/model/CrossPromotionModel.h"
+#include "single/model/DailyBonusModel.h"
+#include "single/model/EndGameLoopModel.h"
+#include "single/model/FriendsModel.h"
+#include "single/model/HelpersModel.h"
+#include "single/model/LevelsModel.h"
 #include "single/model/LivesModel.h"
 #include "single/model/TutorialsModel.h"
 #include "single/model/UserModel.h"
+#include "single/view/GameApp.h"
+#include "single/view/bars/ButtonsBar.h"
+#include "single/view/components/BoostersSelector.h"
+#include "single/view/components/LifeItem.h"
+#include "single/view/components/map/Map3.h"
+#include "single/view/game/Background.h"
+#include "single/view/game/Frame.h"
 #include "single/view/game/runtime/BoardRuntime.h"
+#include "single/view/panels/AddCurrencyPanel.h"
+#include "single/view/panels/LocalesPanel.h"
+#include "single/view/panels/SalePanel.h"
+#include "single/view/panels/SettingsPanel2.h"
+#include "single/view/panels/TutorialPanel.h"
+#include "single/view/screens/GameScreen.h"
+#include "single/view/screens/MapScreen.h"
 
 namespace dromly {
+
+using platform::Value;
 
 namespace {
 
@@ -33,11 +78,33 @@ void playThroughSoundsManager(const std::string& soundId, double volume) {
         sounds->playSound(soundId, volume);
 }
 
+const Value NONE;
+
+const Value& member(const Value& object, const char* key) {
+    if (!object.is_object())
+        return NONE;
+    auto found = object.find(key);
+    return found == object.end() ? NONE : *found;
+}
+
+// The map plays its creatures from the very start, before any setup runs.
+const bool MAP_ANIMATIONS_ON = [] {
+    Map3::ENABLE_ANIMATIONS = true;
+    return true;
+}();
+
 std::shared_ptr<platform::DisplayObjectContainer> layer(int32_t index) {
     platform::Sprite* found = Context::layersManager().getLayer(index);
     if (!found)
         return nullptr;
     return std::static_pointer_cast<platform::DisplayObjectContainer>(found->sharedFromThis());
+}
+
+std::string readPackageFile(const std::string& path) {
+    auto file =
+        platform::DataLoader::localPath(AssetsManager::completePath(path, "."), AssetsManager::PACKAGE_PATH);
+    std::ifstream in(file.value_or(""), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
@@ -77,11 +144,37 @@ void SetupMap::basicSetup() {
 }
 
 void SetupMap::gameSetup() {
+    MapScreen::ENABLE_COINS = true;
+    MapScreen::ENABLE_CASH = false;
+    MapScreen::ENABLE_EXPERIENCE = false;
+    MapScreen::ENABLE_TOTAL_SCORE = false;
+    MapScreen::ENABLE_PROFILE = false;
+    MapScreen::ENABLE_PERMANENT_HELPERS = false;
+    MapScreen::ENABLE_SCROLL_BUTTONS = false;
+    ButtonsBar::ENABLE_GIFTS = true;
+    ButtonsBar::ENABLE_STORY = true;
+    ButtonsBar::ENABLE_DAILY_BONUS = true;
+    ButtonsBar::ENABLE_MORE_GAMES = true;
+    GameScreen::ENABLE_COINS = false;
+    GameScreen::ENABLE_CASH = false;
+    GameScreen::ENABLE_EXPERIENCE = false;
+    GameScreen::ENABLE_LIVES = false;
+    GameScreen::ENABLE_TOTAL_SCORE = false;
+    GameScreen::ENABLE_CURRENT_LEVEL = false;
+    GameScreen::ENABLE_TARGET = false;
+    SettingsPanel2::ENABLE_FULL_SCREEN = !Context::isMobile();
+    SettingsPanel2::ENABLE_HELP = true;
+    SettingsPanel2::ENABLE_LOCALES = true;
+    TutorialPanel::DEFAULT_CLOSE_ICON_FPS = 2;
+    Frame::DRAW_MARGINS = true;
     UserModel::LOCKS_CURRENCY = "coins";
     UserModel::STARS_CURRECY = "coins";
     UserModel::ACTIVE_TIME_CURRENCY = "coins";
     UserModel::RATE_GAME_CURRENCY = "coins";
     UserModel::ENABLE_ACTIVE_TIME_AWARD = false;
+    DailyBonusModel::ENABLE_FRIENDS_BONUS = false;
+    DailyBonusModel::ENABLE_RETURN_BONUS = false;
+    LocalesPanel::SUPPORTED_LOCALES = {"en", "es", "de", "fr", "nl", "it", "pt", "tr", "el", "sv", "nb"};
     MAX_FUNNEL_LEVEL = 31;
     // The game draws its board; the level runner turns this off.
     BoardRuntime::HAS_VIEW = true;
@@ -96,23 +189,181 @@ void SetupMap::genericSetup() {
     LogUtil::setVer(VERSION);
     StorageManager::UNIDENTIFIED_ACCOUNT = "unidentified";
     ScreensManager::LOADING_POLICY = ScreensManager::LAZY_LOADING;
-    Panel::PANEL_FADE_TIME = 0.1;
-    ScreensManager::DISPLAY_MODE = ScreensManager::DISPLAY_LIST_MODE;
-    TutorialsModel::TUTORIALS_ENABLED = true;
-    AlignUtil::ROUND_COORDINATES = true;
+    TweenedTextField::FIXED_TWEEN_DURATION = 0.7;
+    LinearProgress::TWEEN_DURATION = 0.7;
     PopUpManager::BACKGROUND_SCREEN_COLOR = 0;
     PopUpManager::BACKGROUND_SCREEN_ALPHA = 0.55;
     Context::bindSlot(PopUpManager::SOUNDS_MANAGER, playThroughSoundsManager);
     PopUpManager::PANEL_OPEN_SOUND = "openPanel";
     PopUpManager::PANEL_CLOSE_SOUND = "closePanel";
-    Button::DEFAULT_STYLE = {{"font", "Times New Roman"}, {"size", 14}, {"color", 0}, {"bold", false}};
+    Context::bindSlot(Panel::ASSETS_MANAGER, &Context::assetsManager());
+    Panel::PANEL_FADE_TIME = 0.1;
     Context::bindSlot(Button::DEFAULT_SOUNDS_MANAGER, playThroughSoundsManager);
+    Button::DEFAULT_STYLE = {{"font", "Times New Roman"}, {"size", 14}, {"color", 0}, {"bold", false}};
     Context::bindSlot(ToolTip::DEFAULT_PARENT, layer(LayersManager::TOP_LAYER));
     ToolTip::DEFAULT_PADDING = 10;
+    ScreensManager::DISPLAY_MODE = ScreensManager::DISPLAY_LIST_MODE;
     Context::bindSlot(CustomCursor::CURSORS_LAYER, layer(LayersManager::TOP_LAYER));
+    TutorialsModel::TUTORIALS_ENABLED = true;
+    CrossPromotionModel::ENABLE_CROSS_PROMOTION = true;
+    AlignUtil::ROUND_COORDINATES = true;
+    TouchSheet::ROUND_COORDINATES = true;
+    TouchSheet::THROW_INERTIA_DELAY = 0.45;
+    TouchSheet::MIN_DRAG_DISTANCE = 3;
+    TouchSheet::MIN_THROW_DISTANCE = 5;
+    BoostersSelector::AUTO_SELECT_BOOSTERS = true;
+    AddCurrencyPanel::PAYMENT_TIMEOUT = 0;
+    SalePanel::PAYMENT_TIMEOUT = 0;
     LivesModel::ENABLE_LOCAL_NOTIFICATIONS = Context::isMobile();
     Context::assetsManager().assetStore().setNumConnections(Context::isMobile() ? 1 : 6);
-    Context::bindSlot(Panel::ASSETS_MANAGER, &Context::assetsManager());
+}
+
+// Feeding ----------------------------------------------------------------------------
+
+void SetupMap::loadData(const Value& gameData, const Value& initData) {
+    loadTables(gameData);
+    registerBitmapFonts();
+    Context::registerConfig(member(gameData, "CONFIG"));
+    Context::langManager().loadLangObjects(member(gameData, "LOCALES"));
+    Context::assetsManager().registerSkeletalAnimations(member(gameData, "ANIMATIONS"));
+    loadModels(gameData);
+    if (initData == LoadController::LOCAL_CACHE)
+        feedFromDevice();
+    else
+        feedFromReply(initData);
+    UserEvent loaded(UserEvent::USER_LOADED);
+    Context::dispatcher()->dispatchEvent(loaded);
+    _dataLoaded = true;
+}
+
+void SetupMap::loadTables(const Value& gameData) {
+    const Value& layout = member(gameData, "LAYOUT");
+    LayoutManager::LAYOUT_DATA = layout.is_object() ? layout : Value::object();
+    const Value& filter = member(gameData, "REMOTE_ERRORS_FILTER");
+    if (filter.is_array()) {
+        std::vector<std::string> texts;
+        for (const Value& entry : filter)
+            if (entry.is_string())
+                texts.push_back(entry.get<std::string>());
+        LogUtil::REMOTE_ERRORS_FILTER = std::move(texts);
+    } else {
+        LogUtil::REMOTE_ERRORS_FILTER.reset();
+    }
+    Background::BACKGROUNDS = member(gameData, "BACKGROUNDS");
+    LifeItem::LIVES_PACKAGES = member(gameData, "LIVES_PACKAGES");
+}
+
+// A font is registered once, and only when its glyph texture has loaded.
+void SetupMap::registerBitmapFonts() {
+    AssetsManager& assets = Context::assetsManager();
+    for (const AssetsMap::BitmapFontSource& source : AssetsMap::BITMAP_FONTS) {
+        if (platform::TextField::getFont(source.fontName) || !assets.hasTexture(source.texture))
+            continue;
+        platform::BitmapFont::Descriptor descriptor;
+        std::string error;
+        if (!platform::BitmapFont::parse(readPackageFile(source.descriptor), descriptor, error)) {
+            LogUtil::log("SetupMap", "bitmap font", source.descriptor, error);
+            continue;
+        }
+        std::string face = descriptor.face;
+        platform::TextField::registerFont(
+            face,
+            std::make_shared<platform::BitmapFont>(assets.getTexture(source.texture), std::move(descriptor)));
+    }
+}
+
+void SetupMap::loadModels(const Value& gameData) {
+    LevelsModel& levels = Context::levelsModel();
+    levels.loadLevels(member(gameData, "LEVELS"));
+    levels.loadAnimations(member(gameData, "MAP_ANIMATIONS"));
+    levels.loadLocks(member(gameData, "LOCKS"));
+    levels.loadChests(member(gameData, "CHESTS"));
+    Context::endGameLoopModel().loadGameData(gameData);
+    if (!Context::isMobile()) {
+        std::vector<std::string> policyFiles;
+        for (const Value& url : member(gameData, "POLICY_FILES"))
+            if (url.is_string())
+                policyFiles.push_back(url.get<std::string>());
+        Context::callsMap().loadPolicyFiles(policyFiles);
+    }
+}
+
+// After an offline start: the records kept on the device, and the device's clock.
+void SetupMap::feedFromDevice() {
+    ENABLE_PUSH_NOTIFICATIONS = false;
+    StorageManager& storage = Context::storageManager();
+    storage.setIsFlushingSuspended(true);
+    storage.setIsFlushingSuspended(false);
+    FIRST_RUN = false;
+    FIRST_RUN_SESSION = FIRST_RUN;
+    AssetsManager::DATA_REV = storage.gameDataRev();
+    AssetsManager::GRAPHICS_REV = 0;
+    SoundsManager::SOUNDS_REV = 0;
+}
+
+void SetupMap::feedFromReply(const Value& reply) {
+    StorageManager& storage = Context::storageManager();
+    storage.setIsFlushingSuspended(true);
+    Context::userModel().setUserId(member(member(reply, "userData"), "userId").get<std::string>());
+    storage.setIsFlushingSuspended(false);
+    const Value& revisions = member(reply, "revisions");
+    auto text = [](const Value& value) -> std::optional<std::string> {
+        if (value.is_string())
+            return value.get<std::string>();
+        return std::nullopt;
+    };
+    MIN_REQUIRED_VERSION = text(member(revisions, "minRequiredVersion"));
+    RECOMMENDED_VERSION = text(member(revisions, "recommendedVersion"));
+    NOTIFICATION = member(reply, "notification");
+    IS_BUYER = ValueConvert::truthy(member(reply, "isBuyer"));
+    readBuyerMoves(reply);
+    if (IS_BUYER)
+        Context::levelsModel().splitMoves();
+    SHOW_NEW_PLAYER_SALE = ValueConvert::truthy(member(reply, "showNewPlayerSale"));
+    applySocialSwitches(member(reply, "config"));
+    if (Context::isMobile() && !_dataLoaded)
+        feedOnceOnMobile(reply);
+}
+
+void SetupMap::readBuyerMoves(const Value& reply) {
+    const Value& modifier = member(reply, "splitModifier");
+    std::string text = modifier.is_null() ? "" : ValueConvert::textForm(modifier);
+    if (text.empty())
+        return;
+    std::size_t hyphen = text.find('-');
+    LevelsModel::movesSplitPercent = ValueConvert::parseNumber(text.substr(0, hyphen));
+    LevelsModel::movesSplitMax =
+        hyphen == std::string::npos
+            ? 0
+            : ValueConvert::toInt32(StringUtil::leadingNumber(text.substr(hyphen + 1)));
+}
+
+void SetupMap::applySocialSwitches(const Value& config) {
+    FriendsModel::SELECT_ALL_FRIENDS_MODE = ValueConvert::toInt32(member(config, "selectAllFriends"));
+    HelpersModel::ENABLE_LIFE_GIFT = ValueConvert::truthy(member(config, "enableLifeGift"));
+}
+
+// Steps taken by the first feeding of a run only, and only when it is an online one.
+void SetupMap::feedOnceOnMobile(const Value&) {
+    platform::StoreRating* rating = Context::callsMap().storeRating();
+    if (!rating || !rating->supported())
+        return;
+    if (PLATFORM == ViewUtil::IOS_SYSTEM)
+        rating->setApplicationId(ValueConvert::textForm(member(Context::config(), "APPLE_APP_ID")));
+    else
+        rating->setApplicationId(ANDROID_APPLICATION_ID);
+}
+
+int32_t SetupMap::device_div() {
+    std::string model = ViewUtil::getMobileDeviceInfo().model();
+    OnScreenLogger::log("deviceInfo.model", model);
+    for (const char* raised : {"SM-A205W", "Pixel 6a", "Pixel 6", "21081111RG"})
+        if (model == raised)
+            return -100;
+    std::string lower = model;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    return lower == "fig-lx1" ? -50 : 0;
 }
 
 }  // namespace dromly

@@ -19,6 +19,8 @@ public:
     // switches by `basicSetup`. None is built in.
     struct Deployment {
         std::string apiPath;
+        // Taken instead of `apiPath` while DEBUG_API is on.
+        std::string developmentApiPath;
         std::string key;
         std::string cipherKey;
         std::string integrationServer;
@@ -29,6 +31,8 @@ public:
     // Identity and stage.
     static inline std::string VERSION = "v10.0.680";
     static inline std::string GAME_NAME;
+    // The store's id of the Android application, which the rating prompt rates.
+    static inline const std::string ANDROID_APPLICATION_ID = "com.tolvane.dromly";
     static inline std::string STORAGE_NAME;
     static inline std::string PLATFORM;
     static inline std::string REGISTERED_GUEST_PREFIX;
@@ -68,6 +72,7 @@ public:
     static inline std::optional<std::string> RECOMMENDED_VERSION;
     static inline platform::Value NOTIFICATION;
     static inline bool START_AS_GUEST = false;
+    static inline bool SHOW_NEW_PLAYER_SALE = false;
 
     // The build settings.
     static void basicSetup();
@@ -75,6 +80,30 @@ public:
     // and models; the locator runs them in this order.
     static void gameSetup();
     static void genericSetup();
+
+    // Hands the game data tables and the start-up reply (or "localCache"
+    // after an offline start, with the records kept on the device) to every
+    // model and static table, in an order where each step finds what it reads
+    // already set, then announces "userLoaded". Once per load.
+    static void loadData(const platform::Value& gameData, const platform::Value& initData);
+    // Whether a feeding has run in this run.
+    static bool dataLoaded() { return _dataLoaded; }
+    // The friends and gifts switches of the reply's configuration.
+    static void applySocialSwitches(const platform::Value& config);
+    // The extra vertical offset of the friends' score strip on a few phones
+    // (stage units, negative moves up).
+    static int32_t device_div();
+
+private:
+    static void loadTables(const platform::Value& gameData);
+    static void registerBitmapFonts();
+    static void loadModels(const platform::Value& gameData);
+    static void feedFromDevice();
+    static void feedFromReply(const platform::Value& reply);
+    static void feedOnceOnMobile(const platform::Value& reply);
+    static void readBuyerMoves(const platform::Value& reply);
+
+    static inline bool _dataLoaded = false;
 };
 
 }  // namespace dromly

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/events/GenericEvent.h"
@@ -34,6 +35,10 @@ public:
     const platform::Value& offset() const { return _offset; }
     bool centerOnScreen() const { return _centerOnScreen; }
     bool fitToScreen() const { return _fitToScreen; }
+    // The `callback` of the alert's input: a plain object carries no
+    // function, so it travels beside it. The alert calls it when it closes.
+    const std::function<void()>& callback() const { return _callback; }
+    void setCallback(std::function<void()> callback) { _callback = std::move(callback); }
 
 protected:
     const Fields& fieldTable() const override;
@@ -43,6 +48,7 @@ private:
     platform::Value _offset;
     bool _centerOnScreen = true;
     bool _fitToScreen = true;
+    std::function<void()> _callback;
 };
 
 }  // namespace dromly

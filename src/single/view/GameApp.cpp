@@ -1,11 +1,14 @@
 #include "single/view/GameApp.h"
 
 #include "core/events/ScreenEvent.h"
+#include "core/managers/ScreensManager.h"
+#include "core/utils/LogUtil.h"
 #include "platform/display/DisplayFramework.h"
 #include "platform/display/Event.h"
 #include "single/Context.h"
 #include "single/GameBase.h"
 #include "single/controller/FunnelController.h"
+#include "single/view/screens/StartScreen.h"
 
 namespace dromly {
 
@@ -42,6 +45,16 @@ void GameApp::onScreenReady(platform::Event&) {
     hideLoading();
 }
 
+void GameApp::createScreens() {
+    if (_screensCreated)
+        return;
+    _screensCreated = true;
+    _startScreen = std::make_shared<StartScreen>();
+    Context::screensManager().registerScreen(START_SCREEN, _startScreen);
+    for (const std::string& name : {MAP_SCREEN, GAME_SCREEN, STORY_SCREEN})
+        LogUtil::log("GameApp", "createScreens", "not built yet", name);
+}
+
 void GameApp::showLoading() {}
 
 void GameApp::hideLoading() {}
@@ -51,6 +64,9 @@ void GameApp::dispose() {
         return;
     _texturesRestored.disconnect();
     platform::Sprite::dispose();
+    if (_startScreen)
+        _startScreen->dispose();
+    _startScreen.reset();
     _context.reset();
 }
 

@@ -14,6 +14,7 @@ namespace dromly {
 
 class Context;
 class GameBase;
+class StartScreen;
 
 // The display root, and the application's one event dispatcher (the bus):
 // every component listens and dispatches its bus events here. When it first
@@ -29,6 +30,13 @@ public:
     explicit GameApp(GameBase& nativeRoot);
     ~GameApp() override;
 
+    // The game's screens, registered with the screens manager under their
+    // names; once, by the loading chain, before its first screen change.
+    // A screen the game does not have yet is reported once and left out.
+    void createScreens();
+    // None before `createScreens`.
+    StartScreen* startScreen() const { return _startScreen.get(); }
+
     // The loading indicator covers every screen change; nothing happens
     // while it does not exist.
     void showLoading();
@@ -43,6 +51,8 @@ private:
     void onScreenReady(platform::Event& event);
 
     GameBase& _nativeRoot;
+    std::shared_ptr<StartScreen> _startScreen;
+    bool _screensCreated = false;
     std::unique_ptr<Context> _context;
     platform::SignalConnection _texturesRestored;
 };

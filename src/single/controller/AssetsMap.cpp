@@ -1,0 +1,149 @@
+#include "single/controller/AssetsMap.h"
+
+#include "core/managers/AssetsManager.h"
+#include "core/managers/ScreensManager.h"
+#include "single/Context.h"
+#include "single/controller/SetupMap.h"
+
+namespace dromly {
+
+namespace {
+
+const std::string ATLASES = "/atlases/";
+const std::string BUNDLES = "/anim/";
+const std::string BACKGROUNDS = "/backgrounds/";
+const int GAME_BACKGROUND_COUNT = 12;
+
+void append(AssetsMap::AssetList& list, const AssetsMap::AssetList& more) {
+    list.insert(list.end(), more.begin(), more.end());
+}
+
+}  // namespace
+
+std::string AssetsMap::DATA_FILE_PATH() {
+    std::string path = Context::isMobile() ? "/assets/mobileData" : "/assets/webData";
+    return path + (dataFileIsBinary() ? ".bin" : ".json");
+}
+
+bool AssetsMap::dataFileIsBinary() {
+    return SetupMap::OPTIMIZE_LOADING_TIME;
+}
+
+void AssetsMap::addAtlas(AssetList& list, const std::string& name) {
+    list.push_back(ATLASES + name + ".png");
+    list.push_back(ATLASES + name + ".xml");
+}
+
+std::string AssetsMap::bundle(const std::string& name) {
+    return BUNDLES + name + ".zip";
+}
+
+std::string AssetsMap::background(const std::string& name) {
+    return BACKGROUNDS + name + ".jpg";
+}
+
+AssetsMap::AssetList AssetsMap::getCommonAssets() {
+    AssetList list = {AssetsManager::REMOTE_MARKER + "/assets/graphics/f_logo.png",
+                      AssetsManager::REMOTE_MARKER + "/assets/graphics/apple_btn.png"};
+    addAtlas(list, "common");
+    list.push_back(bundle("game_common1"));
+    list.push_back(bundle("game_characters"));
+    addAtlas(list, "game");
+    return list;
+}
+
+AssetsMap::AssetList AssetsMap::getStartAssets() {
+    AssetList list;
+    addAtlas(list, "startup");
+    return list;
+}
+
+AssetsMap::AssetList AssetsMap::getMapAssets() {
+    AssetList list;
+    addAtlas(list, "maps");
+    list.push_back(bundle("game_map1"));
+    addAtlas(list, "mapslices0");
+    addAtlas(list, "sale");
+    for (int i = 1; i <= SetupMap::MAX_MAP_SLICE_ATLAS_NO; ++i)
+        addAtlas(list, "mapslices" + std::to_string(i));
+    return list;
+}
+
+AssetsMap::AssetList AssetsMap::getMinimalMapAtlases(int) {
+    return getMapAssets();
+}
+
+AssetsMap::AssetList AssetsMap::getMapAnimations() {
+    AssetList list;
+    addAtlas(list, "mapsanim");
+    return list;
+}
+
+AssetsMap::AssetList AssetsMap::getEGLAssets() {
+    return {bundle("egl")};
+}
+
+AssetsMap::AssetList AssetsMap::getGameAssets(const std::string& background) {
+    AssetList list;
+    addAtlas(list, "game");
+    list.push_back(bundle("game_objects1"));
+    if (!background.empty())
+        list.push_back(getGameBackground(background));
+    addAtlas(list, "sale");
+    list.push_back(bundle("LevelEndings"));
+    list.push_back(bundle("game_characters"));
+    return list;
+}
+
+AssetsMap::AssetList AssetsMap::getStoryAssets() {
+    AssetList list;
+    addAtlas(list, "story1");
+    addAtlas(list, "story2");
+    return list;
+}
+
+AssetsMap::AssetList AssetsMap::getAllAssets(const std::string&) {
+    AssetList list = getCommonAssets();
+    append(list, getMapAssets());
+    append(list, getGameAssets());
+    append(list, getStoryAssets());
+    return list;
+}
+
+std::string AssetsMap::getGameBackground(const std::string& name) {
+    return background(name);
+}
+
+AssetsMap::AssetList AssetsMap::getAllGameBackgrounds() {
+    AssetList list;
+    for (int i = 1; i <= GAME_BACKGROUND_COUNT; ++i)
+        list.push_back(background("back" + std::to_string(i)));
+    return list;
+}
+
+AssetsMap::AssetList AssetsMap::getPreloadingAssets() {
+    if (Context::isMobile())
+        return {};
+    AssetList list;
+    addAtlas(list, "common");
+    list.push_back(bundle("game_map1"));
+    addAtlas(list, "mapslices0");
+    addAtlas(list, "maps");
+    return list;
+}
+
+AssetsMap::AssetList AssetsMap::getFirstRunAssets(const std::string& background) {
+    if (Context::isMobile())
+        return {};
+    AssetList list;
+    addAtlas(list, "first_run/first_run");
+    list.push_back(bundle("game_common1"));
+    // The first-run cuts of these bundles carry the names of the full ones.
+    list.push_back(bundle("first_run/game_objects1"));
+    list.push_back(bundle("first_run/game_characters"));
+    if (!background.empty())
+        list.push_back(getGameBackground(background));
+    return list;
+}
+
+}  // namespace dromly
