@@ -35,6 +35,8 @@ public:
 
     // Every request sent, in order, refused and cancelled ones included.
     const std::vector<HttpRequest>& requests() const { return _requests; }
+    // Forgets the requests recorded so far; those still waiting keep their answers.
+    void clearRequests() { _requests.clear(); }
     void setResponder(Responder responder) { _responder = std::move(responder); }
     // Answers the oldest request that has no answer yet; false when none waits.
     bool answerNext(Answer answer);

@@ -20,8 +20,10 @@
 #include "platform/display/NativeStage.h"
 #include "platform/tween/Tweener.h"
 #include "single/Context.h"
+#include "single/controller/CallsMap.h"
 #include "single/controller/FunnelController.h"
 #include "single/controller/SetupMap.h"
+#include "single/model/DailyBonusModel.h"
 #include "single/model/UserModel.h"
 #include "single/view/GameApp.h"
 
@@ -353,10 +355,27 @@ void GameBase::onNetworkChanged(bool reachable) {
         return;
     if (!reachable || Context::isUnidentified() || Context::config().is_null())
         return;
+    // A game started offline has no daily bonus and no store yet: the
+    // start-up reply brings them.
+    if (!Context::dailyBonusModel().loaded()) {
+        platform::LifetimeRef alive = _lifetime.ref();
+        Context::callsMap().initGame({[this, alive](const platform::Value& reply) {
+                                         if (alive.alive())
+                                             onInitEndpoint(reply);
+                                     }},
+                                     {[] {}});
+    }
     // Calls made while offline go out as soon as the network is back.
     ServiceCaller& caller = Context::serviceCaller();
     if (caller.hasCallsInQueue())
         caller.executePostCalls();
+}
+
+void GameBase::onInitEndpoint(const platform::Value& reply) {
+    if (!Context::hasInstance())
+        return;
+    SetupMap::applySocialSwitches(reply.is_object() ? reply.value("config", platform::Value())
+                                                    : platform::Value());
 }
 
 // Uncaught errors -----------------------------------------------------------------

@@ -96,6 +96,9 @@ private:
     void onDeactivate();
     void onExit();
     void onNetworkChanged(bool reachable);
+    // What a game started offline takes from the start-up reply once the
+    // network is back.
+    void onInitEndpoint(const platform::Value& reply);
     void onRendererReady(platform::Event& event);
     void onContextLoss(platform::Event& event);
     void onStart(platform::Event& event);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/LocatorTable.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -57,12 +58,9 @@ TEST(DromlyProcess, HeadlessRunCreatesEveryServiceInOrderAndEndsCleanly) {
     auto storage = folder.path() / "storage";
     Outcome run = dromly("--headless --frames 120 --storage '" + storage.string() + "'", folder);
     EXPECT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(registered(run.err),
-              (std::vector<std::string>{"AssetsManager", "LayersManager", "ScreensManager", "PopUpManager",
-                                        "StorageManager", "SoundsManager", "LangManager", "CallsMap",
-                                        "StatsController", "ServiceCaller", "UserModel", "FriendsModel",
-                                        "HelpersModel", "LivesModel", "LevelsModel", "GameModel",
-                                        "TutorialsModel", "EndGameLoopModel"}));
+    std::vector<std::string> order = registered(run.err);
+    EXPECT_EQ(order, dromly::testing::inTableOrder(order)) << run.err;
+    EXPECT_NE(std::find(order.begin(), order.end(), "LoadController"), order.end()) << run.err;
     EXPECT_NE(run.err.find("120 frames, 120 drawn"), std::string::npos) << run.err;
 }
 

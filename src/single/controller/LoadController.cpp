@@ -318,7 +318,10 @@ void LoadController::loadGameData() {
     if (_gameDataRequested)
         return;
     _gameDataRequested = true;
-    if (!Context::isOnline()) {
+    // After a failed start-up call there is no revision to ask for, and the
+    // "remote" path is the package itself: taking that as a download would
+    // overwrite the stored copy with the packaged one.
+    if (!Context::isOnline() || _initData == LOCAL_CACHE) {
         useStoredGameData("offline");
         return;
     }

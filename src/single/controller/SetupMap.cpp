@@ -110,6 +110,8 @@ std::string readPackageFile(const std::string& path) {
 }  // namespace
 
 void SetupMap::basicSetup() {
+    // A new shell is a new run: nothing has been fed yet.
+    _dataLoaded = false;
     VERSION = "v10.0.680";
     GAME_NAME = "dromly";
     STORAGE_NAME = "com.tolvane.DromlySO";

@@ -12,6 +12,12 @@ public:
     DailyBonusModel() = default;
     DailyBonusModel(const DailyBonusModel&) = delete;
     DailyBonusModel& operator=(const DailyBonusModel&) = delete;
+
+    // The start-up reply's daily bonus record has been read.
+    bool loaded() const { return _loaded; }
+
+private:
+    bool _loaded = false;
 };
 
 }  // namespace dromly

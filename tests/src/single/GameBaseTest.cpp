@@ -446,15 +446,19 @@ struct NetworkCase {
     const char* name;
     bool identified;
     bool fed;
-    size_t requests;
+    // What the return of the network sends: a fresh start-up reply (the
+    // offline game has no daily bonus yet) and the calls queued meanwhile.
+    std::vector<std::string> endpoints;
 };
 
 class NetworkRegained : public GameBaseServerTest, public ::testing::WithParamInterface<NetworkCase> {};
 
-TEST_P(NetworkRegained, SendsTheCallsQueuedOfflineOnceThePlayerIsKnownAndFed) {
+TEST_P(NetworkRegained, AsksForTheStartUpReplyAndSendsTheQueuedCallsOnceThePlayerIsKnownAndFed) {
     const NetworkCase& c = GetParam();
     startMobile(androidFacts(), 1080, 2340);
     firstContext();
+    startUpWithoutServer(*http);
+    Context::registerConfig(nullptr);
     if (c.identified)
         Context::userModel().setUserId("1000234");
     if (c.fed)
@@ -465,21 +469,38 @@ TEST_P(NetworkRegained, SendsTheCallsQueuedOfflineOnceThePlayerIsKnownAndFed) {
     ASSERT_TRUE(Context::serviceCaller().hasCallsInQueue());
 
     device.setReachable(true);
-    ASSERT_EQ(http->requests().size(), c.requests);
-    if (c.requests) {
-        EXPECT_NE(http->requests()[0].url.find("processCalls"), std::string::npos) << http->requests()[0].url;
-    }
+    std::vector<std::string> sent;
+    for (const auto& request : http->requests())
+        sent.push_back(request.url.substr(request.url.rfind('/') + 1));
+    EXPECT_EQ(sent, c.endpoints);
 }
 
-INSTANTIATE_TEST_SUITE_P(Players, NetworkRegained,
-                         ::testing::Values(NetworkCase{"identified_and_fed", true, true, 1},
-                                           NetworkCase{"unidentified", false, true, 0},
-                                           NetworkCase{"game_data_not_fed", true, false, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Players, NetworkRegained,
+    ::testing::Values(NetworkCase{"identified_and_fed", true, true, {"initGame", "processCalls"}},
+                      NetworkCase{"unidentified", false, true, {}},
+                      NetworkCase{"game_data_not_fed", true, false, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameBaseServerTest, TheReplyAfterTheNetworkReturnsSetsTheFriendsAndGiftSwitches) {
+    startMobile(androidFacts(), 1080, 2340);
+    firstContext();
+    startUpWithoutServer(*http);
+    Context::userModel().setUserId("1000234");
+    Context::registerConfig(platform::Value::object());
+    device.setReachable(false);
+    http->queueAnswer(platform::FakeHttpClient::Answer::ok(
+        R"({"config": {"selectAllFriends": true, "enableLifeGift": true}})"));
+    device.setReachable(true);
+    http->poll();
+    EXPECT_EQ(FriendsModel::SELECT_ALL_FRIENDS_MODE, 1);
+    EXPECT_TRUE(HelpersModel::ENABLE_LIFE_GIFT);
+}
 
 TEST_F(GameBaseServerTest, UncaughtErrorsGoToTheLogOnlyOnceItIsNamed) {
     startMobile(androidFacts(), 1080, 2340);
     firstContext();
+    startUpWithoutServer(*http);
     app->errorsHandler(std::make_exception_ptr(std::runtime_error("before the reply")));
     EXPECT_TRUE(http->requests().empty());
     LogUtil::REMOTE_LOGGING_ENDPOINT = "https://log.dromly.test/errors";
@@ -499,6 +520,7 @@ namespace {
 TEST_F(GameBaseServerTest, AReportThatCannotBePostedIsLostQuietly) {
     startMobile(androidFacts(), 1080, 2340);
     firstContext();
+    startUpWithoutServer(*http);
     LogUtil::REMOTE_LOGGING_ENDPOINT = "https://log.dromly.test/errors";
     http->queueAnswer(platform::FakeHttpClient::Answer::error(platform::HttpError::Kind::CouldNotConnect));
     console.clear();

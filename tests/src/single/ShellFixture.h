@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "DromlyMobile.h"
+#include "core/managers/AssetsManager.h"
+#include "core/managers/LayoutManager.h"
+#include "core/managers/SoundsManager.h"
+#include "core/service/ServiceCaller.h"
 #include "core/utils/AlignUtil.h"
 #include "core/utils/LogUtil.h"
 #include "core/utils/ViewUtil.h"
@@ -18,7 +22,14 @@
 #include "platform/storage/AppStorage.h"
 #include "single/Context.h"
 #include "single/GameBase.h"
+#include "single/controller/CallsMap.h"
+#include "single/controller/FunnelController.h"
+#include "single/controller/LoadController.h"
 #include "single/controller/SetupMap.h"
+#include "single/model/FriendsModel.h"
+#include "single/model/HelpersModel.h"
+#include "single/model/LevelsModel.h"
+#include "single/view/components/map/Map3.h"
 #include "tests/support/TempFolder.h"
 
 namespace dromly::testing {
@@ -73,6 +84,7 @@ protected:
         app.reset();
         LogUtil::setConsole(nullptr);
         Context::registerEnvironment("");
+        resetStartUpValues();
         SetupMap::basicSetup();
         AlignUtil::setStageSize(768, 1024);
         AlignUtil::ROUND_COORDINATES = false;
@@ -92,8 +104,58 @@ protected:
         app = std::make_unique<WebShell>(clock, device, *nativeStage, services);
     }
 
-    // The first GPU context: the root joins the stage and makes the locator.
+    // The first GPU context: the root joins the stage and makes the locator,
+    // which starts the loading chain.
     void firstContext() { app->framework().contextCreated(); }
+
+    // Runs the loading chain to its end as a device whose server does not
+    // answer sees it: the start-up call fails and the game starts from the
+    // device. The requests of the start-up are forgotten afterwards.
+    void startUpWithoutServer(platform::FakeHttpClient& http) {
+        const auto noServer =
+            platform::FakeHttpClient::Answer::error(platform::HttpError::Kind::CouldNotConnect);
+        for (int frame = 0; frame < 600 && !Context::loadController().loadingFinished(); ++frame) {
+            while (http.answerNext(noServer)) {
+            }
+            http.poll();
+            clock.advanceFrames(1);
+        }
+        ASSERT_TRUE(Context::loadController().loadingFinished());
+        http.clearRequests();
+    }
+
+    // What the loading chain and the feeding write into static switches and
+    // tables goes back to the state before any start-up.
+    static void resetStartUpValues() {
+        AssetsManager::BASE_PATH = ".";
+        AssetsManager::REMOTE_BASE_PATH = ".";
+        AssetsManager::GRAPHICS_REV = 0;
+        AssetsManager::DATA_REV = 0;
+        AssetsManager::EXPERIMENT_DATA_REV = 0;
+        SoundsManager::SOUNDS_REV = 0;
+        SetupMap::FIRST_RUN = false;
+        SetupMap::FIRST_RUN_SESSION = false;
+        SetupMap::IS_BUYER = false;
+        SetupMap::EXPERIMENT_ID.reset();
+        SetupMap::REMOTE_BASE_PATH.reset();
+        SetupMap::MIN_REQUIRED_VERSION.reset();
+        SetupMap::RECOMMENDED_VERSION.reset();
+        SetupMap::NOTIFICATION = nullptr;
+        SetupMap::SHOW_NEW_PLAYER_SALE = false;
+        SetupMap::MAX_MAP_SLICE_ATLAS_NO = 5;
+        LogUtil::REMOTE_LOGGING_ENDPOINT.reset();
+        LogUtil::REMOTE_ERRORS_FILTER.reset();
+        LogUtil::setIsFirstRun(false);
+        FunnelController::FUNNEL_ENDPOINT.reset();
+        LayoutManager::LAYOUT_DATA = platform::Value::object();
+        Map3::LEVELPH2ZONEMAP = nullptr;
+        Map3::BOSSPLACEHOLDERS = nullptr;
+        LevelsModel::movesSplitPercent = 0;
+        LevelsModel::movesSplitMax = 0;
+        FriendsModel::SELECT_ALL_FRIENDS_MODE = 0;
+        HelpersModel::ENABLE_LIFE_GIFT = false;
+        ServiceCaller::API_PATH.clear();
+    }
 
     platform::Stage& stage() { return app->framework().stage(); }
     platform::DisplayObject* root() { return app->framework().root(); }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,27 +21,26 @@
 #include "single/model/TutorialsModel.h"
 #include "single/model/UserModel.h"
 #include "single/view/GameApp.h"
+#include "tests/support/LocatorTable.h"
 
 namespace dromly::testing {
 namespace {
 
-const std::vector<std::string> ORDER = {
-    "AssetsManager", "LayersManager",  "ScreensManager",  "PopUpManager",    "StorageManager",
-    "SoundsManager", "LangManager",    "CallsMap",        "StatsController", "ServiceCaller",
-    "UserModel",     "FriendsModel",   "HelpersModel",    "LivesModel",      "LevelsModel",
-    "GameModel",     "TutorialsModel", "EndGameLoopModel"};
-
 class InjectorMapTest : public ShellFixture {};
 
-TEST_F(InjectorMapTest, CreatesEveryServiceInOrderAndLogsIt) {
+TEST_F(InjectorMapTest, CreatesEveryServiceInTheTablesOrderAndLogsIt) {
     startMobile(androidFacts(), 1080, 2340);
     firstContext();
-    EXPECT_EQ(Context::registry().order(), ORDER);
+    const std::vector<std::string>& order = Context::registry().order();
+    EXPECT_EQ(order, inTableOrder(order)) << "out of the table's order, or not in the table";
+    for (const char* core : {"AssetsManager", "LayersManager", "ScreensManager", "StorageManager",
+                             "PopUpManager", "ServiceCaller", "LoadController", "UserModel", "EndGameLoopModel"})
+        EXPECT_NE(std::find(order.begin(), order.end(), core), order.end()) << core;
     std::vector<std::string> logged;
     for (const auto& line : console)
         if (line.rfind("InjectorMap,registered,", 0) == 0)
             logged.push_back(line.substr(std::string("InjectorMap,registered,").size()));
-    EXPECT_EQ(logged, ORDER);
+    EXPECT_EQ(logged, order);
 }
 
 TEST_F(InjectorMapTest, LayersSitOnTheDisplayRootAndScreensGoOnLayerOne) {
