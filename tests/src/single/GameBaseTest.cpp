@@ -457,7 +457,7 @@ TEST_P(NetworkRegained, AsksForTheStartUpReplyAndSendsTheQueuedCallsOnceThePlaye
     const NetworkCase& c = GetParam();
     startMobile(androidFacts(), 1080, 2340);
     firstContext();
-    startUpWithoutServer(*http);
+    startUpWithoutServer();
     Context::registerConfig(nullptr);
     if (c.identified)
         Context::userModel().setUserId("1000234");
@@ -485,7 +485,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GameBaseServerTest, TheReplyAfterTheNetworkReturnsSetsTheFriendsAndGiftSwitches) {
     startMobile(androidFacts(), 1080, 2340);
     firstContext();
-    startUpWithoutServer(*http);
+    startUpWithoutServer();
     Context::userModel().setUserId("1000234");
     Context::registerConfig(platform::Value::object());
     device.setReachable(false);
@@ -500,7 +500,7 @@ TEST_F(GameBaseServerTest, TheReplyAfterTheNetworkReturnsSetsTheFriendsAndGiftSw
 TEST_F(GameBaseServerTest, UncaughtErrorsGoToTheLogOnlyOnceItIsNamed) {
     startMobile(androidFacts(), 1080, 2340);
     firstContext();
-    startUpWithoutServer(*http);
+    startUpWithoutServer();
     app->errorsHandler(std::make_exception_ptr(std::runtime_error("before the reply")));
     EXPECT_TRUE(http->requests().empty());
     LogUtil::REMOTE_LOGGING_ENDPOINT = "https://log.dromly.test/errors";
@@ -520,7 +520,7 @@ namespace {
 TEST_F(GameBaseServerTest, AReportThatCannotBePostedIsLostQuietly) {
     startMobile(androidFacts(), 1080, 2340);
     firstContext();
-    startUpWithoutServer(*http);
+    startUpWithoutServer();
     LogUtil::REMOTE_LOGGING_ENDPOINT = "https://log.dromly.test/errors";
     http->queueAnswer(platform::FakeHttpClient::Answer::error(platform::HttpError::Kind::CouldNotConnect));
     console.clear();

@@ -111,17 +111,17 @@ protected:
     // Runs the loading chain to its end as a device whose server does not
     // answer sees it: the start-up call fails and the game starts from the
     // device. The requests of the start-up are forgotten afterwards.
-    void startUpWithoutServer(platform::FakeHttpClient& http) {
+    void startUpWithoutServer() {
         const auto noServer =
             platform::FakeHttpClient::Answer::error(platform::HttpError::Kind::CouldNotConnect);
         for (int frame = 0; frame < 600 && !Context::loadController().loadingFinished(); ++frame) {
-            while (http.answerNext(noServer)) {
+            while (http->answerNext(noServer)) {
             }
-            http.poll();
+            http->poll();
             clock.advanceFrames(1);
         }
         ASSERT_TRUE(Context::loadController().loadingFinished());
-        http.clearRequests();
+        http->clearRequests();
     }
 
     // What the loading chain and the feeding write into static switches and

@@ -117,7 +117,7 @@ protected:
     void start(const platform::DeviceFacts& facts = androidFacts()) {
         startMobile(facts, 1080, 2340);
         firstContext();
-        startUpWithoutServer(*http);
+        startUpWithoutServer();
         ready();
     }
 
@@ -126,7 +126,7 @@ protected:
         services.hostingPage = page;
         startWeb(760, 700, 1920, 1080);
         firstContext();
-        startUpWithoutServer(*http);
+        startUpWithoutServer();
         ready();
     }
 
