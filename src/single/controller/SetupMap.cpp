@@ -31,6 +31,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/display/BitmapFont.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Scale9Textures.h"
 #include "platform/display/TextField.h"
 #include "platform/native/StoreRating.h"
 #include "single/Context.h"
@@ -224,6 +225,7 @@ void SetupMap::genericSetup() {
 
 void SetupMap::loadData(const Value& gameData, const Value& initData) {
     loadTables(gameData);
+    setToolTipDefaults();
     registerBitmapFonts();
     Context::registerConfig(member(gameData, "CONFIG"));
     Context::langManager().loadLangObjects(member(gameData, "LOCALES"));
@@ -233,6 +235,7 @@ void SetupMap::loadData(const Value& gameData, const Value& initData) {
         feedFromDevice();
     else
         feedFromReply(initData);
+    buildGenericAlert();
     UserEvent loaded(UserEvent::USER_LOADED);
     Context::dispatcher()->dispatchEvent(loaded);
     _dataLoaded = true;
@@ -253,6 +256,37 @@ void SetupMap::loadTables(const Value& gameData) {
     }
     Background::BACKGROUNDS = member(gameData, "BACKGROUNDS");
     LifeItem::LIVES_PACKAGES = member(gameData, "LIVES_PACKAGES");
+}
+
+void SetupMap::setToolTipDefaults() {
+    ToolTip::DEFAULT_STYLE = LayoutManager::askStyle("ToolTip.txtTip").toObject();
+    platform::TexturePtr support = Context::assetsManager().getTexture("toolTip");
+    ToolTip::DEFAULT_SCALE9_TEXTURE = support
+                                          ? std::make_shared<platform::Scale9Textures>(
+                                                support, LayoutManager::askRectangle("ToolTip.support.grid"))
+                                          : nullptr;
+}
+
+// What every generic alert is made of, in this language and this layout.
+void SetupMap::buildGenericAlert() {
+    AssetsManager& assets = Context::assetsManager();
+    LangManager& lang = Context::langManager();
+    PopUpManager::GenericAlertRecord alert;
+    alert.supportTexture = assets.getTexture("panels/alertBack");
+    alert.supportGrid = LayoutManager::askRectangle("GenericAlert.support.grid");
+    alert.supportLayout = "GenericAlert.support";
+    alert.titleStyle = LayoutManager::askStyle("GenericAlert.titleStyle");
+    alert.messageStyle = LayoutManager::askStyle("GenericAlert.messageStyle");
+    alert.buttonTexture = assets.getTexture("panels/okButton");
+    alert.buttonLabelStyle = LayoutManager::askStyle("GenericAlert.genericButton.label");
+    alert.okButton = lang.getLang("button_ok");
+    alert.cancelButton = lang.getLang("button_cancel");
+    alert.yesButton = lang.getLang("button_yes");
+    alert.noButton = lang.getLang("button_no");
+    const Value* gap = LayoutManager::ask("GenericAlert.buttonsGap");
+    alert.buttonsGap = gap ? ValueConvert::toInt32(*gap) : 0;
+    alert.buttonsOffset = LayoutManager::askPoint("GenericAlert.buttonsOffset");
+    PopUpManager::GENERIC_ALERT = alert;
 }
 
 // A font is registered once, and only when its glyph texture has loaded.

@@ -96,7 +96,9 @@ public:
 
 private:
     static void loadTables(const platform::Value& gameData);
+    static void setToolTipDefaults();
     static void registerBitmapFonts();
+    static void buildGenericAlert();
     static void loadModels(const platform::Value& gameData);
     static void feedFromDevice();
     static void feedFromReply(const platform::Value& reply);

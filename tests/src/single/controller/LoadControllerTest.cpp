@@ -480,7 +480,9 @@ TEST_F(LoadControllerTest, TheDecodingOfTheDataFileIsItsOwn) {
 }
 
 TEST_F(LoadControllerTest, ThePackagedCopyReadsAtOnce) {
+    // As a run without a window would: the phone's environment and build settings.
     Context::registerEnvironment(Context::MOBILE_ENVIRONMENT);
+    SetupMap::basicSetup();
     auto packaged = LoadController::readPackagedGameData();
     ASSERT_TRUE(packaged);
     EXPECT_TRUE((*packaged)["CONFIG"].contains(PACKAGED_MARK));
