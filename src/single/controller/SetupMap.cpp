@@ -48,6 +48,7 @@
 #include "single/model/LivesModel.h"
 #include "single/model/TutorialsModel.h"
 #include "single/model/UserModel.h"
+#include "single/model/vos/UserVO.h"
 #include "single/view/GameApp.h"
 #include "single/view/bars/ButtonsBar.h"
 #include "single/view/components/BoostersSelector.h"
@@ -255,6 +256,7 @@ void SetupMap::loadTables(const Value& gameData) {
         LogUtil::REMOTE_ERRORS_FILTER.reset();
     }
     Background::BACKGROUNDS = member(gameData, "BACKGROUNDS");
+    UserModel::EXPERIENCE_LEVELS = member(gameData, "EXPERIENCE_LEVELS");
     LifeItem::LIVES_PACKAGES = member(gameData, "LIVES_PACKAGES");
 }
 
@@ -328,9 +330,15 @@ void SetupMap::loadModels(const Value& gameData) {
 void SetupMap::feedFromDevice() {
     ENABLE_PUSH_NOTIFICATIONS = false;
     StorageManager& storage = Context::storageManager();
+    // Copies: each model rewrites its own key of this record as it loads.
+    const Value stored = storage.getUserData();
+    UserModel& user = Context::userModel();
     storage.setIsFlushingSuspended(true);
+    user.loadUserData(member(stored, "userData"));
+    setUserClock(std::floor(Context::clock().wallMilliseconds() / 1000));
+    Context::livesModel().loadLives(member(stored, "lives"));
     storage.setIsFlushingSuspended(false);
-    FIRST_RUN = false;
+    FIRST_RUN = user.maxCompletedLevel() == 0;
     FIRST_RUN_SESSION = FIRST_RUN;
     AssetsManager::DATA_REV = storage.gameDataRev();
     AssetsManager::GRAPHICS_REV = 0;
@@ -340,7 +348,12 @@ void SetupMap::feedFromDevice() {
 void SetupMap::feedFromReply(const Value& reply) {
     StorageManager& storage = Context::storageManager();
     storage.setIsFlushingSuspended(true);
-    Context::userModel().setUserId(member(member(reply, "userData"), "userId").get<std::string>());
+    const Value& userData = member(reply, "userData");
+    UserModel& user = Context::userModel();
+    user.setUserId(member(userData, "userId").get<std::string>());
+    user.loadUserData(userData);
+    setUserClock(ValueConvert::toNumber(member(reply, "currentTime")));
+    Context::livesModel().loadLives(member(reply, "lives"));
     storage.setIsFlushingSuspended(false);
     const Value& revisions = member(reply, "revisions");
     auto text = [](const Value& value) -> std::optional<std::string> {
@@ -359,6 +372,11 @@ void SetupMap::feedFromReply(const Value& reply) {
     applySocialSwitches(member(reply, "config"));
     if (Context::isMobile() && !_dataLoaded)
         feedOnceOnMobile(reply);
+}
+
+void SetupMap::setUserClock(double seconds) {
+    if (const auto& record = Context::userModel().user())
+        record->setCurrentTime(std::isnan(seconds) ? 0 : seconds);
 }
 
 void SetupMap::readBuyerMoves(const Value& reply) {

@@ -104,6 +104,8 @@ private:
     static void feedFromReply(const platform::Value& reply);
     static void feedOnceOnMobile(const platform::Value& reply);
     static void readBuyerMoves(const platform::Value& reply);
+    // Unix seconds, which the user model counts on from here.
+    static void setUserClock(double seconds);
 
     static inline bool _dataLoaded = false;
 };

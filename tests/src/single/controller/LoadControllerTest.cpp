@@ -190,7 +190,7 @@ TEST_P(OfflineStart, TakesTheStoredCopyOfThisVersionElseThePackagedOne) {
     EXPECT_EQ(origin(), c.used);
     EXPECT_TRUE(urlsWith("mobileData").empty()) << "nothing to download without a reply";
     EXPECT_EQ(SetupMap::REMOTE_BASE_PATH, ".");
-    EXPECT_FALSE(SetupMap::FIRST_RUN);
+    EXPECT_TRUE(SetupMap::FIRST_RUN) << "the stored player has completed no level";
     if (c.used == "stored") {
         EXPECT_EQ(AssetsManager::DATA_REV, 9);
     }

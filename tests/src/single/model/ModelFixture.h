@@ -64,10 +64,12 @@ protected:
     void SetUp() override {
         ShellFixture::SetUp();
         services.localNotifications = notifications;
+        SetupMap::DEPLOYMENT.apiPath = API;
     }
 
     void TearDown() override {
         ServiceCaller::API_PATH.clear();
+        SetupMap::DEPLOYMENT = {};
         UserModel::EXPERIENCE_LEVELS = nullptr;
         RigSystemManager::setLevelLastAttempts({});
         RigSystemManager::setWinIn4MovesFlag(false);
@@ -129,6 +131,10 @@ protected:
 private:
     void ready(platform::Value config) {
         firstContext();
+        // The start-up call stays unanswered, so the game stays before its
+        // first screen: the models are loaded by the tests, not by the
+        // feeding. Only the tests' own requests are counted.
+        http->clearRequests();
         Context::registerConfig(std::move(config));
         ServiceCaller::API_PATH = API;
         Context::langManager().loadLangObject({{"timeLeft_days", "%0 days"},
