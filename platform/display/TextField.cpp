@@ -63,6 +63,10 @@ FontPtr TextField::getFont(const std::string& name) {
     return standIn;
 }
 
+bool TextField::hasFont(const std::string& name) {
+    return fonts().contains(name);
+}
+
 TextField::TextField(float width, float height, std::string text, std::string fontName, float fontSize,
                      unsigned color, bool bold)
     : _text(std::move(text)), _width(std::max(width, 0.0f)), _height(std::max(height, 0.0f)) {

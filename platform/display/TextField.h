@@ -81,6 +81,7 @@ public:
     static void unregisterFont(const std::string& name);
     // The registered font, or the fixed-width stand-in.
     static FontPtr getFont(const std::string& name);
+    static bool hasFont(const std::string& name);
 
 private:
     void invalidate() { _dirty = true; }

@@ -295,7 +295,7 @@ void SetupMap::buildGenericAlert() {
 void SetupMap::registerBitmapFonts() {
     AssetsManager& assets = Context::assetsManager();
     for (const AssetsMap::BitmapFontSource& source : AssetsMap::BITMAP_FONTS) {
-        if (platform::TextField::getFont(source.fontName) || !assets.hasTexture(source.texture))
+        if (platform::TextField::hasFont(source.fontName) || !assets.hasTexture(source.texture))
             continue;
         platform::BitmapFont::Descriptor descriptor;
         std::string error;
@@ -350,7 +350,9 @@ void SetupMap::feedFromReply(const Value& reply) {
     storage.setIsFlushingSuspended(true);
     const Value& userData = member(reply, "userData");
     UserModel& user = Context::userModel();
-    user.setUserId(member(userData, "userId").get<std::string>());
+    // The loading chain takes only replies that name the player.
+    if (const Value& userId = member(userData, "userId"); userId.is_string())
+        user.setUserId(userId.get<std::string>());
     user.loadUserData(userData);
     setUserClock(ValueConvert::toNumber(member(reply, "currentTime")));
     Context::livesModel().loadLives(member(reply, "lives"));
@@ -402,10 +404,15 @@ void SetupMap::feedOnceOnMobile(const Value&) {
     platform::StoreRating* rating = Context::callsMap().storeRating();
     if (!rating || !rating->supported())
         return;
-    if (PLATFORM == ViewUtil::IOS_SYSTEM)
-        rating->setApplicationId(ValueConvert::textForm(member(Context::config(), "APPLE_APP_ID")));
-    else
+    if (PLATFORM != ViewUtil::IOS_SYSTEM) {
         rating->setApplicationId(ANDROID_APPLICATION_ID);
+        return;
+    }
+    const Value& appleId = member(Context::config(), "APPLE_APP_ID");
+    if (appleId.is_null())
+        LogUtil::log("SetupMap", "no APPLE_APP_ID in CONFIG", "the store rating has no application id");
+    else
+        rating->setApplicationId(ValueConvert::textForm(appleId));
 }
 
 int32_t SetupMap::device_div() {
