@@ -4,11 +4,39 @@
 #include "RunSupport.h"
 #include "Runs.h"
 #include "platform/display/DisplayFramework.h"
+#include "platform/display/EventListener.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TouchEvent.h"
 
 namespace dromly {
 
+namespace {
+
+// A scripted run says where each touch began and ended, and on which frame,
+// as the game's stage received it.
+void traceTouches(HeadlessGame& game) {
+    game.stage().addEventListener(
+        platform::TouchEvent::TOUCH, platform::EventListener([&game](platform::Event& event) {
+            auto* touch = dynamic_cast<platform::TouchEvent*>(&event);
+            if (!touch || event.currentTarget() != &game.stage())
+                return;
+            for (const platform::Touch& t : touch->touches()) {
+                if (t.phase() != platform::TouchPhase::Began && t.phase() != platform::TouchPhase::Ended)
+                    continue;
+                std::cerr << "dromly: touch "
+                          << (t.phase() == platform::TouchPhase::Began ? "began" : "ended") << " at "
+                          << t.globalX() << "," << t.globalY() << " on frame " << game.clock().frameCount()
+                          << "\n";
+            }
+        }));
+}
+
+}  // namespace
+
 int runHeadless(const Options& options, RuntimeServices& services) {
     HeadlessGame game(services);
+    if (!options.taps.empty())
+        traceTouches(game);
     for (long frame = 1; game.running() && (!options.frames || frame <= *options.frames); ++frame) {
         injectTaps(options, frame, game.stage());
         game.advanceFrame();

@@ -105,6 +105,17 @@ TEST(DromlyProcess, TapsRunOnTheirFrames) {
                          folder);
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.err.find("40 frames, 40 drawn"), std::string::npos) << run.err;
+    // The stage got each tap on its own frame, in order.
+    std::vector<std::string> touches;
+    std::istringstream lines(run.err);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("dromly: touch ", 0) == 0)
+            touches.push_back(line.substr(std::string("dromly: touch ").size()));
+    EXPECT_EQ(touches,
+              (std::vector<std::string>{"began at 384,512 on frame 10", "ended at 384,512 on frame 10",
+                                        "began at 10.5,20 on frame 30", "ended at 10.5,20 on frame 30",
+                                        "began at 1,2 on frame 35", "ended at 1,2 on frame 35"}))
+        << run.err;
 }
 
 TEST(DromlyProcess, BadOptionsAreRefusedWithTheReason) {

@@ -489,6 +489,8 @@ void LoadController::finishLoading() {
     _firstTimeLoading = false;
     FunnelController::funnel("loadingComplete");
     SetupMap::loadData(_gameData, _initData);
+    LogUtil::log(LOG, "userLoaded", Context::userModel().userId(),
+                 _initData == LOCAL_CACHE ? LOCAL_CACHE : "startUpReply");
     if (Context::isUnidentified()) {
         // Offline on a device that never had an id: nothing to play as.
         _loadingFinished = true;
@@ -553,6 +555,7 @@ void LoadController::openServerErrorAlert(std::function<void()> callback) {
         return;
     Value initObj = {{"type", callback ? "simpleError" : "fatalError"},
                      {"error", "alert_serverError_gameData"}};
+    LogUtil::log(LOG, OpenAlertEvent::SERVER_ERROR_ALERT, initObj["type"].get<std::string>());
     OpenAlertEvent alert(OpenAlertEvent::SERVER_ERROR_ALERT, {{"initObj", initObj}});
     alert.setCallback(std::move(callback));
     Context::dispatcher()->dispatchEvent(alert);
