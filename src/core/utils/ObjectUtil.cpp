@@ -27,6 +27,14 @@ const platform::Value* ObjectUtil::presentField(const platform::Value& record, c
     return found != record.end() && !found->is_null() ? &*found : nullptr;
 }
 
+const platform::Value& ObjectUtil::member(const platform::Value& record, const char* name) {
+    static const platform::Value NONE;
+    if (!record.is_object())
+        return NONE;
+    auto found = record.find(name);
+    return found == record.end() ? NONE : *found;
+}
+
 bool ObjectUtil::isEmptyObject(const platform::Value& map) {
     return map.is_null() || (map.is_object() && map.empty());
 }

@@ -19,6 +19,9 @@ public:
     // The member of a plain map, present unless it is missing or null (a
     // zero is present); none for anything that is not a map.
     static const platform::Value* presentField(const platform::Value& record, const char* name);
+    // The member of a plain map as it is stored; null when it is missing or
+    // the value is no map, so lookups chain through absent records.
+    static const platform::Value& member(const platform::Value& record, const char* name);
     // The time in milliseconds since 1970, "-", and a random integer from 0 to
     // 99999998.
     static std::string getGUID();

@@ -11,6 +11,7 @@
 #include "core/managers/StorageManager.h"
 #include "core/service/ServiceCaller.h"
 #include "core/utils/LogUtil.h"
+#include "core/utils/ObjectUtil.h"
 #include "core/utils/StringUtil.h"
 #include "core/utils/ValueConvert.h"
 #include "platform/assets/DataLoader.h"
@@ -41,15 +42,6 @@ using platform::Value;
 namespace {
 
 const std::string LOG = "LoadController";
-const Value NONE;
-
-const Value& member(const Value& object, const char* key) {
-    if (!object.is_object())
-        return NONE;
-    auto found = object.find(key);
-    return found == object.end() ? NONE : *found;
-}
-
 // The whole-number reading of a revision: digits after an optional sign, the
 // rest ignored; anything else reads 0, with a line when something was there.
 int32_t integerParse(const Value& value, const char* what) {
@@ -125,22 +117,22 @@ void LoadController::startIdentifiedPlayer() {
 
 void LoadController::startWeb() {
     Value parameters = Context::pageParameters();
-    if (auto userId = text(member(parameters, "userId")))
+    if (auto userId = text(ObjectUtil::member(parameters, "userId")))
         Context::userModel().setUserId(*userId);
-    if (auto token = text(member(parameters, "accessToken")))
+    if (auto token = text(ObjectUtil::member(parameters, "accessToken")))
         Context::userModel().setToken(*token);
-    if (auto endpoint = text(member(parameters, "apiEndpoint")))
+    if (auto endpoint = text(ObjectUtil::member(parameters, "apiEndpoint")))
         ServiceCaller::API_PATH = *endpoint;
     if (SetupMap::DEBUG_API)
         ServiceCaller::API_PATH = SetupMap::DEPLOYMENT.developmentApiPath;
     AssetsManager::BASE_PATH = "";
     AssetsManager::REMOTE_BASE_PATH = "";
     SetupMap::REMOTE_BASE_PATH = "";
-    SetupMap::DEBUG = text(member(parameters, "debug")) == "true";
+    SetupMap::DEBUG = text(ObjectUtil::member(parameters, "debug")) == "true";
     LogUtil::BROWSER_CONSOLE_LOGGING = SetupMap::DEBUG;
-    SetupMap::FIRST_RUN = text(member(parameters, "firstRun")) == "true";
+    SetupMap::FIRST_RUN = text(ObjectUtil::member(parameters, "firstRun")) == "true";
     SetupMap::FIRST_RUN_SESSION = SetupMap::FIRST_RUN;
-    std::string secure = text(member(parameters, "secure")).value_or("");
+    std::string secure = text(ObjectUtil::member(parameters, "secure")).value_or("");
     auto switchedOn = [&secure](std::size_t at) {
         return at < secure.size() && integerParse(Value(secure.substr(at, 1)), "secure") > 0;
     };
@@ -151,7 +143,7 @@ void LoadController::startWeb() {
     if (CallsMap::USE_ENDPOINT_ALIASES)
         ServiceCaller::BATCH_ENDPOINT = CallsMap::endpointName(ServiceCaller::BATCH_ENDPOINT);
     FunnelController::FUNNEL_ENDPOINT =
-        SetupMap::FIRST_RUN ? text(member(parameters, "funnelEndpoint")) : std::nullopt;
+        SetupMap::FIRST_RUN ? text(ObjectUtil::member(parameters, "funnelEndpoint")) : std::nullopt;
     LogUtil::setIsFirstRun(SetupMap::FIRST_RUN);
     loadInitEndpoint();
     FunnelController::funnel("initGameStart");
@@ -186,36 +178,38 @@ void LoadController::callInitGame() {
 
 void LoadController::onInitReply(const Value& reply) {
     // Without these two the reply cannot start a game: take it as no answer.
-    if (!member(reply, "revisions").is_object() || !member(member(reply, "userData"), "userId").is_string()) {
+    if (!ObjectUtil::member(reply, "revisions").is_object() ||
+        !ObjectUtil::member(ObjectUtil::member(reply, "userData"), "userId").is_string()) {
         LogUtil::log(LOG, "start-up reply without revisions or user id", platform::JsonText::write(reply));
         onInitFailed();
         return;
     }
     readRevisions(reply);
-    const Value& config = member(reply, "config");
-    LogUtil::REMOTE_LOGGING_ENDPOINT = text(member(config, "loggingEndpoint"));
-    CallsMap::THIRD_PARTY_LOGIN = member(config, "third_party_login");
+    const Value& config = ObjectUtil::member(reply, "config");
+    LogUtil::REMOTE_LOGGING_ENDPOINT = text(ObjectUtil::member(config, "loggingEndpoint"));
+    CallsMap::THIRD_PARTY_LOGIN = ObjectUtil::member(config, "third_party_login");
     _initData = reply;
     if (Context::isMobile())
         readMobileReply(reply);
-    Context::userModel().setUserId(member(reply, "userData")["userId"].get<std::string>());
+    Context::userModel().setUserId(ObjectUtil::member(reply, "userData")["userId"].get<std::string>());
     startInputs();
     FunnelController::funnel("loadingStart");
 }
 
 void LoadController::readRevisions(const Value& reply) {
-    const Value& revisions = member(reply, "revisions");
-    AssetsManager::DATA_REV = integerParse(member(revisions, "dataRev"), "dataRev");
+    const Value& revisions = ObjectUtil::member(reply, "revisions");
+    AssetsManager::DATA_REV = integerParse(ObjectUtil::member(revisions, "dataRev"), "dataRev");
     AssetsManager::EXPERIMENT_DATA_REV = 0;
-    if (int32_t experiment = integerParse(member(revisions, "dataRevExperiment"), "dataRevExperiment")) {
+    if (int32_t experiment =
+            integerParse(ObjectUtil::member(revisions, "dataRevExperiment"), "dataRevExperiment")) {
         AssetsManager::DATA_REV = experiment;
         AssetsManager::EXPERIMENT_DATA_REV = experiment;
     }
-    SetupMap::EXPERIMENT_ID = text(member(reply, "experimentId"));
-    AssetsManager::GRAPHICS_REV = integerParse(member(revisions, "graphicsRev"), "graphicsRev");
-    SoundsManager::SOUNDS_REV = integerParse(member(revisions, "soundsRev"), "soundsRev");
+    SetupMap::EXPERIMENT_ID = text(ObjectUtil::member(reply, "experimentId"));
+    AssetsManager::GRAPHICS_REV = integerParse(ObjectUtil::member(revisions, "graphicsRev"), "graphicsRev");
+    SoundsManager::SOUNDS_REV = integerParse(ObjectUtil::member(revisions, "soundsRev"), "soundsRev");
 
-    std::string assetsPath = text(member(reply, "assetsPath")).value_or(".");
+    std::string assetsPath = text(ObjectUtil::member(reply, "assetsPath")).value_or(".");
     std::string remote =
         assetsPath == "." ? "." : assetsPath + StringUtil::getMajorVersion(SetupMap::VERSION);
     SetupMap::REMOTE_BASE_PATH = remote;
@@ -224,12 +218,14 @@ void LoadController::readRevisions(const Value& reply) {
 }
 
 void LoadController::readMobileReply(const Value& reply) {
-    SetupMap::DEBUG = ValueConvert::truthy(member(reply, "debug"));
-    SetupMap::FIRST_RUN = ValueConvert::truthy(member(reply, "firstRun"));
+    SetupMap::DEBUG = ValueConvert::truthy(ObjectUtil::member(reply, "debug"));
+    SetupMap::FIRST_RUN = ValueConvert::truthy(ObjectUtil::member(reply, "firstRun"));
     SetupMap::FIRST_RUN_SESSION = SetupMap::FIRST_RUN;
     if (_firstTimeLoading)
         FunnelController::FUNNEL_ENDPOINT =
-            SetupMap::FIRST_RUN ? text(member(member(reply, "config"), "funnelEndpoint")) : std::nullopt;
+            SetupMap::FIRST_RUN
+                ? text(ObjectUtil::member(ObjectUtil::member(reply, "config"), "funnelEndpoint"))
+                : std::nullopt;
     LogUtil::setIsFirstRun(SetupMap::FIRST_RUN);
     if (Context::isFBConnected())
         FunnelController::funnel("loadedFBUserData");
@@ -402,12 +398,12 @@ void LoadController::onPackagedGameData(const std::string& bytes) {
 
 void LoadController::useGameData(Value data) {
     _gameData = std::move(data);
-    const Value& mapData = member(_gameData, "MAPDATA");
-    const Value& sliceCount = member(mapData, "MAX_MAP_SLICE_ATLAS_NO");
+    const Value& mapData = ObjectUtil::member(_gameData, "MAPDATA");
+    const Value& sliceCount = ObjectUtil::member(mapData, "MAX_MAP_SLICE_ATLAS_NO");
     if (!sliceCount.is_null())
         SetupMap::MAX_MAP_SLICE_ATLAS_NO = ValueConvert::toInt32(sliceCount);
-    Map3::LEVELPH2ZONEMAP = member(mapData, "LEVELPH2ZONEMAP");
-    Map3::BOSSPLACEHOLDERS = member(mapData, "BOSSPLACEHOLDERS");
+    Map3::LEVELPH2ZONEMAP = ObjectUtil::member(mapData, "LEVELPH2ZONEMAP");
+    Map3::BOSSPLACEHOLDERS = ObjectUtil::member(mapData, "BOSSPLACEHOLDERS");
     finishLoading();
 }
 

@@ -23,6 +23,7 @@
 #include "core/ui/TweenedTextField.h"
 #include "core/utils/AlignUtil.h"
 #include "core/utils/LogUtil.h"
+#include "core/utils/ObjectUtil.h"
 #include "core/utils/OnScreenLogger.h"
 #include "core/utils/StringUtil.h"
 #include "core/utils/ValueConvert.h"
@@ -78,15 +79,6 @@ void playThroughSoundsManager(const std::string& soundId, double volume) {
         return;
     if (auto sounds = Context::registry().find<SoundsManager>())
         sounds->playSound(soundId, volume);
-}
-
-const Value NONE;
-
-const Value& member(const Value& object, const char* key) {
-    if (!object.is_object())
-        return NONE;
-    auto found = object.find(key);
-    return found == object.end() ? NONE : *found;
 }
 
 // The map plays its creatures from the very start, before any setup runs.
@@ -228,9 +220,9 @@ void SetupMap::loadData(const Value& gameData, const Value& initData) {
     loadTables(gameData);
     setToolTipDefaults();
     registerBitmapFonts();
-    Context::registerConfig(member(gameData, "CONFIG"));
-    Context::langManager().loadLangObjects(member(gameData, "LOCALES"));
-    Context::assetsManager().registerSkeletalAnimations(member(gameData, "ANIMATIONS"));
+    Context::registerConfig(ObjectUtil::member(gameData, "CONFIG"));
+    Context::langManager().loadLangObjects(ObjectUtil::member(gameData, "LOCALES"));
+    Context::assetsManager().registerSkeletalAnimations(ObjectUtil::member(gameData, "ANIMATIONS"));
     loadModels(gameData);
     if (initData == LoadController::LOCAL_CACHE)
         feedFromDevice();
@@ -243,9 +235,9 @@ void SetupMap::loadData(const Value& gameData, const Value& initData) {
 }
 
 void SetupMap::loadTables(const Value& gameData) {
-    const Value& layout = member(gameData, "LAYOUT");
+    const Value& layout = ObjectUtil::member(gameData, "LAYOUT");
     LayoutManager::LAYOUT_DATA = layout.is_object() ? layout : Value::object();
-    const Value& filter = member(gameData, "REMOTE_ERRORS_FILTER");
+    const Value& filter = ObjectUtil::member(gameData, "REMOTE_ERRORS_FILTER");
     if (filter.is_array()) {
         std::vector<std::string> texts;
         for (const Value& entry : filter)
@@ -255,9 +247,9 @@ void SetupMap::loadTables(const Value& gameData) {
     } else {
         LogUtil::REMOTE_ERRORS_FILTER.reset();
     }
-    Background::BACKGROUNDS = member(gameData, "BACKGROUNDS");
-    UserModel::EXPERIENCE_LEVELS = member(gameData, "EXPERIENCE_LEVELS");
-    LifeItem::LIVES_PACKAGES = member(gameData, "LIVES_PACKAGES");
+    Background::BACKGROUNDS = ObjectUtil::member(gameData, "BACKGROUNDS");
+    UserModel::EXPERIENCE_LEVELS = ObjectUtil::member(gameData, "EXPERIENCE_LEVELS");
+    LifeItem::LIVES_PACKAGES = ObjectUtil::member(gameData, "LIVES_PACKAGES");
 }
 
 void SetupMap::setToolTipDefaults() {
@@ -312,14 +304,14 @@ void SetupMap::registerBitmapFonts() {
 
 void SetupMap::loadModels(const Value& gameData) {
     LevelsModel& levels = Context::levelsModel();
-    levels.loadLevels(member(gameData, "LEVELS"));
-    levels.loadAnimations(member(gameData, "MAP_ANIMATIONS"));
-    levels.loadLocks(member(gameData, "LOCKS"));
-    levels.loadChests(member(gameData, "CHESTS"));
+    levels.loadLevels(ObjectUtil::member(gameData, "LEVELS"));
+    levels.loadAnimations(ObjectUtil::member(gameData, "MAP_ANIMATIONS"));
+    levels.loadLocks(ObjectUtil::member(gameData, "LOCKS"));
+    levels.loadChests(ObjectUtil::member(gameData, "CHESTS"));
     Context::endGameLoopModel().loadGameData(gameData);
     if (!Context::isMobile()) {
         std::vector<std::string> policyFiles;
-        for (const Value& url : member(gameData, "POLICY_FILES"))
+        for (const Value& url : ObjectUtil::member(gameData, "POLICY_FILES"))
             if (url.is_string())
                 policyFiles.push_back(url.get<std::string>());
         Context::callsMap().loadPolicyFiles(policyFiles);
@@ -334,9 +326,9 @@ void SetupMap::feedFromDevice() {
     const Value stored = storage.getUserData();
     UserModel& user = Context::userModel();
     storage.setIsFlushingSuspended(true);
-    user.loadUserData(member(stored, "userData"));
+    user.loadUserData(ObjectUtil::member(stored, "userData"));
     setUserClock(std::floor(Context::clock().wallMilliseconds() / 1000));
-    Context::livesModel().loadLives(member(stored, "lives"));
+    Context::livesModel().loadLives(ObjectUtil::member(stored, "lives"));
     storage.setIsFlushingSuspended(false);
     FIRST_RUN = user.maxCompletedLevel() == 0;
     FIRST_RUN_SESSION = FIRST_RUN;
@@ -348,30 +340,30 @@ void SetupMap::feedFromDevice() {
 void SetupMap::feedFromReply(const Value& reply) {
     StorageManager& storage = Context::storageManager();
     storage.setIsFlushingSuspended(true);
-    const Value& userData = member(reply, "userData");
+    const Value& userData = ObjectUtil::member(reply, "userData");
     UserModel& user = Context::userModel();
     // The loading chain takes only replies that name the player.
-    if (const Value& userId = member(userData, "userId"); userId.is_string())
+    if (const Value& userId = ObjectUtil::member(userData, "userId"); userId.is_string())
         user.setUserId(userId.get<std::string>());
     user.loadUserData(userData);
-    setUserClock(ValueConvert::toNumber(member(reply, "currentTime")));
-    Context::livesModel().loadLives(member(reply, "lives"));
+    setUserClock(ValueConvert::toNumber(ObjectUtil::member(reply, "currentTime")));
+    Context::livesModel().loadLives(ObjectUtil::member(reply, "lives"));
     storage.setIsFlushingSuspended(false);
-    const Value& revisions = member(reply, "revisions");
+    const Value& revisions = ObjectUtil::member(reply, "revisions");
     auto text = [](const Value& value) -> std::optional<std::string> {
         if (value.is_string())
             return value.get<std::string>();
         return std::nullopt;
     };
-    MIN_REQUIRED_VERSION = text(member(revisions, "minRequiredVersion"));
-    RECOMMENDED_VERSION = text(member(revisions, "recommendedVersion"));
-    NOTIFICATION = member(reply, "notification");
-    IS_BUYER = ValueConvert::truthy(member(reply, "isBuyer"));
+    MIN_REQUIRED_VERSION = text(ObjectUtil::member(revisions, "minRequiredVersion"));
+    RECOMMENDED_VERSION = text(ObjectUtil::member(revisions, "recommendedVersion"));
+    NOTIFICATION = ObjectUtil::member(reply, "notification");
+    IS_BUYER = ValueConvert::truthy(ObjectUtil::member(reply, "isBuyer"));
     readBuyerMoves(reply);
     if (IS_BUYER)
         Context::levelsModel().splitMoves();
-    SHOW_NEW_PLAYER_SALE = ValueConvert::truthy(member(reply, "showNewPlayerSale"));
-    applySocialSwitches(member(reply, "config"));
+    SHOW_NEW_PLAYER_SALE = ValueConvert::truthy(ObjectUtil::member(reply, "showNewPlayerSale"));
+    applySocialSwitches(ObjectUtil::member(reply, "config"));
     if (Context::isMobile() && !_dataLoaded)
         feedOnceOnMobile(reply);
 }
@@ -382,7 +374,7 @@ void SetupMap::setUserClock(double seconds) {
 }
 
 void SetupMap::readBuyerMoves(const Value& reply) {
-    const Value& modifier = member(reply, "splitModifier");
+    const Value& modifier = ObjectUtil::member(reply, "splitModifier");
     std::string text = modifier.is_null() ? "" : ValueConvert::textForm(modifier);
     if (text.empty())
         return;
@@ -395,8 +387,9 @@ void SetupMap::readBuyerMoves(const Value& reply) {
 }
 
 void SetupMap::applySocialSwitches(const Value& config) {
-    FriendsModel::SELECT_ALL_FRIENDS_MODE = ValueConvert::toInt32(member(config, "selectAllFriends"));
-    HelpersModel::ENABLE_LIFE_GIFT = ValueConvert::truthy(member(config, "enableLifeGift"));
+    FriendsModel::SELECT_ALL_FRIENDS_MODE =
+        ValueConvert::toInt32(ObjectUtil::member(config, "selectAllFriends"));
+    HelpersModel::ENABLE_LIFE_GIFT = ValueConvert::truthy(ObjectUtil::member(config, "enableLifeGift"));
 }
 
 // Steps taken by the first feeding of a run only, and only when it is an online one.
@@ -408,7 +401,7 @@ void SetupMap::feedOnceOnMobile(const Value&) {
         rating->setApplicationId(ANDROID_APPLICATION_ID);
         return;
     }
-    const Value& appleId = member(Context::config(), "APPLE_APP_ID");
+    const Value& appleId = ObjectUtil::member(Context::config(), "APPLE_APP_ID");
     if (appleId.is_null())
         LogUtil::log("SetupMap", "no APPLE_APP_ID in CONFIG", "the store rating has no application id");
     else

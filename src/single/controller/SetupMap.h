@@ -88,6 +88,11 @@ public:
     static void loadData(const platform::Value& gameData, const platform::Value& initData);
     // Whether a feeding has run in this run.
     static bool dataLoaded() { return _dataLoaded; }
+    // The tooltips' default text style and background, and what every
+    // generic alert is made of, from the layout data, the textures and the
+    // language texts present now; the feeding makes both.
+    static void setToolTipDefaults();
+    static void buildGenericAlert();
     // The friends and gifts switches of the reply's configuration.
     static void applySocialSwitches(const platform::Value& config);
     // The extra vertical offset of the friends' score strip on a few phones
@@ -96,9 +101,7 @@ public:
 
 private:
     static void loadTables(const platform::Value& gameData);
-    static void setToolTipDefaults();
     static void registerBitmapFonts();
-    static void buildGenericAlert();
     static void loadModels(const platform::Value& gameData);
     static void feedFromDevice();
     static void feedFromReply(const platform::Value& reply);

@@ -88,26 +88,9 @@ protected:
         LangManager& lang = Context::langManager();
         lang.loadLangObjects(sourceTable("LOCALES"));
         lang.setLocale("en");
-        AssetsManager& assets = Context::assetsManager();
-        ToolTip::DEFAULT_STYLE = LayoutManager::askStyle("ToolTip.txtTip").toObject();
-        ToolTip::DEFAULT_SCALE9_TEXTURE = std::make_shared<platform::Scale9Textures>(
-            assets.getTexture("toolTip"), LayoutManager::askRectangle("ToolTip.support.grid"));
-        PopUpManager::GenericAlertRecord settings;
-        settings.supportTexture = assets.getTexture("panels/alertBack");
-        settings.supportGrid = LayoutManager::askRectangle("GenericAlert.support.grid");
-        settings.supportLayout = "GenericAlert.support";
-        settings.titleStyle = LayoutManager::askStyle("GenericAlert.titleStyle");
-        settings.messageStyle = LayoutManager::askStyle("GenericAlert.messageStyle");
-        settings.buttonTexture = assets.getTexture("panels/okButton");
-        settings.buttonLabelStyle = LayoutManager::askStyle("GenericAlert.genericButton.label");
-        settings.okButton = lang.getLang("button_ok");
-        settings.cancelButton = lang.getLang("button_cancel");
-        settings.yesButton = lang.getLang("button_yes");
-        settings.noButton = lang.getLang("button_no");
-        settings.buttonsGap =
-            static_cast<int32_t>(LayoutManager::number(*LayoutManager::ask("GenericAlert.buttonsGap")));
-        settings.buttonsOffset = LayoutManager::askPoint("GenericAlert.buttonsOffset");
-        PopUpManager::GENERIC_ALERT = settings;
+        // What the feeding makes of them.
+        SetupMap::setToolTipDefaults();
+        SetupMap::buildGenericAlert();
     }
 
     // A screen stand-in behind the pop-ups: a bright sky, so the dim shows.
