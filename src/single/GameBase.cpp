@@ -12,6 +12,7 @@
 #include "core/service/ServiceCaller.h"
 #include "core/utils/AlignUtil.h"
 #include "core/utils/LogUtil.h"
+#include "core/utils/ObjectUtil.h"
 #include "core/utils/ViewUtil.h"
 #include "platform/clock/Clock.h"
 #include "platform/display/DisplayFramework.h"
@@ -374,8 +375,8 @@ void GameBase::onNetworkChanged(bool reachable) {
 void GameBase::onInitEndpoint(const platform::Value& reply) {
     if (!Context::hasInstance())
         return;
-    SetupMap::applySocialSwitches(reply.is_object() ? reply.value("config", platform::Value())
-                                                    : platform::Value());
+    SetupMap::loadSocialRecords(reply);
+    SetupMap::applySocialSwitches(ObjectUtil::member(reply, "config"));
 }
 
 // Uncaught errors -----------------------------------------------------------------

@@ -308,6 +308,7 @@ void SetupMap::loadModels(const Value& gameData) {
     levels.loadAnimations(ObjectUtil::member(gameData, "MAP_ANIMATIONS"));
     levels.loadLocks(ObjectUtil::member(gameData, "LOCKS"));
     levels.loadChests(ObjectUtil::member(gameData, "CHESTS"));
+    Context::helpersModel().loadHelpers(ObjectUtil::member(gameData, "HELPERS"));
     Context::endGameLoopModel().loadGameData(gameData);
     if (!Context::isMobile()) {
         std::vector<std::string> policyFiles;
@@ -328,6 +329,7 @@ void SetupMap::feedFromDevice() {
     storage.setIsFlushingSuspended(true);
     user.loadUserData(ObjectUtil::member(stored, "userData"));
     setUserClock(std::floor(Context::clock().wallMilliseconds() / 1000));
+    Context::helpersModel().loadUserHelpers(ObjectUtil::member(stored, "helpers"));
     Context::livesModel().loadLives(ObjectUtil::member(stored, "lives"));
     storage.setIsFlushingSuspended(false);
     FIRST_RUN = user.maxCompletedLevel() == 0;
@@ -347,6 +349,8 @@ void SetupMap::feedFromReply(const Value& reply) {
         user.setUserId(userId.get<std::string>());
     user.loadUserData(userData);
     setUserClock(ValueConvert::toNumber(ObjectUtil::member(reply, "currentTime")));
+    loadSocialRecords(reply);
+    Context::helpersModel().loadUserHelpers(ObjectUtil::member(reply, "helpers"));
     Context::livesModel().loadLives(ObjectUtil::member(reply, "lives"));
     storage.setIsFlushingSuspended(false);
     const Value& revisions = ObjectUtil::member(reply, "revisions");
@@ -384,6 +388,14 @@ void SetupMap::readBuyerMoves(const Value& reply) {
         hyphen == std::string::npos
             ? 0
             : ValueConvert::toInt32(StringUtil::leadingNumber(text.substr(hyphen + 1)));
+}
+
+void SetupMap::loadSocialRecords(const Value& reply) {
+    const Value& fbData = ObjectUtil::member(reply, "fbData");
+    FriendsModel& friends = Context::friendsModel();
+    friends.loadGameFriends(ObjectUtil::member(fbData, "appFriends"));
+    friends.loadInvitableFriends(ObjectUtil::member(fbData, "invitableFriends"));
+    Context::helpersModel().registerMessages(ObjectUtil::member(fbData, "gifts"));
 }
 
 void SetupMap::applySocialSwitches(const Value& config) {

@@ -93,6 +93,9 @@ public:
     // language texts present now; the feeding makes both.
     static void setToolTipDefaults();
     static void buildGenericAlert();
+    // The friends who play, those who can be invited and the gifts received,
+    // from a start-up reply.
+    static void loadSocialRecords(const platform::Value& reply);
     // The friends and gifts switches of the reply's configuration.
     static void applySocialSwitches(const platform::Value& config);
     // The extra vertical offset of the friends' score strip on a few phones

@@ -103,8 +103,8 @@ TEST(StartUpEndToEnd, AFirstLaunchWithNoServerAtAllAsksToTryAgain) {
     ASSERT_TRUE(server.start());
     server.stop();
     GameRun run = dromly("--headless --frames 240 --server " + server.url() + " --storage '" +
-                         (folder.path() / "player").string() + "'",
-                     folder);
+                             (folder.path() / "player").string() + "'",
+                         folder);
     ASSERT_EQ(run.code, 0) << run.err;
     auto lines = chainLines(run.err);
     EXPECT_TRUE(has(lines, "LoadController,userLoaded,unidentified,localCache")) << run.err;

@@ -26,6 +26,7 @@
 #include "platform/display/Texture.h"
 #include "platform/native/SandboxStoreRating.h"
 #include "single/controller/AssetsMap.h"
+#include "single/events/HelperEvent.h"
 #include "single/events/LifeEvent.h"
 #include "single/model/CrossPromotionModel.h"
 #include "single/model/DailyBonusModel.h"
@@ -265,19 +266,31 @@ TEST_F(SetupMapTest, TheOnlineFeedingLoadsTheModelsInOrderAndAnnouncesItLast) {
                       {"lives", {{"lives", 5}, {"lifeSlots", 5}, {"freeLives", 0}, {"timeStamp", 0}}},
                       {"isBuyer", true},
                       {"showNewPlayerSale", true},
-                      {"notification", {{"title", "t"}}}});
+                      {"notification", {{"title", "t"}}},
+                      {"helpers", Value::array({{{"name", "stripes"}, {"amount", 2}}})}});
     answer["revisions"]["minRequiredVersion"] = "v10.0.1";
     answer["revisions"]["recommendedVersion"] = "v10.0.690";
     feed(Value::object(), LoadController::LOCAL_CACHE);
-    for (const std::string& type : {UserEvent::USER_DATA_CHANGE, LifeEvent::LIVES_CHANGE})
+    const std::vector<std::string> order = {UserEvent::USER_DATA_CHANGE, UserEvent::FRIENDS_CHANGE,
+                                            HelperEvent::MESSAGES_CHANGE, HelperEvent::HELPERS_DATA_CHANGE,
+                                            LifeEvent::LIVES_CHANGE};
+    for (const std::string& type : order)
         Context::dispatcher()->addEventListener(
             type, platform::EventListener([this](platform::Event& event) { heard(event); }));
     events.clear();
-    SetupMap::loadData(Value::object(), answer);
-    ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.front(), UserEvent::USER_DATA_CHANGE);
-    EXPECT_EQ(events.back(), UserEvent::USER_LOADED);
-    EXPECT_NE(std::find(events.begin(), events.end(), LifeEvent::LIVES_CHANGE), events.end());
+    const Value boosters = Value::array(
+        {Value::array({"stripes", "preLevel", 750, "coins", false, 23, Value::object(), nullptr, 3})});
+    SetupMap::loadData({{"HELPERS", boosters}}, answer);
+    // Each model's first announcement, in the order the models were fed.
+    std::vector<std::string> firsts;
+    for (const auto& type : events)
+        if (std::find(firsts.begin(), firsts.end(), type) == firsts.end())
+            firsts.push_back(type);
+    ASSERT_FALSE(firsts.empty());
+    EXPECT_EQ(firsts.back(), UserEvent::USER_LOADED);
+    firsts.pop_back();
+    EXPECT_EQ(firsts, order);
+    EXPECT_EQ(std::count(events.begin(), events.end(), UserEvent::USER_LOADED), 1);
     EXPECT_EQ(Context::userModel().userId(), "GUEST0002");
     EXPECT_EQ(Context::userModel().coins(), 500);
     EXPECT_EQ(Context::userModel().user()->currentTime(), 1700000123);
