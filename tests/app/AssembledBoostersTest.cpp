@@ -9,10 +9,10 @@
 
 #include "HeadlessGame.h"
 #include "RuntimeServices.h"
-#include "platform/codec/Amf3.h"
-#include "platform/codec/Zlib.h"
+#include "core/managers/AssetsManager.h"
 #include "platform/storage/AppStorage.h"
 #include "single/Context.h"
+#include "single/controller/LoadController.h"
 #include "single/model/HelpersModel.h"
 #include "single/model/vos/HelperVO.h"
 #include "tests/support/TempFolder.h"
@@ -22,32 +22,26 @@ namespace {
 
 using platform::Value;
 
-// The game data file the build packages with the game, as the game reads it.
-Value packagedGameData() {
-    std::ifstream in(std::filesystem::path(DROMLY_BINARY_DIR) / "data" / "mobileData.bin", std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto inflated = platform::Zlib::inflate(platform::Bytes(bytes.begin(), bytes.end()));
-    if (!inflated)
-        return nullptr;
-    auto decoded = platform::Amf3::decode(inflated.value());
-    return decoded ? decoded.value() : Value();
-}
-
-// The game started the way `main` starts a headless run, fed the booster
-// table and the configuration of the packaged game data.
+// The game started the way `main` starts a headless run, with no server:
+// the start-up feeds the booster table and the configuration of the packaged
+// game data.
 class AssembledBoostersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::AppStorage::DIRECTORY = _storage.path().string();
+        AssetsManager::PACKAGE_PATH = std::string(DROMLY_BINARY_DIR) + "/data";
         game = std::make_unique<HeadlessGame>(services);
-        data = packagedGameData();
+        const LoadController& chain = Context::loadController();
+        for (int frame = 0; frame < 600 && (chain.firstTimeLoading() || !chain.loadingFinished()); ++frame)
+            game->advanceFrame();
+        ASSERT_FALSE(chain.firstTimeLoading()) << "the start-up did not feed the models";
+        data = LoadController::readPackagedGameData().value_or(Value());
         ASSERT_TRUE(data.is_object()) << "no packaged game data";
-        Context::registerConfig(data["CONFIG"]);
-        Context::helpersModel().loadHelpers(data["HELPERS"]);
     }
     void TearDown() override {
         game.reset();
         HelpersModel::COOLDOWNS.clear();
+        AssetsManager::PACKAGE_PATH = ".";
         platform::AppStorage::DIRECTORY.clear();
     }
 
