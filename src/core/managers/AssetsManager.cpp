@@ -119,6 +119,11 @@ bool AssetsManager::loadAssets(const std::vector<std::string>& paths, Callback o
     std::vector<AssetEntry> toLoad;
     for (const std::string& path : paths) {
         AssetEntry entry = assetEntry(path);
+        if (lower(entry.extension) == VECTOR_CLIP_EXTENSION) {
+            // Vector-clip libraries are code of another runtime: left out.
+            LogUtil::log("AssetsManager", "no vector-clip libraries in this runtime", entry.name, path);
+            continue;
+        }
         if (!isMissing(entry))
             continue;
         if (isPending(entry.name)) {

@@ -49,6 +49,8 @@ public:
     // neither downloads nor absolute paths are read from inside it.
     static inline std::string PACKAGE_PATH = ".";
     static inline const std::string REMOTE_MARKER = ":::remote:::";
+    // The vector-clip libraries of a list are skipped with a log line.
+    static inline const std::string VECTOR_CLIP_EXTENSION = "swf";
 
     struct AssetEntry {
         std::string name;

@@ -4,6 +4,7 @@
 #include "core/managers/ScreensManager.h"
 #include "single/Context.h"
 #include "single/controller/SetupMap.h"
+#include "single/model/UserModel.h"
 
 namespace dromly {
 
@@ -144,6 +145,19 @@ AssetsMap::AssetList AssetsMap::getFirstRunAssets(const std::string& background)
     if (!background.empty())
         list.push_back(getGameBackground(background));
     return list;
+}
+
+AssetsMap::AssetList AssetsMap::getFirstRunAssetsToUnload() {
+    if (Context::isMobile() || !SetupMap::FIRST_RUN_SESSION)
+        return {};
+    switch (Context::userModel().maxCompletedLevel()) {
+        case 1:
+            return {bundle("first_run/game_objects1")};
+        case 2:
+            return {bundle("first_run/game_characters")};
+        default:
+            return {};
+    }
 }
 
 }  // namespace dromly

@@ -57,6 +57,8 @@ public:
     // The web build loads these before its first screen; the phone has them packaged.
     static AssetList getPreloadingAssets();
     static AssetList getFirstRunAssets(const std::string& background = {});
+    // The browser build's first-run cuts a player has outgrown.
+    static AssetList getFirstRunAssetsToUnload();
 
 private:
     static void addAtlas(AssetList& list, const std::string& name);

@@ -449,5 +449,15 @@ TEST_F(AssetsManagerTest, VectorClipsAreNotOfThisRuntime) {
     EXPECT_FALSE(assets->hasVectorClip("promo"));
 }
 
+TEST_F(AssetsManagerTest, AVectorClipInAListIsSkippedWithALine) {
+    Told told;
+    assets->loadAssets({"/clips/Preloading.swf", "/atlases/penguin.png"}, told.complete(), told.onProgress());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(told.completions, 1);
+    EXPECT_TRUE(assets->hasTexture("penguin"));
+    EXPECT_TRUE(
+        logged("AssetsManager,no vector-clip libraries in this runtime,Preloading,/clips/Preloading.swf"));
+}
+
 }  // namespace
 }  // namespace dromly::testing
