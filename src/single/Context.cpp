@@ -16,6 +16,7 @@
 #include "platform/display/Stage.h"
 #include "single/GameBase.h"
 #include "single/controller/CallsMap.h"
+#include "single/controller/EventsMap.h"
 #include "single/controller/InjectorMap.h"
 #include "single/controller/LoadController.h"
 #include "single/controller/SetupMap.h"
@@ -29,6 +30,7 @@
 #include "single/model/HelpersModel.h"
 #include "single/model/LevelsModel.h"
 #include "single/model/LivesModel.h"
+#include "single/model/ProductsModel.h"
 #include "single/model/TutorialsModel.h"
 #include "single/model/UserModel.h"
 #include "single/view/GameApp.h"
@@ -165,6 +167,10 @@ LangManager& Context::langManager() {
     return service<LangManager>("LangManager");
 }
 
+EventsMap& Context::eventsMap() {
+    return service<EventsMap>("EventsMap");
+}
+
 CallsMap& Context::callsMap() {
     return service<CallsMap>("CallsMap");
 }
@@ -209,12 +215,16 @@ DailyBonusModel& Context::dailyBonusModel() {
     return service<DailyBonusModel>("DailyBonusModel");
 }
 
-CrossPromotionModel& Context::crossPromotionModel() {
-    return service<CrossPromotionModel>("CrossPromotionModel");
-}
-
 TutorialsModel& Context::tutorialsModel() {
     return service<TutorialsModel>("TutorialsModel");
+}
+
+ProductsModel& Context::productsModel() {
+    return service<ProductsModel>("ProductsModel");
+}
+
+CrossPromotionModel& Context::crossPromotionModel() {
+    return service<CrossPromotionModel>("CrossPromotionModel");
 }
 
 EndGameLoopModel& Context::endGameLoopModel() {

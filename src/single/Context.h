@@ -32,6 +32,7 @@ class LayersManager;
 class ScreensManager;
 class PopUpManager;
 class ServiceCaller;
+class EventsMap;
 class CallsMap;
 class StatsController;
 class LoadController;
@@ -41,8 +42,9 @@ class HelpersModel;
 class LivesModel;
 class LevelsModel;
 class GameModel;
-class TutorialsModel;
 class DailyBonusModel;
+class TutorialsModel;
+class ProductsModel;
 class CrossPromotionModel;
 class EndGameLoopModel;
 
@@ -117,6 +119,7 @@ public:
     static StorageManager& storageManager();
     static SoundsManager& soundsManager();
     static LangManager& langManager();
+    static EventsMap& eventsMap();
     static CallsMap& callsMap();
     // The "default" analytics instance.
     static StatsController& statsController();
@@ -130,6 +133,7 @@ public:
     static GameModel& gameModel();
     static DailyBonusModel& dailyBonusModel();
     static TutorialsModel& tutorialsModel();
+    static ProductsModel& productsModel();
     static CrossPromotionModel& crossPromotionModel();
     static EndGameLoopModel& endGameLoopModel();
 

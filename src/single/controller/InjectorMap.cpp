@@ -13,6 +13,7 @@
 #include "single/Context.h"
 #include "single/ServiceRegistry.h"
 #include "single/controller/CallsMap.h"
+#include "single/controller/EventsMap.h"
 #include "single/controller/LoadController.h"
 #include "single/controller/SetupMap.h"
 #include "single/controller/StatsController.h"
@@ -24,6 +25,7 @@
 #include "single/model/HelpersModel.h"
 #include "single/model/LevelsModel.h"
 #include "single/model/LivesModel.h"
+#include "single/model/ProductsModel.h"
 #include "single/model/TutorialsModel.h"
 #include "single/model/UserModel.h"
 #include "single/view/GameApp.h"
@@ -77,6 +79,8 @@ void InjectorMap::mapCore() {
                                         [] { return AssetsManager::BASE_PATH; }),
         "SoundsManager");
     map(std::make_shared<LangManager>(), "LangManager");
+    // Before every model and view, so its listener is the first of every id.
+    map(std::make_shared<EventsMap>(Context::dispatcher()), "EventsMap");
     map(std::make_shared<CallsMap>(Context::platformServices()), "CallsMap");
     map(std::make_shared<StatsController>(), "StatsController", StatsController::DEFAULT_INSTANCE);
 
@@ -97,6 +101,7 @@ void InjectorMap::mapModel() {
     map(std::make_shared<GameModel>(), "GameModel");
     map(std::make_shared<DailyBonusModel>(), "DailyBonusModel");
     map(std::make_shared<TutorialsModel>(), "TutorialsModel");
+    map(std::make_shared<ProductsModel>(), "ProductsModel");
     map(std::make_shared<CrossPromotionModel>(), "CrossPromotionModel");
     map(std::make_shared<EndGameLoopModel>(), "EndGameLoopModel");
 }

@@ -15,9 +15,15 @@ public:
 
     // The start-up reply's daily bonus record has been read.
     bool loaded() const { return _loaded; }
+    // The next spin is free.
+    bool freeSpin() const { return _freeSpin; }
+    // A rewarded video that pays a free spin: any value but 0 makes the next
+    // spin free.
+    void alterFreeSpinLocal(int value) { _freeSpin = value != 0; }
 
 private:
     bool _loaded = false;
+    bool _freeSpin = false;
 };
 
 }  // namespace dromly

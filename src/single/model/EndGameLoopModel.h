@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "platform/value/Value.h"
 
 namespace dromly {
@@ -24,9 +27,24 @@ public:
     // gives no usable factor, so a missing key never zeroes the thresholds.
     double scoreRequireMultiplier() const { return _scoreRequireMultiplier; }
 
+    // The completed sets plus one.
+    int32_t currentSet() const { return _completeSets + 1; }
+    // The loop is open to the player: every released level is passed, or
+    // a loop is running.
+    bool isAvailable() const;
+    // The map button's tutorial is due: the loop is available and END_GAME
+    // shows the tutorial for this set (0 there means every set; without the
+    // key, never).
+    bool showEndGameTutorial() const;
+
 private:
+    void readTutorialSets(const platform::Value& endGame);
+
     bool _isSetStarted = false;
     double _scoreRequireMultiplier = 1;
+    std::optional<int32_t> _showEndGameTutorialForXSets;
+    int32_t _completeSets = 0;
+    bool _active = false;
 };
 
 }  // namespace dromly

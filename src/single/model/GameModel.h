@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -23,10 +24,16 @@ public:
     // is won before they arrive.
     bool isPreWin() const { return _isPreWin; }
     void setIsPreWin(bool preWin) { _isPreWin = preWin; }
+    // Levels started since the application started.
+    int32_t gameSessionsCounter() const { return _gameSessionsCounter; }
+    void setGameSessionsCounter(int32_t count) { _gameSessionsCounter = count; }
+    // The player has passed every released level.
+    bool isAllLevelsPassed() const;
 
 private:
     Tasks _tasks;
     bool _isPreWin = false;
+    int32_t _gameSessionsCounter = 0;
 };
 
 }  // namespace dromly

@@ -34,7 +34,7 @@ TEST_F(InjectorMapTest, CreatesEveryServiceInTheTablesOrderAndLogsIt) {
     const std::vector<std::string>& order = Context::registry().order();
     EXPECT_EQ(order, inTableOrder(order)) << "out of the table's order, or not in the table";
     for (const char* core :
-         {"AssetsManager", "LayersManager", "ScreensManager", "StorageManager", "PopUpManager",
+         {"AssetsManager", "LayersManager", "ScreensManager", "StorageManager", "PopUpManager", "EventsMap",
           "ServiceCaller", "LoadController", "UserModel", "EndGameLoopModel"})
         EXPECT_NE(std::find(order.begin(), order.end(), core), order.end()) << core;
     std::vector<std::string> logged;

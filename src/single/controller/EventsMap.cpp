@@ -1,0 +1,235 @@
+#include "single/controller/EventsMap.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+#include "core/utils/LogUtil.h"
+#include "core/vos/GenericVO.h"
+#include "platform/display/EventDispatcher.h"
+#include "single/Context.h"
+#include "single/controller/AutoPopController.h"
+#include "single/events/OpenAlertEvent.h"
+#include "single/events/OpenPanelEvent.h"
+
+namespace dromly {
+
+namespace {
+
+using Rule = EventsMap::Rule;
+using A = OpenAlertEvent;
+using P = OpenPanelEvent;
+
+std::map<std::string, EventsMap::Route> byId(const std::vector<EventsMap::Route>& routes) {
+    std::map<std::string, EventsMap::Route> table;
+    for (const auto& route : routes)
+        table.emplace(route.id, route);
+    return table;
+}
+
+// A number worth zooming from: present, a number, and neither 0 nor NaN.
+std::optional<double> startCoordinate(const platform::Value& initObj, const char* key) {
+    auto found = initObj.find(key);
+    if (found == initObj.end() || !found->is_number())
+        return std::nullopt;
+    const double value = found->get<double>();
+    if (value == 0 || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+const std::vector<EventsMap::Route>& EventsMap::alertRoutes() {
+    static const std::vector<Route> ROUTES = {
+        {A::AWARD_COIN_ALERT, NOT_BUILT},
+        {A::EXIT_GAME_ALERT, NOT_BUILT},
+        {A::LOGOUT_ALERT, NOT_BUILT},
+        {A::LEVEL_GOAL_ALERT, NOT_BUILT, Rule::SLIDE_DOWN_THROUGH},
+        {A::NO_CURRENCY_ALERT, NOT_BUILT},
+        {A::NO_LIVES_ALERT, NOT_BUILT},
+        {A::NO_POSSIBLE_MOVES_ALERT, NOT_BUILT},
+        {A::MOVES_BLOW_ALERT, NOT_BUILT},
+        {A::OUT_OF_MOVES_ALERT, NOT_BUILT},
+        {A::OUT_OF_TIME_ALERT, NOT_BUILT},
+        {A::PAUSED_GAME_ALERT, NOT_BUILT},
+        {A::OFFLINE_ALERT, NOT_BUILT},
+        {A::OFFLINE_ALERT_START_EGL, NOT_BUILT},
+        {A::OFFLINE_ALERT_END_EGL, NOT_BUILT},
+        {A::UPDATE_APP_ALERT, NOT_BUILT},
+        {A::CONNECT_ALERT, NOT_BUILT},
+        {A::SERVER_ERROR_ALERT, NOT_BUILT},
+    };
+    return ROUTES;
+}
+
+const std::vector<EventsMap::Route>& EventsMap::panelRoutes() {
+    static const std::vector<Route> ROUTES = {
+        {P::ADD_CURRENCY_PANEL, NOT_BUILT},
+        {P::ADD_LIVES_PANEL, NOT_BUILT, Rule::NUDGED_RIGHT},
+        {P::PURCHASE_PANEL, NOT_BUILT},
+        {P::SALE_PANEL, NOT_BUILT, Rule::ZOOM_FROM_START},
+        {P::DAILY_BONUS_PANEL, NOT_BUILT},
+        {P::CROSS_PROMOTION_PANEL, NOT_BUILT},
+        {P::GIFTS_PANEL, NOT_BUILT, Rule::ZOOM_FROM_START},
+        {P::LIKE_PANEL, NOT_BUILT},
+        {P::SHARE_PANEL, NOT_BUILT},
+        {P::RATE_PANEL, NOT_BUILT},
+        {P::PERMANENT_HELPER_PANEL, NOT_BUILT},
+        {P::PASSED_FRIEND_PANEL, NOT_BUILT},
+        {P::INVITE_FRIENDS_PANEL, NOT_BUILT},
+        {P::SEND_LIVES_PANEL, NOT_BUILT},
+        {P::LEVEL_START_PANEL, NOT_BUILT, Rule::LEVEL_START},
+        {P::LEVEL_START_PANEL_EGL, NOT_BUILT, Rule::LEVEL_START},
+        {P::LEVEL_END_PANEL, NOT_BUILT, Rule::CENTRED_AND_FITTED},
+        {P::LEVEL_END_PANEL_EGL, NOT_BUILT, Rule::CENTRED_AND_FITTED},
+        {P::LOCALES_PANEL, NOT_BUILT},
+        {P::UNLOCK_PANEL, NOT_BUILT},
+        {P::PROFILE_PANEL, NOT_BUILT},
+        {P::TUTORIAL_PANEL, NOT_BUILT},
+        {P::FB_CONNECTING_PANEL, NOT_BUILT},
+        {P::CONFIRM_BUY_PANEL, NOT_BUILT},
+        {P::WELCOME_PANEL, NOT_BUILT},
+        {P::PERMISSIONS_PANEL, NOT_BUILT},
+        {P::DEALS_PANEL, NOT_BUILT},
+        {P::REWARD_PANEL_EGL, NOT_BUILT, Rule::FADE},
+    };
+    return ROUTES;
+}
+
+EventsMap::EventsMap(platform::EventDispatcher* dispatcher)
+    : _dispatcher(dispatcher ? *dispatcher
+                             : throw std::invalid_argument("EventsManager: Invalid dispatcher")),
+      _alerts(byId(alertRoutes())),
+      _panels(byId(panelRoutes())) {
+    listen(true);
+}
+
+EventsMap::~EventsMap() {
+    listen(false);
+}
+
+void EventsMap::listen(bool add) {
+    for (const auto& [id, route] : _alerts) {
+        if (add)
+            _dispatcher.addEventListener(id, this, &EventsMap::onAlert);
+        else
+            _dispatcher.removeEventListener(id, this, &EventsMap::onAlert);
+    }
+    for (const auto& [id, route] : _panels) {
+        if (add)
+            _dispatcher.addEventListener(id, this, &EventsMap::onPanel);
+        else
+            _dispatcher.removeEventListener(id, this, &EventsMap::onPanel);
+    }
+}
+
+bool EventsMap::setPanelClass(const std::string& id, PanelClass panelClass) {
+    for (auto* table : {&_alerts, &_panels}) {
+        if (auto found = table->find(id); found != table->end()) {
+            found->second.panelClass = std::move(panelClass);
+            _reportedMissing.erase(id);
+            return true;
+        }
+    }
+    return false;
+}
+
+const EventsMap::Route* EventsMap::route(const std::string& id) const {
+    for (const auto* table : {&_alerts, &_panels})
+        if (auto found = table->find(id); found != table->end())
+            return &found->second;
+    return nullptr;
+}
+
+bool EventsMap::available(const Route& route) {
+    if (route.panelClass)
+        return true;
+    if (_reportedMissing.insert(route.id).second)
+        LogUtil::log("EventsMap", "panel not available: " + route.id);
+    return false;
+}
+
+void EventsMap::onAlert(OpenAlertEvent& event) {
+    const Route* row = route(event.type());
+    if (!row || !available(*row))
+        return;
+    PanelOptions options;
+    options.transition = row->rule == Rule::SLIDE_DOWN_THROUGH
+                             ? platform::Value::array({PopUpManager::PANEL_SLIDE_TOP_NO_ALPHA,
+                                                       PopUpManager::PANEL_SLIDE_BOTTOM_NO_ALPHA})
+                             : PopUpManager::PANEL_SLIDE_BOTTOM;
+    options.initObj = event.initObj();
+    options.offsets = offsetOf(event.offset());
+    options.centerOnScreen = event.centerOnScreen();
+    options.fitToScreen = event.fitToScreen();
+    // An alert always dims and blocks what lies behind it.
+    options.lockBackground = true;
+    Context::popUpManager().createPanel(row->panelClass, std::move(options));
+}
+
+void EventsMap::onPanel(OpenPanelEvent& event) {
+    const Route* row = route(event.type());
+    if (!row || !available(*row))
+        return;
+    PanelOptions options;
+    options.initObj = event.initObj();
+    options.offsets = offsetOf(event.offset());
+    options.centerOnScreen = event.centerOnScreen();
+    options.fitToScreen = event.fitToScreen();
+    options.lockBackground = event.lockBackground();
+    switch (row->rule) {
+        case Rule::NUDGED_RIGHT:
+            options.offsets = NUDGED_RIGHT_OFFSET;
+            break;
+        case Rule::ZOOM_FROM_START:
+            options.transition = zoomFrom(options.initObj);
+            break;
+        case Rule::LEVEL_START:
+            AutoPopController::clearPendingEvents();
+            Context::popUpManager().closeAllPanels();
+            options.centerOnScreen = true;
+            options.fitToScreen = true;
+            break;
+        case Rule::CENTRED_AND_FITTED:
+            options.centerOnScreen = true;
+            options.fitToScreen = true;
+            break;
+        case Rule::FADE:
+            options.transition = PopUpManager::PANEL_FADE;
+            break;
+        case Rule::DEFAULT:
+        case Rule::SLIDE_DOWN_THROUGH:
+            break;
+    }
+    if (options.transition.is_null())
+        options.transition = defaultPanelTransition();
+    Context::popUpManager().createPanel(row->panelClass, std::move(options));
+}
+
+// The pair (zoom, zoom) out of the sender's button, or none.
+platform::Value EventsMap::zoomFrom(const platform::Value& initObj) {
+    if (!initObj.is_object())
+        return nullptr;
+    const auto x = startCoordinate(initObj, "startX");
+    const auto y = startCoordinate(initObj, "startY");
+    if (!x || !y)
+        return nullptr;
+    const platform::Value zoom = {{"x", *x}, {"y", *y}, {"scaleX", 0}, {"scaleY", 0}};
+    return platform::Value::array({zoom, zoom});
+}
+
+// Up from below on a phone; across the page, left to right, in the browser.
+platform::Value EventsMap::defaultPanelTransition() {
+    if (Context::isMobile())
+        return PopUpManager::PANEL_SLIDE_BOTTOM;
+    return platform::Value::array({PopUpManager::PANEL_SLIDE_LEFT, PopUpManager::PANEL_SLIDE_RIGHT});
+}
+
+std::optional<platform::Point> EventsMap::offsetOf(const platform::Value& offset) {
+    if (offset.is_null())
+        return std::nullopt;
+    return FieldCodec<platform::Point>::store(offset, {});
+}
+
+}  // namespace dromly
