@@ -296,6 +296,11 @@ void PopUpManager::closePanel(const std::shared_ptr<Panel>& panel, bool remove) 
     auto usable = [](const std::shared_ptr<platform::Animation>& tween) { return tween && !tween->killed(); };
     if (usable(panel->closeTransition)) {
         shown.closing = true;
+        // An open tween that has not begun yet would begin after this one in
+        // the same frame and take its properties over: the panel would stop
+        // where it opens and never go.
+        if (panel->openTransition)
+            panel->openTransition->kill();
         panel->closeTransition->restart();
         sendPanelEvent(*panel, PanelEvent::ON_CLOSE_TRANSITION_START);
         playSound(PANEL_CLOSE_SOUND);

@@ -226,6 +226,16 @@ TEST_F(PopUpManagerTest, APairSlidesInFromOneSideAndOutToTheOther) {
     EXPECT_EQ(sounds, (Log{"openPanel@0.0", "closePanel@0.0"}));
 }
 
+TEST_F(PopUpManagerTest, APairClosedBeforeItsFirstFrameStillLeavesAndGoes) {
+    auto panel = openLocking(Value::array({PopUpManager::PANEL_SLIDE_LEFT, PopUpManager::PANEL_SLIDE_RIGHT}));
+    panel->close();
+    seconds(0.3);
+    frame();
+    EXPECT_TRUE(panel->disposed());
+    EXPECT_EQ(panel->x(), 768 + 100) << "out to the right";
+    EXPECT_EQ(panelsLayer().numChildren(), 0);
+}
+
 TEST_F(PopUpManagerTest, ClosingWhileComingInJumpsTo95PercentAndGoesBack) {
     auto panel = openLocking(Value{{"y", 0}});
     const float centred = (1024 - 100) / 2;
