@@ -61,6 +61,7 @@ TEST(DromlyProcess, HeadlessRunCreatesEveryServiceInOrderAndEndsCleanly) {
     std::vector<std::string> order = registered(run.err);
     EXPECT_EQ(order, dromly::testing::inTableOrder(order)) << run.err;
     EXPECT_NE(std::find(order.begin(), order.end(), "LoadController"), order.end()) << run.err;
+    EXPECT_NE(std::find(order.begin(), order.end(), "EventsMap"), order.end()) << run.err;
     EXPECT_NE(run.err.find("120 frames, 120 drawn"), std::string::npos) << run.err;
 }
 
