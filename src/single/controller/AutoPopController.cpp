@@ -22,12 +22,16 @@
 #include "single/model/CrossPromotionModel.h"
 #include "single/model/DailyBonusModel.h"
 #include "single/model/EndGameLoopModel.h"
+#include "single/model/FriendsModel.h"
 #include "single/model/GameModel.h"
+#include "single/model/HelpersModel.h"
 #include "single/model/LevelsModel.h"
 #include "single/model/LivesModel.h"
 #include "single/model/ProductsModel.h"
 #include "single/model/TutorialsModel.h"
 #include "single/model/UserModel.h"
+#include "single/model/vos/FriendVO.h"
+#include "single/model/vos/HelperVO.h"
 #include "single/view/bars/ButtonsBar.h"
 
 namespace dromly {
@@ -203,7 +207,7 @@ AutoPopController::List AutoPopController::buildList(int32_t levelNo, bool setSt
     List list;
     list.push_back(tutorialTrigger(RETURN_TO_MAP_TRIGGER, Context::userModel().nextLevel()));
     addLevelEnd(list, setStarted);
-    addOffers(list, levelNo);
+    addOffers(list, levelNo, setStarted);
     addAfterLevel(list, levelNo, setStarted);
     addHouseBuilding(list, levelNo);
     addEndGameTutorial(list);
@@ -223,7 +227,7 @@ void AutoPopController::addLevelEnd(List& list, bool setStarted) {
                                                         Value{{"initObj", summary}}));
 }
 
-void AutoPopController::addOffers(List& list, int32_t levelNo) {
+void AutoPopController::addOffers(List& list, int32_t levelNo, bool setStarted) {
     if (Context::isRegisteredGuest() && maxCompletedLevel() >= 3 && rulePasses(WELCOME_PANEL_RULE, 0, false))
         list.push_back(panel(OpenPanelEvent::WELCOME_PANEL));
     // The rule goes first, so it may stamp its day without an offer to show.
@@ -233,6 +237,9 @@ void AutoPopController::addOffers(List& list, int32_t levelNo) {
     if (!SetupMap::FIRST_RUN && rulePasses(COINS_PANEL_RULE, 0, false))
         list.push_back(panel(OpenPanelEvent::ADD_CURRENCY_PANEL, {{"currency", "coins"}}));
     addRateOrLike(list, levelNo);
+    if (!setStarted)
+        addPassedFriend(list, levelNo);
+    addFriendsOffer(list, levelNo);
     addDailyBonus(list);
 }
 
@@ -244,6 +251,37 @@ void AutoPopController::addRateOrLike(List& list, int32_t levelNo) {
     if (!Context::isMobile() && levelNo > 1 && !CallsMap::hasLiked &&
         rulePasses(LIKE_GAME_RULE, levelNo, true))
         list.push_back(panel(OpenPanelEvent::LIKE_PANEL));
+}
+
+// A friend who got exactly as far as the level the player has just passed.
+void AutoPopController::addPassedFriend(List& list, int32_t levelNo) {
+    const auto friends = Context::friendsModel().getLevelFriends(levelNo);
+    if (friends.empty() || levelNo != maxCompletedLevel() || levelNo < 3 ||
+        static_cast<std::size_t>(levelNo) >= Context::levelsModel().levels().size())
+        return;
+    const FriendVO& passed = *friends.front();
+    list.push_back(
+        panel(OpenPanelEvent::PASSED_FRIEND_PANEL, {{"friendName", passed.username()},
+                                                    {"friendId", passed.userId()},
+                                                    {"level", levelNo},
+                                                    {"myPicturePath", Context::userModel().photoPath()},
+                                                    {"opponentPicturePath", passed.photoPath()}}));
+}
+
+// At most one of: inviting friends, sending them gifts, sending them lives.
+void AutoPopController::addFriendsOffer(List& list, int32_t levelNo) {
+    FriendsModel& friends = Context::friendsModel();
+    if (!friends.invitableFriends().empty() && rulePasses(INVITE_FRIENDS_RULE, levelNo)) {
+        list.push_back(panel(OpenPanelEvent::INVITE_FRIENDS_PANEL));
+        return;
+    }
+    if (!friends.gameFriends().empty() && rulePasses(SEND_GIFTS_RULE, levelNo)) {
+        list.push_back(panel(OpenPanelEvent::INVITE_FRIENDS_PANEL,
+                             {{"gift", member(member(AUTO_POP, SEND_GIFTS_RULE.c_str()), "gift")}}));
+        return;
+    }
+    if (friends.areFriendsForLives() && maxCompletedLevel() >= 3 && rulePasses(SEND_LIVES_RULE, levelNo))
+        list.push_back(panel(OpenPanelEvent::SEND_LIVES_PANEL));
 }
 
 void AutoPopController::addDailyBonus(List& list) {
@@ -284,6 +322,17 @@ void AutoPopController::addShares(List& list, int32_t levelNo) {
             list.push_back(panel(OpenPanelEvent::SHARE_PANEL, input));
             break;
         }
+    }
+    if (levelNo != maxCompletedLevel())
+        return;
+    LangManager& texts = Context::langManager();
+    for (const auto& booster : Context::helpersModel().getJustUnlockedBoosters()) {
+        const std::string& name = booster->name();
+        Value input = sharePanelInput("unlockBooster", "helpers/" + name + "Large", "shareBoosterUnlocked");
+        input["subtitleParam"] = texts.getLang("helper_" + name);
+        input["footer"] = "helper_" + name + "_descr";
+        input["helperId"] = name;
+        list.push_back(panel(OpenPanelEvent::SHARE_PANEL, input));
     }
 }
 

@@ -101,8 +101,10 @@ private:
     // The list, in the order the offers are tried.
     static List buildList(int32_t levelNo, bool setStarted);
     static void addLevelEnd(List& list, bool setStarted);
-    static void addOffers(List& list, int32_t levelNo);
+    static void addOffers(List& list, int32_t levelNo, bool setStarted);
     static void addRateOrLike(List& list, int32_t levelNo);
+    static void addPassedFriend(List& list, int32_t levelNo);
+    static void addFriendsOffer(List& list, int32_t levelNo);
     static void addDailyBonus(List& list);
     static void addAfterLevel(List& list, int32_t levelNo, bool setStarted);
     static void addShares(List& list, int32_t levelNo);

@@ -24,7 +24,9 @@
 #include "single/events/TutorialEvent.h"
 #include "single/model/DailyBonusModel.h"
 #include "single/model/EndGameLoopModel.h"
+#include "single/model/FriendsModel.h"
 #include "single/model/GameModel.h"
+#include "single/model/HelpersModel.h"
 #include "single/model/LevelsModel.h"
 #include "single/view/bars/ButtonsBar.h"
 #include "tests/support/PlainPanel.h"
@@ -57,12 +59,27 @@ const std::vector<std::string> SENT_TYPES = {MapEvent::BUILD_HOUSE_PREPARE_EVENT
                                              P::LIKE_PANEL,
                                              P::DAILY_BONUS_PANEL,
                                              P::SHARE_PANEL,
-                                             P::CROSS_PROMOTION_PANEL};
+                                             P::CROSS_PROMOTION_PANEL,
+                                             P::PASSED_FRIEND_PANEL,
+                                             P::INVITE_FRIENDS_PANEL,
+                                             P::SEND_LIVES_PANEL};
 
 Value summary(int32_t level, const std::string& ending = "endSuccess") {
     return {{"levelNo", level},     {"xpPoints", 120},   {"score", 1200},    {"bestScore", 1200},
             {"overallScore", 5000}, {"stars", 2},        {"prize", 25},      {"ending", ending},
             {"isHighScore", true},  {"tasksDone", true}, {"scoreDone", true}};
+}
+
+// A friend as the server sends one, with a score on each level up to `furthest`.
+Value friendAt(const std::string& id, const std::string& name, int32_t furthest) {
+    Value numbers = Value::array(), scores = Value::array(), stars = Value::array();
+    for (int32_t level = 1; level <= furthest; ++level) {
+        numbers.push_back(level);
+        scores.push_back(500 + level);
+        stars.push_back(1);
+    }
+    return {{"userId", id},         {"username", name},     {"photoPath", "https://pics.test/" + id},
+            {"levelNums", numbers}, {"highScores", scores}, {"levelStars", stars}};
 }
 
 Value levelRow(int32_t number, const std::string& mode = "tasks") {
@@ -76,6 +93,7 @@ protected:
         SetupMap::FIRST_RUN = false;
         ButtonsBar::ENABLE_DAILY_BONUS = true;
         CallsMap::hasLiked = false;
+        HelpersModel::ENABLE_LIFE_GIFT = false;
         RandomSource::setDraw({});
         ModelFixture::TearDown();
     }
@@ -318,6 +336,131 @@ TEST_F(AutoPopControllerTest, OffersFollowTheLevelEndPanelInTheirOrderEachAfterT
                                 {"picture", "panels/unlockZone"},
                                 {"shareType", "shareZoneUnlocked"},
                                 {"zone", 2}}));
+}
+
+TEST_F(AutoPopControllerTest, AFriendJustPassedIsShownAndOneFriendsOfferFollows) {
+    startWith(5);
+    user().setToken("token-1");
+    HelpersModel::ENABLE_LIFE_GIFT = true;
+    FriendsModel& friends = Context::friendsModel();
+    friends.loadGameFriends(Value::array({friendAt("f2", "Bea", 4), friendAt("f1", "Ann", 5)}));
+    friends.loadInvitableFriends(Value::array({{{"userId", "i1"}, {"username", "Ivy"}}}));
+    struct Case {
+        const char* what;
+        Value autoPop;
+        bool invitable;
+        std::vector<std::string> after;
+        Value offerInput;
+    };
+    const Value everyTime = {{"showChance", 1}};
+    const std::vector<Case> cases = {
+        {"invitations first",
+         {{"inviteFriends", everyTime}, {"sendGifts", everyTime}, {"sendLives", everyTime}},
+         true,
+         {P::PASSED_FRIEND_PANEL, P::INVITE_FRIENDS_PANEL},
+         nullptr},
+        {"gifts when nobody is left to invite",
+         {{"inviteFriends", everyTime}, {"sendGifts", {{"showChance", 1}, {"gift", "life"}}}},
+         false,
+         {P::PASSED_FRIEND_PANEL, P::INVITE_FRIENDS_PANEL},
+         {{"gift", "life"}}},
+        {"lives last",
+         {{"sendLives", everyTime}},
+         true,
+         {P::PASSED_FRIEND_PANEL, P::SEND_LIVES_PANEL},
+         nullptr},
+        {"no rule, no offer", Value::object(), true, {P::PASSED_FRIEND_PANEL}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        friends.loadInvitableFriends(c.invitable ? Value::array({{{"userId", "i1"}, {"username", "Ivy"}}})
+                                                 : Value::array());
+        rules(c.autoPop);
+        backOnTheMap(summary(5));
+        std::vector<std::string> after;
+        for (const auto& type : AutoPopController::pendingTypes())
+            if (type != MapEvent::PLAY_RIG_COLLAPSE_EVENT && type != MapEvent::BUILD_HOUSE_EVENT)
+                after.push_back(type);
+        EXPECT_EQ(after, c.after);
+        closeOpenPanels();
+        clock.advance(500);
+        const Sent& passed = lastSent(P::PASSED_FRIEND_PANEL);
+        ASSERT_NE(passed.at, -1);
+        EXPECT_EQ(passed.data["initObj"], (Value{{"friendName", "Ann"},
+                                                 {"friendId", "f1"},
+                                                 {"level", 5},
+                                                 {"myPicturePath", user().photoPath()},
+                                                 {"opponentPicturePath", "https://pics.test/f1"}}));
+        closeOpenPanels();
+        clock.advance(500);
+        if (c.after.size() > 1) {
+            ASSERT_NE(lastSent(c.after[1]).at, -1);
+            EXPECT_EQ(lastSent(c.after[1]).data["initObj"], c.offerInput);
+        }
+        closeOpenPanels();
+        clock.advance(2000);
+    }
+}
+
+TEST_F(AutoPopControllerTest, FriendsOffersNeedTheSocialNetworkAndThePassedFriendAWonLevelAtLeastThree) {
+    startWith(5);
+    HelpersModel::ENABLE_LIFE_GIFT = true;
+    Context::friendsModel().loadGameFriends(
+        Value::array({friendAt("f1", "Ann", 5), friendAt("f2", "Bo", 2)}));
+    rules({{"sendLives", {{"showChance", 1}}}});
+    backOnTheMap(summary(5));
+    const std::deque<std::string> afterWin = AutoPopController::pendingTypes();
+    EXPECT_EQ(afterWin.front(), P::PASSED_FRIEND_PANEL);
+    EXPECT_EQ(std::count(afterWin.begin(), afterWin.end(), P::SEND_LIVES_PANEL), 0)
+        << "not connected to the social network";
+    closeOpenPanels();
+    clock.advance(3000);
+    closeOpenPanels();
+    for (int32_t level : {2, 4}) {
+        backOnTheMap(summary(level));
+        const std::deque<std::string> waiting = AutoPopController::pendingTypes();
+        EXPECT_EQ(std::count(waiting.begin(), waiting.end(), P::PASSED_FRIEND_PANEL), 0) << level;
+        closeOpenPanels();
+        clock.advance(3000);
+    }
+}
+
+TEST_F(AutoPopControllerTest, EveryBoosterUnlockedByTheWinIsOfferedForSharing) {
+    startWith(5);
+    Context::helpersModel().loadHelpers(Value::parse(R"([
+        ["booster1", "inGame", 900, "coins", false, 5, {}, null, 3],
+        ["life", "fixed", 300, "coins", true, 5, {}, null, 1],
+        ["timeBonus", "preLevel", 600, "coins", false, 5, {}, ["time"], 3],
+        ["booster2", "inGame", 1000, "coins", false, 7, {}, null, 3]
+    ])"));
+    Context::langManager().loadLangObject({{"helper_booster1", "Hammer"}, {"helper_timeBonus", "More time"}},
+                                          "en");
+    backOnTheMap(summary(5));
+    std::vector<std::string> shared;
+    for (const auto& type : AutoPopController::pendingTypes())
+        if (type == P::SHARE_PANEL)
+            shared.push_back(type);
+    ASSERT_EQ(shared.size(), 2u);
+    closeOpenPanels();
+    clock.advance(500);
+    EXPECT_EQ(lastSent(P::SHARE_PANEL).data["initObj"],
+              (Value{{"title", "panel_share_unlockBooster_title"},
+                     {"subtitle", "panel_share_unlockBooster_subtitle"},
+                     {"footer", "helper_booster1_descr"},
+                     {"picture", "helpers/booster1Large"},
+                     {"shareType", "shareBoosterUnlocked"},
+                     {"subtitleParam", "Hammer"},
+                     {"helperId", "booster1"}}));
+    clock.advance(500);
+    EXPECT_EQ(lastSent(P::SHARE_PANEL).data["initObj"]["helperId"], "timeBonus");
+
+    closeOpenPanels();
+    clock.advance(3000);
+    sent.clear();
+    backOnTheMap(summary(3));
+    closeOpenPanels();
+    clock.advance(3000);
+    EXPECT_EQ(lastSent(P::SHARE_PANEL).at, -1) << "level 3 is not the highest completed level";
 }
 
 TEST_F(AutoPopControllerTest, OnAFirstRunOnlyTheOffersThatAllowItShow) {
