@@ -127,6 +127,7 @@ std::shared_ptr<Panel> PopUpManager::createPanel(const PanelFactory& type, Panel
         return nullptr;
     }
     panel->initObj = std::move(options.initObj);
+    panel->initCallback = std::move(options.initCallback);
     panel->offsets = options.offsets;
     panel->centerOnScreen = options.centerOnScreen;
     panel->fitToScreen = options.fitToScreen;

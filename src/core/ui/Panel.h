@@ -54,6 +54,9 @@ public:
 
     // Set by the pop-up manager.
     platform::Value initObj;
+    // The function the opener handed with the input (a plain object carries
+    // none): what the panel calls back, as its own rules say.
+    std::function<void()> initCallback;
     bool lockBackground = false;
     bool centerOnScreen = false;
     bool fitToScreen = false;

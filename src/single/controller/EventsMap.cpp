@@ -160,6 +160,7 @@ void EventsMap::onAlert(OpenAlertEvent& event) {
                                                        PopUpManager::PANEL_SLIDE_BOTTOM_NO_ALPHA})
                              : PopUpManager::PANEL_SLIDE_BOTTOM;
     options.initObj = event.initObj();
+    options.initCallback = event.callback();
     options.offsets = offsetOf(event.offset());
     options.centerOnScreen = event.centerOnScreen();
     options.fitToScreen = event.fitToScreen();
@@ -174,6 +175,7 @@ void EventsMap::onPanel(OpenPanelEvent& event) {
         return;
     PanelOptions options;
     options.initObj = event.initObj();
+    options.initCallback = event.callback();
     options.offsets = offsetOf(event.offset());
     options.centerOnScreen = event.centerOnScreen();
     options.fitToScreen = event.fitToScreen();

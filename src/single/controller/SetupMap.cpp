@@ -37,6 +37,7 @@
 #include "platform/native/StoreRating.h"
 #include "single/Context.h"
 #include "single/controller/AssetsMap.h"
+#include "single/controller/AutoPopController.h"
 #include "single/controller/CallsMap.h"
 #include "single/controller/LoadController.h"
 #include "single/events/UserEvent.h"
@@ -367,6 +368,8 @@ void SetupMap::feedFromReply(const Value& reply) {
     if (IS_BUYER)
         Context::levelsModel().splitMoves();
     SHOW_NEW_PLAYER_SALE = ValueConvert::truthy(ObjectUtil::member(reply, "showNewPlayerSale"));
+    // The rules live as long as the run; an offline start leaves them as they were.
+    Context::bindSlot(AutoPopController::AUTO_POP, ObjectUtil::member(reply, "autoPop"));
     applySocialSwitches(ObjectUtil::member(reply, "config"));
     if (Context::isMobile() && !_dataLoaded)
         feedOnceOnMobile(reply);

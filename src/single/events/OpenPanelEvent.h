@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/events/GenericEvent.h"
@@ -47,6 +48,10 @@ public:
     bool centerOnScreen() const { return _centerOnScreen; }
     bool fitToScreen() const { return _fitToScreen; }
     bool lockBackground() const { return _lockBackground; }
+    // The `callback` of the panel's input: a plain object carries no
+    // function, so it travels beside it.
+    const std::function<void()>& callback() const { return _callback; }
+    void setCallback(std::function<void()> callback) { _callback = std::move(callback); }
 
 protected:
     const Fields& fieldTable() const override;
@@ -57,6 +62,7 @@ private:
     bool _centerOnScreen = true;
     bool _fitToScreen = true;
     bool _lockBackground = true;
+    std::function<void()> _callback;
 };
 
 }  // namespace dromly

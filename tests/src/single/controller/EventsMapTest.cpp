@@ -177,6 +177,24 @@ TEST_F(EventsMapTest, EveryIdOpensItsClassOnThePanelsLayerWithTheInputItWasSent)
     EXPECT_EQ(panelsLayer().numChildren(), 0) << "each panel went again";
 }
 
+TEST_F(EventsMapTest, TheFunctionSentBesideTheInputReachesThePanel) {
+    startOnPhone();
+    plain(A::SERVER_ERROR_ALERT);
+    plain(P::PURCHASE_PANEL);
+    std::vector<std::string> called;
+    OpenAlertEvent error(A::SERVER_ERROR_ALERT, {{"initObj", {{"type", "simpleError"}}}});
+    error.setCallback([&called] { called.push_back("retry"); });
+    OpenPanelEvent purchase(P::PURCHASE_PANEL, {{"initObj", {{"helper", "booster1"}, {"isSuccess", false}}}});
+    purchase.setCallback([&called] { called.push_back("bought"); });
+    for (platform::Event* event : std::vector<platform::Event*>{&error, &purchase}) {
+        auto shown = sent(*event);
+        ASSERT_NE(shown, nullptr);
+        ASSERT_TRUE(shown->initCallback);
+        shown->initCallback();
+    }
+    EXPECT_EQ(called, (std::vector<std::string>{"retry", "bought"}));
+}
+
 TEST_F(EventsMapTest, TheLivesPanelEndsSevenRightOfCentreWhateverOffsetItWasSent) {
     startOnPhone();
     plain(P::ADD_LIVES_PANEL);

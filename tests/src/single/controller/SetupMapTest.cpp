@@ -26,6 +26,7 @@
 #include "platform/display/Texture.h"
 #include "platform/native/SandboxStoreRating.h"
 #include "single/controller/AssetsMap.h"
+#include "single/controller/AutoPopController.h"
 #include "single/events/HelperEvent.h"
 #include "single/events/LifeEvent.h"
 #include "single/model/CrossPromotionModel.h"
@@ -301,6 +302,16 @@ TEST_F(SetupMapTest, TheOnlineFeedingLoadsTheModelsInOrderAndAnnouncesItLast) {
     EXPECT_TRUE(SetupMap::SHOW_NEW_PLAYER_SALE);
     EXPECT_EQ(FriendsModel::SELECT_ALL_FRIENDS_MODE, 1);
     EXPECT_TRUE(HelpersModel::ENABLE_LIFE_GIFT);
+}
+
+TEST_F(SetupMapTest, TheAutomaticPopUpRulesComeWithEveryOnlineFeedingAndStayOffline) {
+    const Value rules = {{"coinsPanel", {{"showChance", 0.5}}}};
+    feed(Value::object(), startUpReply({{"autoPop", rules}}));
+    EXPECT_EQ(AutoPopController::AUTO_POP, rules);
+    SetupMap::loadData(Value::object(), LoadController::LOCAL_CACHE);
+    EXPECT_EQ(AutoPopController::AUTO_POP, rules) << "an offline start leaves them as they were";
+    SetupMap::loadData(Value::object(), startUpReply());
+    EXPECT_TRUE(AutoPopController::AUTO_POP.is_null()) << "a reply without rules has none";
 }
 
 TEST_F(SetupMapTest, ABuyersLevelsLoseTheirShareOfMoves) {
