@@ -35,8 +35,19 @@ public:
     static const TimeList& levelLastAttempts() { return _levelLastAttempts; }
     static void setLevelLastAttempts(TimeList times) { _levelLastAttempts = std::move(times); }
 
+    // The charge a penguin gains per cube of its colour: 1 at every level's
+    // start unless the difficulty system raises it.
+    static double rigAnimalChargeValue() { return _rigAnimalChargeValue; }
+    static void setRigAnimalChargeValue(double value) { _rigAnimalChargeValue = value; }
+    // Whether the configuration lets the difficulty system set the charges.
+    static inline bool RIG_ANIMAL_CHARGES_ENABLED = false;
+    // The difficulty system sets the charges: on, allowed to, and raised
+    // above 1. The penguins then remember their counters before each pass.
+    static bool isRigAnimalChargesActive();
+
 private:
     static inline std::map<int32_t, double> _requiredMoves;
+    static inline double _rigAnimalChargeValue = 1;
     static inline bool _winIn4MovesFlag = false;
     static inline TimeList _levelLastAttempts;
 };

@@ -29,6 +29,10 @@ public:
     virtual const std::string& name() const = 0;
     // The picture, to be placed by the owner's view; none for a headless clip.
     virtual platform::DisplayObjectPtr display() const = 0;
+    // The size the clip is laid out by (its timeline's size at rest, however
+    // its frames move); 0 for a headless clip.
+    virtual float width() const = 0;
+    virtual float height() const = 0;
 
     virtual bool visible() const = 0;
     virtual void setVisible(bool visible) = 0;

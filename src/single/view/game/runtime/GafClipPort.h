@@ -24,6 +24,8 @@ public:
 
     const std::string& name() const override { return _clip->timelineId(); }
     platform::DisplayObjectPtr display() const override { return _clip; }
+    float width() const override { return _clip->timeline().width(); }
+    float height() const override { return _clip->timeline().height(); }
     bool visible() const override { return _clip->visible(); }
     void setVisible(bool visible) override { _clip->setVisible(visible); }
     void gotoAndStop(int frame) override;

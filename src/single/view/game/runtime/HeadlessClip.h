@@ -26,6 +26,8 @@ public:
 
     const std::string& name() const override { return _name; }
     platform::DisplayObjectPtr display() const override { return nullptr; }
+    float width() const override { return 0; }
+    float height() const override { return 0; }
     bool visible() const override { return _visible; }
     void setVisible(bool visible) override { _visible = visible; }
     void gotoAndStop(int frame) override;
