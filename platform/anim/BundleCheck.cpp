@@ -78,9 +78,14 @@ std::string BundleCheck::timelineProblem(const Value& timeline, const Value& tim
         std::string childId = child["id"];
         if (!ids.insert(childId).second)
             return "two children are named " + childId;
-        bool image = child.contains("texture"), nested = child.contains("timeline");
-        if (image == nested)
-            return "child " + childId + " needs either a texture or a timeline";
+        bool image = child.contains("texture"), nested = child.contains("timeline"),
+             text = child.contains("text");
+        if (int(image) + int(nested) + int(text) != 1)
+            return "child " + childId + " needs one of a texture, a timeline or a text";
+        if (text) {
+            if (auto found = textProblem(child["text"]); !found.empty())
+                return "child " + childId + ": " + found;
+        }
         if (image && !(child["texture"].is_string() && hasTexture(child["texture"]))) {
             return "child " + childId + " shows a missing texture";
         }
@@ -140,6 +145,34 @@ std::string BundleCheck::timelineProblem(const Value& timeline, const Value& tim
     return "";
 }
 
+std::string BundleCheck::textProblem(const Value& text) {
+    if (!text.is_object())
+        return "a text is an object";
+    for (const char* size : {"width", "height"}) {
+        auto it = text.find(size);
+        if (it == text.end() || !it->is_number() || !(it->get<double>() >= 0) ||
+            !std::isfinite(it->get<double>()))
+            return std::string("a text needs its ") + size;
+    }
+    if (auto font = text.find("font");
+        font != text.end() && !(font->is_string() && !font->get<std::string>().empty()))
+        return "a text's font is a name";
+    if (auto size = text.find("size"); size != text.end()) {
+        if (!size->is_number() || !(size->get<double>() > 0) || !std::isfinite(size->get<double>()))
+            return "a text's size must be above 0";
+    }
+    if (auto color = text.find("color"); color != text.end()) {
+        if (!color->is_number_integer() || color->get<long long>() < 0 || color->get<long long>() > 0xffffff)
+            return "a text's color is 0 to 0xffffff";
+    }
+    if (auto align = text.find("align"); align != text.end()) {
+        static const std::set<std::string> ALIGNS = {"left", "center", "right"};
+        if (!align->is_string() || !ALIGNS.contains(align->get<std::string>()))
+            return "a text's align is left, center or right";
+    }
+    return "";
+}
+
 std::string BundleCheck::stateProblem(const Value& state, const Value& children,
                                       const TextureLookup& hasTexture) {
     if (!state.is_object() || !state.contains("child") || !state["child"].is_string())
@@ -161,7 +194,7 @@ std::string BundleCheck::stateProblem(const Value& state, const Value& children,
     }
     if (auto texture = state.find("texture"); texture != state.end()) {
         if (!child->contains("texture"))
-            return id + ": a nested timeline shows no texture";
+            return id + ": only an image shows a texture";
         if (!texture->is_string() || !hasTexture(*texture))
             return id + ": a missing texture";
     }

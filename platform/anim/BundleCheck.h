@@ -30,6 +30,7 @@ private:
                                        const TextureLookup& hasTexture);
     static std::string stateProblem(const Value& state, const Value& children,
                                     const TextureLookup& hasTexture);
+    static std::string textProblem(const Value& text);
     static std::string nestingProblem(const Value& timelines);
 };
 

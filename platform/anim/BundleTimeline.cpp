@@ -10,6 +10,17 @@ float matrixNumber(const Value& n) {
     return static_cast<float>(std::clamp(n.get<double>(), -1e30, 1e30));
 }
 
+BundleTimeline::Text textOf(const Value& text) {
+    BundleTimeline::Text t;
+    t.width = text["width"].get<float>();
+    t.height = text["height"].get<float>();
+    t.font = text.value("font", std::string());
+    t.size = text.value("size", t.size);
+    t.color = text.value("color", t.color);
+    t.align = text.value("align", t.align);
+    return t;
+}
+
 }  // namespace
 
 BundleTimeline::BundleTimeline(std::string id, const Value& configuration, const TextureLookup& textures)
@@ -22,6 +33,8 @@ BundleTimeline::BundleTimeline(std::string id, const Value& configuration, const
         c.id = child["id"].get<std::string>();
         if (child.contains("texture"))
             c.texture = textures(child["texture"].get<std::string>());
+        else if (child.contains("text"))
+            c.text = textOf(child["text"]);
         else
             c.timeline = child["timeline"].get<std::string>();
         childIndex[c.id] = static_cast<int>(_children.size());

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,22 @@ class BundleTimeline {
 public:
     using TextureLookup = std::function<TexturePtr(const std::string&)>;
 
-    // An image (texture) or a nested timeline (by id).
+    // A text box the game writes into (a counter, a label), in the
+    // bundle's fonts.
+    struct Text {
+        float width = 0;
+        float height = 0;
+        std::string font;
+        float size = 12;
+        unsigned color = 0xffffff;
+        std::string align = "center";
+    };
+    // An image (texture), a nested timeline (by id) or a text box.
     struct Child {
         std::string id;
         TexturePtr texture;
         std::string timeline;
+        std::optional<Text> text;
     };
     struct State {
         int child = 0;

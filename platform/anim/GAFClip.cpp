@@ -6,6 +6,7 @@
 #include "platform/anim/Bundle.h"
 #include "platform/display/Image.h"
 #include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
 
 namespace platform {
 namespace {
@@ -16,6 +17,13 @@ constexpr double FRAME_SLACK = 1e-6;
 // Steps further than this at once are no different from this many.
 constexpr double MAX_STEP_FRAMES = 1e9;
 
+std::shared_ptr<TextField> textFieldOf(const BundleTimeline::Text& text) {
+    auto field = std::make_shared<TextField>(text.width, text.height, "", text.font, text.size, text.color);
+    field->setHAlign(text.align);
+    field->setVAlign(VAlign::CENTER);
+    return field;
+}
+
 }  // namespace
 
 GAFClip::GAFClip(const Bundle& bundle, std::shared_ptr<const BundleTimeline> timeline)
@@ -25,6 +33,8 @@ GAFClip::GAFClip(const Bundle& bundle, std::shared_ptr<const BundleTimeline> tim
         Part part;
         if (child.texture) {
             part.object = std::make_shared<Image>(child.texture);
+        } else if (child.text) {
+            part.object = textFieldOf(*child.text);
         } else if (auto nested = bundle.timeline(child.timeline)) {
             part.nested = std::make_shared<GAFClip>(bundle, nested);
             part.nested->setNested();
@@ -119,6 +129,14 @@ std::shared_ptr<GAFClip> GAFClip::nestedClip(const std::string& childId) const {
     for (const Part& part : _parts) {
         if (part.nested && part.object->name() == childId)
             return part.nested;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<TextField> GAFClip::textField(const std::string& childId) const {
+    for (const Part& part : _parts) {
+        if (part.object->name() == childId)
+            return std::dynamic_pointer_cast<TextField>(part.object);
     }
     return nullptr;
 }

@@ -11,6 +11,7 @@
 namespace platform {
 
 class Bundle;
+class TextField;
 
 // The playable clip of one bundle timeline. Its children (images and
 // nested clips, named by their ids) take each frame's states; nested clips
@@ -73,6 +74,9 @@ public:
     TexturePtr customRegion(const std::string& name) const { return _timeline->region(name); }
     // A nested clip by child id; none when the child is an image or unknown.
     std::shared_ptr<GAFClip> nestedClip(const std::string& childId) const;
+    // A text box by child id; none when the child is not one. The text stays
+    // what the game wrote into it, whatever frame is shown.
+    std::shared_ptr<TextField> textField(const std::string& childId) const;
 
     void advanceTime(double seconds) override;
     void dispose() override;

@@ -4,6 +4,7 @@
 #include "platform/anim/BundleConverter.h"
 #include "platform/anim/GAFClip.h"
 #include "platform/display/Image.h"
+#include "platform/display/TextField.h"
 
 namespace {
 
@@ -263,6 +264,41 @@ TEST_F(GAFClipTest, DisposedClipsStop) {
     advance(3);
     EXPECT_EQ(clip->currentFrame(), 1);
     EXPECT_EQ(world.stage->juggler().size(), 0);
+}
+
+TEST(GAFClipText, ATextChildIsABoxTheGameWritesInto) {
+    Value configuration = testbundle::walkerConfiguration();
+    Value& walker = configuration["timelines"]["walker"];
+    walker["children"].push_back(
+        {{"id", "count"},
+         {"text",
+          {{"width", 40}, {"height", 20}, {"font", "font_bold"}, {"size", 18}, {"color", 0xffcc00}}}});
+    // Shown in the first five frames, 5 px further right each frame.
+    for (int f = 0; f < 5; ++f)
+        walker["frames"][f].push_back({{"child", "count"}, {"matrix", {1, 0, 0, 1, 5 * f, 30}}});
+    BundlePtr bundle = convert(testbundle::walkerZip(configuration));
+    ASSERT_TRUE(bundle);
+    GAFClipPtr clip = bundle->createClip("walker");
+    std::shared_ptr<TextField> count = clip->textField("count");
+    ASSERT_TRUE(count);
+    EXPECT_FLOAT_EQ(count->boxWidth(), 40);
+    EXPECT_FLOAT_EQ(count->boxHeight(), 20);
+    EXPECT_EQ(count->fontName(), "font_bold");
+    EXPECT_FLOAT_EQ(count->fontSize(), 18);
+    EXPECT_EQ(count->color(), 0xffcc00u);
+    EXPECT_EQ(count->hAlign(), "center") << "centred unless told otherwise";
+    EXPECT_EQ(count->text(), "");
+
+    count->setText("7");
+    clip->gotoAndStop(3);
+    EXPECT_EQ(count->text(), "7") << "frames move the box, never its text";
+    EXPECT_TRUE(count->visible());
+    EXPECT_FLOAT_EQ(count->x(), 15);
+    clip->gotoAndStop(6);
+    EXPECT_FALSE(count->visible());
+    EXPECT_EQ(clip->textField("box"), nullptr) << "an image is no text box";
+    EXPECT_EQ(clip->textField("eyes"), nullptr);
+    EXPECT_EQ(clip->textField("none"), nullptr);
 }
 
 TEST(GAFClipPenguin, ThrowTakesItsFortyEightFramesAtSixtyAFrameASecond) {
