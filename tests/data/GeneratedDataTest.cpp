@@ -7,6 +7,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "platform/anim/BundleCheck.h"
 #include "platform/audio/NullMixer.h"
@@ -97,11 +98,15 @@ public:
         zip_fclose(file);
         return bytes;
     }
-    // The bundle's description, checked against its atlas.
-    platform::Value checkedBundle(const std::string& atlas) const {
+    // The bundle's description, checked against its atlases.
+    platform::Value checkedBundle(const std::vector<std::string>& atlases) const {
         auto bundle = platform::Value::parse(entry("bundle.json"));
-        auto regions = regionsOf(entry(atlas + ".xml"));
-        EXPECT_FALSE(entry(atlas + ".png").empty());
+        std::map<std::string, platform::TextureAtlas::Region> regions;
+        for (const std::string& atlas : atlases) {
+            regions.merge(regionsOf(entry(atlas + ".xml")));
+            EXPECT_FALSE(entry(atlas + ".png").empty()) << atlas;
+        }
+        EXPECT_EQ(bundle["atlases"], platform::Value(atlases));
         EXPECT_EQ(
             platform::BundleCheck::problem(bundle, [&](const std::string& t) { return regions.contains(t); }),
             "");
@@ -122,7 +127,7 @@ std::set<std::string> sequenceIds(const platform::Value& timeline) {
 TEST(GeneratedData, PenguinBundleIsSoundAndPlaysIdleAndThrow) {
     BundleZip zip(OUT + "anim/penguin.zip");
     ASSERT_TRUE(zip.opened());
-    auto bundle = zip.checkedBundle("penguin");
+    auto bundle = zip.checkedBundle({"penguin"});
     const auto& penguin = bundle["timelines"]["penguin"];
     EXPECT_EQ(bundle["frameRate"], 60);
     EXPECT_EQ(penguin["labels"]["idle"], 0);
@@ -137,7 +142,7 @@ TEST(GeneratedData, PenguinBundleIsSoundAndPlaysIdleAndThrow) {
 TEST(GeneratedData, BoardBundleHoldsTheBombsTheirMarkersAndTheHighlight) {
     BundleZip zip(OUT + "anim/game_objects1.zip");
     ASSERT_TRUE(zip.opened());
-    auto bundle = zip.checkedBundle("board");
+    auto bundle = zip.checkedBundle({"board", "effects"});
     EXPECT_EQ(bundle["frameRate"], 24);
     const auto& timelines = bundle["timelines"];
     for (const char* bomb :
@@ -160,7 +165,7 @@ TEST(GeneratedData, BoardBundleHoldsTheBombsTheirMarkersAndTheHighlight) {
 TEST(GeneratedData, BoardBundleHoldsTheCubesJewelCubesJellyAndTheJewel) {
     BundleZip zip(OUT + "anim/game_objects1.zip");
     ASSERT_TRUE(zip.opened());
-    auto bundle = zip.checkedBundle("board");
+    auto bundle = zip.checkedBundle({"board", "effects"});
     const auto& timelines = bundle["timelines"];
     struct Clip {
         std::string name;
@@ -185,6 +190,78 @@ TEST(GeneratedData, BoardBundleHoldsTheCubesJewelCubesJellyAndTheJewel) {
     for (const char* icon : {"icons/icon001", "icons/icon002", "icons/icon003", "icons/icon004",
                              "icons/icon005", "icons/icon008", "icons/icon300"})
         EXPECT_TRUE(regions.contains(icon)) << icon;
+
+const std::vector<std::string> COLOR_WORDS = {"red", "yellow", "green", "blue", "purple"};
+
+// The board's effects: a soul and nine pieces of debris per colour (the
+// first four big, the others small), the collect sparkle, the combination
+// rings and the colour bomb's rays and bullet.
+TEST(GeneratedData, BoardBundleHoldsTheEffects) {
+    BundleZip zip(OUT + "anim/game_objects1.zip");
+    ASSERT_TRUE(zip.opened());
+    const auto timelines = zip.checkedBundle({"board", "effects"})["timelines"];
+    for (const std::string& color : COLOR_WORDS) {
+        EXPECT_TRUE(timelines.contains("dy_soul_" + color)) << color;
+        for (int piece = 1; piece <= 9; ++piece) {
+            const std::string name = "dy_debris_" + color + std::to_string(piece);
+            ASSERT_TRUE(timelines.contains(name)) << name;
+            if (piece > 4) {
+                EXPECT_LT(timelines[name]["width"], timelines["dy_debris_" + color + "1"]["width"]) << name;
+            }
+        }
+    }
+    for (const char* effect :
+         {"dy_collect_effect", "dy_combo_circle_effect", "dy_combo_shock_wave_effect", "dy_color_bomb_ray"})
+        EXPECT_TRUE(timelines.contains(effect)) << effect;
+    ASSERT_TRUE(timelines.contains("dy_color_bomb_bullet"));
+    EXPECT_EQ(sequenceIds(timelines["dy_color_bomb_bullet"]), (std::set<std::string>{"fly", "transform"}));
+}
+
+// The penguins at the sizes the podium lays them out by, each with every
+// mood; their charge displays (21 frames from empty to full, with the count
+// in a text box), the podium and the locked places.
+TEST(GeneratedData, CharactersBundleHoldsThePenguinsAndTheirPodium) {
+    BundleZip zip(OUT + "anim/game_characters.zip");
+    ASSERT_TRUE(zip.opened());
+    const auto bundle = zip.checkedBundle({"penguin", "characters"});
+    EXPECT_EQ(bundle["frameRate"], 24);
+    const auto& timelines = bundle["timelines"];
+    struct Penguin {
+        const char* clip;
+        int width;
+        int height;
+    };
+    for (const Penguin& penguin :
+         {Penguin{"dy_red_penguin", 125, 150}, Penguin{"dy_yellow_penguin", 100, 154},
+          Penguin{"dy_green_penguin", 105, 158}, Penguin{"dy_blue_penguin", 123, 164},
+          Penguin{"dy_violet_penguin", 112, 137}}) {
+        ASSERT_TRUE(timelines.contains(penguin.clip)) << penguin.clip;
+        const auto& timeline = timelines[penguin.clip];
+        EXPECT_EQ(timeline["width"], penguin.width) << penguin.clip;
+        EXPECT_EQ(timeline["height"], penguin.height) << penguin.clip;
+        EXPECT_EQ(sequenceIds(timeline),
+                  (std::set<std::string>{"breath", "sleeping", "wait", "wait_end", "takes", "happy"}))
+            << penguin.clip;
+    }
+    for (const std::string& color : COLOR_WORDS) {
+        const std::string display = "dy_soul_progress_" + color;
+        ASSERT_TRUE(timelines.contains(display)) << display;
+        EXPECT_EQ(timelines[display]["frames"].size(), 21u) << display;
+        bool label = false;
+        for (const auto& child : timelines[display]["children"])
+            label = label || (child["id"] == "label" && child.contains("text"));
+        EXPECT_TRUE(label) << display << " has a text box named label";
+        EXPECT_TRUE(timelines.contains("dy_" + color + "_plaque")) << color;
+    }
+    EXPECT_TRUE(timelines.contains("dy_podium"));
+}
+
+TEST(GeneratedData, CommonBundleHoldsTheReshuffleBag) {
+    BundleZip zip(OUT + "anim/game_common1.zip");
+    ASSERT_TRUE(zip.opened());
+    const auto bundle = zip.checkedBundle({"boosters", "effects"});
+    EXPECT_EQ(bundle["frameRate"], 24);
+    EXPECT_TRUE(bundle["timelines"].contains("dy_reshuffle_bag"));
 }
 
 TEST(GeneratedData, SoundPackageHoldsTheEffectsAndMusicLoops) {
@@ -193,7 +270,8 @@ TEST(GeneratedData, SoundPackageHoldsTheEffectsAndMusicLoops) {
     ASSERT_FALSE(package.failed()) << package.error();
     platform::NullMixer mixer;
     for (const char* name : {"buttonSound", "match", "bombExplode_red", "slotSpin", "colorbombActivate",
-                             "openPanel", "closePanel"}) {
+                             "openPanel", "closePanel", "bombThrow_red", "bombThrow_yellow",
+                             "bombThrow_green", "bombThrow_blue", "bombThrow_purple"}) {
         ASSERT_TRUE(package.defines(name)) << name;
         auto sound = package.makeSound(name, mixer);
         EXPECT_GT(sound->length(), 20) << name;
