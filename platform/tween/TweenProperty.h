@@ -4,6 +4,7 @@
 #include <concepts>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -64,6 +65,13 @@ struct TweenProperty {
                 [&number](double v) { number = convert<Number>(v); },
                 value,
                 {}};
+    }
+
+    // A number held by the tween and whoever else shares it, known by name:
+    // with no easing, a number taken from 0 to 1 is the tween's progress.
+    static TweenProperty shared(std::string name, const std::shared_ptr<double>& number, double value) {
+        return {
+            std::move(name), [number] { return *number; }, [number](double v) { *number = v; }, value, {}};
     }
 
     template <class Number>

@@ -202,13 +202,6 @@ std::function<void()> turnAlongPath(DisplayObject& picture) {
     };
 }
 
-// A number the tween drives from 0 to 1 beside the picture's properties:
-// with no easing it is the step's progress.
-TweenProperty progressOf(const std::shared_ptr<double>& progress) {
-    return {
-        "progress", [progress] { return *progress; }, [progress](double value) { *progress = value; }, 1, {}};
-}
-
 double pictureDraw() {
     return BoardRuntime::pictureNumber(0, 1);
 }
@@ -720,7 +713,7 @@ void GameBoardEffects::flyCollected(const std::shared_ptr<AbstractGameObject>& o
     flight.push_back(DisplayProperty::scaleX(*node, COLLECT_END_SCALE));
     flight.push_back(DisplayProperty::scaleY(*node, COLLECT_END_SCALE));
     auto progress = std::make_shared<double>(0);
-    flight.push_back(progressOf(progress));
+    flight.push_back(TweenProperty::shared("progress", progress, 1));
     TweenVars flightVars = linear();
     flightVars.onUpdate = [node, progress] {
         if (*progress > FADE_FROM_PROGRESS)

@@ -7,6 +7,10 @@
 #include "platform/signal/Lifetime.h"
 #include "platform/signal/Signal.h"
 
+namespace platform {
+class TextField;
+}
+
 namespace dromly {
 
 // How a board object plays an animation clip: the same calls whether the
@@ -33,6 +37,9 @@ public:
     // its frames move); 0 for a headless clip.
     virtual float width() const = 0;
     virtual float height() const = 0;
+    // A text box of the clip by its child's name (a counter); none when the
+    // clip has no such box, and always none for a headless clip.
+    virtual std::shared_ptr<platform::TextField> textField(const std::string& child) const = 0;
 
     virtual bool visible() const = 0;
     virtual void setVisible(bool visible) = 0;

@@ -26,6 +26,9 @@ public:
     platform::DisplayObjectPtr display() const override { return _clip; }
     float width() const override { return _clip->timeline().width(); }
     float height() const override { return _clip->timeline().height(); }
+    std::shared_ptr<platform::TextField> textField(const std::string& child) const override {
+        return _clip->textField(child);
+    }
     bool visible() const override { return _clip->visible(); }
     void setVisible(bool visible) override { _clip->setVisible(visible); }
     void gotoAndStop(int frame) override;

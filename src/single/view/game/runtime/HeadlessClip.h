@@ -28,6 +28,7 @@ public:
     platform::DisplayObjectPtr display() const override { return nullptr; }
     float width() const override { return 0; }
     float height() const override { return 0; }
+    std::shared_ptr<platform::TextField> textField(const std::string&) const override { return nullptr; }
     bool visible() const override { return _visible; }
     void setVisible(bool visible) override { _visible = visible; }
     void gotoAndStop(int frame) override;

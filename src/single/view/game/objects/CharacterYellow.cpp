@@ -1,0 +1,11 @@
+#include "single/view/game/objects/CharacterYellow.h"
+
+#include "single/view/game/data/GameConsts.h"
+
+namespace dromly {
+
+CharacterYellow::CharacterYellow()
+    : AbstractCharacter({GameObjectId::OBJECT_CHARACTER_YELLOW, GameConsts::OBJECT_COLOR_YELLOW,
+                         "dy_yellow_penguin", 100, 154, platform::Point(1, -2), 4}) {}
+
+}  // namespace dromly
