@@ -190,6 +190,7 @@ TEST(GeneratedData, BoardBundleHoldsTheCubesJewelCubesJellyAndTheJewel) {
     for (const char* icon : {"icons/icon001", "icons/icon002", "icons/icon003", "icons/icon004",
                              "icons/icon005", "icons/icon008", "icons/icon300"})
         EXPECT_TRUE(regions.contains(icon)) << icon;
+}
 
 const std::vector<std::string> COLOR_WORDS = {"red", "yellow", "green", "blue", "purple"};
 

@@ -2,6 +2,7 @@
 
 #include "single/view/game/manager/CharacterManager.h"
 #include "single/view/game/manager/DirtyManager.h"
+#include "single/view/game/manager/RigSystemManager.h"
 #include "single/view/game/manager/TaskItemManager.h"
 #include "single/view/game/objects/BombColorBomb.h"
 #include "single/view/game/runtime/BoardRuntime.h"
@@ -55,6 +56,8 @@ TaskItemManager* GameController::getTaskItemManager() {
 void GameController::resetClassState() {
     DirtyManager::setCounter(0);
     BombColorBomb::resetArmedColorBomb();
+    // Every level starts at one charge a cube.
+    RigSystemManager::setRigAnimalChargeValue(1);
 }
 
 }  // namespace dromly

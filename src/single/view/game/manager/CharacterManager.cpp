@@ -71,11 +71,6 @@ void replaceFirst(std::string& text, const std::string& what, const std::string&
         text.replace(at, what.size(), with);
 }
 
-platform::DisplayObjectContainerPtr containerOf(platform::DisplayObject* layer) {
-    return layer ? std::static_pointer_cast<platform::DisplayObjectContainer>(layer->sharedFromThis())
-                 : nullptr;
-}
-
 }  // namespace
 
 const std::array<CharacterManager::Slot, 5>& CharacterManager::slots() {

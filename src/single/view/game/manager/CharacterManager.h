@@ -118,6 +118,9 @@ public:
     void dispose();
 
 private:
+    // Tests stand penguins of their choosing on the podium.
+    friend class CharacterManagerTestAccess;
+
     bool makesBomb(const ObjectColorCounter& counter) const;
     void makeBomb(ObjectColorCounter& counter, const platform::Point& cell, int32_t color,
                   const CharacterPtr& character);

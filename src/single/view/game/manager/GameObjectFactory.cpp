@@ -24,6 +24,11 @@
 #include "single/view/game/objects/BombColumnBomb.h"
 #include "single/view/game/objects/BombCrossBomb.h"
 #include "single/view/game/objects/BombRowBomb.h"
+#include "single/view/game/objects/CharacterBlue.h"
+#include "single/view/game/objects/CharacterGreen.h"
+#include "single/view/game/objects/CharacterPurple.h"
+#include "single/view/game/objects/CharacterRed.h"
+#include "single/view/game/objects/CharacterYellow.h"
 #include "single/view/game/objects/MarkPenguin.h"
 
 namespace dromly {
@@ -68,6 +73,11 @@ GameObjectFactory::Table GameObjectFactory::defaultTable() {
         {Id::OBJECT_BOMB_AREA_BOMB, {make<BombAreaBomb>}},
         {Id::OBJECT_BOMB_COLOR_BOMB, {make<BombColorBomb>}},
         {Id::OBJECT_MARK_CRAB, {make<MarkPenguin>}},
+        {Id::OBJECT_CHARACTER_RED, {make<CharacterRed>}},
+        {Id::OBJECT_CHARACTER_YELLOW, {make<CharacterYellow>}},
+        {Id::OBJECT_CHARACTER_GREEN, {make<CharacterGreen>}},
+        {Id::OBJECT_CHARACTER_BLUE, {make<CharacterBlue>}},
+        {Id::OBJECT_CHARACTER_PURPLE, {make<CharacterPurple>}},
     };
 }
 

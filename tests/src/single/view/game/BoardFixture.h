@@ -25,6 +25,7 @@ namespace dromly::testing {
 class BoardFixture : public ShellFixture {
 protected:
     static inline const std::string BOARD_BUNDLE = "game_objects1";
+    static inline const std::string CHARACTERS_BUNDLE = "game_characters";
 
     void SetUp() override {
         ShellFixture::SetUp();
@@ -43,20 +44,25 @@ protected:
         RigSystemManager::RIG_SYSTEM_ENABLED = false;
         RigSystemManager::DEBUG_RIG_SYSTEM = false;
         RigSystemManager::setRequiredMoves({});
+        RigSystemManager::RIG_ANIMAL_CHARGES_ENABLED = false;
+        RigSystemManager::setRigAnimalChargeValue(1);
         AssetsManager::PACKAGE_PATH = ".";
         ShellFixture::TearDown();
     }
 
-    // Board objects draw themselves and play the packaged bundle's clips.
+    // Board objects and penguins draw themselves and play the packaged
+    // bundles' clips.
     void withView(bool loadBundle = true) {
         BoardRuntime::HAS_VIEW = true;
         if (!loadBundle)
             return;
         bool loaded = false;
-        Context::assetsManager().loadAssets({"/anim/" + BOARD_BUNDLE + ".zip"}, [&] { loaded = true; });
-        for (int i = 0; i < 120 && !loaded; ++i)
+        Context::assetsManager().loadAssets(
+            {"/anim/" + BOARD_BUNDLE + ".zip", "/anim/" + CHARACTERS_BUNDLE + ".zip"}, [&] { loaded = true; });
+        for (int i = 0; i < 240 && !loaded; ++i)
             frames(1);
-        ASSERT_TRUE(loaded && Context::assetsManager().hasGAFBundle(BOARD_BUNDLE));
+        ASSERT_TRUE(loaded && Context::assetsManager().hasGAFBundle(BOARD_BUNDLE) &&
+                    Context::assetsManager().hasGAFBundle(CHARACTERS_BUNDLE));
         console.clear();
     }
 

@@ -21,10 +21,10 @@
 
 namespace dromly {
 
-// Penguins of the tests on the podium, before the podium builds its own.
+// Penguins of the tests' choosing on the podium, in place of the podium's own.
 class CharacterManagerTestAccess {
 public:
-    static void standOnPodium(CharacterManager& manager, GameObjectPtr character) {
+    static void standOnPodium(CharacterManager& manager, CharacterPtr character) {
         manager._characters.push_back(std::move(character));
     }
 };
@@ -88,15 +88,6 @@ public:
         _objectType = GameObjectId::OBJECT_TASKITEM_BODY_PART;
         setIsFixed(true);
         declare({Capability::ITaskItem, Capability::IBodyPartObject, Capability::IOnExplodeObject});
-    }
-};
-
-// A penguin of one colour standing on the podium.
-class TestPenguin : public AbstractGameObject {
-public:
-    explicit TestPenguin(int32_t color) {
-        _objectType = GameConsts::CHARACTERS[0];
-        _objectColor = color;
     }
 };
 
@@ -169,8 +160,17 @@ protected:
     GameFieldView& registry() { return *GameController::getGameFieldView(); }
     CharacterManager& characters() { return *GameController::getCharacterManager(); }
 
+    // The penguin of a colour, as the podium makes it (with no layer).
+    static CharacterPtr penguinOf(int32_t color) {
+        for (size_t i = 0; i < GameConsts::CHARACTERS_COLOR.size(); ++i) {
+            if (GameConsts::CHARACTERS_COLOR[i] == color)
+                return std::dynamic_pointer_cast<AbstractCharacter>(
+                    GameObjectFactory::createObject({GameConsts::CHARACTERS[i], nullptr}));
+        }
+        return nullptr;
+    }
     void standPenguin(int32_t color) {
-        CharacterManagerTestAccess::standOnPodium(characters(), std::make_shared<TestPenguin>(color));
+        CharacterManagerTestAccess::standOnPodium(characters(), penguinOf(color));
     }
 
     static int32_t typeAt(int32_t column, int32_t row) {

@@ -9,6 +9,7 @@
 
 #include "core/utils/RandomSource.h"
 #include "single/view/game/manager/RateManager.h"
+#include "single/view/game/objects/AbstractCharacter.h"
 #include "single/view/game/objects/BlockPurple.h"
 #include "single/view/game/objects/BlockRandom.h"
 #include "single/view/game/objects/BombRowBomb.h"
@@ -51,8 +52,9 @@ TEST_F(GameObjectFactoryTest, ARecordsTypeIsReadAsAWholeNumberAndStoredBack) {
 TEST_F(GameObjectFactoryTest, TheTableBuildsTheKindsOfThisRoundAndNothingElse) {
     startBoard({1, 2, 3, 4, 5});
     // With the obstacle and body kinds the tests add.
-    const std::set<int32_t> built = {1,  2,   3,   4,   5,   6,   8,   9,   11,  12,  13,  14, 15,
-                                     16, 100, 101, 102, 103, 104, 300, 401, 403, 405, 408, 431};
+    const std::set<int32_t> built = {1,   2,   3,   4,   5,   6,    8,    9,    11,   12,
+                                     13,  14,  15,  16,  100, 101,  102,  103,  104,  300,
+                                     401, 403, 405, 408, 431, 1001, 1002, 1003, 1004, 1005};
     for (int32_t type : GameObjectId::getGameObjectIDs()) {
         GameObjectPtr object = GameObjectFactory::createObject({type, nullptr});
         EXPECT_EQ(object != nullptr, built.contains(type)) << type;
@@ -62,6 +64,17 @@ TEST_F(GameObjectFactoryTest, TheTableBuildsTheKindsOfThisRoundAndNothingElse) {
         EXPECT_EQ(GameObjectFactory::createObject({type, nullptr}), nullptr) << type;
     EXPECT_TRUE(dynamic_cast<BombRowBomb*>(GameObjectFactory::createObject({100, nullptr}).get()));
     EXPECT_TRUE(dynamic_cast<MarkPenguin*>(GameObjectFactory::createObject({300, nullptr}).get()));
+    struct Penguin {
+        int32_t type;
+        int32_t color;
+    };
+    for (const Penguin& penguin :
+         {Penguin{1001, 1}, Penguin{1002, 2}, Penguin{1003, 3}, Penguin{1004, 4}, Penguin{1005, 5}}) {
+        GameObjectPtr made = GameObjectFactory::createObject({penguin.type, nullptr});
+        ASSERT_TRUE(dynamic_cast<AbstractCharacter*>(made.get())) << penguin.type;
+        EXPECT_EQ(made->objectType(), penguin.type);
+        EXPECT_EQ(made->objectColor(), penguin.color) << penguin.type;
+    }
 }
 
 TEST_F(GameObjectFactoryTest, JewelCubesAreThePlainCubeOfTheirColourCarryingTheJewel) {

@@ -162,8 +162,7 @@ TEST_F(CubesTest, AHighlightIsIgnoredWhereTappingWouldChargeNoVisiblePenguin) {
 TEST_F(CubesTest, APenguinHiddenOnThePodiumLightsNothing) {
     withView();
     startLevel({"1"});
-    auto penguin = std::make_shared<TestPenguin>(1);
-    penguin->init({});
+    CharacterPtr penguin = penguinOf(1);
     penguin->displayObject()->setVisible(false);
     CharacterManagerTestAccess::standOnPodium(characters(), penguin);
     GameObjectPtr cube = GameFieldView::getObjectFromCell(0, 0);
