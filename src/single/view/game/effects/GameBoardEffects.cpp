@@ -12,9 +12,12 @@
 #include "platform/tween/Timeline.h"
 #include "platform/tween/Tweener.h"
 #include "single/Context.h"
+#include "single/view/game/controllers/GameController.h"
 #include "single/view/game/data/GameConsts.h"
+#include "single/view/game/manager/CharacterManager.h"
 #include "single/view/game/objects/AbstractGameObject.h"
 #include "single/view/game/runtime/BoardRuntime.h"
+#include "single/view/game/views/GameFieldView.h"
 #include "single/view/screens/GameScreen.h"
 
 namespace dromly {
@@ -346,6 +349,21 @@ void GameBoardEffects::playMysteryCrateCollectSparkle(double x, double y, Layer 
     effect->removeAtEnd();
 }
 
+void GameBoardEffects::playBossIceBreakingAnimation(double x, double y) {
+    GameFieldView* board = GameController::getGameFieldView();
+    const platform::DisplayObjectContainerPtr& objects = board ? board->objectsLayer() : nullptr;
+    if (!objects)
+        return;
+    auto effect = Effect::place(BOSS_ICE, OBJECTS_BUNDLE, objects.get(), x, y);
+    if (!effect)
+        return;
+    // Below every object of the board.
+    objects->addChildAt(effect->clipPtr()->display(), 0);
+    effect->clip().gotoAndPlay(1);
+    effect->hold(BOSS_ICE_HOLD);
+    effect->removeAtEnd();
+}
+
 void GameBoardEffects::playBoosterHammer(double x, double y, Layer layer, double time, double delay) {
     auto effect = Effect::place(HAMMER, COMMON_BUNDLE, layer, x, y);
     if (!effect)
@@ -509,6 +527,18 @@ void GameBoardEffects::playCrossBombTraceAnimation(const std::string& clip, doub
 }
 
 // --- Effects with their own course -----------------------------------------------------------
+
+void GameBoardEffects::moveSoulAndDispose(int32_t color, const Point& start) {
+    const CharacterManager* characters = GameController::getCharacterManager();
+    if (GameConsts::DEBUG_SOULS_OFF || !characters || !GameScreen::gameDebrisLayer)
+        return;
+    // None for a penguin the player has not met yet.
+    CharacterPtr character = characters->getCharacterByColor(color);
+    if (!character)
+        return;
+    moveAndDisposeBezier(SOUL_PREFIX + GameConsts::colorWord(color), start, character->positionForSoul(),
+                         GameScreen::gameDebrisLayer.get());
+}
 
 void GameBoardEffects::moveAndDisposeBezier(const std::string& clip, const Point& start, const Point& end,
                                             Layer layer) {

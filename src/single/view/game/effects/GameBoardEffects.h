@@ -31,6 +31,7 @@ public:
     void playBombGrowEffect(const std::string& clip, double x, double y, double startScale, double finalScale,
                             double time, double endHold) override;
     void playMysteryCrateCollectSparkle(double x, double y, Layer layer) override;
+    void playBossIceBreakingAnimation(double x, double y) override;
     void playBoosterHammer(double x, double y, Layer layer, double time, double delay) override;
     void playJewelOilBreakingAnimation(double x, double y, Layer layer, double time, double delay) override;
     void playTimeBombExplodeAnimation(double x, double y, Layer layer, double time, double delay) override;
@@ -59,6 +60,7 @@ public:
     void playCrossBombTraceAnimation(const std::string& clip, double x, double y, Layer layer, double time,
                                      double scaleX, double scaleY, double rotation) override;
 
+    void moveSoulAndDispose(int32_t color, const platform::Point& start) override;
     void moveAndDisposeBezier(const std::string& clip, const platform::Point& start,
                               const platform::Point& end, Layer layer) override;
     void throwDebris(int32_t color, const platform::Point& position, bool big) override;
