@@ -167,6 +167,19 @@ void CharacterManager::createCharacters() {
     updateCharacters();
 }
 
+// Standing on the podium in its slot. A shrunk figure moves right by half its
+// scaled width and down by the height it lost, so its feet stay on the podium.
+platform::Point CharacterManager::standingPlace(int32_t slotX, double podiumY, double width, double height) {
+    const double scale = CHARACTER_SCALE_FACTOR;
+    double x = slotX;
+    double y = podiumY + STAND_DEPTH - height;
+    if (scale < 1) {
+        x += width * scale / 2;
+        y += height * (1 - scale);
+    }
+    return platform::Point(static_cast<float>(x), static_cast<float>(y));
+}
+
 void CharacterManager::placeCharacter(const Slot& slot, int32_t slotX, double podiumY) {
     AbstractGameObject::ObjectData record;
     record.objectType = slot.characterType;
@@ -176,16 +189,11 @@ void CharacterManager::placeCharacter(const Slot& slot, int32_t slotX, double po
         LogUtil::log("CharacterManager", "no character of type", slot.characterType);
         return;
     }
-    const double scale = CHARACTER_SCALE_FACTOR;
-    double x = slotX;
-    double y = podiumY + STAND_DEPTH - character->characterFixedHeight();
-    if (scale < 1) {
-        x += character->characterFixedWidth() * scale / 2;
-        y += character->characterFixedHeight() * (1 - scale);
-    }
-    character->setPosition(x, y);
+    const platform::Point place =
+        standingPlace(slotX, podiumY, character->characterFixedWidth(), character->characterFixedHeight());
+    character->setPosition(place.x, place.y);
     if (platform::Sprite* node = character->displayObject()) {
-        node->setScale(static_cast<float>(scale));
+        node->setScale(static_cast<float>(std::min(CHARACTER_SCALE_FACTOR, 1.0)));
         // Its text says what the penguin still needs; the count sets it.
         Context::popUpManager().assignToolTip(
             std::string(), node->sharedFromThis(), ToolTipPlacement{.offset = CHARACTER_TOOLTIP_OFFSET},
@@ -200,16 +208,10 @@ void CharacterManager::placePlaceholder(const Slot& slot, const ClipPortPtr& pla
     platform::DisplayObjectPtr picture = placeholder->display();
     if (!picture)
         return;
-    const double scale = CHARACTER_SCALE_FACTOR;
-    double x = slotX;
-    double y = podiumY + STAND_DEPTH - placeholder->height();
-    if (scale < 1) {
-        x += placeholder->width() * scale / 2;
-        y += placeholder->height() * (1 - scale);
-        picture->setScale(static_cast<float>(scale));
-    }
-    picture->setX(static_cast<float>(x));
-    picture->setY(static_cast<float>(y));
+    const platform::Point place = standingPlace(slotX, podiumY, placeholder->width(), placeholder->height());
+    picture->setX(place.x);
+    picture->setY(place.y);
+    picture->setScale(static_cast<float>(std::min(CHARACTER_SCALE_FACTOR, 1.0)));
     if (const platform::DisplayObjectContainerPtr& layer = _gameFieldView->charactersLayer())
         layer->addChild(picture);
     Context::popUpManager().assignToolTip(Context::langManager().getLang(UNLOCK_TOOLTIP, slot.firstLevel),

@@ -130,6 +130,7 @@ private:
     static void landBomb(const GameObjectPtr& bomb, const platform::DisplayObjectContainerPtr& objectsLayer);
     // The tooltip text of a penguin showing `count`.
     static std::string toolTipText(int32_t color, int32_t count);
+    static platform::Point standingPlace(int32_t slotX, double podiumY, double width, double height);
     void placeCharacter(const Slot& slot, int32_t slotX, double podiumY);
     void placePlaceholder(const Slot& slot, const ClipPortPtr& placeholder, int32_t slotX, double podiumY,
                           bool locked);
