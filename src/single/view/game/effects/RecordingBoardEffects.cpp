@@ -30,7 +30,7 @@ std::string RecordingBoardEffects::layerName(Layer layer) {
         return "gameDebrisLayer";
     if (layer == GameScreen::gameOverlayLayer.get())
         return "gameOverlayLayer";
-    const int32_t index = Context::layersManager().getLayerIndex(layer);
+    const int32_t index = Context::hasInstance() ? Context::layersManager().getLayerIndex(layer) : -1;
     if (index >= 0)
         return "layer" + std::to_string(index);
     return layer->name().empty() ? "layer" : layer->name();
