@@ -58,7 +58,8 @@ protected:
             return;
         bool loaded = false;
         Context::assetsManager().loadAssets(
-            {"/anim/" + BOARD_BUNDLE + ".zip", "/anim/" + CHARACTERS_BUNDLE + ".zip"}, [&] { loaded = true; });
+            {"/anim/" + BOARD_BUNDLE + ".zip", "/anim/" + CHARACTERS_BUNDLE + ".zip"},
+            [&] { loaded = true; });
         for (int i = 0; i < 240 && !loaded; ++i)
             frames(1);
         ASSERT_TRUE(loaded && Context::assetsManager().hasGAFBundle(BOARD_BUNDLE) &&
