@@ -237,15 +237,17 @@ TEST_F(LoadControllerTest, AFirstLaunchOfflineAsksToTryAgainAndClosingTheAlertDo
 
 // The start screen --------------------------------------------------------------------
 
-// A package with the build's files and two bundles of the start-up list.
+// A package with the build's files and the bundles of the start-up list.
 class StartScreenProgress : public LoadControllerTest {
 protected:
     void SetUp() override {
         LoadControllerTest::SetUp();
         namespace fs = std::filesystem;
         fs::copy(PACKAGE, _package.path(), fs::copy_options::recursive);
-        fs::copy_file(PACKAGE + "/anim/penguin.zip", _package.path() / "anim" / "game_common1.zip");
-        fs::copy_file(PACKAGE + "/anim/penguin.zip", _package.path() / "anim" / "game_map1.zip");
+        // Stand-ins for the start-up bundles the build does not make (yet).
+        for (const char* bundle : {"game_common1.zip", "game_map1.zip"})
+            fs::copy_file(PACKAGE + "/anim/penguin.zip", _package.path() / "anim" / bundle,
+                          fs::copy_options::skip_existing);
         AssetsManager::PACKAGE_PATH = _package.path().string();
     }
 
