@@ -20,6 +20,7 @@
 #include "single/controller/InjectorMap.h"
 #include "single/controller/LoadController.h"
 #include "single/controller/SetupMap.h"
+#include "single/controller/SoundsMap.h"
 #include "single/controller/StatsController.h"
 #include "single/events/TutorialEvent.h"
 #include "single/model/CrossPromotionModel.h"
@@ -161,6 +162,10 @@ PopUpManager& Context::popUpManager() {
 
 SoundsManager& Context::soundsManager() {
     return service<SoundsManager>("SoundsManager");
+}
+
+SoundsMap& Context::soundsMap() {
+    return service<SoundsMap>("SoundsMap");
 }
 
 LangManager& Context::langManager() {

@@ -27,6 +27,7 @@ class GameBase;
 class AssetsManager;
 class StorageManager;
 class SoundsManager;
+class SoundsMap;
 class LangManager;
 class LayersManager;
 class ScreensManager;
@@ -118,6 +119,7 @@ public:
     static PopUpManager& popUpManager();
     static StorageManager& storageManager();
     static SoundsManager& soundsManager();
+    static SoundsMap& soundsMap();
     static LangManager& langManager();
     static EventsMap& eventsMap();
     static CallsMap& callsMap();

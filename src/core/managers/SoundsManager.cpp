@@ -4,7 +4,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/managers/AssetsManager.h"
 #include "core/utils/LogUtil.h"
+#include "platform/assets/DataLoader.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/NullMixer.h"
 #include "platform/audio/SoundPackage.h"
@@ -17,9 +19,11 @@ namespace {
 constexpr double FADE_TOLERANCE = 1e-9;
 
 // Sounds are read from the device: the revision query only tells caches
-// apart and is no part of the file name.
+// apart and is no part of the file name, and a relative address is inside
+// the application package, as for every other asset.
 std::string fileOf(const std::string& address) {
-    return address.substr(0, address.find('?'));
+    return platform::DataLoader::localPath(address, AssetsManager::PACKAGE_PATH)
+        .value_or(address.substr(0, address.find('?')));
 }
 
 std::optional<std::vector<std::uint8_t>> readFile(const std::string& path) {

@@ -16,6 +16,7 @@
 #include "single/controller/EventsMap.h"
 #include "single/controller/LoadController.h"
 #include "single/controller/SetupMap.h"
+#include "single/controller/SoundsMap.h"
 #include "single/controller/StatsController.h"
 #include "single/model/CrossPromotionModel.h"
 #include "single/model/DailyBonusModel.h"
@@ -75,12 +76,13 @@ void InjectorMap::mapCore() {
         storage = std::make_shared<StorageManager>(SetupMap::STORAGE_NAME);
     map<StorageManager>(storage, "StorageManager");
     // Sound addresses start from the asset manager's base path.
-    map(std::make_shared<SoundsManager>(Context::clock(), Context::platformServices().mixer,
-                                        [] { return AssetsManager::BASE_PATH; }),
-        "SoundsManager");
+    auto sounds = std::make_shared<SoundsManager>(Context::clock(), Context::platformServices().mixer,
+                                                  [] { return AssetsManager::BASE_PATH; });
+    map(sounds, "SoundsManager");
     map(std::make_shared<LangManager>(), "LangManager");
     // Before every model and view, so its listener is the first of every id.
     map(std::make_shared<EventsMap>(Context::dispatcher()), "EventsMap");
+    map(std::make_shared<SoundsMap>(Context::root(), *sounds, *storage), "SoundsMap");
     map(std::make_shared<CallsMap>(Context::platformServices()), "CallsMap");
     map(std::make_shared<StatsController>(), "StatsController", StatsController::DEFAULT_INSTANCE);
 

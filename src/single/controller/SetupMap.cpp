@@ -40,6 +40,7 @@
 #include "single/controller/AutoPopController.h"
 #include "single/controller/CallsMap.h"
 #include "single/controller/LoadController.h"
+#include "single/controller/SoundsMap.h"
 #include "single/events/UserEvent.h"
 #include "single/model/CrossPromotionModel.h"
 #include "single/model/DailyBonusModel.h"
@@ -200,6 +201,7 @@ void SetupMap::genericSetup() {
     Context::bindSlot(ToolTip::DEFAULT_PARENT, layer(LayersManager::TOP_LAYER));
     ToolTip::DEFAULT_PADDING = 10;
     ScreensManager::DISPLAY_MODE = ScreensManager::DISPLAY_LIST_MODE;
+    SoundsMap::MUSIC_VOLUME = 0.5;
     Context::bindSlot(CustomCursor::CURSORS_LAYER, layer(LayersManager::TOP_LAYER));
     TutorialsModel::TUTORIALS_ENABLED = true;
     CrossPromotionModel::ENABLE_CROSS_PROMOTION = true;

@@ -29,11 +29,14 @@ public:
     void setGameSessionsCounter(int32_t count) { _gameSessionsCounter = count; }
     // The player has passed every released level.
     bool isAllLevelsPassed() const;
+    // A level is being played.
+    bool started() const { return _started; }
 
 private:
     Tasks _tasks;
     bool _isPreWin = false;
     int32_t _gameSessionsCounter = 0;
+    bool _started = false;
 };
 
 }  // namespace dromly
