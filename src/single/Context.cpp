@@ -184,6 +184,10 @@ StatsController& Context::statsController() {
     return service<StatsController>("StatsController", StatsController::DEFAULT_INSTANCE);
 }
 
+StatsController& Context::xPromoStatsController() {
+    return service<StatsController>("StatsController", StatsController::XPROMO_INSTANCE);
+}
+
 ServiceCaller& Context::serviceCaller() {
     return service<ServiceCaller>("ServiceCaller");
 }

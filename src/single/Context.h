@@ -125,6 +125,8 @@ public:
     static CallsMap& callsMap();
     // The "default" analytics instance.
     static StatsController& statsController();
+    // The cross-promotion analytics instance.
+    static StatsController& xPromoStatsController();
     static ServiceCaller& serviceCaller();
     static LoadController& loadController();
     static UserModel& userModel();

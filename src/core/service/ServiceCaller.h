@@ -84,9 +84,15 @@ public:
     platform::Value batchObject() const;
     void dispose();
 
-private:
     using Failure = std::function<void(const platform::HttpError& error)>;
+    // The generic request for a caller that needs to know how it failed
+    // (whether it reached the server at all).
+    static void send(const std::string& url, OnComplete onComplete, Failure onFailure,
+                     const Variables& variables = {}) {
+        send(url, std::move(onComplete), std::move(onFailure), variables, {}, "POST");
+    }
 
+private:
     static void send(const std::string& url, OnComplete onComplete, Failure onFailure,
                      const Variables& variables, const platform::HttpHeaders& headers,
                      const std::string& method);

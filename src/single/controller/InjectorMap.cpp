@@ -85,6 +85,7 @@ void InjectorMap::mapCore() {
     map(std::make_shared<SoundsMap>(Context::root(), *sounds, *storage), "SoundsMap");
     map(std::make_shared<CallsMap>(Context::platformServices()), "CallsMap");
     map(std::make_shared<StatsController>(), "StatsController", StatsController::DEFAULT_INSTANCE);
+    map(std::make_shared<StatsController>(), "StatsController", StatsController::XPROMO_INSTANCE);
 
     map(std::make_shared<ServiceCaller>(
             []() -> platform::Value& { return Context::storageManager().getUserData(); },

@@ -35,8 +35,9 @@ TEST_F(InjectorMapTest, CreatesEveryServiceInTheTablesOrderAndLogsIt) {
     EXPECT_EQ(order, inTableOrder(order)) << "out of the table's order, or not in the table";
     for (const char* core :
          {"AssetsManager", "LayersManager", "ScreensManager", "StorageManager", "PopUpManager", "EventsMap",
-          "ServiceCaller", "LoadController", "UserModel", "EndGameLoopModel"})
+          "SoundsMap", "ServiceCaller", "LoadController", "UserModel", "EndGameLoopModel"})
         EXPECT_NE(std::find(order.begin(), order.end(), core), order.end()) << core;
+    EXPECT_EQ(std::count(order.begin(), order.end(), "StatsController"), 2) << "default and xPromo";
     std::vector<std::string> logged;
     for (const auto& line : console)
         if (line.rfind("InjectorMap,registered,", 0) == 0)
