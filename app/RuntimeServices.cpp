@@ -46,6 +46,9 @@ PlatformServices RuntimeServices::platformServices() const {
     services.storeRating = std::shared_ptr<platform::StoreRating>(_natives, &_natives->storeRating());
     services.localNotifications =
         std::shared_ptr<platform::LocalNotifications>(_natives, &_natives->localNotifications());
+    services.pushNotifications =
+        std::shared_ptr<platform::PushNotifications>(_natives, &_natives->pushNotifications());
+    services.appleSignIn = std::shared_ptr<platform::AppleSignIn>(_natives, &_natives->appleSignIn());
     return services;
 }
 

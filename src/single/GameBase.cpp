@@ -24,6 +24,7 @@
 #include "single/controller/CallsMap.h"
 #include "single/controller/FunnelController.h"
 #include "single/controller/SetupMap.h"
+#include "single/managers/PushNotificationsManager.h"
 #include "single/model/DailyBonusModel.h"
 #include "single/model/UserModel.h"
 #include "single/view/GameApp.h"
@@ -72,6 +73,8 @@ GameBase::~GameBase() {
     _renderer.reset();
     // The locator went with the framework; nothing asks these any more.
     LogUtil::setRemotePost(nullptr);
+    // What the player was asked holds until the application ends.
+    PushNotificationsManager::resetForNextRun();
     ViewUtil::setDeviceFactsSource(nullptr);
 }
 
@@ -315,6 +318,10 @@ void GameBase::onLifecycle(platform::LifecycleEvent event) {
 }
 
 void GameBase::onDeactivate() {
+    // Once the player has been asked about notifications, the answer (and
+    // the registration after it) must reach a game that is away.
+    if (PushNotificationsManager::isAskedForPermissions)
+        _device.setBackgroundExecution(true);
     _renderer->stop();
     if (Context::hasInstance()) {
         Context::soundsManager().muteSound(true);

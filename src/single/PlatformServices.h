@@ -5,8 +5,10 @@
 namespace platform {
 class HostingPage;
 class HttpClient;
+class AppleSignIn;
 class LocalNotifications;
 class Mixer;
+class PushNotifications;
 class SocialNetwork;
 class StoreRating;
 }  // namespace platform
@@ -26,6 +28,9 @@ struct PlatformServices {
     std::shared_ptr<platform::StoreRating> storeRating;
     // Notifications the game schedules on the device itself.
     std::shared_ptr<platform::LocalNotifications> localNotifications;
+    // Push registration; its device token is the player's push id.
+    std::shared_ptr<platform::PushNotifications> pushNotifications;
+    std::shared_ptr<platform::AppleSignIn> appleSignIn;
     // The page around the browser build.
     std::shared_ptr<platform::HostingPage> hostingPage;
 };

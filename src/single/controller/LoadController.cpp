@@ -29,6 +29,7 @@
 #include "single/controller/CallsMap.h"
 #include "single/controller/FunnelController.h"
 #include "single/controller/SetupMap.h"
+#include "single/controller/SoundsMap.h"
 #include "single/events/OpenAlertEvent.h"
 #include "single/model/UserModel.h"
 #include "single/view/GameApp.h"
@@ -503,6 +504,9 @@ void LoadController::finishLoading() {
         Context::callsMap().isUserFan();
     }
     Context::callsMap().getGrantedPermissions();
+    // A first run in the browser stays silent.
+    if (Context::isMobile() || !SetupMap::FIRST_RUN)
+        Context::soundsMap().loadAudio();
     _loadingFinished = true;
     handOver();
 }

@@ -41,7 +41,9 @@
 #include "single/controller/CallsMap.h"
 #include "single/controller/LoadController.h"
 #include "single/controller/SoundsMap.h"
+#include "single/controller/StatsController.h"
 #include "single/events/UserEvent.h"
+#include "single/managers/PushNotificationsManager.h"
 #include "single/model/CrossPromotionModel.h"
 #include "single/model/DailyBonusModel.h"
 #include "single/model/EndGameLoopModel.h"
@@ -253,6 +255,23 @@ void SetupMap::loadTables(const Value& gameData) {
     Background::BACKGROUNDS = ObjectUtil::member(gameData, "BACKGROUNDS");
     UserModel::EXPERIENCE_LEVELS = ObjectUtil::member(gameData, "EXPERIENCE_LEVELS");
     LifeItem::LIVES_PACKAGES = ObjectUtil::member(gameData, "LIVES_PACKAGES");
+    SoundsMap::SOUNDS_CATALOG = soundsCatalogue(ObjectUtil::member(gameData, "SOUNDS"));
+}
+
+// Each effect's volume and synchronisation; none without a table, so that
+// every sound of the package registers at full volume.
+std::optional<SoundsManager::Catalogue> SetupMap::soundsCatalogue(const Value& table) {
+    if (!table.is_object())
+        return std::nullopt;
+    SoundsManager::Catalogue catalogue;
+    for (const auto& [name, entry] : table.items()) {
+        SoundsManager::CatalogueEntry settings;
+        if (const Value& volume = ObjectUtil::member(entry, "volume"); !volume.is_null())
+            settings.volume = std::clamp(ValueConvert::toNumber(volume), 0.0, 1.0);
+        settings.synch = ValueConvert::truthy(ObjectUtil::member(entry, "synch"));
+        catalogue[name] = settings;
+    }
+    return catalogue;
 }
 
 void SetupMap::setToolTipDefaults() {
@@ -343,6 +362,9 @@ void SetupMap::feedFromDevice() {
 }
 
 void SetupMap::feedFromReply(const Value& reply) {
+    if (ENABLE_PUSH_NOTIFICATIONS)
+        PushNotificationsManager::instance().initNotifications();
+    initStats(ObjectUtil::member(reply, "config"));
     StorageManager& storage = Context::storageManager();
     storage.setIsFlushingSuspended(true);
     const Value& userData = ObjectUtil::member(reply, "userData");
@@ -375,6 +397,20 @@ void SetupMap::feedFromReply(const Value& reply) {
     applySocialSwitches(ObjectUtil::member(reply, "config"));
     if (Context::isMobile() && !_dataLoaded)
         feedOnceOnMobile(reply);
+}
+
+// The analytics destinations the reply names; only an online start has them.
+void SetupMap::initStats(const Value& config) {
+    auto text = [&config](const char* key) {
+        const Value& value = ObjectUtil::member(config, key);
+        return value.is_string() ? value.get<std::string>() : std::string();
+    };
+    const bool browserCompatible = ValueConvert::truthy(ObjectUtil::member(config, "isBrowserAWSCompat"));
+    StatsController& stats = Context::statsController();
+    stats.initStats(text("awsInitEndpoint"), text("awsRelayEndpoint"), browserCompatible,
+                    [&stats] { stats.startOnlinePinging(); });
+    Context::xPromoStatsController().initStats(text("awsXpromoInitEndpoint"), text("awsXpromoRelayEndpoint"),
+                                               browserCompatible);
 }
 
 void SetupMap::setUserClock(double seconds) {
@@ -411,6 +447,9 @@ void SetupMap::applySocialSwitches(const Value& config) {
 
 // Steps taken by the first feeding of a run only, and only when it is an online one.
 void SetupMap::feedOnceOnMobile(const Value&) {
+    // Again, so that the tags carry the buyer flag of this reply.
+    if (ENABLE_PUSH_NOTIFICATIONS)
+        PushNotificationsManager::instance().initNotifications();
     platform::StoreRating* rating = Context::callsMap().storeRating();
     if (!rating || !rating->supported())
         return;

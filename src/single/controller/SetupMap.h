@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/managers/SoundsManager.h"
 #include "platform/value/Value.h"
 
 namespace dromly {
@@ -108,6 +109,8 @@ private:
     static void loadModels(const platform::Value& gameData);
     static void feedFromDevice();
     static void feedFromReply(const platform::Value& reply);
+    static void initStats(const platform::Value& config);
+    static std::optional<SoundsManager::Catalogue> soundsCatalogue(const platform::Value& table);
     static void feedOnceOnMobile(const platform::Value& reply);
     static void readBuyerMoves(const platform::Value& reply);
     // Unix seconds, which the user model counts on from here.
