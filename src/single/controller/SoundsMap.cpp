@@ -2,6 +2,7 @@
 
 #include "core/events/SoundEvent.h"
 #include "core/managers/StorageManager.h"
+#include "core/utils/LogUtil.h"
 #include "core/utils/ValueConvert.h"
 #include "core/utils/ViewUtil.h"
 #include "platform/display/EventDispatcher.h"
@@ -60,7 +61,8 @@ void SoundsMap::startTrack(const std::string& id) {
     if (_sounds.isPlaying(id) || _sounds.isMute(id))
         return;
     // Loops of 0: the track plays until it is stopped.
-    _sounds.playSound(id, MUSIC_VOLUME, 0, 0);
+    if (_sounds.playSound(id, MUSIC_VOLUME, 0, 0))
+        LogUtil::log("SoundsMap", "playing", id);
 }
 
 bool SoundsMap::storedSwitch(const std::string& key) const {

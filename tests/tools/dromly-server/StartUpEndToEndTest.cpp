@@ -74,6 +74,10 @@ TEST(StartUpEndToEnd, AFirstLaunchBecomesAGuestAndTheNextLaunchWithoutTheServerS
     // A guest online is offered the sign-in choices.
     EXPECT_TRUE(has(lines, "LoadController,handOver,showButtons")) << first.err;
     EXPECT_TRUE(has(lines, "StartScreen,showButtons")) << first.err;
+    // The menu music plays from the application's own files.
+    EXPECT_NE(first.err.find("SoundsMap,playing,menuMusic"), std::string::npos) << first.err;
+    EXPECT_EQ(first.err.find("Sound IO Error"), std::string::npos) << first.err;
+    EXPECT_EQ(first.err.find("Sound loading failed!"), std::string::npos) << first.err;
     EXPECT_FALSE(has(lines, "LoadController,no fresh game data")) << "the data file was downloaded";
 
     platform::Value users = storedFile(storage / "com.tolvane.DromlySO");

@@ -177,7 +177,8 @@ TEST_F(StatsSendingTest, WithoutARelayCredentialsAreFetchedAndEachSendEmptiesThe
 
     stats().levelStartStat();
     EXPECT_FALSE(record().contains("awsStats"));
-    EXPECT_EQ(http->requests().size(), 1u) << "nothing is posted";
+    EXPECT_EQ(postsTo(INIT).size(), 1u);
+    EXPECT_TRUE(postsTo(RELAY).empty()) << "nothing is posted";
 }
 
 TEST_F(StatsSendingTest, StoredCredentialsAreUsedWhileTheyHoldForMoreThanTwoHours) {
@@ -229,7 +230,8 @@ TEST_F(StatsSendingTest, WithStatisticsOffNothingIsStoredSentOrPinged) {
     stats().levelStartStat();
     clock.advance(120000);
     EXPECT_EQ(ready, 0);
-    EXPECT_TRUE(http->requests().empty());
+    EXPECT_TRUE(postsTo(INIT).empty());
+    EXPECT_TRUE(postsTo(RELAY).empty());
     EXPECT_FALSE(record().contains("awsStats"));
 }
 
