@@ -23,6 +23,7 @@
 #include "single/controller/SoundsMap.h"
 #include "single/controller/StatsController.h"
 #include "single/events/TutorialEvent.h"
+#include "single/model/AdsModel.h"
 #include "single/model/CrossPromotionModel.h"
 #include "single/model/DailyBonusModel.h"
 #include "single/model/EndGameLoopModel.h"
@@ -234,6 +235,10 @@ ProductsModel& Context::productsModel() {
 
 CrossPromotionModel& Context::crossPromotionModel() {
     return service<CrossPromotionModel>("CrossPromotionModel");
+}
+
+AdsModel& Context::adsModel() {
+    return service<AdsModel>("AdsModel");
 }
 
 EndGameLoopModel& Context::endGameLoopModel() {

@@ -47,6 +47,7 @@ class DailyBonusModel;
 class TutorialsModel;
 class ProductsModel;
 class CrossPromotionModel;
+class AdsModel;
 class EndGameLoopModel;
 
 // The service locator: one instance of every manager, controller and model
@@ -139,6 +140,7 @@ public:
     static TutorialsModel& tutorialsModel();
     static ProductsModel& productsModel();
     static CrossPromotionModel& crossPromotionModel();
+    static AdsModel& adsModel();
     static EndGameLoopModel& endGameLoopModel();
 
     // Available before the instance exists.

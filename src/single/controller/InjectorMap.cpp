@@ -18,6 +18,7 @@
 #include "single/controller/SetupMap.h"
 #include "single/controller/SoundsMap.h"
 #include "single/controller/StatsController.h"
+#include "single/model/AdsModel.h"
 #include "single/model/CrossPromotionModel.h"
 #include "single/model/DailyBonusModel.h"
 #include "single/model/EndGameLoopModel.h"
@@ -106,6 +107,7 @@ void InjectorMap::mapModel() {
     map(std::make_shared<TutorialsModel>(), "TutorialsModel");
     map(std::make_shared<ProductsModel>(), "ProductsModel");
     map(std::make_shared<CrossPromotionModel>(), "CrossPromotionModel");
+    map(std::make_shared<AdsModel>(), "AdsModel");
     map(std::make_shared<EndGameLoopModel>(), "EndGameLoopModel");
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "platform/value/Value.h"
+
+namespace dromly {
+
+// Adverts: the placements, their triggers and the advert analytics.
+class AdsModel {
+public:
+    AdsModel() = default;
+    AdsModel(const AdsModel&) = delete;
+    AdsModel& operator=(const AdsModel&) = delete;
+
+    // The advert networks' own analytics of game moments ("startLevel5",
+    // "wonLevel5", "attemptLevel"). No network takes them in this game, so
+    // nothing is recorded.
+    void trackEvent(const std::string& eventName, const platform::Value& data = nullptr);
+};
+
+}  // namespace dromly
