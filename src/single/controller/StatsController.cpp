@@ -300,6 +300,16 @@ void StatsController::levelFailedStat(const std::string& ending, bool closeAttem
     addStatsEvent("fail_reason", std::move(record), true);
 }
 
+void StatsController::levelCompleteStat(int32_t score, int32_t stars) {
+    Value record = {{"gameId", gameId()}};
+    record.update(levelFields());
+    record["is_buyer"] = Context::helpersModel().isAnyHelperUsed();
+    record["num_bubbles"] = getStatsData("movesLeftAtEnding");
+    record["score"] = score;
+    record["stars_ach"] = stars;
+    addStatsEvent("moves_left", std::move(record), true);
+}
+
 void StatsController::logOnlineUsersStat(bool initialLogin) {
     addStatsEvent("log_online_users",
                   {{"gameId", gameId()},

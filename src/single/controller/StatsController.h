@@ -75,6 +75,9 @@ public:
     // A level ended without success ("fail_reason"): the ending and whether
     // the attempt came close; sent at once.
     void levelFailedStat(const std::string& ending, bool closeAttempt);
+    // A level won ("moves_left"): its score, the stars won, the moves left
+    // as the bonus began and whether any booster was used; sent at once.
+    void levelCompleteStat(int32_t score, int32_t stars);
     // The player online ("log_online_users"); sent at once.
     void logOnlineUsersStat(bool initialLogin = false);
     // A guest's progress merged into a social account ("mobile_merge").

@@ -77,7 +77,13 @@ protected:
     }
 
     void start(platform::Value config = defaultConfig()) {
-        startMobile(androidFacts(), 1080, 2340);
+        startOn(androidFacts(), 1080, 2340, std::move(config));
+    }
+
+    // A phone of that kind and screen.
+    void startOn(const platform::DeviceFacts& facts, int width, int height,
+                 platform::Value config = defaultConfig()) {
+        startMobile(facts, width, height);
         ready(std::move(config));
     }
 
