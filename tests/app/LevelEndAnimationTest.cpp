@@ -28,7 +28,9 @@
 #include "platform/render/GameWindow.h"
 #include "platform/storage/AppStorage.h"
 #include "single/Context.h"
+#include "single/controller/LoadController.h"
 #include "single/events/GameEvent.h"
+#include "single/events/ScoreEvent.h"
 #include "single/model/GameModel.h"
 #include "single/model/LevelsModel.h"
 #include "single/model/LivesModel.h"
@@ -49,12 +51,15 @@ class LevelEndAnimationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::AppStorage::DIRECTORY = _storage.path().string();
-        AssetsManager::BASE_PATH = PACKAGE;
+        AssetsManager::PACKAGE_PATH = PACKAGE;
         game = std::make_unique<HeadlessGame>(services);
-        Context::registerConfig({{"FREE_LIFE_TIME", 1800}, {"STARS_PRIZE", {10, 20, 40}}});
+        // No server: the start-up feeds the models from the packaged game data.
+        const LoadController& chain = Context::loadController();
+        for (int frame = 0; frame < 600 && (chain.firstTimeLoading() || !chain.loadingFinished()); ++frame)
+            game->advanceFrame();
+        ASSERT_FALSE(chain.firstTimeLoading()) << "the start-up did not feed the models";
         Context::levelsModel().loadLevels(Value::array({Value::array(
             {1, "score", {30, 60, 100}, {{"moves", 20}, {"score", 1000}}, Value::array({"1 2 3"})})}));
-        Context::userModel().loadUserData(nullptr);
         Context::livesModel().loadLives({{"lives", 5}, {"lifeSlots", 5}, {"freeLives", 0}});
         for (const std::string& type :
              {GameEvent::PAUSE_GAME, GameEvent::END_GAME, GameEvent::ADS, ScreenEvent::CHANGE_SCREEN})
@@ -63,12 +68,16 @@ protected:
     }
     void TearDown() override {
         game.reset();
+        GameModel::SCORING = nullptr;
         AssetsManager::BASE_PATH = ".";
+        AssetsManager::PACKAGE_PATH = ".";
         platform::AppStorage::DIRECTORY.clear();
     }
 
     // What the loading chain loads before the first level.
     void loadEndings() {
+        // The sounds are read below the base path.
+        AssetsManager::BASE_PATH = PACKAGE;
         bool assets = false;
         bool sounds = false;
         Context::assetsManager().loadAssets({"/anim/LevelEndings.zip"}, [&] { assets = true; });
@@ -181,6 +190,19 @@ TEST_F(LevelEndAnimationTest, AnEndDuringTheAnimationFinishesItFirst) {
     EXPECT_TRUE(dimmed());
     frames(200);
     EXPECT_FALSE(dimmed()) << "each animation holds the dim once";
+}
+
+TEST_F(LevelEndAnimationTest, TheShippedPointsScoreTheBoardsWords) {
+    GameModel& model = Context::gameModel();
+    ASSERT_TRUE(GameModel::SCORING.is_object()) << "fed from the packaged game data";
+    model.startGame(1);
+    model.setPlaying(true);
+    const int32_t match3 = GameModel::SCORING["match3"].get<int32_t>();
+    ScoreEvent group(ScoreEvent::SCORE_COMMON_MATCH, {{"score", 3 * match3}});
+    Context::dispatcher()->dispatchEvent(group);
+    ScoreEvent cube(ScoreEvent::CUBE, {{"score", 0}});
+    Context::dispatcher()->dispatchEvent(cube);
+    EXPECT_EQ(model.score(), 3 * match3 + GameModel::SCORING["cube"].get<int32_t>());
 }
 
 // The picture a player sees a second into a level's end.

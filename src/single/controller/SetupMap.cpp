@@ -48,6 +48,7 @@
 #include "single/model/DailyBonusModel.h"
 #include "single/model/EndGameLoopModel.h"
 #include "single/model/FriendsModel.h"
+#include "single/model/GameModel.h"
 #include "single/model/HelpersModel.h"
 #include "single/model/LevelsModel.h"
 #include "single/model/LivesModel.h"
@@ -254,6 +255,7 @@ void SetupMap::loadTables(const Value& gameData) {
     }
     Background::BACKGROUNDS = ObjectUtil::member(gameData, "BACKGROUNDS");
     UserModel::EXPERIENCE_LEVELS = ObjectUtil::member(gameData, "EXPERIENCE_LEVELS");
+    GameModel::SCORING = ObjectUtil::member(gameData, "SCORING");
     LifeItem::LIVES_PACKAGES = ObjectUtil::member(gameData, "LIVES_PACKAGES");
     SoundsMap::SOUNDS_CATALOG = soundsCatalogue(ObjectUtil::member(gameData, "SOUNDS"));
 }

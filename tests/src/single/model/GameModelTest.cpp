@@ -1,14 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "GameModelFixture.h"
-#include "platform/codec/JsonText.h"
 #include "single/controller/CallsMap.h"
 #include "single/controller/StatsController.h"
 #include "single/model/vos/UserVO.h"
@@ -323,22 +320,6 @@ TEST_F(GameModelTest, EveryScoreWordIsHeardAndNothingElse) {
                                      ScoreEvent::SCORE_REMOVE_JELLY, ScoreEvent::SCORE_REMOVE_COLLECTABLE})
         hear(other);
     EXPECT_EQ(game().score(), 51);
-}
-
-TEST(GameData, TheShippedScoringTableScoresEveryWordAndGroupsRiseWithTheirSize) {
-    // The table as the game data file carries it.
-    std::ifstream in(std::string(DROMLY_SOURCE_DIR) + "/data/gamedata/SCORING.json");
-    auto parsed = platform::JsonText::parse(std::string(std::istreambuf_iterator<char>(in), {}));
-    ASSERT_TRUE(parsed);
-    const Value& table = parsed.value();
-    for (const std::string& word : GameModel::scoreWords()) {
-        ASSERT_TRUE(table.contains(word)) << word;
-        EXPECT_GT(table[word].get<int32_t>(), 0) << word;
-    }
-    for (int size = 3; size <= 11; ++size)
-        EXPECT_GT(table["match" + std::to_string(size)].get<int32_t>(),
-                  table["match" + std::to_string(size - 1)].get<int32_t>())
-            << size;
 }
 
 TEST_F(GameModelTest, ACorruptTableEntryEarnsNothingAndIsToldOnce) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ModelFixture.h"
+#include "single/model/GameModel.h"
 
 namespace dromly::testing {
 namespace {
@@ -49,6 +50,18 @@ TEST_F(ShippedDataTest, AFirstWinPaysTheStarPrizeAndTheFirstLevelUp) {
     ASSERT_TRUE(config["RATE_PANEL_BONUS"].is_number());
     ASSERT_TRUE(user().rateGame());
     EXPECT_GT(user().coins(), config["STARS_PRIZE"][2].get<int>() + row1[2].get<int>());
+}
+
+TEST_F(ShippedDataTest, EveryScoreWordEarnsPointsAndGroupsEarnMorePerCubeTheLargerTheyAre) {
+    Value table = shippedTable("SCORING");
+    for (const std::string& word : GameModel::scoreWords()) {
+        ASSERT_TRUE(table.contains(word)) << word;
+        EXPECT_TRUE(table[word].is_number_integer() && table[word].get<int>() > 0) << word;
+    }
+    for (int size = 3; size <= 11; ++size)
+        EXPECT_GT(table["match" + std::to_string(size)].get<int>(),
+                  table["match" + std::to_string(size - 1)].get<int>())
+            << size;
 }
 
 TEST_F(ShippedDataTest, UnlimitedLivesReadInEveryLanguage) {
