@@ -270,9 +270,10 @@ TEST(GeneratedData, SoundPackageHoldsTheEffectsAndMusicLoops) {
     platform::SoundPackage package(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     ASSERT_FALSE(package.failed()) << package.error();
     platform::NullMixer mixer;
-    for (const char* name : {"buttonSound", "match", "bombExplode_red", "slotSpin", "colorbombActivate",
-                             "openPanel", "closePanel", "bombThrow_red", "bombThrow_yellow",
-                             "bombThrow_green", "bombThrow_blue", "bombThrow_purple"}) {
+    for (const char* name :
+         {"buttonSound", "match", "noMatch", "snowballs", "shipSuckInCubes", "bossImmune", "bombExplode_red",
+          "slotSpin", "colorbombActivate", "openPanel", "closePanel", "bombThrow_red", "bombThrow_yellow",
+          "bombThrow_green", "bombThrow_blue", "bombThrow_purple"}) {
         ASSERT_TRUE(package.defines(name)) << name;
         auto sound = package.makeSound(name, mixer);
         EXPECT_GT(sound->length(), 20) << name;

@@ -1,19 +1,85 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "platform/tween/Easing.h"
 #include "single/view/game/effects/BoardEffects.h"
+#include "single/view/game/objects/AbstractGameObject.h"
 
 namespace dromly {
 
-// The board's shared services. Its effect players are the one way the rules
+// The board's shared services: the stable-board test every waiting step of a
+// level depends on and the wait for it, the sort orders the managers process
+// their lists in, two neighbourhood questions, the movements that end in a
+// callback, and the effect players. The players are the one way the rules
 // show an effect (see BoardEffects): each forwards to the board's effects,
-// drawn when the board has a view and headless otherwise, with the
-// arguments every caller leaves out filled in.
+// drawn when the board has a view and headless otherwise, with the arguments
+// every caller leaves out filled in.
 class GameBoardManager {
 public:
+    using Objects = std::vector<GameObjectPtr>;
+
+    // --- Stable board ------------------------------------------------------------------
+    // The board is stable now: physics found every object at rest on its last
+    // two steps, no bomb is activated or waiting for its blast, no blast is
+    // scheduled, no reshuffle runs, nothing is on its way through the
+    // removal, and the penguins are not busy. Every waiting step of a level
+    // depends on it.
+    static bool checkStableBoardCondition() { return firstUnstableTerm() == nullptr; }
+    // The first term that keeps the board from being stable, in the order
+    // above; none when it is stable. For the logs of whoever waits on it.
+    static const char* firstUnstableTerm();
+    // A bomb on the board is activated or waits for its blast.
+    static bool hasBombsActivated();
+    // Calls back exactly once: at the first check that finds the board
+    // stable (at once when it is), or at the check after `maxChecks` further
+    // checks, one every half second, whether or not it has settled.
+    static void waitStableBoardAndDoCallback(std::function<void()> callback = {}, int maxChecks = 10,
+                                             int checks = 0);
+
+    // --- Sort orders (in place; the list is returned) ------------------------------------
+    // Top row first, left to right in a row.
+    static Objects& sortArrayByXYTopBottomLeftRight(Objects& objects);
+    // Bottom row first, left to right in a row.
+    static Objects& sortArrayByXYBottomTopLeftRight(Objects& objects);
+    // Left column first, bottom to top in a column.
+    static Objects& sortArrayByXYLeftRightBottomTop(Objects& objects);
+    // Left column first, top to bottom in a column.
+    static Objects& sortArrayByXYLeftRightTopBottom(Objects& objects);
+    // Right column first, bottom to top in a column: the exact reverse of
+    // left-right-top-bottom.
+    static Objects& sortArrayByXYRightLeftTopBottom(Objects& objects);
+    // Ascending type id.
+    static Objects& sortArrayByObjectType(Objects& objects);
+
+    // --- Neighbourhood -------------------------------------------------------------------
+    // A body part whose master is a ship: the second cell of a ship.
+    static bool isBodyPartOfShip(const AbstractGameObject& object);
+    // The two share a side; diagonal neighbours and one object with itself
+    // do not.
+    static bool isAdjacent(const AbstractGameObject& a, const AbstractGameObject& b);
+
+    // --- Movements that end in a callback --------------------------------------------------
+    // After the delay the object moves to the target (board pixels) over
+    // `seconds`. The callback is a call of the board of its own, due at
+    // delay + seconds: it comes on time even when the object's tweens are
+    // stopped or the object is disposed first.
+    static void runMoveTween(const GameObjectPtr& object, int32_t x, int32_t y,
+                             std::function<void()> callback = {}, const platform::Ease& ease = {},
+                             double seconds = MOVE_TWEEN_TIME, double delay = 0);
+    // The same, shrinking the picture to nothing as it goes.
+    static void runShrinkTween(const GameObjectPtr& object, int32_t x, int32_t y,
+                               std::function<void()> callback = {}, const platform::Ease& ease = {},
+                               double seconds = MOVE_TWEEN_TIME, double delay = 0);
+
+    static constexpr double MOVE_TWEEN_TIME = 0.77;
+    // Seconds between two checks of a wait for a stable board.
+    static constexpr double STABLE_BOARD_CHECK_SECONDS = 0.5;
+
     // The effects the players use; tests put a recording in place.
     static BoardEffects& effects();
     // None goes back to the board's own.
@@ -164,6 +230,8 @@ public:
     }
 
 private:
+    static void runTween(const GameObjectPtr& object, int32_t x, int32_t y, std::function<void()> callback,
+                         const platform::Ease& ease, double seconds, double delay, bool shrink);
     static inline std::shared_ptr<BoardEffects> _installed;
 };
 

@@ -20,6 +20,8 @@ public:
     static inline bool DEBUG_RIG_SYSTEM = false;
     // Board objects build and show their difficulty debug text only then.
     static bool isRigActive();
+    // The engine tells the difficulty debug view of every settled board only then.
+    static bool isRigSystemEnabled() { return RIG_SYSTEM_ENABLED; }
     // 0 for a type without a value (or with 0 or not a number).
     static double getValueForObjectType(int32_t type);
     // The required-moves values by object type, from the configuration.
