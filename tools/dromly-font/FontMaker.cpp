@@ -153,7 +153,8 @@ std::string FontMaker::descriptor(const std::string& name, int pageHeight) const
     // The face is the game's own font name, not the TrueType family: two sizes
     // or weights of one family are two fonts the game asks for by name.
     int o = _options.outline;
-    out << "info face=\"" << name << "\" size=" << _options.size << " bold=0 italic=0 charset=\"\""
+    const std::string& face = _options.face.empty() ? name : _options.face;
+    out << "info face=\"" << face << "\" size=" << _options.size << " bold=0 italic=0 charset=\"\""
         << " unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=" << _options.padding << ","
         << _options.padding << " outline=" << o << "\n";
     out << "common lineHeight=" << TTF_FontLineSkip(_font) << " base=" << TTF_FontAscent(_font)

@@ -18,6 +18,8 @@ public:
         int outline = 0;  // dark outline width in pixels, 0 for none
         int padding = 1;
         int pageWidth = 512;
+        // The name the game asks for the font by; empty: the file name.
+        std::string face;
         std::vector<Uint32> codepoints;
     };
 

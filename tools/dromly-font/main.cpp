@@ -1,9 +1,11 @@
 // dromly-font: renders a TrueType font through SDL_ttf into a BMFont text
 // descriptor and its page.
 //
-//   dromly-font --font FILE.ttf --size N --name NAME --out DIR
+//   dromly-font --font FILE.ttf --size N --name NAME --out DIR [--face FACE]
 //               [--outline W] [--chars FIRST-LAST[,FIRST-LAST...]] [--page-width W]
 //
+// NAME names the files; FACE, the name the game asks for the font by, is
+// NAME unless given.
 // The default characters are printable ASCII and Latin-1.
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -53,6 +55,8 @@ int main(int argc, char** argv) {
                 name = value;
             else if (arg == "--out")
                 out = value;
+            else if (arg == "--face")
+                options.face = value;
             else if (arg == "--outline")
                 options.outline = std::stoi(value);
             else if (arg == "--chars")

@@ -100,6 +100,17 @@ TEST(FontTool, OutlineIsDarkAroundWhiteInk) {
     EXPECT_GT(edge[3], 100);
 }
 
+TEST(FontTool, AFaceWithBlanksNamesTheFontWhileTheFilesKeepTheirName) {
+    TempDir dir;
+    ASSERT_EQ(run("dromly-font", {"--font", FONT, "--size", "20", "--chars", "48-57", "--name", "Digits",
+                                  "--face", "Merge Pro Bold2", "--out", dir / "o"}),
+              0);
+    std::string fnt = readText(dir / "o/Digits.fnt");
+    EXPECT_NE(fnt.find("info face=\"Merge Pro Bold2\" size=20"), std::string::npos) << fnt;
+    EXPECT_EQ(records(fnt, "page")[0]["file"], "Digits.png");
+    EXPECT_TRUE(fs::exists(dir / "o/Digits.png"));
+}
+
 TEST(FontTool, RefusesWhatItCannotMake) {
     TempDir dir;
     for (const auto& args : std::vector<std::vector<std::string>>{
