@@ -1,6 +1,7 @@
 #include "AtlasMaker.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -80,8 +81,8 @@ bool AtlasMaker::write(const std::string& dir, const std::string& name, std::str
     std::vector<Rect> sizes;
     long area = 0;
     for (const auto& frame : _frames) {
-        sizes.push_back(
-            {0, 0, frame.image.width() + _options.padding, frame.image.height() + _options.padding});
+        const int border = _options.padding + 2 * _options.extrude;
+        sizes.push_back({0, 0, frame.image.width() + border, frame.image.height() + border});
         area += long(sizes.back().width) * sizes.back().height;
     }
     MaxRectsPacker maxRects;
@@ -111,8 +112,13 @@ bool AtlasMaker::write(const std::string& dir, const std::string& name, std::str
     width = std::min(width, _options.maxSize);
     height = std::min(height, _options.maxSize);
     Image atlas(width, height);
-    for (std::size_t i = 0; i < _frames.size(); ++i)
-        atlas.blit(_frames[i].image, (*places)[i].x, (*places)[i].y);
+    for (std::size_t i = 0; i < _frames.size(); ++i) {
+        Rect& place = (*places)[i];
+        place = {place.x + _options.extrude, place.y + _options.extrude, _frames[i].image.width(),
+                 _frames[i].image.height()};
+        atlas.blit(_frames[i].image, place.x, place.y);
+        extrudeEdges(atlas, place);
+    }
     if (!atlas.savePng(dir + "/" + name + ".png", error))
         return false;
     std::ofstream xml(dir + "/" + name + ".xml");
@@ -122,6 +128,25 @@ bool AtlasMaker::write(const std::string& dir, const std::string& name, std::str
         return false;
     }
     return true;
+}
+
+void AtlasMaker::extrudeEdges(Image& atlas, const Rect& inner) const {
+    const int e = _options.extrude;
+    if (e <= 0 || inner.width <= 0 || inner.height <= 0)
+        return;
+    for (int y = inner.y; y < inner.y + inner.height; ++y) {
+        for (int k = 1; k <= e; ++k) {
+            std::memcpy(atlas.pixel(inner.x - k, y), atlas.pixel(inner.x, y), 4);
+            std::memcpy(atlas.pixel(inner.x + inner.width - 1 + k, y),
+                        atlas.pixel(inner.x + inner.width - 1, y), 4);
+        }
+    }
+    const std::size_t rowBytes = std::size_t(inner.width + 2 * e) * 4;
+    for (int k = 1; k <= e; ++k) {
+        std::memcpy(atlas.pixel(inner.x - e, inner.y - k), atlas.pixel(inner.x - e, inner.y), rowBytes);
+        std::memcpy(atlas.pixel(inner.x - e, inner.y + inner.height - 1 + k),
+                    atlas.pixel(inner.x - e, inner.y + inner.height - 1), rowBytes);
+    }
 }
 
 std::string AtlasMaker::descriptor(const std::string& imagePath, int width, int height,

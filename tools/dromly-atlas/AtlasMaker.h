@@ -16,6 +16,10 @@ public:
     struct Options {
         int maxSize = 2048;
         int padding = 2;
+        // Edge pixels repeated this many times around each frame, so that a
+        // frame drawn scaled or between whole pixels never samples its
+        // neighbour or the clear gap (ground strips tiled edge to edge).
+        int extrude = 0;
         bool trim = false;
         bool shelf = false;
     };
@@ -36,6 +40,7 @@ private:
     };
 
     static Frame trimmed(std::string name, const Image& image);
+    void extrudeEdges(Image& atlas, const Rect& inner) const;
     std::string descriptor(const std::string& imagePath, int width, int height,
                            const std::vector<Rect>& places) const;
 

@@ -1,8 +1,8 @@
 // dromly-atlas: packs PNG and SVG frames into one atlas PNG and its XML
 // descriptor. Each frame is named after its file, without the extension.
 //
-//   dromly-atlas --name NAME --out DIR [--scale S] [--padding P] [--max-size N]
-//                [--trim] [--shelf] FILE_OR_DIR...
+//   dromly-atlas --name NAME --out DIR [--scale S] [--padding P] [--extrude E]
+//                [--max-size N] [--trim] [--shelf] FILE_OR_DIR...
 //
 // A directory stands for its .png and .svg files, its subfolders' included,
 // in name order. A frame in a subfolder keeps the folder part in its name, as
@@ -67,6 +67,8 @@ int main(int argc, char** argv) {
                 options.padding = std::stoi(value());
             else if (arg == "--max-size")
                 options.maxSize = std::stoi(value());
+            else if (arg == "--extrude")
+                options.extrude = std::stoi(value());
             else if (arg == "--trim")
                 options.trim = true;
             else if (arg == "--shelf")
@@ -82,10 +84,11 @@ int main(int argc, char** argv) {
     }
     if (name.empty() || out.empty() || frames.empty()) {
         return fail(
-            "usage: dromly-atlas --name NAME --out DIR [--scale S] [--padding P] [--max-size N] "
+            "usage: dromly-atlas --name NAME --out DIR [--scale S] [--padding P] [--extrude E] [--max-size "
+            "N] "
             "[--trim] [--shelf] FILE_OR_DIR...");
     }
-    if (scale <= 0 || options.padding < 0 || options.maxSize < 16)
+    if (scale <= 0 || options.padding < 0 || options.extrude < 0 || options.maxSize < 16)
         return fail("bad scale, padding or size");
     tools::AtlasMaker maker(options);
     std::string error;

@@ -1,7 +1,13 @@
 #pragma once
 
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
+
+namespace platform {
+class DisplayObject;
+}
 
 namespace dromly {
 
@@ -20,9 +26,22 @@ public:
         return _displayedTutorial && (!id || *id == *_displayedTutorial);
     }
 
+    // Keeps a display object under a name ("map", "eglButtonBar", ...) for
+    // placing tutorial bubbles; a later one under the same name replaces it.
+    // Held weakly: a released object leaves no origin behind.
+    void registerOrigin(const std::string& name, std::weak_ptr<platform::DisplayObject> origin) {
+        _origins[name] = std::move(origin);
+    }
+    // None for a name never registered or an object gone.
+    std::shared_ptr<platform::DisplayObject> origin(const std::string& name) const {
+        auto found = _origins.find(name);
+        return found == _origins.end() ? nullptr : found->second.lock();
+    }
+
 private:
     // The tutorial on screen, if any.
     std::optional<std::string> _displayedTutorial;
+    std::map<std::string, std::weak_ptr<platform::DisplayObject>> _origins;
 };
 
 }  // namespace dromly

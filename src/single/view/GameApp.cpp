@@ -55,9 +55,13 @@ void GameApp::createScreens() {
         LogUtil::log("GameApp", "createScreens", "not built yet", name);
 }
 
-void GameApp::showLoading() {}
+void GameApp::showLoading() {
+    _loadingShown = true;
+}
 
-void GameApp::hideLoading() {}
+void GameApp::hideLoading() {
+    _loadingShown = false;
+}
 
 void GameApp::dispose() {
     if (disposed())

@@ -37,10 +37,11 @@ public:
     // None before `createScreens`.
     StartScreen* startScreen() const { return _startScreen.get(); }
 
-    // The loading indicator covers every screen change; nothing happens
-    // while it does not exist.
+    // The loading cover over every screen change and zone switch. Until the
+    // cover exists the root keeps what was asked for last.
     void showLoading();
     void hideLoading();
+    bool loadingShown() const { return _loadingShown; }
 
     void dispose() override;
 
@@ -53,6 +54,7 @@ private:
     GameBase& _nativeRoot;
     std::shared_ptr<StartScreen> _startScreen;
     bool _screensCreated = false;
+    bool _loadingShown = false;
     std::unique_ptr<Context> _context;
     platform::SignalConnection _texturesRestored;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <set>
 
@@ -111,8 +112,39 @@ TEST_P(AtlasTool, PlacesEveryFrameOnceWithoutOverlapAsTheDescriptorSays) {
 INSTANTIATE_TEST_SUITE_P(Packers, AtlasTool,
                          testing::Values(PackCase{"maxRects", {}, false},
                                          PackCase{"maxRectsTrimmed", {"--trim"}, true},
-                                         PackCase{"shelfTrimmed", {"--shelf", "--trim"}, true}),
+                                         PackCase{"shelfTrimmed", {"--shelf", "--trim"}, true},
+                                         PackCase{"extrudedTrimmed", {"--extrude", "2", "--trim"}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Two strips tiled edge to edge and drawn scaled sample a little beyond
+// their edges: there they find their own edge pixels, never a neighbour or
+// the clear gap.
+TEST(AtlasTool, ExtrudedFramesRepeatTheirEdgesAroundThem) {
+    TempDir dir;
+    auto frames = makeFrames(dir, 6, 11);
+    ASSERT_EQ(run("dromly-atlas", {"--name", "strips", "--out", dir / "out", "--padding", "1", "--extrude",
+                                   "2", "--trim", dir.path().string()}),
+              0);
+    Pixels atlas = readPng(dir / "out/strips.png");
+    for (auto& region : records(readText(dir / "out/strips.xml"), "SubTexture")) {
+        const int x = std::stoi(region["x"]), y = std::stoi(region["y"]);
+        const int w = std::stoi(region["width"]), h = std::stoi(region["height"]);
+        ASSERT_GE(x, 2);
+        ASSERT_GE(y, 2);
+        for (int k = 1; k <= 2; ++k) {
+            for (int row = 0; row < h; ++row) {
+                EXPECT_EQ(std::memcmp(atlas.at(x - k, y + row), atlas.at(x, y + row), 4), 0)
+                    << region["name"];
+                EXPECT_EQ(std::memcmp(atlas.at(x + w - 1 + k, y + row), atlas.at(x + w - 1, y + row), 4), 0);
+            }
+            for (int column = -2; column < w + 2; ++column) {
+                EXPECT_EQ(std::memcmp(atlas.at(x + column, y - k), atlas.at(x + column, y), 4), 0);
+                EXPECT_EQ(
+                    std::memcmp(atlas.at(x + column, y + h - 1 + k), atlas.at(x + column, y + h - 1), 4), 0);
+            }
+        }
+    }
+}
 
 TEST(AtlasTool, DrawsVectorFramesAtTheirScale) {
     TempDir dir;
