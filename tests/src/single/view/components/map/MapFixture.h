@@ -16,7 +16,11 @@
 #include "core/managers/SoundsManager.h"
 #include "core/ui/TouchSheet.h"
 #include "core/utils/AlignUtil.h"
+#include "core/events/GenericEvent.h"
 #include "core/utils/RandomSource.h"
+#include "platform/display/EventDispatcher.h"
+#include "platform/display/EventListener.h"
+#include "platform/audio/Mixer.h"
 #include "platform/display/BitmapFont.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
@@ -93,6 +97,7 @@ protected:
         startMobile(androidFacts(), 768, 1024);
         firstContext();
         RandomSource::seed(33);
+        Map3::ENABLE_ANIMATIONS = true;
         loadArt();
         LayoutManager::LAYOUT_DATA = sourceTable("LAYOUT");
         LangManager& lang = Context::langManager();
@@ -112,7 +117,7 @@ protected:
         sheet.reset();
         Map3::LEVELPH2ZONEMAP = nullptr;
         Map3::BOSSPLACEHOLDERS = nullptr;
-        Map3::ENABLE_ANIMATIONS = false;
+        Map3::ENABLE_ANIMATIONS = true;
         SetupMap::FIRST_RUN_SESSION = false;
         SetupMap::MAX_FUNNEL_LEVEL = 0;
         LayoutManager::LAYOUT_DATA = platform::Value::object();
@@ -150,10 +155,8 @@ protected:
         ASSERT_TRUE(platform::TextureLoader::loadBitmapFont(DATA + "/fonts/font_bold.fnt"));
         ASSERT_TRUE(platform::TextureLoader::loadBitmapFont(DATA + "/fonts/font_regular.fnt"));
         registerAtlasFont("MergeProBold2", "/fonts/MergeProBitmap2.fnt");
-        bool sounds = false;
-        Context::soundsManager().loadSoundsPackage("/sounds/sounds.zip", [&] { sounds = true; });
-        for (int frame = 0; frame < 60 && !sounds; ++frame)
-            clock.advanceFrames(1);
+        SoundsManager& sounds = Context::soundsManager();
+        ASSERT_TRUE(sounds.loadSound(Map3::REPAIR_SOUND, sounds.mixer().loadSound(DATA + "/sounds/repairHouse.wav")));
     }
 
     // A bitmap font whose glyph page is a frame of a loaded atlas.
@@ -199,6 +202,19 @@ protected:
         map->updateMap(false, forceShowCurrentLevel);
     }
 
+    // Keeps the type and the payload of every event of these types on the bus.
+    void record(const std::vector<std::string>& types) {
+        for (const std::string& type : types) {
+            Context::dispatcher()->addEventListener(type, platform::EventListener([this](platform::Event& event) {
+                heard.push_back(event.type());
+                auto* generic = dynamic_cast<GenericEvent*>(&event);
+                payloads.push_back(generic ? generic->toObject() : platform::Value());
+            }));
+        }
+    }
+
+    void dispatch(platform::Event& event) { Context::dispatcher()->dispatchEvent(event); }
+
     void seconds(double s) { clock.advance(s * 1000); }
     void frames(int count) { clock.advanceFrames(count); }
 
@@ -209,6 +225,8 @@ protected:
 
     std::shared_ptr<Map3> map;
     TouchSheetPtr sheet;
+    std::vector<std::string> heard;
+    std::vector<platform::Value> payloads;
 };
 
 }  // namespace dromly::testing
