@@ -40,6 +40,8 @@ public:
 
     const std::string& name() const { return _d.face; }
     float size() const { return _d.size; }
+    // The picture the glyphs are cut from.
+    const TexturePtr& page() const { return _page; }
     const Glyph* glyph(unsigned codePoint) const;
     float kerning(unsigned first, unsigned second) const;
 

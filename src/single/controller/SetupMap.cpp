@@ -99,6 +99,16 @@ std::shared_ptr<platform::DisplayObjectContainer> layer(int32_t index) {
     return std::static_pointer_cast<platform::DisplayObjectContainer>(found->sharedFromThis());
 }
 
+// A font registered by an earlier run of the application in this process
+// holds the glyph picture of that run's assets, which are gone: its texts
+// would be drawn from a stale texture, one draw call each.
+bool hasFontOn(const std::string& name, const platform::Texture& glyphs) {
+    if (!platform::TextField::hasFont(name))
+        return false;
+    auto bitmap = std::dynamic_pointer_cast<platform::BitmapFont>(platform::TextField::getFont(name));
+    return !bitmap || (bitmap->page() && bitmap->page()->root() == glyphs.root());
+}
+
 std::string readPackageFile(const std::string& path) {
     auto file =
         platform::DataLoader::localPath(AssetsManager::completePath(path, "."), AssetsManager::PACKAGE_PATH);
@@ -311,7 +321,8 @@ void SetupMap::buildGenericAlert() {
 void SetupMap::registerBitmapFonts() {
     AssetsManager& assets = Context::assetsManager();
     for (const AssetsMap::BitmapFontSource& source : AssetsMap::BITMAP_FONTS) {
-        if (platform::TextField::hasFont(source.fontName) || !assets.hasTexture(source.texture))
+        if (!assets.hasTexture(source.texture) ||
+            hasFontOn(source.fontName, *assets.getTexture(source.texture)))
             continue;
         platform::BitmapFont::Descriptor descriptor;
         std::string error;

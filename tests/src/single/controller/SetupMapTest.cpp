@@ -385,6 +385,18 @@ TEST_F(SetupMapTest, ABitmapFontIsRegisteredOnceAndOnlyWithItsTexture) {
 
     SetupMap::loadData(Value::object(), LoadController::LOCAL_CACHE);
     EXPECT_EQ(platform::TextField::getFont("Merge Pro Bold2"), registered) << "registered once";
+
+    // Another run's glyph picture: the font follows it, so its texts draw
+    // from the loaded atlas and not from a texture that is gone.
+    auto newPage = platform::Texture::empty(512, 512);
+    Context::assetsManager().assetStore().removeTexture("MergeProBold2");
+    Context::assetsManager().assetStore().addTexture("MergeProBold2", newPage);
+    SetupMap::loadData(Value::object(), LoadController::LOCAL_CACHE);
+    auto renewed =
+        std::dynamic_pointer_cast<platform::BitmapFont>(platform::TextField::getFont("Merge Pro Bold2"));
+    ASSERT_TRUE(renewed);
+    EXPECT_NE(renewed, registered);
+    EXPECT_EQ(renewed->page()->root(), newPage->root());
     platform::TextField::unregisterFont("Merge Pro Bold2");
 }
 

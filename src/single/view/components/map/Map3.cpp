@@ -286,8 +286,8 @@ void Map3::makeHouses(const std::vector<std::shared_ptr<const LevelVO>>& levels)
 }
 
 void Map3::makeGround() {
+    // The player drags the map by its ground.
     _groundLayer = std::make_shared<platform::Sprite>();
-    _groundLayer->setTouchable(false);
     addChild(_groundLayer);
     AssetsManager& assets = Context::assetsManager();
     const int32_t rows = _rows->rowsNo();

@@ -35,7 +35,8 @@ TEST_F(Map3Tables, TheFinishedPictureIsTheFirstRangeFromTheSecondEntryOn) {
         int32_t level, picture;
     };
     // The first entry is never read, so a level only it covers gets none.
-    for (const Case& c : {Case{1, 1}, Case{5, 1}, Case{11, 7}, Case{20, 7}, Case{25, 0}, Case{40, 12}, Case{41, 0}})
+    for (const Case& c :
+         {Case{1, 1}, Case{5, 1}, Case{11, 7}, Case{20, 7}, Case{25, 0}, Case{40, 12}, Case{41, 0}})
         EXPECT_EQ(Map3::getPlaceHolderIndexByLevel(c.level), c.picture) << c.level;
     EXPECT_EQ(MapLevel3::pictureName(7), "level/levelPlaceholder007");
     EXPECT_EQ(MapLevel3::pictureName(12), "level/levelPlaceholder012");

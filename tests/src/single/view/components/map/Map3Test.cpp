@@ -1,14 +1,13 @@
-#include "single/view/components/map/Map3.h"
-
 #include <gtest/gtest.h>
 
 #include "MapFixture.h"
 #include "core/events/ScreenEvent.h"
+#include "platform/tween/Tweener.h"
 #include "single/events/MapEvent.h"
 #include "single/events/OpenPanelEvent.h"
 #include "single/model/TutorialsModel.h"
-#include "platform/tween/Tweener.h"
 #include "single/view/GameApp.h"
+#include "single/view/components/map/Map3.h"
 
 namespace dromly::testing {
 namespace {
@@ -47,11 +46,12 @@ TEST_F(Map3Test, TheZoneShownFollowsThePlayersLevel) {
         const char* what;
         int32_t won, currentLevel, zoneIndex, lowLimit, highLimit, currentHouse;
     };
-    for (const Case& c : {Case{"a new player", 0, 0, 0, 0, 200, 1}, Case{"three won", 3, 0, 0, 0, 200, 4},
-                          Case{"back on a won level", 150, 120, 0, 0, 200, 120},
-                          Case{"the zone's last level replayed, the next zone open", 200, 200, 1, 200, 250, 201},
-                          Case{"the zone's last level open", 199, 200, 0, 0, 200, 200},
-                          Case{"every level won", 250, 0, 1, 200, 250, 250}}) {
+    for (const Case& c :
+         {Case{"a new player", 0, 0, 0, 0, 200, 1}, Case{"three won", 3, 0, 0, 0, 200, 4},
+          Case{"back on a won level", 150, 120, 0, 0, 200, 120},
+          Case{"the zone's last level replayed, the next zone open", 200, 200, 1, 200, 250, 201},
+          Case{"the zone's last level open", 199, 200, 0, 0, 200, 200},
+          Case{"every level won", 250, 0, 1, 200, 250, 250}}) {
         loadLevels(standardZone(250));
         playerWith(starsUpTo(c.won));
         Context::userModel().setCurrentLevel(c.currentLevel);
@@ -150,10 +150,10 @@ TEST_F(Map3Test, AHalfPlayedOpenRowPointsToTheHousesLeft) {
         std::vector<int32_t> stars;
         std::vector<int32_t> arrows;
     };
-    for (const Case& c : {Case{"the row's last house won, one before it not", {3, 2, 1, 0, 2}, {4}},
-                          Case{"only the last house won", {3, 2, 0, 0, 1}, {3, 4}},
-                          Case{"played in order", {3, 2, 1}, {}},
-                          Case{"everything won", starsUpTo(30), {}}}) {
+    for (const Case& c :
+         {Case{"the row's last house won, one before it not", {3, 2, 1, 0, 2}, {4}},
+          Case{"only the last house won", {3, 2, 0, 0, 1}, {3, 4}}, Case{"played in order", {3, 2, 1}, {}},
+          Case{"everything won", starsUpTo(30), {}}}) {
         loadLevels(standardZone(30));
         playerWith(c.stars);
         showMap();
@@ -250,7 +250,8 @@ TEST_F(Map3Test, ALevelRequestMovesTheMarkerAtOnce) {
     EXPECT_EQ(Map3::currentLevelNo(), 2);
     EXPECT_FALSE(house(4).myself());
     ASSERT_TRUE(house(2).myself());
-    EXPECT_FALSE(Context::tweener().isTweening(static_cast<const platform::DisplayObject*>(house(2).myself().get())))
+    EXPECT_FALSE(
+        Context::tweener().isTweening(static_cast<const platform::DisplayObject*>(house(2).myself().get())))
         << "without movement";
     OpenPanelEvent away(OpenPanelEvent::LEVEL_START_PANEL, {{"initObj", {{"levelNo", 230}}}});
     dispatch(away);
@@ -432,6 +433,54 @@ TEST_F(Map3Test, ANewPreparationForgetsAnUnfinishedOne) {
     EXPECT_EQ(map->buildingHouseView()->levelVO()->number(), 5);
 }
 
+// Without the map's clips the houses still show and still get built.
+class MapWithoutItsClips : public Map3Test {
+protected:
+    MapWithoutItsClips() { loadMapBundle = false; }
+};
+
+TEST_F(MapWithoutItsClips, AHouseIsStillBuiltAndNeverLeftHalfBuilt) {
+    loadLevels(standardZone(30));
+    playerWith({3, 2, 1, 2});
+    wonAtFirst(4);
+    record({MapEvent::BUILD_HOUSE_COMPLETE});
+    showMap();
+    EXPECT_TRUE(logged("missingClip,dy_rig_collapse"));
+    EXPECT_FALSE(map->rig(Map3::RIG5));
+    EXPECT_EQ(pictureAlpha(5), 1) << "without its rig the broken house stays in view";
+    EXPECT_FALSE(map->barricade()->barricade());
+    EXPECT_TRUE(map->barricade()->visible());
+
+    send(MapEvent::BUILD_HOUSE_PREPARE_EVENT, 4);
+    ASSERT_TRUE(map->buildingHouseView());
+    EXPECT_FALSE(map->buildingHouseView()->clip());
+    EXPECT_EQ(pictureAlpha(4), 1) << "no collapse to stand in for the picture";
+    send(MapEvent::PLAY_RIG_COLLAPSE_EVENT);
+    send(MapEvent::BUILD_HOUSE_EVENT, 4);
+    EXPECT_EQ(heard.size(), 1u) << "the repair is over at once";
+    EXPECT_TRUE(logged("missingClip,level-broken-fix"));
+    EXPECT_EQ(house(4).buildingMark(), MapLevel3::FINISHED);
+    EXPECT_EQ(pictureAlpha(4), 1);
+    EXPECT_EQ(house(4).level()->upSkin(), Context::assetsManager().getTexture("level/levelPlaceholder001"));
+    EXPECT_FALSE(map->buildingHouseView());
+}
+
+TEST_F(MapWithoutItsClips, ABossWithoutItsRunningClipLeavesAtOnce) {
+    std::vector<HousePlace> places = standardZone(30);
+    places[3].mode = "boss";
+    loadLevels(places);
+    playerWith({3, 2, 1, 3});
+    wonAtFirst(4);
+    showMap();
+    send(MapEvent::BUILD_HOUSE_PREPARE_EVENT, 4);
+    BossEscapingViewPtr boss = map->bossEscapeView();
+    ASSERT_TRUE(boss);
+    send(MapEvent::BUILD_HOUSE_EVENT, 4);
+    EXPECT_TRUE(boss->disposed());
+    EXPECT_FALSE(boss->parent());
+    EXPECT_EQ(house(4).buildingMark(), MapLevel3::FINISHED);
+}
+
 // Zone switch ----------------------------------------------------------------
 
 class ZoneSwitch : public Map3Test {
@@ -449,9 +498,9 @@ TEST_F(ZoneSwitch, AtTheEdgeOfTheReachableZonesTheMapStays) {
         int32_t code;
         int32_t zone;
     };
-    for (const Case& c : {Case{"the bottom of the first zone", 50, -1, 0},
-                          Case{"the top of the next level's zone", 50, 1, 0},
-                          Case{"the top of the next level's zone, further up", 250, 1, 1}}) {
+    for (const Case& c :
+         {Case{"the bottom of the first zone", 50, -1, 0}, Case{"the top of the next level's zone", 50, 1, 0},
+          Case{"the top of the next level's zone, further up", 250, 1, 1}}) {
         playerWith(starsUpTo(c.won));
         showMap();
         const std::map<int32_t, MapLevel3Ptr> houses = map->mapLevels();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/events/GenericEvent.h"
 #include "core/managers/AssetsManager.h"
 #include "core/managers/LangManager.h"
 #include "core/managers/LayersManager.h"
@@ -16,12 +17,11 @@
 #include "core/managers/SoundsManager.h"
 #include "core/ui/TouchSheet.h"
 #include "core/utils/AlignUtil.h"
-#include "core/events/GenericEvent.h"
 #include "core/utils/RandomSource.h"
-#include "platform/display/EventDispatcher.h"
-#include "platform/display/EventListener.h"
 #include "platform/audio/Mixer.h"
 #include "platform/display/BitmapFont.h"
+#include "platform/display/EventDispatcher.h"
+#include "platform/display/EventListener.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/render/TextureLoader.h"
@@ -98,7 +98,7 @@ protected:
         firstContext();
         RandomSource::seed(33);
         Map3::ENABLE_ANIMATIONS = true;
-        loadArt();
+        loadArt(loadMapBundle);
         LayoutManager::LAYOUT_DATA = sourceTable("LAYOUT");
         LangManager& lang = Context::langManager();
         lang.loadLangObjects(sourceTable("LOCALES"));
@@ -156,7 +156,8 @@ protected:
         ASSERT_TRUE(platform::TextureLoader::loadBitmapFont(DATA + "/fonts/font_regular.fnt"));
         registerAtlasFont("MergeProBold2", "/fonts/MergeProBitmap2.fnt");
         SoundsManager& sounds = Context::soundsManager();
-        ASSERT_TRUE(sounds.loadSound(Map3::REPAIR_SOUND, sounds.mixer().loadSound(DATA + "/sounds/repairHouse.wav")));
+        ASSERT_TRUE(
+            sounds.loadSound(Map3::REPAIR_SOUND, sounds.mixer().loadSound(DATA + "/sounds/repairHouse.wav")));
     }
 
     // A bitmap font whose glyph page is a frame of a loaded atlas.
@@ -205,11 +206,12 @@ protected:
     // Keeps the type and the payload of every event of these types on the bus.
     void record(const std::vector<std::string>& types) {
         for (const std::string& type : types) {
-            Context::dispatcher()->addEventListener(type, platform::EventListener([this](platform::Event& event) {
-                heard.push_back(event.type());
-                auto* generic = dynamic_cast<GenericEvent*>(&event);
-                payloads.push_back(generic ? generic->toObject() : platform::Value());
-            }));
+            Context::dispatcher()->addEventListener(
+                type, platform::EventListener([this](platform::Event& event) {
+                    heard.push_back(event.type());
+                    auto* generic = dynamic_cast<GenericEvent*>(&event);
+                    payloads.push_back(generic ? generic->toObject() : platform::Value());
+                }));
         }
     }
 
@@ -223,6 +225,8 @@ protected:
                            [&](const std::string& line) { return line.find(part) != std::string::npos; });
     }
 
+    // A fixture may start without the map's animation bundle.
+    bool loadMapBundle = true;
     std::shared_ptr<Map3> map;
     TouchSheetPtr sheet;
     std::vector<std::string> heard;

@@ -1,16 +1,16 @@
-#include "single/view/components/map/MapRows.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "MapFixture.h"
 #include "single/model/LevelsModel.h"
+#include "single/view/components/map/MapRows.h"
 
 namespace dromly::testing {
 namespace {
 
-std::vector<std::shared_ptr<const LevelVO>> levelsOf(LevelsModel& catalogue, const std::vector<HousePlace>& places) {
+std::vector<std::shared_ptr<const LevelVO>> levelsOf(LevelsModel& catalogue,
+                                                     const std::vector<HousePlace>& places) {
     platform::Value rows = platform::Value::array();
     for (const HousePlace& place : places)
         rows.push_back(levelRow(place));
@@ -38,8 +38,9 @@ HousePlace withEmptyRow(HousePlace place, int32_t slice) {
 
 TEST(MapRows, RowsClimbFromTheBottomAndTheLastHouseOfARowNamesItsSlice) {
     LevelsModel catalogue;
-    const auto levels = levelsOf(catalogue, {house(1, 1, false, 4), house(2, 3, true, 2), house(3, 0, false, 5),
-                                             house(4, 2, false, 5), house(5, 4, true, 6)});
+    const auto levels =
+        levelsOf(catalogue, {house(1, 1, false, 4), house(2, 3, true, 2), house(3, 0, false, 5),
+                             house(4, 2, false, 5), house(5, 4, true, 6)});
     const MapRows rows(levels);
     EXPECT_EQ(rows.rowsNo(), 2);
     EXPECT_EQ(rows.rowOf(1), 0);
@@ -74,7 +75,8 @@ TEST(MapRows, AnEmptyRowAfterAHouseTakesItsOwnSlice) {
 
 TEST(MapRows, AZoneCutShortInTheMiddleOfARowStillHasGroundUnderIt) {
     LevelsModel catalogue;
-    const auto levels = levelsOf(catalogue, {house(1, 1, false, 1), house(2, 3, true, 1), house(3, 0, false, 2)});
+    const auto levels =
+        levelsOf(catalogue, {house(1, 1, false, 1), house(2, 3, true, 1), house(3, 0, false, 2)});
     const MapRows rows(levels);
     EXPECT_EQ(rows.rowsNo(), 2);
     EXPECT_EQ(rows.housePosition(*levels[2]).y, 0);

@@ -1,0 +1,309 @@
+// The level map in the game as `main` starts it: the start-up chain against a
+// scripted game server loads the packaged map art and the game data (the
+// shipped tables and a catalogue of levels), feeds the player's record and
+// registers the fonts; the map then stands in a sheet over the stage as the
+// map screen holds it. A headless picture of it stays in the build tree
+// (screenshots/level_map.png).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "MapFixture.h"
+#include "core/managers/PopUpManager.h"
+#include "platform/display/Painter.h"
+#include "platform/render/GameWindow.h"
+#include "single/controller/AutoPopController.h"
+#include "single/controller/EventsMap.h"
+#include "single/events/MapEvent.h"
+#include "single/events/OpenAlertEvent.h"
+#include "single/events/OpenPanelEvent.h"
+#include "tests/src/single/controller/StartUpFixture.h"
+#include "tests/support/PlainPanel.h"
+
+namespace dromly::testing {
+namespace {
+
+struct Rgb {
+    int r, g, b;
+    int sum() const { return r + g + b; }
+};
+
+class Picture {
+public:
+    explicit Picture(platform::ConcreteTexture::Pixels pixels) : _pixels(std::move(pixels)) {}
+    Rgb at(float x, float y) const {
+        const auto px = static_cast<std::size_t>(std::clamp<float>(x, 0, _pixels.width - 1.f));
+        const auto py = static_cast<std::size_t>(std::clamp<float>(y, 0, _pixels.height - 1.f));
+        const std::size_t i = (py * _pixels.width + px) * 4;
+        return {_pixels.rgba[i], _pixels.rgba[i + 1], _pixels.rgba[i + 2]};
+    }
+    template <class Test>
+    int count(const platform::Rectangle& area, Test test) const {
+        int found = 0;
+        for (float y = area.y; y < area.bottom(); ++y)
+            for (float x = area.x; x < area.right(); ++x)
+                found += test(at(x, y)) ? 1 : 0;
+        return found;
+    }
+    int width() const { return _pixels.width; }
+    int height() const { return _pixels.height; }
+
+private:
+    platform::ConcreteTexture::Pixels _pixels;
+};
+
+// Every table the game ships, and the levels of the scene.
+platform::Value shippedTables(const std::vector<HousePlace>& places) {
+    platform::Value tables = platform::Value::object();
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(DROMLY_SOURCE_DIR) + "/data/gamedata")) {
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        tables[entry.path().stem().string()] = platform::Value::parse(text.str());
+    }
+    platform::Value levels = platform::Value::array();
+    for (const HousePlace& place : places)
+        levels.push_back(levelRow(place));
+    tables["LEVELS"] = levels;
+    return tables;
+}
+
+class MapInTheGame : public StartUpFixture {
+protected:
+    void SetUp() override {
+        StartUpFixture::SetUp();
+        places = standardZone(30);
+    }
+    void TearDown() override {
+        map.reset();
+        sheet.reset();
+        StartUpFixture::TearDown();
+    }
+
+    // The design-sized phone starts the game; the start-up runs to its end.
+    void startWith(const std::vector<int32_t>& stars) {
+        platform::Value list = platform::Value::array(), numbers = platform::Value::array();
+        for (std::size_t i = 0; i < stars.size(); ++i) {
+            list.push_back(stars[i]);
+            numbers.push_back(i + 1);
+        }
+        reply = startUpReply(
+            {{"userData", {{"userId", "GUEST0001"}, {"levelNums", numbers}, {"levelStars", list}}},
+             {"lives", {{"lives", 5}, {"lifeSlots", 5}, {"freeLives", 0}}}});
+        data = gameDataFile(shippedTables(places));
+        startMobile(iosFacts(), 768, 1024);
+        firstContext();
+        finish();
+        console.clear();
+    }
+
+    // The map in a sheet over the stage on the screens layer, as the map
+    // screen holds it, brought to the player's current level.
+    void showMap() {
+        map = std::make_shared<Map3>();
+        sheet = std::make_shared<TouchSheet>(map, AlignUtil::stageRect(), 0);
+        sheet->setLockZoom(true);
+        map->setMapSheet(sheet);
+        Context::layersManager().addChild(sheet, LayersManager::SCREENS_LAYER);
+        map->updateMap(false, true);
+    }
+
+    Picture screenshot(const std::string& name) {
+        const auto path = std::filesystem::path(DROMLY_BINARY_DIR) / "screenshots" / name;
+        std::filesystem::create_directories(path.parent_path());
+        std::string error;
+        EXPECT_TRUE(platform::GameWindow::screenshot(app->framework().stagePtr(), path.string(), error))
+            << error;
+        auto pixels = platform::TextureLoader::decode(path.string(), false, error);
+        EXPECT_TRUE(pixels) << error;
+        return Picture(pixels ? std::move(*pixels) : platform::ConcreteTexture::Pixels{});
+    }
+
+    MapLevel3& house(int32_t number) { return *map->getMapLevel(number); }
+    platform::Rectangle onStage(const platform::DisplayObject& object) { return object.getBounds(nullptr); }
+    bool logged(const std::string& part) const {
+        return std::any_of(console.begin(), console.end(),
+                           [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    }
+
+    std::vector<HousePlace> places;
+    std::shared_ptr<Map3> map;
+    TouchSheetPtr sheet;
+};
+
+TEST_F(MapInTheGame, ThreeWonLevelsAndTheOpenRowLookLikeAFinishedGame) {
+    startWith({3, 2, 1});
+    showMap();
+    frames(30);
+    EXPECT_FALSE(logged("missing")) << ::testing::PrintToString(console);
+    EXPECT_TRUE(platform::TextField::getFont("Merge Pro Bold2"))
+        << "the start-up registers the numbers' font";
+    Picture picture = screenshot("level_map.png");
+    ASSERT_EQ(picture.width(), 768);
+    ASSERT_EQ(picture.height(), 1024);
+
+    // The map fills the stage, the open row in view.
+    EXPECT_NEAR(map->width(), 768, 1);
+    for (int32_t n : {1, 2, 3, 4, 5}) {
+        const platform::Rectangle box = onStage(*house(n).level());
+        EXPECT_GE(box.top(), 0) << n;
+        EXPECT_LE(box.bottom(), 1024) << n;
+    }
+    // Numbers: white letters in a dark outline on every house's plaque.
+    for (int32_t n : {1, 2, 3, 4, 5}) {
+        const platform::Rectangle label = onStage(*house(n).level()->labelField());
+        const int white = picture.count(label, [](Rgb c) { return c.sum() > 3 * 240; });
+        const int dark = picture.count(label, [](Rgb c) { return c.sum() < 3 * 70; });
+        EXPECT_GT(white, 25) << n;
+        EXPECT_GT(dark, 25) << n;
+    }
+    // Stars: gold on the won houses.
+    for (int32_t n : {1, 2, 3}) {
+        const platform::Rectangle star = onStage(*house(n).stars()[0]);
+        EXPECT_GT(picture.count(star, [](Rgb c) { return c.r > 220 && c.g > 150 && c.b < 90; }), 60) << n;
+    }
+    // Finished houses are drawn; the open row's houses stand in their rigs.
+    const platform::Rectangle finished = onStage(*house(3).level());
+    EXPECT_GT(picture.count(finished, [](Rgb c) { return c.b > c.r + 60; }), 400) << "house 3's blue roof";
+    for (Map3::Rig rig : {Map3::RIG3, Map3::RIG5}) {
+        ASSERT_TRUE(map->rig(rig)->visible());
+        const platform::Rectangle box = onStage(*map->rig(rig));
+        EXPECT_GT(picture.count(box, [](Rgb c) { return c.r > 180 && c.g > 150 && c.b < 60; }), 30)
+            << "a builder's yellow hat";
+    }
+    // The player's marker and the barricade's red and white barrier.
+    const platform::Rectangle marker = onStage(*house(4).myself());
+    EXPECT_GT(picture.count(marker, [](Rgb c) { return c.b > 150 && c.b > c.r + 40; }), 1500)
+        << "the sky tile";
+    EXPECT_GT(picture.count(marker, [](Rgb c) { return c.sum() < 3 * 60; }), 150) << "the penguin";
+    ASSERT_TRUE(map->barricade()->visible());
+    const platform::Rectangle barricade = onStage(*map->barricade());
+    EXPECT_GT(picture.count(barricade, [](Rgb c) { return c.r > 180 && c.g < 90 && c.b < 80; }), 300);
+    // The ground alone meets itself without a seam: across each row's edge
+    // the snow between the side decorations keeps its colour.
+    map->levelsLayer()->setVisible(false);
+    map->moreLevelsSign()->setVisible(false);
+    Picture ground = screenshot("level_map_ground.png");
+    int edges = 0;
+    for (const auto& slice : map->ground()) {
+        const float edge = std::round(onStage(*slice).bottom());
+        if (edge <= 2 || edge >= 1022)
+            continue;
+        ++edges;
+        for (float x : {200.f, 384.f, 560.f}) {
+            const Rgb above = ground.at(x, edge - 2), on = ground.at(x, edge), below = ground.at(x, edge + 2);
+            EXPECT_LT(std::abs(on.sum() - (above.sum() + below.sum()) / 2), 24) << "row edge at " << edge;
+        }
+    }
+    EXPECT_GE(edges, 5);
+}
+
+// The ground's two atlases, the clips' and the map pictures' (the numbers'
+// glyphs among them): a handful of draw calls however many houses stand.
+TEST_F(MapInTheGame, AWholeZoneDrawsInAHandfulOfBatches) {
+    places = standardZone(200);
+    std::vector<int32_t> stars(100, 3);
+    startWith(stars);
+    showMap();
+    frames(2);
+    const platform::DrawFrame frame = platform::Painter::drawFrame(stage());
+    EXPECT_LE(frame.batches.size(), 10u);
+    EXPECT_EQ(map->mapLevels().size(), 200u);
+}
+
+TEST_F(MapInTheGame, ATappedHouseAsksForItsLevelStartPanel) {
+    startWith({3, 2, 1});
+    showMap();
+    std::vector<std::string> heard;
+    for (const std::string& type : {OpenPanelEvent::LEVEL_START_PANEL, OpenAlertEvent::NO_LIVES_ALERT})
+        Context::dispatcher()->addEventListener(
+            type,
+            platform::EventListener([&heard](platform::Event& event) { heard.push_back(event.type()); }));
+    const platform::Rectangle box = onStage(*house(2).level());
+    stage().touchProcessor().enqueue(0, platform::TouchPhase::Began, box.x + box.width / 2,
+                                     box.y + box.height / 2);
+    stage().touchProcessor().enqueue(0, platform::TouchPhase::Ended, box.x + box.width / 2,
+                                     box.y + box.height / 2);
+    frames(2);
+    EXPECT_EQ(heard, std::vector<std::string>{OpenPanelEvent::LEVEL_START_PANEL});
+    EXPECT_TRUE(house(2).myself()) << "the marker moved to the house asked for";
+    EXPECT_FALSE(house(4).myself());
+}
+
+// Back on the map after a first win of level 4: the house is prepared at
+// once, the level end panel pops up, and only once it is closed does the rig
+// collapse and, half a second later, the repair play.
+TEST_F(MapInTheGame, AFirstWinRebuildsTheHouseAfterTheLevelEndPanelCloses) {
+    startWith({3, 2, 1, 2});
+    Context::userModel().setJustWonLevel(4);
+    Context::eventsMap().setPanelClass(OpenPanelEvent::LEVEL_END_PANEL, EventsMap::shown<PlainPanel>());
+    std::vector<std::string> heard;
+    for (const std::string& type :
+         {MapEvent::PLAY_RIG_COLLAPSE_EVENT, MapEvent::BUILD_HOUSE_EVENT, MapEvent::BUILD_HOUSE_COMPLETE})
+        Context::dispatcher()->addEventListener(
+            type,
+            platform::EventListener([&heard](platform::Event& event) { heard.push_back(event.type()); }));
+    showMap();
+    AutoPopController::registerGameEndData(
+        {{"levelNo", 4}, {"score", 900}, {"stars", 2}, {"ending", "endSuccess"}});
+    AutoPopController::showAutoPopElements();
+
+    const platform::GAFClipPtr& collapse = map->rig(Map3::RIG_COLLAPSE);
+    ASSERT_TRUE(map->buildingHouseView()) << "prepared at once";
+    EXPECT_TRUE(collapse->visible());
+    EXPECT_EQ(collapse->currentFrame(), 0);
+    EXPECT_EQ(house(4).level()->support()->alpha(), 0);
+    ASSERT_EQ(Context::popUpManager().panelsNo(), 1);
+    frames(180);
+    EXPECT_TRUE(heard.empty()) << "the house waits for the panel";
+    EXPECT_FALSE(collapse->isPlaying());
+
+    std::shared_ptr<Panel> panel = Context::popUpManager().panels().front();
+    panel->close();
+    int waited = 0;
+    for (; waited < 240 && heard.empty(); ++waited)
+        frames(1);
+    ASSERT_EQ(heard, std::vector<std::string>{MapEvent::PLAY_RIG_COLLAPSE_EVENT});
+    EXPECT_TRUE(collapse->isPlaying());
+    for (waited = 0; waited < 60 && heard.size() < 2; ++waited)
+        frames(1);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_NEAR(waited, 30, 2) << "the repair comes 500 ms after the collapse";
+    EXPECT_TRUE(map->buildingHouseView()->visible());
+    for (waited = 0; waited < 240 && heard.size() < 3; ++waited)
+        frames(1);
+    ASSERT_EQ(heard.back(), MapEvent::BUILD_HOUSE_COMPLETE);
+    EXPECT_EQ(house(4).buildingMark(), MapLevel3::FINISHED);
+    EXPECT_EQ(house(4).level()->support()->alpha(), 1);
+    EXPECT_EQ(house(4).stars().size(), 2u);
+    frames(60);
+    Picture picture = screenshot("level_map_rebuilt.png");
+    const platform::Rectangle rebuilt = onStage(*house(4).level());
+    EXPECT_GT(picture.count(rebuilt, [](Rgb c) { return c.b > c.r + 60; }), 400) << "drawn finished";
+}
+
+TEST_F(MapInTheGame, LevelOnesHouseIsBuiltBeforeItsLevelEndPanel) {
+    startWith({2});
+    Context::userModel().setJustWonLevel(1);
+    Context::eventsMap().setPanelClass(OpenPanelEvent::LEVEL_END_PANEL, EventsMap::shown<PlainPanel>());
+    std::vector<std::string> heard;
+    for (const std::string& type : {MapEvent::BUILD_HOUSE_EVENT, MapEvent::BUILD_HOUSE_COMPLETE})
+        Context::dispatcher()->addEventListener(
+            type,
+            platform::EventListener([&heard](platform::Event& event) { heard.push_back(event.type()); }));
+    showMap();
+    AutoPopController::registerGameEndData(
+        {{"levelNo", 1}, {"score", 500}, {"stars", 2}, {"ending", "endSuccess"}});
+    AutoPopController::showAutoPopElements();
+    for (int frame = 0; frame < 600 && heard.size() < 2; ++frame)
+        frames(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{MapEvent::BUILD_HOUSE_EVENT, MapEvent::BUILD_HOUSE_COMPLETE}));
+    EXPECT_EQ(house(1).buildingMark(), MapLevel3::FINISHED);
+    EXPECT_EQ(Context::popUpManager().panelsNo(), 1) << "the level end panel comes after";
+}
+
+}  // namespace
+}  // namespace dromly::testing
