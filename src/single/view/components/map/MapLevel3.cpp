@@ -42,6 +42,17 @@ void killTweens(const DO* object) {
         Context::tweener().killTweensOf(object);
 }
 
+// Off the house, its tweens ended, released and forgotten.
+template <class Part>
+void release(std::shared_ptr<Part>& part) {
+    if (!part)
+        return;
+    killTweens(part.get());
+    part->removeFromParent();
+    part->dispose();
+    part.reset();
+}
+
 void dispatch(platform::Event& event) {
     if (platform::EventDispatcher* bus = Context::dispatcher())
         bus->dispatchEvent(event);
@@ -135,9 +146,7 @@ void MapLevel3::releaseButton() {
         return;
     _level->setRawTouch(nullptr);
     _level->setFilter(nullptr);
-    _level->removeFromParent();
-    _level->dispose();
-    _level.reset();
+    release(_level);
 }
 
 void MapLevel3::drawStars() {
@@ -251,12 +260,7 @@ void MapLevel3::openTooltip() {
 }
 
 void MapLevel3::closeTooltip() {
-    if (!_levelToolTip)
-        return;
-    killTweens(_levelToolTip.get());
-    _levelToolTip->close();
-    _levelToolTip->dispose();
-    _levelToolTip.reset();
+    release(_levelToolTip);
 }
 
 // Friends --------------------------------------------------------------------
@@ -288,11 +292,8 @@ void MapLevel3::updateMapFriends() {
 void MapLevel3::releaseFriends() {
     if (!_friends.empty())
         _friends.front()->removeEventListener(platform::TouchEvent::TOUCH, this, &MapLevel3::onFriendTouch);
-    for (const auto& picture : _friends) {
-        killTweens(picture.get());
-        picture->removeFromParent();
-        picture->dispose();
-    }
+    for (auto& picture : _friends)
+        release(picture);
     _friends.clear();
 }
 
@@ -348,12 +349,7 @@ void MapLevel3::showCurrentLevel(std::optional<platform::Point> oldGlobalPos) {
 }
 
 void MapLevel3::hideCurrentLevel() {
-    if (!_myself)
-        return;
-    killTweens(_myself.get());
-    _myself->removeFromParent();
-    _myself->dispose();
-    _myself.reset();
+    release(_myself);
 }
 
 std::optional<platform::Point> MapLevel3::myselfGlobalPos() const {
@@ -389,11 +385,7 @@ void MapLevel3::showArrowHint() {
 }
 
 void MapLevel3::clearArrowHint() {
-    if (!_arrowHint)
-        return;
-    killTweens(_arrowHint.get());
-    _arrowHint->removeFromParent(true);
-    _arrowHint.reset();
+    release(_arrowHint);
 }
 
 void MapLevel3::dispose() {

@@ -35,6 +35,14 @@ protected:
     void edge(int32_t code) { sheet->scroll({0, code > 0 ? 1e6f : -1e6f}); }
     bool coverShown() { return Context::root().loadingShown(); }
     void wonAtFirst(int32_t level) { Context::userModel().setJustWonLevel(level); }
+    // Back on the map after the first win of level 4, with levels 1 to 3 won.
+    void showFirstWinOfLevel4(std::vector<HousePlace> places = standardZone(30)) {
+        loadLevels(places);
+        playerWith({3, 2, 1, 2});
+        wonAtFirst(4);
+        record({MapEvent::BUILD_HOUSE_COMPLETE});
+        showMap();
+    }
     void send(const std::string& type, int32_t levelNo = 0) {
         MapEvent event(type, {{"levelNo", levelNo}});
         dispatch(event);
@@ -308,11 +316,7 @@ TEST_F(Map3Test, CreaturesOfTheRowsWaitForTheirAtlas) {
 // House building -------------------------------------------------------------
 
 TEST_F(Map3Test, AFirstWinRebuildsTheHouseStepByStep) {
-    loadLevels(standardZone(30));
-    playerWith({3, 2, 1, 2});
-    wonAtFirst(4);
-    record({MapEvent::BUILD_HOUSE_COMPLETE});
-    showMap();
+    showFirstWinOfLevel4();
     EXPECT_EQ(house(4).buildingMark(), MapLevel3::UNDECIDED);
     EXPECT_EQ(pictureAlpha(4), 1) << "a house built while just won is drawn finished";
     EXPECT_FALSE(rigShown(Map3::RIG3));
@@ -440,11 +444,7 @@ protected:
 };
 
 TEST_F(MapWithoutItsClips, AHouseIsStillBuiltAndNeverLeftHalfBuilt) {
-    loadLevels(standardZone(30));
-    playerWith({3, 2, 1, 2});
-    wonAtFirst(4);
-    record({MapEvent::BUILD_HOUSE_COMPLETE});
-    showMap();
+    showFirstWinOfLevel4();
     EXPECT_TRUE(logged("missingClip,dy_rig_collapse"));
     EXPECT_FALSE(map->rig(Map3::RIG5));
     EXPECT_EQ(pictureAlpha(5), 1) << "without its rig the broken house stays in view";

@@ -84,6 +84,18 @@ inline std::vector<HousePlace> standardZone(int32_t count, int32_t first = 1) {
     return places;
 }
 
+// A new map in a sheet over the whole stage on the screens layer, as the map
+// screen holds it, brought up to date.
+inline void showMapInSheet(std::shared_ptr<Map3>& map, TouchSheetPtr& sheet,
+                           bool forceShowCurrentLevel = true) {
+    map = std::make_shared<Map3>();
+    sheet = std::make_shared<TouchSheet>(map, AlignUtil::stageRect(), 0);
+    sheet->setLockZoom(true);
+    map->setMapSheet(sheet);
+    Context::layersManager().addChild(sheet, LayersManager::SCREENS_LAYER);
+    map->updateMap(false, forceShowCurrentLevel);
+}
+
 // The game started as on a phone of the design size, on the virtual clock,
 // with the packaged map art, fonts, layout and texts loaded as start-up loads
 // them, and the map's tables of the game data.
@@ -192,16 +204,7 @@ protected:
         Context::userModel().loadUserData({{"userId", "p1"}, {"levelNums", numbers}, {"levelStars", list}});
     }
 
-    // The map in a sheet over the whole stage on the screens layer, as the map
-    // screen holds it.
-    void showMap(bool forceShowCurrentLevel = true) {
-        map = std::make_shared<Map3>();
-        sheet = std::make_shared<TouchSheet>(map, AlignUtil::stageRect(), 0);
-        sheet->setLockZoom(true);
-        map->setMapSheet(sheet);
-        Context::layersManager().addChild(sheet, LayersManager::SCREENS_LAYER);
-        map->updateMap(false, forceShowCurrentLevel);
-    }
+    void showMap(bool forceShowCurrentLevel = true) { showMapInSheet(map, sheet, forceShowCurrentLevel); }
 
     // Keeps the type and the payload of every event of these types on the bus.
     void record(const std::vector<std::string>& types) {

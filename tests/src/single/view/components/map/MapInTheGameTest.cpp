@@ -100,15 +100,14 @@ protected:
         console.clear();
     }
 
-    // The map in a sheet over the stage on the screens layer, as the map
-    // screen holds it, brought to the player's current level.
-    void showMap() {
-        map = std::make_shared<Map3>();
-        sheet = std::make_shared<TouchSheet>(map, AlignUtil::stageRect(), 0);
-        sheet->setLockZoom(true);
-        map->setMapSheet(sheet);
-        Context::layersManager().addChild(sheet, LayersManager::SCREENS_LAYER);
-        map->updateMap(false, true);
+    void showMap() { showMapInSheet(map, sheet); }
+
+    // Keeps the type of every event of these types on the bus.
+    void record(const std::vector<std::string>& types) {
+        for (const std::string& type : types)
+            Context::dispatcher()->addEventListener(
+                type,
+                platform::EventListener([this](platform::Event& event) { heard.push_back(event.type()); }));
     }
 
     Picture screenshot(const std::string& name) {
@@ -130,6 +129,7 @@ protected:
     }
 
     std::vector<HousePlace> places;
+    std::vector<std::string> heard;
     std::shared_ptr<Map3> map;
     TouchSheetPtr sheet;
 };
@@ -217,11 +217,7 @@ TEST_F(MapInTheGame, AWholeZoneDrawsInAHandfulOfBatches) {
 TEST_F(MapInTheGame, ATappedHouseAsksForItsLevelStartPanel) {
     startWith({3, 2, 1});
     showMap();
-    std::vector<std::string> heard;
-    for (const std::string& type : {OpenPanelEvent::LEVEL_START_PANEL, OpenAlertEvent::NO_LIVES_ALERT})
-        Context::dispatcher()->addEventListener(
-            type,
-            platform::EventListener([&heard](platform::Event& event) { heard.push_back(event.type()); }));
+    record({OpenPanelEvent::LEVEL_START_PANEL, OpenAlertEvent::NO_LIVES_ALERT});
     const platform::Rectangle box = onStage(*house(2).level());
     stage().touchProcessor().enqueue(0, platform::TouchPhase::Began, box.x + box.width / 2,
                                      box.y + box.height / 2);
@@ -240,12 +236,7 @@ TEST_F(MapInTheGame, AFirstWinRebuildsTheHouseAfterTheLevelEndPanelCloses) {
     startWith({3, 2, 1, 2});
     Context::userModel().setJustWonLevel(4);
     Context::eventsMap().setPanelClass(OpenPanelEvent::LEVEL_END_PANEL, EventsMap::shown<PlainPanel>());
-    std::vector<std::string> heard;
-    for (const std::string& type :
-         {MapEvent::PLAY_RIG_COLLAPSE_EVENT, MapEvent::BUILD_HOUSE_EVENT, MapEvent::BUILD_HOUSE_COMPLETE})
-        Context::dispatcher()->addEventListener(
-            type,
-            platform::EventListener([&heard](platform::Event& event) { heard.push_back(event.type()); }));
+    record({MapEvent::PLAY_RIG_COLLAPSE_EVENT, MapEvent::BUILD_HOUSE_EVENT, MapEvent::BUILD_HOUSE_COMPLETE});
     showMap();
     AutoPopController::registerGameEndData(
         {{"levelNo", 4}, {"score", 900}, {"stars", 2}, {"ending", "endSuccess"}});
@@ -289,11 +280,7 @@ TEST_F(MapInTheGame, LevelOnesHouseIsBuiltBeforeItsLevelEndPanel) {
     startWith({2});
     Context::userModel().setJustWonLevel(1);
     Context::eventsMap().setPanelClass(OpenPanelEvent::LEVEL_END_PANEL, EventsMap::shown<PlainPanel>());
-    std::vector<std::string> heard;
-    for (const std::string& type : {MapEvent::BUILD_HOUSE_EVENT, MapEvent::BUILD_HOUSE_COMPLETE})
-        Context::dispatcher()->addEventListener(
-            type,
-            platform::EventListener([&heard](platform::Event& event) { heard.push_back(event.type()); }));
+    record({MapEvent::BUILD_HOUSE_EVENT, MapEvent::BUILD_HOUSE_COMPLETE});
     showMap();
     AutoPopController::registerGameEndData(
         {{"levelNo", 1}, {"score", 500}, {"stars", 2}, {"ending", "endSuccess"}});
