@@ -263,6 +263,7 @@ TEST_F(MapInTheGame, AFirstWinRebuildsTheHouseAfterTheLevelEndPanelCloses) {
         frames(1);
     ASSERT_EQ(heard.size(), 2u);
     EXPECT_NEAR(waited, 30, 2) << "the repair comes 500 ms after the collapse";
+    EXPECT_TRUE(Context::soundsManager().isPlaying(Map3::REPAIR_SOUND)) << "from the packaged sounds";
     EXPECT_TRUE(map->buildingHouseView()->visible());
     for (waited = 0; waited < 240 && heard.size() < 3; ++waited)
         frames(1);
