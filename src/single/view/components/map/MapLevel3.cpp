@@ -18,6 +18,7 @@
 #include "single/events/OpenAlertEvent.h"
 #include "single/events/OpenPanelEvent.h"
 #include "single/events/TutorialEvent.h"
+#include "single/model/AdsModel.h"
 #include "single/model/FriendsModel.h"
 #include "single/model/LivesModel.h"
 #include "single/model/UserModel.h"
@@ -214,6 +215,8 @@ void MapLevel3::onTap() {
     const int32_t number = levelNo();
     if (number > 1 && number < SetupMap::MAX_FUNNEL_LEVEL)
         FunnelController::funnel("clickLevel" + std::to_string(number));
+    if (number == 2)
+        Context::adsModel().trackEvent("clickLevel" + std::to_string(number));
     if (Context::livesModel().fullLives() > 0) {
         OpenPanelEvent open(OpenPanelEvent::LEVEL_START_PANEL, {{"initObj", {{"levelNo", number}}}});
         dispatch(open);
