@@ -3,6 +3,7 @@
 #include "core/utils/LogUtil.h"
 #include "single/Context.h"
 #include "single/model/GameModel.h"
+#include "single/view/game/manager/PhysicsManager.h"
 #include "single/view/game/objects/AbstractBomb.h"
 #include "single/view/game/runtime/BoardRuntime.h"
 
@@ -30,7 +31,28 @@ void BombManager::activateBombAndExplode(AbstractBomb& bomb, int64_t) {
         LogUtil::log("BombManager", "no blast schedule for bomb", bomb.objectType());
 }
 
+void BombManager::explodeBombOnStableBoard(const GameObjectPtr& bomb) {
+    AbstractBomb* armed = bomb ? bomb->asBomb() : nullptr;
+    if (!armed)
+        return;
+    armed->setIsActivated(true);
+    bomb->setIsBlockedForInteraction(false);
+    _bombsToExplodeOnStableBoard.push_back(bomb);
+}
+
+void BombManager::processBombsToExplodeOnStableBoardPhysically() {
+    if (_bombsToExplodeOnStableBoard.empty() || !PhysicsManager::isBoardStablePhysically())
+        return;
+    std::vector<GameObjectPtr> waiting = std::move(_bombsToExplodeOnStableBoard);
+    _bombsToExplodeOnStableBoard.clear();
+    for (auto bomb = waiting.rbegin(); bomb != waiting.rend(); ++bomb) {
+        if (AbstractBomb* armed = (*bomb)->asBomb(); armed && !(*bomb)->isDisposed())
+            activateBombAndExplode(*armed);
+    }
+}
+
 void BombManager::dispose() {
+    _bombsToExplodeOnStableBoard.clear();
     _completion.dispose();
     _gameFieldView = nullptr;
     _goalManager = nullptr;

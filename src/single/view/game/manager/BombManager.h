@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/signal/Signal.h"
 #include "single/view/game/objects/AbstractGameObject.h"
@@ -34,8 +35,12 @@ public:
     // The bomb stage of a move: always decides `isMoveDone` of the game
     // model (whether the tap set a bomb off), then signals.
     void processBombObjects(const GameObjectPtr& touched);
-    // Every frame: the bombs waiting for a board at rest go off.
-    void processBombsToExplodeOnStableBoardPhysically() {}
+    // Every frame: once no object on the board moves, the bombs waiting for
+    // a board at rest go off, the last one queued first.
+    void processBombsToExplodeOnStableBoardPhysically();
+    // A bomb the removal made in a removed object's cell: armed, free to be
+    // hit, and set off by itself on the next board at rest.
+    void explodeBombOnStableBoard(const GameObjectPtr& bomb);
     // Every frame: the scheduled blasts whose time has come.
     void processObjectsToExplodeVisual() {}
     // Activates the bomb and schedules its blast at `tick` (the engine clock
@@ -54,6 +59,7 @@ private:
     DirtyManager* _dirtyManager;
     BombComboManager* _bombComboManager;
     StageCompletion _completion;
+    std::vector<GameObjectPtr> _bombsToExplodeOnStableBoard;
     static inline bool _hasObjectsToExplodeVisual = false;
 };
 

@@ -32,7 +32,7 @@ BoardEffects& GameBoardManager::effects() {
     return headless;
 }
 
-const char* GameBoardManager::firstUnstableTerm() {
+const char* GameBoardManager::firstUnstableTerm(bool ignoringReshuffle) {
     if (!PhysicsManager::isBoardStable())
         return "physics: objects moving";
     if (!PhysicsManager::wasBoardStableBefore())
@@ -41,7 +41,7 @@ const char* GameBoardManager::firstUnstableTerm() {
         return "bombs activated";
     if (BombManager::hasObjectsToExplodeVisual())
         return "blasts scheduled";
-    if (ReshuffleManager::isInProgress())
+    if (!ignoringReshuffle && ReshuffleManager::isInProgress())
         return "reshuffle in progress";
     if (DirtyManager::isBusy())
         return "removal busy";

@@ -32,7 +32,9 @@ public:
     static bool checkStableBoardCondition() { return firstUnstableTerm() == nullptr; }
     // The first term that keeps the board from being stable, in the order
     // above; none when it is stable. For the logs of whoever waits on it.
-    static const char* firstUnstableTerm();
+    // Leaving the reshuffle out asks whether only a reshuffle holds the
+    // board (a level that reshuffles at every settling is never stable).
+    static const char* firstUnstableTerm(bool ignoringReshuffle = false);
     // A bomb on the board is activated or waits for its blast.
     static bool hasBombsActivated();
     // Calls back exactly once: at the first check that finds the board

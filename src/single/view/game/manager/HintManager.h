@@ -1,6 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "single/view/game/objects/AbstractGameObject.h"
 
 namespace dromly {
 
@@ -25,6 +29,18 @@ public:
     void resetHintTimer();
     // Every settled frame.
     void processHints() {}
+
+    // The one search for tappable groups, of the hints and of the level
+    // runner's candidates: the cells row by row in the given orders, each
+    // occupant handed to `visit` with its highlight group (the connected
+    // objects of its colour that a tap would take, without the neighbours it
+    // would hit) until `visit` answers false.
+    using Objects = std::vector<GameObjectPtr>;
+    using Visit = std::function<bool(const GameObjectPtr& object, const Objects& group)>;
+    static void searchMatches(GameFieldView& board, const std::vector<int32_t>& rows,
+                              const std::vector<int32_t>& columns, const Visit& visit);
+    // A group worth a hint: more than one object, and not anchored cubes only.
+    static bool isHintGroup(const Objects& group);
 
     // Engine milliseconds at which the hint is due; 0 until the first reset.
     int64_t dueTime() const { return _dueTime; }

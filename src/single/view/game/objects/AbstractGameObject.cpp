@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "core/managers/AssetsManager.h"
 #include "core/utils/LogUtil.h"
@@ -79,12 +80,27 @@ void AbstractGameObject::setPosition(double x, double y) {
     _prev2Y = y;
 }
 
+namespace {
+
+// The whole number at or below the value. Every physics step asks every
+// object its row several times, so this stays clear of the library's floor.
+int32_t wholeCellsBelow(double value) {
+    // Far off the board (or not a number): the farthest cell there is.
+    constexpr double LIMIT = 2e9;
+    if (!(std::fabs(value) < LIMIT))
+        return value > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
+    const auto truncated = static_cast<int32_t>(value);
+    return value < truncated ? truncated - 1 : truncated;
+}
+
+}  // namespace
+
 int32_t AbstractGameObject::getCellX() const {
-    return static_cast<int32_t>(std::floor(_x / GameConsts::BLOCK_SIZE));
+    return wholeCellsBelow(_x / GameConsts::BLOCK_SIZE);
 }
 
 int32_t AbstractGameObject::getCellY() const {
-    return static_cast<int32_t>(std::floor(_y / GameConsts::BLOCK_SIZE + 0.5));
+    return wholeCellsBelow(_y / GameConsts::BLOCK_SIZE + 0.5);
 }
 
 platform::Point AbstractGameObject::cellPosition() const {

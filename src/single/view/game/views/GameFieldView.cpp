@@ -49,6 +49,8 @@ public:
     // [column][row], column-major.
     Objects objectMatrix;
     Objects jellyMatrix;
+    // One column's first occupants by row, reused by every refresh.
+    std::vector<const GameObjectPtr*> columnScratch;
 
     void reset() {
         for (const GameObjectPtr& object : objects) {
@@ -539,6 +541,22 @@ void GameFieldView::fillColumnArray(int32_t column, ColumnArray& result, bool ho
     }
 }
 
+void GameFieldView::getOnBoardColumnArrays(int32_t column, ColumnArray& objects, ColumnArray& holes) const {
+    const Board& state = board();
+    const auto size = static_cast<std::size_t>(state.rows + 4);
+    objects.assign(size, nullptr);
+    holes.assign(size, nullptr);
+    for (std::size_t slot : state.columns.slots(column)) {
+        AbstractGameObject* object = state.objects[slot].get();
+        if (!object || !object->isOnBoard() || object->hashX() != column)
+            continue;
+        const int index = columnArrayIndex(object->getCellY());
+        if (index >= 0 && static_cast<std::size_t>(index) < size)
+            (GameConsts::isHole(object->objectType()) ? holes : objects)[static_cast<std::size_t>(index)] =
+                object;
+    }
+}
+
 void GameFieldView::getOnBoardObjectsInColumnArrayNoHoles(int32_t column, ColumnArray& result) const {
     fillColumnArray(column, result, false);
 }
@@ -636,18 +654,42 @@ void GameFieldView::createEmptyMatrixes() {
     state.jellyMatrix.assign(cells, nullptr);
 }
 
+// Each column's slots are walked once, in slot order: the first occupant of
+// a cell met is the one a cell lookup answers. Only cells whose occupant
+// changed are written.
 void GameFieldView::updateMatrixes() {
     Board& state = board();
     const auto cells = static_cast<std::size_t>(state.rows * state.columnCount);
     if (state.objectMatrix.size() != cells)
         createEmptyMatrixes();
     for (int32_t column = 0; column < state.columnCount; ++column) {
-        for (int32_t row = 0; row < state.rows; ++row) {
-            const std::size_t index = state.matrixIndex(column, row);
-            const GameObjectPtr* object = occupant(column, row);
-            state.objectMatrix[index] = object ? *object : nullptr;
-            state.jellyMatrix[index] = getJellyFromCell(column, row);
-        }
+        snapshotColumn(column, state.columns, state.objects, state.objectMatrix, occupies);
+        snapshotColumn(column, state.jellyColumns, state.jelly, state.jellyMatrix, isJellyAt);
+    }
+}
+
+template <class Occupies>
+void GameFieldView::snapshotColumn(int32_t column, const BoardColumnIndex& index, const Objects& listed,
+                                   Objects& matrix, Occupies occupiesCell) {
+    Board& state = board();
+    state.columnScratch.assign(static_cast<std::size_t>(state.rows), nullptr);
+    for (std::size_t slot : index.slots(column)) {
+        const GameObjectPtr& object = listed[slot];
+        if (!object)
+            continue;
+        const int32_t row = object->getCellY();
+        if (row < 0 || row >= state.rows || state.columnScratch[static_cast<std::size_t>(row)])
+            continue;
+        if (occupiesCell(*object, column, row))
+            state.columnScratch[static_cast<std::size_t>(row)] = &object;
+    }
+    for (int32_t row = 0; row < state.rows; ++row) {
+        const GameObjectPtr* found = state.columnScratch[static_cast<std::size_t>(row)];
+        GameObjectPtr& cell = matrix[state.matrixIndex(column, row)];
+        if (!found)
+            cell.reset();
+        else if (cell != *found)
+            cell = *found;
     }
 }
 

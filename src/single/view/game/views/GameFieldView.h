@@ -13,6 +13,7 @@
 
 namespace dromly {
 
+class BoardColumnIndex;
 class LevelVO;
 
 // The board registry: which object stands in which cell. It builds a level's
@@ -100,6 +101,8 @@ public:
     static int columnArrayIndex(int32_t row) { return row + 1; }
     void getOnBoardObjectsInColumnArrayNoHoles(int32_t column, ColumnArray& result) const;
     void getOnBoardHoleObjectsInColumnArray(int32_t column, ColumnArray& result) const;
+    // Both of the above in one walk of the column.
+    void getOnBoardColumnArrays(int32_t column, ColumnArray& objects, ColumnArray& holes) const;
 
     // --- Sweeps over the cells --------------------------------------------------
     void updateGameFieldObjects();
@@ -196,6 +199,9 @@ private:
     void addBodyPart(const GameObjectPtr& master, int32_t column, int32_t row);
     static void computeBounds();
     static void fillColumnArray(int32_t column, ColumnArray& result, bool holes);
+    template <class Occupies>
+    static void snapshotColumn(int32_t column, const BoardColumnIndex& index, const Objects& listed,
+                               Objects& matrix, Occupies occupiesCell);
     template <class Call>
     void sweep(bool bottomFirst, Call call) const;
     static void releaseSlot(const AbstractGameObject& object);

@@ -73,6 +73,10 @@ TEST_F(GameControllerTest, ATapOnAGroupSpendsAMoveAndRunsEveryStage) {
     settle();
     countRemovals();
     seconds(3);
+    const Cells group = {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {0, 1}};
+    GameFieldView::Objects members;
+    for (auto [column, row] : group)
+        members.push_back(GameFieldView::getObjectFromCell(column, row));
 
     tap(0, 0);
 
@@ -81,8 +85,12 @@ TEST_F(GameControllerTest, ATapOnAGroupSpendsAMoveAndRunsEveryStage) {
     ASSERT_EQ(heardOf(ScoreEvent::SCORE_COMMON_MATCH).size(), 1u);
     EXPECT_EQ(heardOf(ScoreEvent::SCORE_COMMON_MATCH).front().score, 150);
     EXPECT_EQ(removals, 1);
-    EXPECT_EQ(cellsOf(GameController::getDirtyManager()->pendingObjects()),
-              (Cells{{0, 0}, {1, 0}, {2, 0}, {2, 1}, {0, 1}}));
+    // The removal took the whole group at once.
+    EXPECT_TRUE(GameController::getDirtyManager()->pendingObjects().empty());
+    for (const GameObjectPtr& member : members) {
+        EXPECT_TRUE(member->isDirty());
+        EXPECT_FALSE(member->isOnBoard());
+    }
     EXPECT_FALSE(controller->isProcessObjects());
     EXPECT_EQ(PhysicsManager::forcePauseCount(), 0);
     EXPECT_EQ(hintDue(), GameController::tick() + 8000) << "a move restarts the hint wait";

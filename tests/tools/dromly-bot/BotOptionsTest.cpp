@@ -1,0 +1,81 @@
+// The runner's command line: both commands with their options, the default
+// strategy and runs, taps, and one line for each kind of bad option.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "BotOptions.h"
+
+namespace dromly::bot {
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(BotOptionsTest, PlayTakesItsRangeSeedRunsAndStrategy) {
+    auto [options, problem] = BotOptions::parse({"play", "--data", "d.bin", "--levels", "3-7", "--seed", "41",
+                                                 "--runs", "4", "--strategy", "largest"});
+    ASSERT_TRUE(options) << problem;
+    EXPECT_EQ(options->command, BotOptions::Command::Play);
+    EXPECT_EQ(options->dataFile, "d.bin");
+    EXPECT_EQ(options->firstLevel, 3);
+    EXPECT_EQ(options->lastLevel, 7);
+    EXPECT_EQ(options->seed, 41u);
+    EXPECT_EQ(options->runs, 4);
+    EXPECT_EQ(options->strategy, Strategy::Largest);
+}
+
+TEST(BotOptionsTest, PlayDefaultsToOneRunOfTheGoalsStrategyOnThePackagedData) {
+    auto [options, problem] = BotOptions::parse({"play", "--levels", "5", "--seed", "1"});
+    ASSERT_TRUE(options) << problem;
+    EXPECT_EQ(options->firstLevel, 5);
+    EXPECT_EQ(options->lastLevel, 5);
+    EXPECT_EQ(options->runs, 1);
+    EXPECT_EQ(options->strategy, Strategy::Goals);
+    EXPECT_TRUE(options->dataFile.empty());
+}
+
+TEST(BotOptionsTest, ReplayTakesALevelRowTapsAndPrint) {
+    auto [options, problem] = BotOptions::parse(
+        {"replay", "--level", "row.json", "--seed", "2", "--taps", "0,1; 3 ,4;", "--print"});
+    ASSERT_TRUE(options) << problem;
+    EXPECT_EQ(options->command, BotOptions::Command::Replay);
+    EXPECT_EQ(options->levelFile, "row.json");
+    ASSERT_EQ(options->taps.size(), 2u);
+    EXPECT_EQ(options->taps[1].column, 3);
+    EXPECT_EQ(options->taps[1].row, 4);
+    EXPECT_TRUE(options->print);
+}
+
+struct BadCase {
+    Args args;
+    std::string named;
+};
+
+TEST(BotOptionsTest, EachBadCommandLineSaysWhatIsWrong) {
+    const std::vector<BadCase> cases = {
+        {{}, "no command"},
+        {{"fly"}, "unknown command"},
+        {{"play", "--seed", "1"}, "--levels"},
+        {{"play", "--levels", "9-3", "--seed", "1"}, "--levels"},
+        {{"play", "--levels", "1-2"}, "--seed is missing"},
+        {{"play", "--levels", "1-2", "--seed", "x"}, "--seed"},
+        {{"play", "--levels", "1-2", "--seed", "1", "--runs", "0"}, "--runs"},
+        {{"play", "--levels", "1-2", "--seed", "1", "--strategy", "best"}, "--strategy"},
+        {{"play", "--levels", "1-2", "--seed", "1", "--speed", "3"}, "unknown option --speed"},
+        {{"play", "--levels"}, "needs a value"},
+        {{"replay", "--seed", "1", "--taps", "1,1"}, "--level"},
+        {{"replay", "--level", "r.json", "--seed", "1"}, "--taps"},
+        {{"replay", "--level", "r.json", "--seed", "1", "--taps", "1;2"}, "--taps"},
+        {{"replay", "--level", "r.json", "--seed", "1", "--taps", "1,a"}, "--taps"},
+    };
+    for (const BadCase& c : cases) {
+        auto [options, problem] = BotOptions::parse(c.args);
+        EXPECT_FALSE(options);
+        EXPECT_NE(problem.find(c.named), std::string::npos) << problem;
+        EXPECT_EQ(problem.find('\n'), std::string::npos) << "one line: " << problem;
+    }
+}
+
+}  // namespace
+}  // namespace dromly::bot

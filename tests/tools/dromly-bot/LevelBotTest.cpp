@@ -1,0 +1,221 @@
+// The level runner as a player uses it: `play` wins a plain-cube level with
+// the stars its thresholds give and repeats itself for a seed; `replay
+// --print` writes the board after the build and after every tap; each kind of
+// bad input gets its one line and status 1. In the runner's own classes: the
+// gates are at rest at every decision point, and a board that never takes a
+// tap again counts as stuck, saying what held it.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "BotShell.h"
+#include "LevelRun.h"
+#include "TapChooser.h"
+#include "single/view/game/controllers/GameController.h"
+#include "single/view/game/manager/DirtyManager.h"
+#include "single/view/game/manager/PhysicsManager.h"
+#include "tests/tools/dromly-bot/BotFixture.h"
+
+namespace dromly::bot::testing {
+namespace {
+
+using platform::Value;
+
+const std::vector<std::string> SEVEN_RANDOM(7, "6 6 6 6 6 6 6");
+
+class LevelBotTest : public BotFixture {
+protected:
+    // Level 2: no penguins yet, so plain cubes only; 30 moves for 20 reds.
+    static Value plainCubeLevel() { return levelRow(2, 30, SEVEN_RANDOM, {1, 2, 3}, colorGoal(1, 20)); }
+
+    static Value parsed(const std::string& line) { return Value::parse(line, nullptr, false); }
+
+    static std::string withoutMs(std::string line) {
+        return std::regex_replace(line, std::regex(R"("ms":\d+)"), "\"ms\":_");
+    }
+};
+
+TEST_F(LevelBotTest, PlayWinsAPlainCubeLevelWithTheStarsOfItsThresholds) {
+    const std::string data = writeData(withLevels(Value::array({plainCubeLevel()})));
+    const BotOutput run = runBot({"play", "--data", data, "--levels", "2-2", "--seed", "7"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.lines().size(), 1u) << run.out;
+    const Value line = parsed(run.lines()[0]);
+    ASSERT_TRUE(line.is_object()) << run.out;
+    std::vector<std::string> keys;
+    for (auto item = line.begin(); item != line.end(); ++item)
+        keys.push_back(item.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"level", "seed", "result", "moves", "movesLeft", "score",
+                                              "stars", "frames", "ms"}));
+    EXPECT_EQ(line["level"], 2);
+    EXPECT_EQ(line["seed"], 7);
+    EXPECT_EQ(line["result"], "win");
+    const int moves = line["moves"].get<int>();
+    EXPECT_GT(moves, 0);
+    EXPECT_EQ(line["movesLeft"].get<int>(), 30 - moves);
+    const int score = line["score"].get<int>();
+    const int expectedStars = score >= 300 ? 3 : score >= 180 ? 2 : score >= 90 ? 1 : 0;
+    EXPECT_EQ(line["stars"].get<int>(), expectedStars) << "score " << score;
+    EXPECT_GT(line["frames"].get<int>(), 0);
+}
+
+TEST_F(LevelBotTest, TheSameSeedPlaysTheSameRunAndEachRunTakesTheNextSeed) {
+    const std::string data = writeData(withLevels(Value::array({plainCubeLevel()})));
+    const BotOutput first =
+        runBot({"play", "--data", data, "--levels", "2-2", "--seed", "11", "--runs", "2"});
+    const BotOutput again =
+        runBot({"play", "--data", data, "--levels", "2-2", "--seed", "11", "--runs", "2"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    ASSERT_EQ(first.lines().size(), 2u);
+    ASSERT_EQ(again.lines().size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(withoutMs(first.lines()[i]), withoutMs(again.lines()[i]));
+        EXPECT_EQ(parsed(first.lines()[i])["seed"], 11 + static_cast<int>(i));
+    }
+    for (const char* strategy : {"largest", "random"}) {
+        const BotOutput one =
+            runBot({"play", "--data", data, "--levels", "2", "--seed", "3", "--strategy", strategy});
+        const BotOutput two =
+            runBot({"play", "--data", data, "--levels", "2", "--seed", "3", "--strategy", strategy});
+        EXPECT_EQ(one.status, 0) << strategy << ": " << one.err;
+        EXPECT_EQ(withoutMs(one.out), withoutMs(two.out)) << strategy;
+    }
+}
+
+TEST_F(LevelBotTest, OutOfMovesTheRunnerGivesUpAndALevelMissingFromTheDataIsSaid) {
+    // One move for a goal no move can meet: the alert comes and is answered.
+    const Value hopeless = levelRow(3, 1, SEVEN_RANDOM, {1, 2, 3}, colorGoal(1, 40));
+    const std::string data = writeData(withLevels(Value::array({hopeless})));
+    const BotOutput run = runBot({"play", "--data", data, "--levels", "3-4", "--seed", "5"});
+    EXPECT_EQ(run.status, 1) << "level 4 is missing";
+    ASSERT_EQ(run.lines().size(), 1u) << run.out;
+    const Value line = parsed(run.lines()[0]);
+    EXPECT_EQ(line["result"], "lose");
+    EXPECT_EQ(line["moves"], 1);
+    EXPECT_EQ(line["movesLeft"], 0);
+    EXPECT_EQ(line["stars"], 0);
+    EXPECT_EQ(run.err, "dromly-bot: level 4 is not in the game data\n");
+}
+
+// Two reds at the top left, a column of three greens at the right.
+const std::vector<std::string> REPLAY_LAYOUT = {
+    "1 1 2 3",
+    "2 3 2 3",
+    "3 2 1 3",
+    "1 2 3 1",
+};
+
+TEST_F(LevelBotTest, ReplayPrintsTheBoardAfterTheBuildAndAfterEveryTap) {
+    const Value row = levelRow(2, 10, REPLAY_LAYOUT, {1, 2, 3}, colorGoal(3, 5));
+    const std::string data = writeData(packagedData());
+    const std::string level = writeFile("level.json", row.dump());
+    const BotOutput run =
+        runBot({"replay", "--data", data, "--level", level, "--seed", "5", "--taps", "0,0;0,3", "--print"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = run.lines();
+    ASSERT_EQ(lines.size(), 3u * 6 + 1) << run.out;
+    const std::vector<std::string> headings = {"board build", "board tap 1 0,0", "board tap 2 0,3"};
+    const std::regex grid(R"((j?\d+:\d+m?)( j?\d+:\d+m?){3})");
+    const std::regex counters(R"(score \d+ movesLeft \d+ goals 3:\d+/\d+)");
+    for (std::size_t board = 0; board < 3; ++board) {
+        const std::size_t at = board * 6;
+        EXPECT_EQ(lines[at], headings[board]);
+        for (std::size_t r = 1; r <= 4; ++r)
+            EXPECT_TRUE(std::regex_match(lines[at + r], grid)) << lines[at + r];
+        EXPECT_TRUE(std::regex_match(lines[at + 5], counters)) << lines[at + 5];
+    }
+    EXPECT_EQ(lines[1], "1:1 1:1 2:2 3:3") << "the build, before the first frame";
+    EXPECT_EQ(lines[4], "1:1 2:2 3:3 1:1");
+    EXPECT_EQ(lines[5], "score 0 movesLeft 10 goals 3:5/5");
+    EXPECT_EQ(lines[11], "score 20 movesLeft 9 goals 3:5/5") << "a pair of reds: 2 x match2";
+    EXPECT_EQ(lines[17].substr(0, 20), "score 20 movesLeft 9") << "a lone cube makes no move";
+    EXPECT_NE(lines[18].find("\"moves\":1"), std::string::npos) << lines[18];
+}
+
+TEST_F(LevelBotTest, EachKindOfBadInputGetsItsOneLineAndStatusOne) {
+    const std::string data = writeData(packagedData());
+    const std::string good =
+        writeFile("good.json", levelRow(2, 1, REPLAY_LAYOUT, {1, 2, 3}, colorGoal(3, 5)).dump());
+    struct BadCase {
+        std::string level;
+        std::string taps;
+        std::string named;
+    };
+    const std::vector<BadCase> cases = {
+        {writeFile("broken.json", "[2, \"tasks\", [30,"), "0,0", "is not JSON"},
+        {writeFile("short.json", "[2, \"tasks\"]"), "0,0", "is not [number, mode"},
+        {good, "4,0", "tap 1 (4,0) is outside the board"},
+        {good, "0,-1", "tap 1 (0,-1) is outside the board"},
+        // The one move is spent: the level is out of moves and over.
+        {good, "0,0;2,2", "tap 2 (2,2) refused"},
+    };
+    for (const BadCase& c : cases) {
+        const BotOutput run =
+            runBot({"replay", "--data", data, "--level", c.level, "--seed", "1", "--taps", c.taps});
+        EXPECT_EQ(run.status, 1) << c.named;
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+    const BotOutput usage = runBot({"replay", "--level", good});
+    EXPECT_EQ(usage.status, 2);
+}
+
+// --- The runner's own classes ---------------------------------------------------------
+
+class LevelRunTest : public BotFixture {};
+
+TEST_F(LevelRunTest, EveryDecisionPointFindsTheGatesAtRest) {
+    const Value data = withLevels(Value::array({levelRow(2, 30, SEVEN_RANDOM, {1, 2, 3}, colorGoal(1, 20))}));
+    BotShell shell(data, 21);
+    LevelRun run(shell, 2);
+    ASSERT_TRUE(run.started());
+    TapChooser chooser(Strategy::Goals);
+    int decisions = 0;
+    while (run.advance() == LevelRun::Stop::Decision) {
+        ++decisions;
+        EXPECT_EQ(DirtyManager::counter(), 0);
+        EXPECT_EQ(PhysicsManager::forcePauseCount(), 0);
+        EXPECT_EQ(GameController::lockBoardCount(), 0);
+        std::optional<Tap> tap = chooser.choose();
+        ASSERT_TRUE(tap);
+        ASSERT_TRUE(run.tap(*tap));
+    }
+    EXPECT_TRUE(run.ended());
+    EXPECT_GT(decisions, 1);
+}
+
+TEST_F(LevelRunTest, ABoardThatTakesNoTapForFiveMinutesIsStuckAndSaysWhy) {
+    const Value data = withLevels(Value::array({levelRow(2, 30, SEVEN_RANDOM, {1, 2, 3}, colorGoal(1, 20))}));
+    BotShell shell(data, 2);
+    LevelRun run(shell, 2);
+    ASSERT_EQ(run.advance(), LevelRun::Stop::Decision);
+    GameController::setLockBoard(true);
+    const double from = shell.clock().milliseconds();
+    EXPECT_EQ(run.advance(), LevelRun::Stop::Stuck);
+    EXPECT_NEAR(shell.clock().milliseconds() - from, LevelRun::STUCK_SECONDS * 1000, 20);
+    EXPECT_NE(run.stuckReason().find("board lock 1"), std::string::npos) << run.stuckReason();
+    GameController::setLockBoard(false);
+}
+
+TEST_F(LevelRunTest, TheLargestStrategyTakesTheBiggestGroupTopRowThenLeft) {
+    std::vector<Candidate> candidates = {{{3, 0}, 2, false, false},
+                                         {{0, 2}, 4, false, false},
+                                         {{1, 1}, 4, false, false},
+                                         {{5, 5}, 1, true, false}};
+    EXPECT_EQ(TapChooser(Strategy::Largest).choose(candidates)->column, 1);
+    candidates[0].servesGoal = true;
+    const Tap goal = *TapChooser(Strategy::Goals).choose(candidates);
+    EXPECT_EQ(goal.column, 3) << "a group serving an open goal first";
+    TapChooser chooser(Strategy::Largest);
+    chooser.noMoveAt({1, 1});
+    chooser.noMoveAt({0, 2});
+    chooser.noMoveAt({3, 0});
+    EXPECT_EQ(chooser.choose(candidates)->column, 5) << "a bomb when no group is left";
+    chooser.noMoveAt({5, 5});
+    EXPECT_FALSE(chooser.choose(candidates));
+    chooser.moveMade();
+    EXPECT_TRUE(chooser.choose(candidates));
+}
+
+}  // namespace
+}  // namespace dromly::bot::testing

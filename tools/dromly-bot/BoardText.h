@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace dromly::bot {
+
+// The board and the level's counters as text, one token per cell:
+//
+//   board build                       (or: board tap <n> <col>,<row>)
+//   1:1 j2:2 0:0                      rows top first, "type:colour"; a leading
+//   9:0 11:1m 101:1                   "j" for jelly, a trailing "m" for the
+//   score 150 movesLeft 19 goals 1:7/7   jewel mark, "0:0" for an empty cell
+//
+// then the score, the moves left and each goal as target:achieved/amount.
+class BoardText {
+public:
+    static std::string heading(int tapNumber = 0, int column = 0, int row = 0);
+    static std::string grid();
+    static std::string counters();
+    // The heading, the grid and the counters, each line ending in a newline.
+    static std::string print(const std::string& heading);
+};
+
+}  // namespace dromly::bot

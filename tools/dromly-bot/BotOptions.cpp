@@ -1,0 +1,161 @@
+#include "BotOptions.h"
+
+#include <charconv>
+#include <map>
+#include <sstream>
+
+namespace dromly::bot {
+
+namespace {
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+template <class Number>
+std::optional<Number> wholeNumber(const std::string& text) {
+    const std::string digits = trimmed(text);
+    Number value{};
+    const char* end = digits.data() + digits.size();
+    auto [at, error] = std::from_chars(digits.data(), end, value);
+    if (digits.empty() || error != std::errc() || at != end)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<Strategy> strategyNamed(const std::string& name) {
+    static const std::map<std::string, Strategy> names = {
+        {"largest", Strategy::Largest}, {"goals", Strategy::Goals}, {"random", Strategy::Random}};
+    auto found = names.find(name);
+    if (found == names.end())
+        return std::nullopt;
+    return found->second;
+}
+
+// "A-B" or a single level "A".
+bool readLevels(const std::string& text, BotOptions& options) {
+    const auto dash = text.find('-');
+    const auto first = wholeNumber<int32_t>(text.substr(0, dash));
+    const auto last = dash == std::string::npos ? first : wholeNumber<int32_t>(text.substr(dash + 1));
+    if (!first || !last || *first < 1 || *last < *first)
+        return false;
+    options.firstLevel = *first;
+    options.lastLevel = *last;
+    return true;
+}
+
+BotOptions::Result failed(const std::string& message) {
+    return {std::nullopt, message};
+}
+
+}  // namespace
+
+std::string BotOptions::usage() {
+    return "usage: dromly-bot play [--data FILE] --levels A-B --seed S [--runs N] "
+           "[--strategy largest|goals|random]\n"
+           "       dromly-bot replay [--data FILE] --level FILE.json --seed S --taps \"col,row;...\" "
+           "[--print]";
+}
+
+const char* BotOptions::strategyName(Strategy strategy) {
+    switch (strategy) {
+        case Strategy::Largest:
+            return "largest";
+        case Strategy::Random:
+            return "random";
+        default:
+            return "goals";
+    }
+}
+
+std::optional<std::vector<Tap>> BotOptions::parseTaps(const std::string& text) {
+    std::vector<Tap> taps;
+    std::istringstream list(text);
+    std::string entry;
+    while (std::getline(list, entry, ';')) {
+        if (trimmed(entry).empty())
+            continue;
+        const auto comma = entry.find(',');
+        if (comma == std::string::npos)
+            return std::nullopt;
+        const auto column = wholeNumber<int32_t>(entry.substr(0, comma));
+        const auto row = wholeNumber<int32_t>(entry.substr(comma + 1));
+        if (!column || !row)
+            return std::nullopt;
+        taps.push_back({*column, *row});
+    }
+    return taps;
+}
+
+BotOptions::Result BotOptions::parse(const std::vector<std::string>& args) {
+    if (args.empty())
+        return failed("no command: play or replay");
+    BotOptions options;
+    if (args[0] == "play")
+        options.command = Command::Play;
+    else if (args[0] == "replay")
+        options.command = Command::Replay;
+    else
+        return failed("unknown command \"" + args[0] + "\"");
+    bool hasSeed = false;
+    bool hasLevels = false;
+    bool hasTaps = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& name = args[i];
+        if (name == "--print") {
+            options.print = true;
+            continue;
+        }
+        if (i + 1 >= args.size())
+            return failed("option " + name + " needs a value");
+        const std::string& value = args[++i];
+        if (name == "--data") {
+            options.dataFile = value;
+        } else if (name == "--levels") {
+            if (!readLevels(value, options))
+                return failed("--levels wants A-B with 1 <= A <= B, not \"" + value + "\"");
+            hasLevels = true;
+        } else if (name == "--seed") {
+            const auto seed = wholeNumber<uint64_t>(value);
+            if (!seed)
+                return failed("--seed wants a whole number, not \"" + value + "\"");
+            options.seed = *seed;
+            hasSeed = true;
+        } else if (name == "--runs") {
+            const auto runs = wholeNumber<int32_t>(value);
+            if (!runs || *runs < 1)
+                return failed("--runs wants a whole number above 0, not \"" + value + "\"");
+            options.runs = *runs;
+        } else if (name == "--strategy") {
+            const auto strategy = strategyNamed(value);
+            if (!strategy)
+                return failed("--strategy is largest, goals or random, not \"" + value + "\"");
+            options.strategy = *strategy;
+        } else if (name == "--level") {
+            options.levelFile = value;
+        } else if (name == "--taps") {
+            auto taps = parseTaps(value);
+            if (!taps)
+                return failed("--taps wants \"col,row;col,row;...\", not \"" + value + "\"");
+            options.taps = std::move(*taps);
+            hasTaps = true;
+        } else {
+            return failed("unknown option " + name);
+        }
+    }
+    if (!hasSeed)
+        return failed("--seed is missing");
+    if (options.command == Command::Play && !hasLevels)
+        return failed("play needs --levels A-B");
+    if (options.command == Command::Replay && options.levelFile.empty())
+        return failed("replay needs --level FILE.json");
+    if (options.command == Command::Replay && !hasTaps)
+        return failed("replay needs --taps");
+    return {options, {}};
+}
+
+}  // namespace dromly::bot

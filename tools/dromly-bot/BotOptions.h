@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace dromly::bot {
+
+// How the runner chooses its taps.
+enum class Strategy { Largest, Goals, Random };
+
+// A cell of the board: column, row.
+struct Tap {
+    int32_t column = 0;
+    int32_t row = 0;
+};
+
+// The command line of `dromly-bot`, read whole before anything runs.
+//
+//   dromly-bot play [--data FILE] --levels A-B --seed S [--runs N] [--strategy largest|goals|random]
+//   dromly-bot replay [--data FILE] --level FILE.json --seed S --taps "col,row;..." [--print]
+struct BotOptions {
+    enum class Command { Play, Replay };
+
+    Command command = Command::Play;
+    // The game data file; empty: the one the build packages beside the runner.
+    std::string dataFile;
+    int32_t firstLevel = 0;
+    int32_t lastLevel = 0;
+    uint64_t seed = 0;
+    int32_t runs = 1;
+    Strategy strategy = Strategy::Goals;
+    std::string levelFile;
+    std::vector<Tap> taps;
+    bool print = false;
+
+    // The options, or the one line that says what is wrong with them.
+    using Result = std::pair<std::optional<BotOptions>, std::string>;
+    static Result parse(const std::vector<std::string>& args);
+    static std::string usage();
+    // "col,row;col,row;..." (spaces allowed around the numbers); none when a
+    // tap is not two whole numbers.
+    static std::optional<std::vector<Tap>> parseTaps(const std::string& text);
+    static const char* strategyName(Strategy strategy);
+};
+
+}  // namespace dromly::bot

@@ -1,0 +1,282 @@
+#include "LevelBot.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <sstream>
+
+#include "BoardText.h"
+#include "BotShell.h"
+#include "LevelRun.h"
+#include "TapChooser.h"
+#include "single/Context.h"
+#include "single/model/GameModel.h"
+#include "single/view/game/views/GameFieldView.h"
+
+namespace dromly::bot {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+int32_t intField(const platform::Value& record, const char* name) {
+    const platform::Value value =
+        record.is_object() ? record.value(name, platform::Value()) : platform::Value();
+    return value.is_number() ? value.get<int32_t>() : 0;
+}
+
+// The counters of the run as the game holds them; after the end, the
+// level's summary decides the score and the stars.
+void readCounters(const LevelRun& run, RunResult& result) {
+    const GameModel& model = Context::gameModel();
+    result.movesLeft = model.movesLeft();
+    result.score = model.score();
+    result.frames = run.frames();
+    if (!run.ended())
+        return;
+    const platform::Value& summary = run.summary();
+    result.score = intField(summary, "score");
+    result.stars = intField(summary, "stars");
+    const platform::Value ending = summary.is_object() ? summary.value("ending", platform::Value()) : nullptr;
+    result.result = ending == GameModel::END_SUCCESS ? "win" : "lose";
+}
+
+// Waits for the next decision point; false when play cannot go on (the
+// level ended, or the board did not settle within the bound).
+bool awaitDecision(LevelRun& run, RunResult& result) {
+    const LevelRun::Stop stop = run.advance();
+    if (stop == LevelRun::Stop::Stuck) {
+        result.result = "stuck";
+        result.reason = run.stuckReason();
+    }
+    return stop == LevelRun::Stop::Decision;
+}
+
+struct ReplayRow {
+    platform::Value row;
+    int32_t number = 0;
+};
+
+// A `LEVELS` row: [number, mode, stars, settings, layout, ...].
+std::optional<ReplayRow> readRow(const std::string& path, std::string& error) {
+    const std::optional<std::string> text = BotShell::readFile(path);
+    if (!text) {
+        error = "cannot open the level row " + path;
+        return std::nullopt;
+    }
+    platform::Value row = platform::Value::parse(*text, nullptr, false);
+    if (row.is_discarded()) {
+        error = "the level row in " + path + " is not JSON";
+        return std::nullopt;
+    }
+    if (!row.is_array() || row.size() < 5 || !row[0].is_number_integer() || !row[4].is_array() ||
+        row[4].empty()) {
+        error = "the level row in " + path + " is not [number, mode, stars, settings, layout, ...]";
+        return std::nullopt;
+    }
+    return ReplayRow{row, row[0].get<int32_t>()};
+}
+
+// The game data with the row in place of the catalogue's row of that number.
+platform::Value withRow(const platform::Value& gameData, const ReplayRow& replay) {
+    platform::Value data = gameData;
+    platform::Value& levels = data["LEVELS"];
+    if (!levels.is_array())
+        levels = platform::Value::array();
+    for (platform::Value& row : levels) {
+        if (row.is_array() && !row.empty() && row[0] == replay.number) {
+            row = replay.row;
+            return data;
+        }
+    }
+    levels.push_back(replay.row);
+    return data;
+}
+
+bool hasLevel(const platform::Value& gameData, int32_t level) {
+    const platform::Value& levels =
+        gameData.is_object() ? gameData.value("LEVELS", platform::Value()) : nullptr;
+    if (!levels.is_array())
+        return false;
+    return std::any_of(levels.begin(), levels.end(), [level](const platform::Value& row) {
+        return row.is_array() && !row.empty() && row[0] == level;
+    });
+}
+
+std::string tapText(std::size_t number, const Tap& tap) {
+    std::ostringstream text;
+    text << "tap " << number << " (" << tap.column << "," << tap.row << ")";
+    return text.str();
+}
+
+}  // namespace
+
+std::string RunResult::jsonLine() const {
+    platform::Value line = platform::Value::object();
+    line["level"] = level;
+    line["seed"] = seed;
+    line["result"] = result;
+    line["moves"] = moves;
+    line["movesLeft"] = movesLeft;
+    line["score"] = score;
+    line["stars"] = stars;
+    line["frames"] = frames;
+    line["ms"] = static_cast<int64_t>(ms + 0.5);
+    return line.dump();
+}
+
+int LevelBot::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    auto [options, problem] = BotOptions::parse(args);
+    if (!options) {
+        err << "dromly-bot: " << problem << "\n" << BotOptions::usage() << "\n";
+        return BAD_USAGE;
+    }
+    const std::string dataFile = options->dataFile.empty() ? BotShell::defaultDataFile() : options->dataFile;
+    std::string error;
+    std::optional<platform::Value> gameData = BotShell::readGameData(dataFile, error);
+    if (!gameData) {
+        err << "dromly-bot: " << error << "\n";
+        return FAILED;
+    }
+    if (options->command == BotOptions::Command::Play)
+        return play(*options, *gameData, out, err);
+    return replay(*options, *gameData, out, err);
+}
+
+RunResult LevelBot::playLevel(const platform::Value& gameData, int32_t level, uint64_t seed,
+                              Strategy strategy) {
+    const Clock::time_point start = Clock::now();
+    RunResult result;
+    result.level = level;
+    result.seed = seed;
+    try {
+        BotShell shell(gameData, seed);
+        LevelRun run(shell, level);
+        if (!run.started()) {
+            result.result = "crash";
+            result.reason = "level " + std::to_string(level) + " is not in the game data";
+            return result;
+        }
+        TapChooser chooser(strategy);
+        int taps = 0;
+        std::optional<Tap> last;
+        while (awaitDecision(run, result)) {
+            if (last) {
+                if (run.lastTapMadeMove()) {
+                    ++result.moves;
+                    chooser.moveMade();
+                } else {
+                    chooser.noMoveAt(*last);
+                }
+                last.reset();
+            }
+            std::optional<Tap> tap = chooser.choose();
+            if (!tap)
+                continue;
+            if (++taps > MAX_TAPS) {
+                result.result = "stuck";
+                result.reason = "more than " + std::to_string(MAX_TAPS) + " taps";
+                break;
+            }
+            if (run.tap(*tap))
+                last = tap;
+        }
+        if (last && run.lastTapMadeMove())
+            ++result.moves;
+        readCounters(run, result);
+    } catch (const std::exception& failure) {
+        result.result = "crash";
+        result.reason = failure.what();
+    }
+    result.ms = millisecondsSince(start);
+    return result;
+}
+
+int LevelBot::play(const BotOptions& options, const platform::Value& gameData, std::ostream& out,
+                   std::ostream& err) {
+    int status = OK;
+    for (int32_t level = options.firstLevel; level <= options.lastLevel; ++level) {
+        if (!hasLevel(gameData, level)) {
+            err << "dromly-bot: level " << level << " is not in the game data\n";
+            status = FAILED;
+            continue;
+        }
+        for (int32_t k = 0; k < options.runs; ++k) {
+            const RunResult result =
+                playLevel(gameData, level, options.seed + static_cast<uint64_t>(k), options.strategy);
+            out << result.jsonLine() << "\n" << std::flush;
+            if (result.result == "stuck" || result.result == "crash") {
+                status = FAILED;
+                err << "dromly-bot: level " << level << " seed " << result.seed << " " << result.result
+                    << ": " << result.reason << "\n";
+            }
+        }
+    }
+    return status;
+}
+
+int LevelBot::replay(const BotOptions& options, const platform::Value& gameData, std::ostream& out,
+                     std::ostream& err) {
+    std::string error;
+    const std::optional<ReplayRow> row = readRow(options.levelFile, error);
+    if (!row) {
+        err << "dromly-bot: " << error << "\n";
+        return FAILED;
+    }
+    const Clock::time_point start = Clock::now();
+    RunResult result;
+    result.level = row->number;
+    result.seed = options.seed;
+    BotShell shell(withRow(gameData, *row), options.seed);
+    LevelRun run(shell, row->number);
+    if (!run.started()) {
+        err << "dromly-bot: the level row in " << options.levelFile << " does not make a level\n";
+        return FAILED;
+    }
+    if (options.print)
+        out << BoardText::print(BoardText::heading());
+    for (std::size_t i = 0; i < options.taps.size(); ++i) {
+        const Tap& tap = options.taps[i];
+        if (!awaitDecision(run, result)) {
+            err << "dromly-bot: " << tapText(i + 1, tap) << " refused: "
+                << (run.ended() ? "the level has ended" : "the board never settled, " + result.reason)
+                << "\n";
+            return FAILED;
+        }
+        if (!LevelRun::isOnBoard(tap)) {
+            err << "dromly-bot: " << tapText(i + 1, tap) << " is outside the board of "
+                << GameFieldView::gameFieldColumns() << " columns and " << GameFieldView::gameFieldRows()
+                << " rows\n";
+            return FAILED;
+        }
+        if (!run.tap(tap)) {
+            err << "dromly-bot: " << tapText(i + 1, tap) << " refused: the board takes no tap now\n";
+            return FAILED;
+        }
+        const bool settled = awaitDecision(run, result);
+        if (run.lastTapMadeMove())
+            ++result.moves;
+        if (!settled && !run.ended()) {
+            err << "dromly-bot: after " << tapText(i + 1, tap)
+                << " the board never settled: " << result.reason << "\n";
+            return FAILED;
+        }
+        if (options.print)
+            out << BoardText::print(BoardText::heading(static_cast<int>(i + 1), tap.column, tap.row));
+    }
+    readCounters(run, result);
+    if (result.result.empty())
+        result.result = "playing";
+    result.ms = millisecondsSince(start);
+    out << result.jsonLine() << "\n";
+    return OK;
+}
+
+}  // namespace dromly::bot

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "BotOptions.h"
+#include "platform/value/Value.h"
+
+namespace dromly::bot {
+
+// What one run ended with.
+struct RunResult {
+    int32_t level = 0;
+    uint64_t seed = 0;
+    // "win", "lose", "stuck"; "crash" when the run threw.
+    std::string result;
+    int32_t moves = 0;
+    int32_t movesLeft = 0;
+    int32_t score = 0;
+    int32_t stars = 0;
+    int64_t frames = 0;
+    double ms = 0;
+    // Why it was stuck or crashed.
+    std::string reason;
+
+    // {"level","seed","result","moves","movesLeft","score","stars","frames","ms"}
+    std::string jsonLine() const;
+};
+
+// `dromly-bot`: plays levels headless with the game's own classes.
+//
+// - play: each level of the range from its start, like a player tapping: at
+//   every settled board the strategy picks a group of two or more or a bomb.
+//   One JSON line per run; run k of --runs plays with seed S + k.
+// - replay: one level row (a `LEVELS` entry) played with the given taps, each
+//   at a settled board; with --print the board after the build and after
+//   every tap.
+//
+// Exit statuses: 0 done; 1 bad input, a stuck or crashed run; 2 a bad
+// command line.
+class LevelBot {
+public:
+    static constexpr int OK = 0;
+    static constexpr int FAILED = 1;
+    static constexpr int BAD_USAGE = 2;
+    // A run that keeps tapping beyond this many taps counts as stuck.
+    static constexpr int MAX_TAPS = 5000;
+
+    static int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+    // One run of `play`.
+    static RunResult playLevel(const platform::Value& gameData, int32_t level, uint64_t seed,
+                               Strategy strategy);
+
+private:
+    static int play(const BotOptions& options, const platform::Value& gameData, std::ostream& out,
+                    std::ostream& err);
+    static int replay(const BotOptions& options, const platform::Value& gameData, std::ostream& out,
+                      std::ostream& err);
+};
+
+}  // namespace dromly::bot

@@ -1,0 +1,159 @@
+#include "LevelRun.h"
+
+#include <sstream>
+
+#include "BotShell.h"
+#include "core/utils/LogUtil.h"
+#include "platform/display/EventDispatcher.h"
+#include "single/Context.h"
+#include "single/controller/AutoPopController.h"
+#include "single/events/OpenAlertEvent.h"
+#include "single/model/GameModel.h"
+#include "single/model/LevelsModel.h"
+#include "single/model/vos/LevelVO.h"
+#include "single/view/game/controllers/GameController.h"
+#include "single/view/game/manager/DirtyManager.h"
+#include "single/view/game/manager/GameBoardManager.h"
+#include "single/view/game/manager/PhysicsManager.h"
+#include "single/view/game/manager/ReshuffleManager.h"
+#include "single/view/game/views/GameFieldView.h"
+
+namespace dromly::bot {
+
+namespace {
+
+platform::Point cellOf(const Tap& tap) {
+    return platform::Point(static_cast<float>(tap.column), static_cast<float>(tap.row));
+}
+
+}  // namespace
+
+LevelRun::LevelRun(BotShell& shell, int32_t level) : _shell(shell), _level(level) {
+    std::shared_ptr<const LevelVO> record = Context::levelsModel().getLevel(level);
+    if (!record)
+        return;
+    Context::dispatcher()->addEventListener(OpenAlertEvent::OUT_OF_MOVES_ALERT, this, &LevelRun::onAlert);
+    _autoreshuffle = record->autoreshuffle();
+    startLevel(*record);
+}
+
+LevelRun::~LevelRun() {
+    if (Context::hasInstance())
+        Context::dispatcher()->removeEventListener(OpenAlertEvent::OUT_OF_MOVES_ALERT, this,
+                                                   &LevelRun::onAlert);
+    if (_controller)
+        _controller->dispose();
+}
+
+// The game screen's start of a board, without its show: it pauses the board
+// and holds the physics while the level's goals are shown, then lets both go
+// and lands the boosters chosen before the level.
+void LevelRun::startLevel(const LevelVO& record) {
+    GameModel& model = Context::gameModel();
+    AutoPopController::registerGameEndData(nullptr);
+    model.startGame(_level);
+    if (!model.started())
+        return;
+    model.setPlaying(true);
+    _controller = std::make_unique<GameController>();
+    _objectsLayer = std::make_shared<platform::Sprite>();
+    _charactersLayer = std::make_shared<platform::Sprite>();
+    _controller->generateLevel(record, _objectsLayer, _charactersLayer);
+    _controller->startGame();
+    GameController::setIsPaused(true);
+    PhysicsManager::setForcePause(true);
+    GameController::setIsPaused(false);
+    PhysicsManager::setForcePause(false);
+    _controller->startPreLevelBoosters();
+    _started = true;
+}
+
+LevelRun::Stop LevelRun::advance() {
+    if (!_started)
+        return Stop::Ended;
+    const double bound = _shell.clock().milliseconds() + STUCK_SECONDS * 1000;
+    for (;;) {
+        step();
+        if (ended())
+            return Stop::Ended;
+        if (atDecisionPoint())
+            return Stop::Decision;
+        if (_shell.clock().milliseconds() >= bound) {
+            _stuckReason = boardState();
+            return Stop::Stuck;
+        }
+    }
+}
+
+void LevelRun::step() {
+    _shell.advanceFrame();
+    ++_frames;
+    if (_outOfMoves)
+        giveUp();
+    if (!Context::gameModel().started() && _summary.is_null())
+        _summary = AutoPopController::gameEndData().is_null() ? platform::Value::object()
+                                                              : AutoPopController::gameEndData();
+}
+
+// A settled frame; on a level that reshuffles at every settling, whose board
+// never settles for two frames, a frame on which only the pending reshuffle
+// keeps it from settling, after one like it.
+bool LevelRun::atDecisionPoint() {
+    const bool nearly = _autoreshuffle && nearlySettled();
+    const bool nearlyBefore = _nearlySettledBefore;
+    _nearlySettledBefore = nearly;
+    if (!canTap({0, 0}))
+        return false;
+    if (GameController::wasBoardStable() && GameController::isBoardStable())
+        return true;
+    return nearly && nearlyBefore;
+}
+
+bool LevelRun::nearlySettled() const {
+    return ReshuffleManager::isInProgress() && GameBoardManager::firstUnstableTerm(true) == nullptr;
+}
+
+bool LevelRun::isOnBoard(const Tap& tap) {
+    return GameFieldView::isGameFieldCell(tap.column, tap.row);
+}
+
+bool LevelRun::canTap(const Tap& tap) const {
+    return _controller && !ended() && _controller->canProcessObjects(cellOf(tap));
+}
+
+bool LevelRun::tap(const Tap& tap) {
+    if (!canTap(tap))
+        return false;
+    _controller->processObjects(cellOf(tap));
+    return true;
+}
+
+bool LevelRun::lastTapMadeMove() const {
+    return Context::gameModel().isMoveDone();
+}
+
+// The alert opens on the bus; the runner answers it on the next frame, as a
+// player would press its button.
+void LevelRun::onAlert(platform::Event&) {
+    _outOfMoves = true;
+}
+
+void LevelRun::giveUp() {
+    _outOfMoves = false;
+    GameModel& model = Context::gameModel();
+    if (model.started())
+        model.endGame(GameModel::END_MOVESOUT);
+}
+
+std::string LevelRun::boardState() const {
+    const char* term = GameBoardManager::firstUnstableTerm();
+    std::ostringstream state;
+    state << "held by " << (term ? term : "nothing (the tap gate is closed)") << "; counter "
+          << DirtyManager::counter() << ", forcePause " << PhysicsManager::forcePauseCount()
+          << ", board lock " << GameController::lockBoardCount() << ", paused "
+          << (GameController::isPaused() ? 1 : 0) << ", move in progress "
+          << (_controller && _controller->isProcessObjects() ? 1 : 0);
+    return state.str();
+}
+
+}  // namespace dromly::bot

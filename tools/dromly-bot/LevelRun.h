@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "BotOptions.h"
+#include "platform/display/Sprite.h"
+#include "platform/signal/Lifetime.h"
+#include "platform/value/Value.h"
+
+namespace platform {
+class Event;
+}
+
+namespace dromly {
+class GameController;
+class LevelVO;
+}  // namespace dromly
+
+namespace dromly::bot {
+
+class BotShell;
+
+// One level played on the shell's board the way the game screen runs it,
+// without the show: the game model starts the level, a board controller is
+// made and builds it on layers of its own, the engine starts, the pause and
+// the held physics of the level start are let go, and the boosters chosen
+// before the level (none) land. The engine then runs on the stage's frames.
+//
+// The runner waits for decision points: frames on which the board has
+// settled (or, on a level that reshuffles at every settling, frames on
+// which only the pending reshuffle keeps it from settling) and the tap gate
+// is open. The out-of-moves alert is answered by giving up.
+class LevelRun {
+public:
+    // Where a wait ended.
+    enum class Stop { Decision, Ended, Stuck };
+    // Seconds of simulated time a wait takes before the run counts as stuck.
+    static constexpr double STUCK_SECONDS = 300;
+
+    LevelRun(BotShell& shell, int32_t level);
+    ~LevelRun();
+    LevelRun(const LevelRun&) = delete;
+    LevelRun& operator=(const LevelRun&) = delete;
+
+    // False when the level could not be started (no such level).
+    bool started() const { return _started; }
+    int32_t level() const { return _level; }
+    // Steps frames (at least one) until a decision point, the level's end or
+    // the bound of simulated time.
+    Stop advance();
+    // The cell is on the board and the controller takes taps now.
+    bool canTap(const Tap& tap) const;
+    static bool isOnBoard(const Tap& tap);
+    // Hands the tap to the controller's move pipeline; false when the gate
+    // refused it.
+    bool tap(const Tap& tap);
+    // Whether the last tap made a move (known once its move has finished).
+    bool lastTapMadeMove() const;
+
+    // After the end: the level's summary as the game keeps it; null before.
+    const platform::Value& summary() const { return _summary; }
+    bool ended() const { return !_summary.is_null(); }
+    int64_t frames() const { return _frames; }
+    // What kept the board from settling when the last wait ran out.
+    const std::string& stuckReason() const { return _stuckReason; }
+
+private:
+    void startLevel(const LevelVO& record);
+    void step();
+    bool atDecisionPoint();
+    bool nearlySettled() const;
+    void onAlert(platform::Event& event);
+    void giveUp();
+    std::string boardState() const;
+
+    BotShell& _shell;
+    int32_t _level;
+    bool _started = false;
+    bool _autoreshuffle = false;
+    std::unique_ptr<GameController> _controller;
+    platform::SpritePtr _objectsLayer;
+    platform::SpritePtr _charactersLayer;
+    platform::Value _summary;
+    int64_t _frames = 0;
+    bool _nearlySettledBefore = false;
+    bool _outOfMoves = false;
+    std::string _stuckReason;
+    platform::Lifetime _lifetime;
+};
+
+}  // namespace dromly::bot

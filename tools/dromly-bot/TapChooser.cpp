@@ -1,0 +1,112 @@
+#include "TapChooser.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "core/utils/MathUtil.h"
+#include "single/view/game/controllers/GameController.h"
+#include "single/view/game/manager/GoalManager.h"
+#include "single/view/game/manager/HintManager.h"
+#include "single/view/game/objects/AbstractBomb.h"
+#include "single/view/game/views/GameFieldView.h"
+
+namespace dromly::bot {
+
+namespace {
+
+std::vector<int32_t> inOrder(int32_t count) {
+    std::vector<int32_t> order(static_cast<std::size_t>(std::max(count, 0)));
+    for (int32_t i = 0; i < count; ++i)
+        order[static_cast<std::size_t>(i)] = i;
+    return order;
+}
+
+Tap cellOf(const AbstractGameObject& object) {
+    return {object.getCellX(), object.getCellY()};
+}
+
+// Bigger first; of equal ones the one whose cell comes first in reading
+// order, top row first, then the left.
+bool before(const Candidate& a, const Candidate& b) {
+    if (a.size != b.size)
+        return a.size > b.size;
+    if (a.cell.row != b.cell.row)
+        return a.cell.row < b.cell.row;
+    return a.cell.column < b.cell.column;
+}
+
+const Candidate* biggest(const std::vector<const Candidate*>& list) {
+    const Candidate* best = nullptr;
+    for (const Candidate* candidate : list) {
+        if (!best || before(*candidate, *best))
+            best = candidate;
+    }
+    return best;
+}
+
+}  // namespace
+
+std::vector<Candidate> TapChooser::candidates() {
+    std::vector<Candidate> found;
+    GameFieldView* board = GameController::getGameFieldView();
+    if (!board)
+        return found;
+    std::unordered_set<const AbstractGameObject*> grouped;
+    HintManager::searchMatches(
+        *board, inOrder(GameFieldView::gameFieldRows()), inOrder(GameFieldView::gameFieldColumns()),
+        [&](const GameObjectPtr& object, const GameFieldView::Objects& group) {
+            if (HintManager::isHintGroup(group)) {
+                if (grouped.contains(object.get()))
+                    return true;
+                for (const GameObjectPtr& member : group)
+                    grouped.insert(member.get());
+                found.push_back({cellOf(*object), group.size(), false, GoalManager::isActiveTask(*object)});
+            } else if (const AbstractBomb* bomb = object->asBomb(); bomb && !bomb->isActivated()) {
+                found.push_back({cellOf(*object), 1, true, false});
+            }
+            return true;
+        });
+    return found;
+}
+
+bool TapChooser::passedOver(const Candidate& candidate) const {
+    return _noMove.contains({candidate.cell.column, candidate.cell.row});
+}
+
+std::optional<Tap> TapChooser::choose(const std::vector<Candidate>& candidates) const {
+    std::vector<const Candidate*> groups;
+    std::vector<const Candidate*> goalGroups;
+    std::vector<const Candidate*> bombs;
+    for (const Candidate& candidate : candidates) {
+        if (passedOver(candidate))
+            continue;
+        (candidate.bomb ? bombs : groups).push_back(&candidate);
+        if (!candidate.bomb && candidate.servesGoal)
+            goalGroups.push_back(&candidate);
+    }
+    const Candidate* chosen = nullptr;
+    switch (_strategy) {
+        case Strategy::Random: {
+            std::vector<const Candidate*> all = groups;
+            all.insert(all.end(), bombs.begin(), bombs.end());
+            if (!all.empty())
+                chosen = all[static_cast<std::size_t>(
+                    MathUtil::randomInt(0, static_cast<int32_t>(all.size()) - 1))];
+            break;
+        }
+        case Strategy::Goals:
+            chosen = biggest(goalGroups);
+            [[fallthrough]];
+        case Strategy::Largest:
+            if (!chosen)
+                chosen = biggest(groups);
+            if (!chosen)
+                chosen = biggest(bombs);
+            break;
+    }
+    if (!chosen)
+        return std::nullopt;
+    return chosen->cell;
+}
+
+}  // namespace dromly::bot

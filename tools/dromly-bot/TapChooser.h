@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "BotOptions.h"
+#include "single/view/game/objects/AbstractGameObject.h"
+
+namespace dromly::bot {
+
+// What a player could tap on a settled board, as the board's own hint
+// search finds it: every group of two or more a tap would take (its first
+// cell in reading order, top row first, then left), and every bomb.
+struct Candidate {
+    Tap cell;
+    std::size_t size = 0;
+    bool bomb = false;
+    // The group serves a goal that is still open.
+    bool servesGoal = false;
+};
+
+// Chooses the runner's tap by its strategy:
+// - largest: the biggest group, ties to the top row, then the left;
+// - goals: the groups that serve an open goal first, then the biggest;
+// - random: any candidate, uniformly, from the seeded rules stream.
+// Groups come before bombs for the first two. Cells whose tap made no move
+// since the last move are passed over, so a refused kind of tap is not
+// repeated for ever.
+class TapChooser {
+public:
+    explicit TapChooser(Strategy strategy) : _strategy(strategy) {}
+
+    static std::vector<Candidate> candidates();
+    std::optional<Tap> choose(const std::vector<Candidate>& candidates) const;
+    std::optional<Tap> choose() const { return choose(candidates()); }
+
+    void noMoveAt(const Tap& tap) { _noMove.insert({tap.column, tap.row}); }
+    void moveMade() { _noMove.clear(); }
+
+private:
+    bool passedOver(const Candidate& candidate) const;
+
+    Strategy _strategy;
+    std::set<std::pair<int32_t, int32_t>> _noMove;
+};
+
+}  // namespace dromly::bot
