@@ -39,6 +39,7 @@ void readCounters(const LevelRun& run, RunResult& result) {
     result.movesLeft = model.movesLeft();
     result.score = model.score();
     result.frames = run.frames();
+    result.goals = run.goals();
     if (!run.ended())
         return;
     const platform::Value& summary = run.summary();
@@ -129,6 +130,10 @@ std::string RunResult::jsonLine() const {
     line["stars"] = stars;
     line["frames"] = frames;
     line["ms"] = static_cast<int64_t>(ms + 0.5);
+    platform::Value list = platform::Value::array();
+    for (const GoalCount& goal : goals)
+        list.push_back({{"target", goal.target}, {"amount", goal.amount}, {"left", goal.left}});
+    line["goals"] = std::move(list);
     return line.dump();
 }
 
@@ -167,6 +172,9 @@ RunResult LevelBot::playLevel(const platform::Value& gameData, int32_t level, ui
         TapChooser chooser(strategy);
         int taps = 0;
         std::optional<Tap> last;
+        // Settled boards on which there is nothing to tap: a run that finds
+        // none for as long as a board may take to settle is stuck too.
+        double idleSince = -1;
         while (awaitDecision(run, result)) {
             if (last) {
                 if (run.lastTapMadeMove()) {
@@ -178,8 +186,16 @@ RunResult LevelBot::playLevel(const platform::Value& gameData, int32_t level, ui
                 last.reset();
             }
             std::optional<Tap> tap = chooser.choose();
-            if (!tap)
-                continue;
+            if (!tap) {
+                if (idleSince < 0)
+                    idleSince = run.milliseconds();
+                if (run.milliseconds() - idleSince < LevelRun::STUCK_SECONDS * 1000)
+                    continue;
+                result.result = "stuck";
+                result.reason = "no group or bomb to tap; " + run.boardState();
+                break;
+            }
+            idleSince = -1;
             if (++taps > MAX_TAPS) {
                 result.result = "stuck";
                 result.reason = "more than " + std::to_string(MAX_TAPS) + " taps";

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BotOptions.h"
+#include "LevelRun.h"
 #include "platform/value/Value.h"
 
 namespace dromly::bot {
@@ -22,10 +23,13 @@ struct RunResult {
     int32_t stars = 0;
     int64_t frames = 0;
     double ms = 0;
+    // In the level's order.
+    std::vector<GoalCount> goals;
     // Why it was stuck or crashed.
     std::string reason;
 
-    // {"level","seed","result","moves","movesLeft","score","stars","frames","ms"}
+    // {"level","seed","result","moves","movesLeft","score","stars","frames","ms","goals"}, the goals
+    // as [{"target","amount","left"}, ...].
     std::string jsonLine() const;
 };
 

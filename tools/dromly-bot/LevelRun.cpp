@@ -11,6 +11,7 @@
 #include "single/model/GameModel.h"
 #include "single/model/LevelsModel.h"
 #include "single/model/vos/LevelVO.h"
+#include "single/model/vos/TaskVO.h"
 #include "single/view/game/controllers/GameController.h"
 #include "single/view/game/manager/DirtyManager.h"
 #include "single/view/game/manager/GameBoardManager.h"
@@ -54,6 +55,9 @@ void LevelRun::startLevel(const LevelVO& record) {
     model.startGame(_level);
     if (!model.started())
         return;
+    for (const auto& task : model.tasks())
+        _goalAmounts.push_back(task->amount());
+    _startMs = _shell.clock().milliseconds();
     model.setPlaying(true);
     _controller = std::make_unique<GameController>();
     _objectsLayer = std::make_shared<platform::Sprite>();
@@ -145,13 +149,25 @@ void LevelRun::giveUp() {
         model.endGame(GameModel::END_MOVESOUT);
 }
 
+double LevelRun::milliseconds() const {
+    return _shell.clock().milliseconds() - _startMs;
+}
+
+std::vector<GoalCount> LevelRun::goals() const {
+    std::vector<GoalCount> goals;
+    const GameModel::Tasks& tasks = Context::gameModel().tasks();
+    for (std::size_t i = 0; i < tasks.size() && i < _goalAmounts.size(); ++i)
+        goals.push_back({tasks[i]->target(), _goalAmounts[i], tasks[i]->achieved()});
+    return goals;
+}
+
 std::string LevelRun::boardState() const {
     const char* term = GameBoardManager::firstUnstableTerm();
     std::ostringstream state;
-    state << "held by " << (term ? term : "nothing (the tap gate is closed)") << "; counter "
-          << DirtyManager::counter() << ", forcePause " << PhysicsManager::forcePauseCount()
-          << ", board lock " << GameController::lockBoardCount() << ", paused "
-          << (GameController::isPaused() ? 1 : 0) << ", move in progress "
+    const char* held = term ? term : canTap({0, 0}) ? "nothing" : "nothing (the tap gate is closed)";
+    state << "held by " << held << "; counter " << DirtyManager::counter() << ", forcePause "
+          << PhysicsManager::forcePauseCount() << ", board lock " << GameController::lockBoardCount()
+          << ", paused " << (GameController::isPaused() ? 1 : 0) << ", move in progress "
           << (_controller && _controller->isProcessObjects() ? 1 : 0);
     return state.str();
 }

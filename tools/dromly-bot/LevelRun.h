@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BotOptions.h"
 #include "platform/display/Sprite.h"
@@ -21,6 +22,14 @@ class LevelVO;
 namespace dromly::bot {
 
 class BotShell;
+
+// One goal of the level: its target type, what the level asks for and what
+// is still missing (to arrive at the goals bar).
+struct GoalCount {
+    int32_t target = 0;
+    int32_t amount = 0;
+    int32_t left = 0;
+};
 
 // One level played on the shell's board the way the game screen runs it,
 // without the show: the game model starts the level, a board controller is
@@ -63,6 +72,12 @@ public:
     const platform::Value& summary() const { return _summary; }
     bool ended() const { return !_summary.is_null(); }
     int64_t frames() const { return _frames; }
+    // Simulated milliseconds since the run began.
+    double milliseconds() const;
+    // The level's goals as they stand now, in the level's order.
+    std::vector<GoalCount> goals() const;
+    // The board and the gates as the log of a stuck run says them.
+    std::string boardState() const;
     // What kept the board from settling when the last wait ran out.
     const std::string& stuckReason() const { return _stuckReason; }
 
@@ -73,7 +88,6 @@ private:
     bool nearlySettled() const;
     void onAlert(platform::Event& event);
     void giveUp();
-    std::string boardState() const;
 
     BotShell& _shell;
     int32_t _level;
@@ -83,6 +97,9 @@ private:
     platform::SpritePtr _objectsLayer;
     platform::SpritePtr _charactersLayer;
     platform::Value _summary;
+    // Each goal's amount at the start.
+    std::vector<int32_t> _goalAmounts;
+    double _startMs = 0;
     int64_t _frames = 0;
     bool _nearlySettledBefore = false;
     bool _outOfMoves = false;

@@ -46,7 +46,7 @@ TEST_F(LevelBotTest, PlayWinsAPlainCubeLevelWithTheStarsOfItsThresholds) {
     for (auto item = line.begin(); item != line.end(); ++item)
         keys.push_back(item.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"level", "seed", "result", "moves", "movesLeft", "score",
-                                              "stars", "frames", "ms"}));
+                                              "stars", "frames", "ms", "goals"}));
     EXPECT_EQ(line["level"], 2);
     EXPECT_EQ(line["seed"], 7);
     EXPECT_EQ(line["result"], "win");
@@ -57,6 +57,7 @@ TEST_F(LevelBotTest, PlayWinsAPlainCubeLevelWithTheStarsOfItsThresholds) {
     const int expectedStars = score >= 300 ? 3 : score >= 180 ? 2 : score >= 90 ? 1 : 0;
     EXPECT_EQ(line["stars"].get<int>(), expectedStars) << "score " << score;
     EXPECT_GT(line["frames"].get<int>(), 0);
+    EXPECT_EQ(line["goals"], Value::parse(R"([{"target":1,"amount":20,"left":0}])"));
 }
 
 TEST_F(LevelBotTest, TheSameSeedPlaysTheSameRunAndEachRunTakesTheNextSeed) {
@@ -95,6 +96,28 @@ TEST_F(LevelBotTest, OutOfMovesTheRunnerGivesUpAndALevelMissingFromTheDataIsSaid
     EXPECT_EQ(line["movesLeft"], 0);
     EXPECT_EQ(line["stars"], 0);
     EXPECT_EQ(run.err, "dromly-bot: level 4 is not in the game data\n");
+    const Value goals = line["goals"];
+    ASSERT_EQ(goals.size(), 1u);
+    EXPECT_EQ(goals[0]["amount"], 40);
+    EXPECT_GT(goals[0]["left"].get<int>(), 0);
+    EXPECT_LT(goals[0]["left"].get<int>(), 40) << "the one move took some reds";
+}
+
+TEST_F(LevelBotTest, ABoardWithNothingToTapIsStuckAndSaysSo) {
+    // A red beside a yellow: no group, no bomb, and no shuffle makes one.
+    const Value lonely = levelRow(2, 5, {"1 2"}, {1, 2}, colorGoal(1, 5));
+    const std::string data = writeData(withLevels(Value::array({lonely})));
+    const BotOutput run = runBot({"play", "--data", data, "--levels", "2", "--seed", "1"});
+    EXPECT_EQ(run.status, 1);
+    ASSERT_EQ(run.lines().size(), 1u) << run.out;
+    const Value line = parsed(run.lines()[0]);
+    EXPECT_EQ(line["result"], "stuck");
+    EXPECT_EQ(line["moves"], 0);
+    EXPECT_EQ(line["movesLeft"], 5);
+    EXPECT_NEAR(line["frames"].get<double>(), LevelRun::STUCK_SECONDS * 60, 60);
+    EXPECT_NE(run.err.find("level 2 seed 1 stuck: no group or bomb to tap; held by nothing; counter 0"),
+              std::string::npos)
+        << run.err;
 }
 
 // Two reds at the top left, a column of three greens at the right.
