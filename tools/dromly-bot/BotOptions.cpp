@@ -1,5 +1,6 @@
 #include "BotOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <sstream>
@@ -59,6 +60,32 @@ std::string BotOptions::usage() {
            "[--strategy largest|goals|random]\n"
            "       dromly-bot replay [--data FILE] --level FILE.json --seed S --taps \"col,row;...\" "
            "[--print]";
+}
+
+std::string BotOptions::help() {
+    return usage() +
+           "\n\n"
+           "Plays levels headless with the game's own rules, on the virtual clock, the random source\n"
+           "seeded (run k of --runs plays with seed S + k).\n"
+           "  play    one JSON line per run on standard output:\n"
+           "          "
+           "{\"level\",\"seed\",\"result\":\"win\"|\"lose\"|\"stuck\",\"moves\",\"movesLeft\",\"score\",\n"
+           "           \"stars\",\"frames\",\"ms\",\"goals\":[{\"target\",\"amount\",\"left\"}]}\n"
+           "          with --runs above 1, a summary per level on standard error.\n"
+           "          --strategy goals (default): groups serving an open goal, then the biggest;\n"
+           "          largest: the biggest group; random: any group or bomb.\n"
+           "  replay  one level row (a LEVELS entry, JSON) played with the given taps; --print\n"
+           "          writes the board (type:colour, j jelly, m jewel) and the counters after the\n"
+           "          build and after every tap.\n"
+           "--data: the game data file (mobileData.bin or JSON); default build/data/mobileData.bin.\n"
+           "Exit status: 0 done; 1 a run stuck or crashed, a level missing, or bad input; 2 a bad\n"
+           "command line. DROMLY_BOT_LOG=1 shows the game's own log on standard error.";
+}
+
+bool BotOptions::asksForHelp(const std::vector<std::string>& args) {
+    return std::any_of(args.begin(), args.end(), [](const std::string& arg) {
+        return arg == "--help" || arg == "-h" || arg == "help";
+    });
 }
 
 const char* BotOptions::strategyName(Strategy strategy) {

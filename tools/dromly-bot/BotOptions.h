@@ -40,6 +40,9 @@ struct BotOptions {
     using Result = std::pair<std::optional<BotOptions>, std::string>;
     static Result parse(const std::vector<std::string>& args);
     static std::string usage();
+    // The usage with what the runner prints and its exit statuses.
+    static std::string help();
+    static bool asksForHelp(const std::vector<std::string>& args);
     // "col,row;col,row;..." (spaces allowed around the numbers); none when a
     // tap is not two whole numbers.
     static std::optional<std::vector<Tap>> parseTaps(const std::string& text);

@@ -1,8 +1,10 @@
 #include "LevelBot.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <exception>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -111,6 +113,51 @@ bool hasLevel(const platform::Value& gameData, int32_t level) {
     });
 }
 
+// What a level's runs came to, for whoever tunes the level:
+// "dromly-bot: level 5: 20 runs, 14 won (70%), 6 lost, 0 stuck; moves 18.4, score 2310, stars 0:6 1:3 2:7
+// 3:4" (moves and score are means over the runs).
+class LevelSummary {
+public:
+    explicit LevelSummary(int32_t level) : _level(level) {}
+    void add(const RunResult& result) {
+        ++_runs;
+        ++_results[result.result];
+        _moves += result.moves;
+        _score += result.score;
+        ++_stars[static_cast<std::size_t>(std::clamp(result.stars, 0, 3))];
+    }
+    std::string line() const {
+        std::ostringstream text;
+        const double runs = std::max(_runs, 1);
+        text.setf(std::ios::fixed);
+        text.precision(1);
+        text << "dromly-bot: level " << _level << ": " << _runs << " runs, " << count("win") << " won ("
+             << static_cast<int>(100.0 * count("win") / runs + 0.5) << "%), " << count("lose") << " lost, "
+             << count("stuck") << " stuck";
+        if (count("crash") > 0)
+            text << ", " << count("crash") << " crashed";
+        text << "; moves " << _moves / runs;
+        text.precision(0);
+        text << ", score " << _score / runs << ", stars";
+        for (std::size_t stars = 0; stars < _stars.size(); ++stars)
+            text << ' ' << stars << ':' << _stars[stars];
+        return text.str();
+    }
+
+private:
+    int count(const std::string& result) const {
+        auto found = _results.find(result);
+        return found == _results.end() ? 0 : found->second;
+    }
+
+    int32_t _level;
+    int _runs = 0;
+    std::map<std::string, int> _results;
+    double _moves = 0;
+    double _score = 0;
+    std::array<int, 4> _stars{};
+};
+
 std::string tapText(std::size_t number, const Tap& tap) {
     std::ostringstream text;
     text << "tap " << number << " (" << tap.column << "," << tap.row << ")";
@@ -138,6 +185,10 @@ std::string RunResult::jsonLine() const {
 }
 
 int LevelBot::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (BotOptions::asksForHelp(args)) {
+        out << BotOptions::help() << "\n";
+        return OK;
+    }
     auto [options, problem] = BotOptions::parse(args);
     if (!options) {
         err << "dromly-bot: " << problem << "\n" << BotOptions::usage() << "\n";
@@ -224,16 +275,20 @@ int LevelBot::play(const BotOptions& options, const platform::Value& gameData, s
             status = FAILED;
             continue;
         }
+        LevelSummary summary(level);
         for (int32_t k = 0; k < options.runs; ++k) {
             const RunResult result =
                 playLevel(gameData, level, options.seed + static_cast<uint64_t>(k), options.strategy);
             out << result.jsonLine() << "\n" << std::flush;
+            summary.add(result);
             if (result.result == "stuck" || result.result == "crash") {
                 status = FAILED;
                 err << "dromly-bot: level " << level << " seed " << result.seed << " " << result.result
                     << ": " << result.reason << "\n";
             }
         }
+        if (options.runs > 1)
+            err << summary.line() << "\n";
     }
     return status;
 }

@@ -73,6 +73,10 @@ TEST_F(LevelBotTest, TheSameSeedPlaysTheSameRunAndEachRunTakesTheNextSeed) {
         EXPECT_EQ(withoutMs(first.lines()[i]), withoutMs(again.lines()[i]));
         EXPECT_EQ(parsed(first.lines()[i])["seed"], 11 + static_cast<int>(i));
     }
+    // Several runs of a level are summed up for whoever tunes it.
+    const std::regex summary(R"(dromly-bot: level 2: 2 runs, 2 won \(100%\), 0 lost, 0 stuck; )"
+                             R"(moves \d+\.\d, score \d+, stars 0:0 1:\d 2:\d 3:\d\n)");
+    EXPECT_TRUE(std::regex_match(first.err, summary)) << first.err;
     for (const char* strategy : {"largest", "random"}) {
         const BotOutput one =
             runBot({"play", "--data", data, "--levels", "2", "--seed", "3", "--strategy", strategy});
@@ -181,6 +185,11 @@ TEST_F(LevelBotTest, EachKindOfBadInputGetsItsOneLineAndStatusOne) {
     }
     const BotOutput usage = runBot({"replay", "--level", good});
     EXPECT_EQ(usage.status, 2);
+    EXPECT_NE(usage.err.find("usage: dromly-bot play"), std::string::npos) << usage.err;
+    const BotOutput help = runBot({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("usage: dromly-bot play"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("Exit status"), std::string::npos) << help.out;
 }
 
 // --- The runner's own classes ---------------------------------------------------------
