@@ -311,7 +311,8 @@ void DirtyManager::createReplacement(const AbstractGameObject& object) {
     const int32_t type = object.dirtyCreateObjectId();
     if (type == 0 || !_gameFieldView)
         return;
-    GameObjectPtr made = _gameFieldView->createObject(type, object.getCellX(), object.getCellY());
+    // It takes the cell at once: the removed object has left it already.
+    GameObjectPtr made = _gameFieldView->createObject(type, object.getCellX(), object.getCellY(), true);
     AbstractBomb* bomb = made ? made->asBomb() : nullptr;
     BombManager* bombs = GameController::getBombManager();
     if (!bomb || !bombs)
