@@ -32,6 +32,9 @@ protected:
               std::string("bombExplode_purple"), BombColorBomb::ACTIVATE_SOUND,
               BombComboManager::COMBINE_SOUND, BombComboManager::MEGA_RAY_SOUND, std::string("ice")})
             registerSound(sound);
+        for (const char* score : {"explode_bomb_red", "explode_bomb_yellow", "explode_bomb_green",
+                                  "explode_bomb_blue", "explode_bomb_purple", "explode_bomb_combo"})
+            hear(score);
         effects = std::make_shared<RecordingBoardEffects>();
         GameBoardManager::setEffects(effects);
     }
@@ -57,14 +60,7 @@ protected:
     }
 
     GameFieldView& play(const Codes& codes, int32_t columns = 9, int32_t rows = 9) {
-        GameFieldView& registry = playLevel(board(codes, columns, rows));
-        hear("explode_bomb_red");
-        hear("explode_bomb_yellow");
-        hear("explode_bomb_green");
-        hear("explode_bomb_blue");
-        hear("explode_bomb_purple");
-        hear("explode_bomb_combo");
-        return registry;
+        return playLevel(board(codes, columns, rows));
     }
 
     static BombManager& bombs() { return *GameController::getBombManager(); }
