@@ -218,6 +218,34 @@ TEST(GeneratedData, BoardBundleHoldsTheEffects) {
     EXPECT_EQ(sequenceIds(timelines["dy_color_bomb_bullet"]), (std::set<std::string>{"fly", "transform"}));
 }
 
+// What the blasts and combinations play: a trace, bullets and an explosion
+// per line bomb, the area and colour explosions, the three-bomb pictures two
+// alike grow from, the colour bomb's beams, and their sounds.
+TEST(GeneratedData, BoardBundleAndSoundsHoldTheBlastsAndCombinations) {
+    BundleZip zip(OUT + "anim/game_objects1.zip");
+    ASSERT_TRUE(zip.opened());
+    const auto timelines = zip.checkedBundle({"board", "effects"})["timelines"];
+    for (const char* clip : {"dy_row_bomb_trace",         "dy_column_bomb_trace",
+                             "dy_cross_bomb_trace",       "dy_bullet_row_bomb_right",
+                             "dy_bullet_row_bomb_left",   "dy_bullet_column_bomb_bottom",
+                             "dy_bullet_column_bomb_top", "dy_bullet_cross_bomb_common",
+                             "dy_row_bomb_explosion",     "dy_column_bomb_explosion",
+                             "dy_area_bomb_explosion",    "dy_cross_bomb_explosion",
+                             "dy_color_bomb_explosion",   "dy_color_bomb_ray",
+                             "dy_color_bomb_bullet",      "dy_color_bomb",
+                             "dy_column_bomb_3x",         "dy_row_bomb_3x",
+                             "dy_area_bomb_3x",           "dy_combo_circle_effect",
+                             "dy_combo_shock_wave_effect"})
+        EXPECT_TRUE(timelines.contains(clip)) << clip;
+    std::string bytes = readFile(OUT + "sounds/sounds.zip");
+    platform::SoundPackage package(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    ASSERT_FALSE(package.failed()) << package.error();
+    for (const std::string& color : COLOR_WORDS)
+        EXPECT_TRUE(package.defines("bombExplode_" + color)) << color;
+    for (const char* sound : {"colorbombActivate", "bombCombineCommon", "movesFlyToBoard", "ice"})
+        EXPECT_TRUE(package.defines(sound)) << sound;
+}
+
 // The penguins at the sizes the podium lays them out by, each with every
 // mood; their charge displays (21 frames from empty to full, with the count
 // in a text box), the podium and the locked places.
