@@ -19,11 +19,13 @@
 #include "platform/display/Event.h"
 #include "platform/display/EventDispatcher.h"
 #include "platform/display/NativeStage.h"
+#include "platform/native/SocialNetwork.h"
 #include "platform/tween/Tweener.h"
 #include "single/Context.h"
 #include "single/controller/CallsMap.h"
 #include "single/controller/FunnelController.h"
 #include "single/controller/SetupMap.h"
+#include "single/managers/AppleSignInManager.h"
 #include "single/managers/PushNotificationsManager.h"
 #include "single/model/DailyBonusModel.h"
 #include "single/model/UserModel.h"
@@ -75,6 +77,7 @@ GameBase::~GameBase() {
     LogUtil::setRemotePost(nullptr);
     // What the player was asked holds until the application ends.
     PushNotificationsManager::resetForNextRun();
+    AppleSignInManager::resetForNextRun();
     ViewUtil::setDeviceFactsSource(nullptr);
 }
 
@@ -372,6 +375,8 @@ void GameBase::onNetworkChanged(bool reachable) {
                                              onInitEndpoint(reply);
                                      }},
                                      {[] {}});
+    } else {
+        loadSocialData();
     }
     // Calls made while offline go out as soon as the network is back.
     ServiceCaller& caller = Context::serviceCaller();
@@ -384,6 +389,18 @@ void GameBase::onInitEndpoint(const platform::Value& reply) {
         return;
     SetupMap::loadSocialRecords(reply);
     SetupMap::applySocialSwitches(ObjectUtil::member(reply, "config"));
+    loadSocialData();
+}
+
+// A social-network session the game does not hold yet (it came back with
+// the network) signs the player in.
+void GameBase::loadSocialData() {
+    CallsMap& calls = Context::callsMap();
+    platform::SocialNetwork* social = calls.socialNetwork();
+    if (!social || !calls.isFacebookAuthenticated() || Context::isFBConnected())
+        return;
+    auto token = social->currentToken();
+    calls.doLogin(token->userId, token->token);
 }
 
 // Uncaught errors -----------------------------------------------------------------

@@ -99,6 +99,7 @@ private:
     // What a game started offline takes from the start-up reply once the
     // network is back.
     void onInitEndpoint(const platform::Value& reply);
+    void loadSocialData();
     void onRendererReady(platform::Event& event);
     void onContextLoss(platform::Event& event);
     void onStart(platform::Event& event);

@@ -111,13 +111,34 @@ ApiCalls::Result ApiCalls::call(const std::string& endpoint, const ApiRequest& r
     return result;
 }
 
-std::string ApiCalls::newGuestId() {
+namespace {
+
+std::mt19937_64& draws() {
     static std::random_device device;
-    static std::mt19937_64 draws(device());
-    for (;;) {
+    static std::mt19937_64 generator(device());
+    return generator;
+}
+
+// `count` groups of 16 hexadecimal digits.
+std::string randomHex(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
         char digits[17];
-        std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(draws()));
-        std::string id = GUEST_PREFIX + digits;
+        std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(draws()()));
+        text += digits;
+    }
+    return text;
+}
+
+bool hashMatches(const std::map<std::string, std::string>& form) {
+    return platform::Digest::md5Hex(field(form, "token") + field(form, "userId")) == field(form, "hash");
+}
+
+}  // namespace
+
+std::string ApiCalls::newGuestId() {
+    for (;;) {
+        std::string id = GUEST_PREFIX + randomHex(1);
         if (!_store.find(id))
             return id;
     }
@@ -154,6 +175,7 @@ Value ApiCalls::startupReply(const Player& player, std::int64_t nowMs, const std
     Value config = content["config"];
     config["loggingEndpoint"] = baseUrl + "/log";
     config["awsRelayEndpoint"] = baseUrl + "/analytics";
+    config["awsInitEndpoint"] = baseUrl + "/analyticsInit";
     config["funnelEndpoint"] = "";
     bool firstRun = player.user["levelNums"].empty();
     std::string revision = std::to_string(_data.present() ? _data.revision() : 0);
@@ -331,15 +353,22 @@ ApiCalls::Result ApiCalls::report(const std::string& kind, const std::map<std::s
         if (name != "token")
             fields[name] = value;
     }
-    std::string userId = field(form, "userId");
-    if (kind == "analytics") {
-        // The relay's own check: the hash proves the sender holds the token.
-        std::string token = field(form, "token");
-        if (platform::Digest::md5Hex(token + userId) != field(form, "hash"))
-            return refused(403, "badHash", "the hash does not match the token");
-    }
-    _store.addReport(kind, userId, fields, nowMs);
+    // The relay's own check: the hash proves the sender holds the token.
+    if (kind == "analytics" && !hashMatches(form))
+        return refused(403, "badHash", "the hash does not match the token");
+    _store.addReport(kind, field(form, "userId"), fields, nowMs);
     return Value{{"stored", true}};
+}
+
+ApiCalls::Result ApiCalls::analyticsCredentials(const std::map<std::string, std::string>& form,
+                                                std::int64_t nowMs) {
+    if (!hashMatches(form))
+        return refused(403, "badHash", "the hash does not match the token");
+    constexpr std::int64_t LIFETIME_S = 3600;
+    return Value{{"AccessKeyId", "DEV" + randomHex(1)},
+                 {"SecretAccessKey", randomHex(3)},
+                 {"SessionToken", randomHex(4)},
+                 {"Expiration", nowMs / 1000 + LIFETIME_S}};
 }
 
 }  // namespace dromly::server

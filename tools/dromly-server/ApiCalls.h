@@ -42,6 +42,9 @@ public:
     Result sendGift(const std::map<std::string, std::string>& form, std::int64_t nowMs);
     Result report(const std::string& kind, const std::map<std::string, std::string>& form,
                   std::int64_t nowMs);
+    // Temporary credentials for the analytics stream, an hour long; the form
+    // proves its token as a relay post does. Nothing is kept.
+    Result analyticsCredentials(const std::map<std::string, std::string>& form, std::int64_t nowMs);
 
 private:
     struct Call {

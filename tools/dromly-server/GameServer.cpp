@@ -78,6 +78,9 @@ GameServer::GameServer(ServerSettings settings)
     _http->Post("/analytics", [this](const httplib::Request& request, httplib::Response& response) {
         serveForm("analytics", request, response);
     });
+    _http->Post("/analyticsInit", [this](const httplib::Request& request, httplib::Response& response) {
+        serveForm("analyticsInit", request, response);
+    });
     _http->Post(R"(/.+)", [this](const httplib::Request& request, httplib::Response& response) {
         serveApi(request, response);
     });
@@ -180,8 +183,9 @@ void GameServer::serveForm(const std::string& kind, const httplib::Request& requ
     std::lock_guard serving(_serving);
     auto form = bodyForm(request);
     Transaction transaction(_db);
-    ApiCalls::Result result =
-        kind == "gift" ? _calls.sendGift(form, nowMs()) : _calls.report(kind, form, nowMs());
+    ApiCalls::Result result = kind == "gift"            ? _calls.sendGift(form, nowMs())
+                              : kind == "analyticsInit" ? _calls.analyticsCredentials(form, nowMs())
+                                                        : _calls.report(kind, form, nowMs());
     if (std::holds_alternative<Value>(result))
         transaction.commit();
     answer(response, result, false);

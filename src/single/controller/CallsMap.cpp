@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/managers/MobileStorageManager.h"
 #include "core/managers/StorageManager.h"
 #include "core/service/ScriptCaller.h"
 #include "core/service/ServiceCaller.h"
@@ -17,11 +18,17 @@
 #include "platform/page/HostingPage.h"
 #include "single/Context.h"
 #include "single/GameBase.h"
+#include "single/controller/FunnelController.h"
+#include "single/controller/LoadController.h"
 #include "single/controller/SetupMap.h"
+#include "single/controller/SoundsMap.h"
+#include "single/controller/StatsController.h"
 #include "single/events/OpenAlertEvent.h"
 #include "single/events/OpenPanelEvent.h"
 #include "single/events/ProductEvent.h"
+#include "single/events/UserEvent.h"
 #include "single/model/FriendsModel.h"
+#include "single/model/HelpersModel.h"
 #include "single/model/UserModel.h"
 #include "single/model/vos/ProductVO.h"
 
@@ -32,6 +39,7 @@ namespace {
 using platform::Value;
 
 const std::string SEND_LIVES = "single/sendLives";
+const char* const SIGN_IN_LOG = "CallsMap";
 
 void dispatch(platform::Event& event) {
     if (auto* bus = Context::dispatcher())
@@ -94,6 +102,9 @@ CallsMap::CallsMap(const PlatformServices& services)
 
 CallsMap::~CallsMap() {
     ServiceCaller::unprotectParam(SEND_LIVES, "token");
+    for (auto& subscription : _socialSubscriptions)
+        subscription.disconnect();
+    _lifetime.end();
 }
 
 platform::HostingPage* CallsMap::page() const {
@@ -122,6 +133,175 @@ void CallsMap::immediate(const std::string& endpoint, const Value& params, Reply
 
 void CallsMap::queued(const std::string& endpoint, const Value& params, bool postponeCall) {
     Context::serviceCaller().postAPI(endpoint, params, postponeCall);
+}
+
+// --- Sign-in ---------------------------------------------------------------
+
+bool CallsMap::isFacebookAuthenticated() const {
+    platform::SocialNetwork* social = socialNetwork();
+    if (!social || !social->supported())
+        return false;
+    auto token = social->currentToken();
+    return token && token->validAt(Context::clock().milliseconds());
+}
+
+void CallsMap::startFacebookAPI() {
+    platform::SocialNetwork* social = socialNetwork();
+    if (!social || !social->supported())
+        return;
+    social->init();
+    if (auto token = social->currentToken()) {
+        Context::userModel().setToken(token->token);
+        onFBLoggedIn();
+    }
+    subscribeToSocialNetwork(*social);
+}
+
+void CallsMap::subscribeToSocialNetwork(platform::SocialNetwork& social) {
+    if (!_socialSubscriptions.empty())
+        return;
+    platform::LifetimeRef owner = _lifetime.ref();
+    _socialSubscriptions.push_back(social.loginSucceeded().add(
+        [this](const platform::AccessToken&, const platform::SocialProfile& profile) {
+            onFBLoggedIn(&profile);
+        },
+        owner));
+    _socialSubscriptions.push_back(social.loginCancelled().add([this] { onLoginFailed(); }, owner));
+    _socialSubscriptions.push_back(social.loginFailed().add(
+        [this](const platform::NativeResult& error) {
+            LogUtil::log(SIGN_IN_LOG, "login error", error.errorCode, error.message);
+            onLoginFailed();
+        },
+        owner));
+    // Never the token itself: it is a credential.
+    _socialSubscriptions.push_back(social.tokenChanged().add(
+        [](const std::optional<platform::AccessToken>& token) {
+            LogUtil::log(SIGN_IN_LOG, token ? "access token changed" : "access token gone");
+        },
+        owner));
+    _socialSubscriptions.push_back(social.profileChanged().add(
+        [this](const std::optional<platform::SocialProfile>& before,
+               const std::optional<platform::SocialProfile>& after) {
+            bool hadId = before && !before->id.empty();
+            bool hasId = after && !after->id.empty();
+            if (hadId && !hasId)
+                onLoggedOut();
+        },
+        owner));
+}
+
+void CallsMap::loginUser() {
+    OpenPanelEvent panel(OpenPanelEvent::FB_CONNECTING_PANEL);
+    dispatch(panel);
+    explicitLogin = true;
+    platform::SocialNetwork* social = socialNetwork();
+    if (!social || !social->supported())
+        return;
+    if (isFacebookAuthenticated()) {
+        onFBLoggedIn();
+        return;
+    }
+    if (auto* storage = dynamic_cast<MobileStorageManager*>(&Context::storageManager()))
+        storage->unsetBoolProperty(LOGIN_FLAG);
+    social->logIn(READ_PERMISSIONS);
+}
+
+void CallsMap::logoutUser() {
+    explicitLogin = true;
+    platform::SocialNetwork* social = socialNetwork();
+    // Without a session there is no notice to wait for: the logout is done.
+    if (!social || !social->supported() || (!social->currentToken() && !social->currentProfile())) {
+        onLoggedOut();
+        return;
+    }
+    social->logOut();
+}
+
+// The profile of the announcement is not needed: the access token names
+// the user it was issued to.
+void CallsMap::onFBLoggedIn(const platform::SocialProfile* /*profile*/) {
+    Context::userModel().setCurrentLevel(0);
+    platform::SocialNetwork* social = socialNetwork();
+    auto token = social ? social->currentToken() : std::nullopt;
+    // Without a token there is nobody to sign in as.
+    if (!token || token->token.empty() || token->userId.empty()) {
+        LogUtil::log(SIGN_IN_LOG, "login without an access token");
+        onLoginFailed();
+        return;
+    }
+    doLogin(token->userId, token->token);
+}
+
+void CallsMap::doLogin(const std::string& userId, const std::string& token) {
+    _previousUserId = Context::userModel().userId();
+    const bool wasGuest = Context::isRegisteredGuest();
+    SoundsMap& sounds = Context::soundsMap();
+    const bool soundsOn = sounds.soundsActive();
+    const bool musicOn = sounds.musicActive();
+    Context::userModel().setUserId(userId);
+    Context::userModel().setToken(token);
+    // The player's switches follow into the network account's record.
+    StorageManager& storage = Context::storageManager();
+    storage.getUserData()[SoundsMap::SOUNDS_KEY] = soundsOn;
+    storage.getUserData()[SoundsMap::MUSIC_KEY] = musicOn;
+    storage.flushData();
+    if (SetupMap::FIRST_RUN)
+        FunnelController::funnel("loggedWithFB");
+    if (!wasGuest) {
+        finalizeLogin();
+        return;
+    }
+    platform::LifetimeRef alive = _lifetime.ref();
+    mergeGuestToFB(_previousUserId, {[this, alive](const Value&) {
+                       if (!alive.alive())
+                           return;
+                       if (SetupMap::START_AS_GUEST)
+                           FunnelController::funnel("mergedGuestToFB");
+                       finalizeLogin();
+                   }},
+                   {[this, alive] {
+                       if (alive.alive())
+                           onMergeFailed();
+                   }});
+    Context::statsController().mobileMergeStat(_previousUserId);
+}
+
+void CallsMap::onMergeFailed() {
+    LogUtil::logRemotely({{"type", "Merge Error"}});
+    LogUtil::log(SIGN_IN_LOG, "merge refused", "back to", _previousUserId);
+    Context::userModel().setUserId(_previousUserId);
+    onLoginFailed();
+}
+
+void CallsMap::finalizeLogin() {
+    explicitLogin = false;
+    LogUtil::log(SIGN_IN_LOG, "userLogin", Context::userModel().userId());
+    UserEvent login(UserEvent::USER_LOGIN);
+    dispatch(login);
+    Context::loadController().loadInitEndpoint();
+}
+
+void CallsMap::onLoginFailed() {
+    LogUtil::log(SIGN_IN_LOG, "userLoginFailed");
+    UserEvent failed(UserEvent::USER_LOGIN_FAILED);
+    dispatch(failed);
+    onLoggedOut();
+}
+
+void CallsMap::onLoggedOut() {
+    Context::userModel().setToken("");
+    Context::friendsModel().clearAllFriends();
+    Context::helpersModel().clearMessages();
+    if (explicitLogin) {
+        LogUtil::log(SIGN_IN_LOG, "userLogout");
+        UserEvent logout(UserEvent::USER_LOGOUT);
+        dispatch(logout);
+    } else if (!Context::isRegisteredGuest()) {
+        // The network dropped the session by itself: the server is asked
+        // again for what this player may see without it.
+        Context::loadController().loadInitEndpoint();
+    }
+    explicitLogin = false;
 }
 
 // --- Immediate calls -------------------------------------------------------
@@ -332,14 +512,6 @@ void CallsMap::setEndGameActive(bool active) {
 }
 
 // --- Game requests ---------------------------------------------------------
-
-bool CallsMap::isFacebookAuthenticated() const {
-    platform::SocialNetwork* social = socialNetwork();
-    if (!social || !social->supported())
-        return false;
-    auto token = social->currentToken();
-    return token && token->validAt(Context::clock().milliseconds());
-}
 
 void CallsMap::sendGifts(const std::string& gift, std::vector<std::string>& friends) {
     cutToMaxFriends(friends);

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/service/ServiceCall.h"
+#include "platform/signal/Lifetime.h"
+#include "platform/signal/SignalConnection.h"
 #include "platform/value/Value.h"
 #include "single/PlatformServices.h"
 
@@ -14,6 +16,7 @@ namespace platform {
 class HostingPage;
 class SocialNetwork;
 class StoreRating;
+struct SocialProfile;
 }  // namespace platform
 
 namespace dromly {
@@ -30,9 +33,20 @@ class ProductVO;
 //
 // Nothing here checks the network or the identity: immediate calls fail into
 // their handlers and queued calls wait while sending is off.
+//
+// The social network's sign-in lives here too: the player's id becomes the
+// network's user id, a registered guest's progress is merged into that
+// account on the server, and the start-up reply is loaded again for the new
+// identity. A logout keeps the id and drops the token and the social data.
 class CallsMap {
 public:
     static inline const std::string PUBLISH_PERMISSION = "publish_actions";
+    static inline const std::vector<std::string> READ_PERMISSIONS = {"public_profile", "email",
+                                                                     "user_friends"};
+    // The users file's flag of an interactive login.
+    static inline const std::string LOGIN_FLAG = "FBLL";
+    // The current login or logout was asked for by the player.
+    static inline bool explicitLogin = false;
     static inline int32_t MAX_FRIENDS = 50;
     // Aliases go out for immediate calls and the batch only; calls inside a
     // batch keep their names.
@@ -66,6 +80,20 @@ public:
     ~CallsMap();
     CallsMap(const CallsMap&) = delete;
     CallsMap& operator=(const CallsMap&) = delete;
+
+    // Sign-in. Once, from the loading chain: a session the network kept
+    // signs the player in at once, silently.
+    void startFacebookAPI();
+    // The player's login: the connecting panel, then the network's dialog.
+    void loginUser();
+    // The player's logout; the network's notice completes it.
+    void logoutUser();
+    // Completes a login, with the profile the network announced, if any.
+    void onFBLoggedIn(const platform::SocialProfile* profile = nullptr);
+    // Switches to the network's identity; a registered guest is merged into it.
+    void doLogin(const std::string& userId, const std::string& token);
+    // The network holds an access token that has not expired.
+    bool isFacebookAuthenticated() const;
 
     // Immediate calls.
     void initGame(ReplyHandlers responseCallback = {}, FailureHandlers errorCallback = {});
@@ -154,7 +182,11 @@ private:
                    FailureHandlers errorCallback);
     void queued(const std::string& endpoint, const platform::Value& params, bool postponeCall = false);
     void share(platform::Value record);
-    bool isFacebookAuthenticated() const;
+    void subscribeToSocialNetwork(platform::SocialNetwork& social);
+    void onMergeFailed();
+    void finalizeLogin();
+    void onLoginFailed();
+    void onLoggedOut();
     void onGiftRequestSent(const std::string& gift, const std::vector<std::string>& friends);
     static platform::Value tokenValue();
     // The page when it answers; none outside the browser build.
@@ -165,6 +197,10 @@ private:
     std::shared_ptr<platform::HostingPage> _hostingPage;
     std::vector<platform::Value> _pendingPosts;
     bool _hasPublishPermission = false;
+    // The guest whose progress a running merge moves to the network's account.
+    std::string _previousUserId;
+    std::vector<platform::SignalConnection> _socialSubscriptions;
+    platform::Lifetime _lifetime;
 };
 
 }  // namespace dromly

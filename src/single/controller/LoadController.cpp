@@ -14,6 +14,7 @@
 #include "core/utils/ObjectUtil.h"
 #include "core/utils/StringUtil.h"
 #include "core/utils/ValueConvert.h"
+#include "core/utils/ViewUtil.h"
 #include "platform/assets/DataLoader.h"
 #include "platform/clock/Clock.h"
 #include "platform/codec/Amf3.h"
@@ -31,6 +32,7 @@
 #include "single/controller/SetupMap.h"
 #include "single/controller/SoundsMap.h"
 #include "single/events/OpenAlertEvent.h"
+#include "single/managers/AppleSignInManager.h"
 #include "single/model/UserModel.h"
 #include "single/view/GameApp.h"
 #include "single/view/components/map/Map3.h"
@@ -91,6 +93,10 @@ void LoadController::startMobile() {
     Context::userModel().setUserId(Context::storageManager().activeUser());
     if (SetupMap::DEBUG_API)
         ServiceCaller::API_PATH = SetupMap::DEPLOYMENT.developmentApiPath;
+    // A session the social network kept signs the player in here, which
+    // starts the first load.
+    Context::callsMap().startFacebookAPI();
+    AppleSignInManager::instance().startAppleAPI();
     ServiceCaller::USE_SIGNATURE = false;
     ServiceCaller::USE_MESSAGE_ID = false;
     ServiceCaller::USE_CIPHER = false;
@@ -103,17 +109,23 @@ void LoadController::startMobile() {
         IDENTIFIED_START_DELAY_MS, [this] { startIdentifiedPlayer(); }, _lifetime.ref());
 }
 
-// A held, unexpired social-network token travels with the start-up call;
-// the player's own sign-in, when it runs, starts the same load, which the
-// running flag then keeps single.
+// With a valid social-network token the sign-in has started the load
+// already (on iOS it runs again); without one the load starts now. A load
+// that nothing has started by now (no social network on the device, or a
+// sign-in that failed) starts too: the player must not wait forever.
 void LoadController::startIdentifiedPlayer() {
     platform::SocialNetwork* network = Context::callsMap().socialNetwork();
     if (network && network->supported()) {
         auto token = network->currentToken();
-        if (token && token->validAt(Context::clock().milliseconds()))
-            Context::userModel().setToken(token->token);
+        if (token && token->validAt(Context::clock().milliseconds())) {
+            if (ViewUtil::getPlatform() == ViewUtil::IOS_SYSTEM)
+                Context::callsMap().onFBLoggedIn();
+            else
+                Context::userModel().setToken(token->token);
+        }
     }
-    loadInitEndpoint();
+    if (_firstTimeLoading && _loadingFinished)
+        loadInitEndpoint();
 }
 
 void LoadController::startWeb() {
@@ -540,7 +552,8 @@ void LoadController::handOver() {
     if (Context::screensManager().currentScreenName() == GameApp::GAME_SCREEN)
         return;
     StartScreen* screen = Context::root().startScreen();
-    bool intoTheGame = Context::isFBConnected() || !Context::isOnline();
+    bool intoTheGame = Context::isFBConnected() || !Context::isOnline() ||
+                       AppleSignInManager::instance().isAppleAuthenticated();
     LogUtil::log(LOG, "handOver", intoTheGame ? "moveToMap" : "showButtons");
     if (!screen)
         return;

@@ -349,7 +349,9 @@ void UserModel::setToken(const std::string& token) {
 }
 
 std::optional<std::string> UserModel::token() const {
-    if (!Context::isMobile() || !_token)
+    // A cleared token stays cleared even while the social network still
+    // holds a session (a refused guest merge leaves one behind).
+    if (!Context::isMobile() || !_token || _token->empty())
         return _token;
     if (platform::SocialNetwork* social = Context::callsMap().socialNetwork()) {
         if (auto current = social->currentToken())

@@ -115,8 +115,9 @@ public:
     // "unidentified" until the server's first answer, then a guest id
     // holding "GUEST" or the social network's user id.
     const std::string& userId() const { return _userId; }
-    // On mobile, once a token has been set, the social network's current
-    // token (or the kept one when it holds none); elsewhere the kept one.
+    // On mobile, while a token is held, the social network's current token
+    // (or the kept one when it holds none); elsewhere, or once cleared, the
+    // kept one.
     std::optional<std::string> token() const;
 
     int32_t activeTimeLeft() const;

@@ -269,4 +269,25 @@ TEST_F(ServerRulesTest, ErrorReportsAndAnalyticsAreStoredWithoutTheirTokens) {
     EXPECT_EQ(stored[1][1].find(token), std::string::npos) << "the token is not kept";
 }
 
+TEST_F(ServerRulesTest, TheAnalyticsInitHandsOutCredentialsForAnHourToAHolderOfTheToken) {
+    Value config = init(guest)["config"];
+    EXPECT_EQ(config["awsInitEndpoint"], server.url("/analyticsInit"));
+    std::string token = "analytics-token";
+    auto granted =
+        form("/analyticsInit",
+             {{"userId", guest}, {"token", token}, {"hash", platform::Digest::md5Hex(token + guest)}});
+    ASSERT_EQ(granted.status, 200);
+    for (const char* key : {"AccessKeyId", "SecretAccessKey", "SessionToken"})
+        EXPECT_FALSE(granted.body[key].get<std::string>().empty()) << key;
+    double now = init(guest)["currentTime"].get<double>();
+    EXPECT_NEAR(granted.body["Expiration"].get<double>(), now + 3600, 5);
+    auto again =
+        form("/analyticsInit",
+             {{"userId", guest}, {"token", token}, {"hash", platform::Digest::md5Hex(token + guest)}});
+    EXPECT_NE(again.body["SecretAccessKey"], granted.body["SecretAccessKey"])
+        << "fresh credentials each time";
+    EXPECT_EQ(form("/analyticsInit", {{"userId", guest}, {"token", token}, {"hash", "0"}}).status, 403);
+    EXPECT_TRUE(servertest::rows(server.database(), "SELECT id FROM reports").empty()) << "nothing is kept";
+}
+
 }  // namespace

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HeadlessGame.h"
+#include "RuntimeServices.h"
+#include "ServerProcess.h"
+#include "core/managers/AssetsManager.h"
+#include "core/utils/LogUtil.h"
+#include "platform/native/DesktopNativeServices.h"
+#include "platform/storage/AppStorage.h"
+#include "platform/storage/ProtectedStore.h"
+#include "single/Context.h"
+#include "single/controller/CallsMap.h"
+#include "single/controller/LoadController.h"
+#include "single/controller/SetupMap.h"
+#include "single/managers/AppleSignInManager.h"
+#include "single/model/UserModel.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using dromly::Context;
+
+// What an engineer does to the server's database with the sqlite3 shell.
+void execute(const std::string& database, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 5000);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// The game as `main` starts a headless run, on the build's package, against
+// the real server as a process of its own; the desktop's social network and
+// Apple sign-in stand where a phone has its own.
+class SignInEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.start());
+        platform::AppStorage::DIRECTORY = (folder.path() / "player").string();
+        _package = dromly::AssetsManager::PACKAGE_PATH;
+        dromly::AssetsManager::PACKAGE_PATH = (std::filesystem::path(DROMLY_BINARY_DIR) / "data").string();
+        dromly::SetupMap::DEPLOYMENT.apiPath = server.url();
+        dromly::LogUtil::setConsole([this](const std::string& line) { console.push_back(line); });
+    }
+    void TearDown() override {
+        game.reset();
+        services.reset();
+        dromly::LogUtil::setConsole(nullptr);
+        dromly::SetupMap::DEPLOYMENT = {};
+        dromly::AssetsManager::PACKAGE_PATH = _package;
+        dromly::CallsMap::explicitLogin = false;
+        platform::AppStorage::DIRECTORY.clear();
+        servertest::resetCaller();
+    }
+
+    // A launch of the game, run until its first load is done.
+    void launch() {
+        game.reset();
+        services = std::make_unique<dromly::RuntimeServices>();
+        game = std::make_unique<dromly::HeadlessGame>(*services);
+        settle();
+    }
+
+    // Frames until no load runs (at most 20 s of the game's time).
+    void settle() {
+        const dromly::LoadController& chain = Context::loadController();
+        for (int frame = 0; frame < 1200 && (chain.firstTimeLoading() || !chain.loadingFinished()); ++frame)
+            game->advanceFrame();
+        ASSERT_TRUE(chain.loadingFinished());
+        for (int frame = 0; frame < 10; ++frame)
+            game->advanceFrame();
+    }
+
+    platform::SandboxSocialNetwork& social() { return services->natives().socialNetwork(); }
+
+    bool logged(const std::string& line) const {
+        for (const auto& each : console)
+            if (each.rfind(line, 0) == 0)
+                return true;
+        return false;
+    }
+    bool anyLineHolds(const std::string& text) const {
+        for (const auto& each : console)
+            if (each.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+    std::string usersFile() const {
+        return servertest::readFile((folder.path() / "player" / "com.tolvane.DromlySO").string());
+    }
+    std::vector<std::vector<std::string>> query(const std::string& sql) const {
+        return servertest::rows(server.database(), sql);
+    }
+
+    TempFolder folder;
+    servertest::ServerProcess server{(folder.path() / "server.db").string(),
+                                     {"--data", servertest::GAME_DATA}};
+    std::unique_ptr<dromly::RuntimeServices> services;
+    std::unique_ptr<dromly::HeadlessGame> game;
+    std::vector<std::string> console;
+
+private:
+    std::string _package;
+};
+
+TEST_F(SignInEndToEndTest, AGuestLogsInIsMergedOnTheServerPlaysAsTheAccountAndLogsOut) {
+    launch();
+    const std::string guest = Context::userModel().userId();
+    ASSERT_NE(guest.find("GUEST"), std::string::npos) << guest;
+    const std::string account = social().account().userId;
+
+    Context::callsMap().loginUser();
+    settle();
+
+    EXPECT_EQ(Context::userModel().userId(), account);
+    EXPECT_TRUE(Context::isFBConnected());
+    EXPECT_EQ(query("SELECT user_id FROM players"), (std::vector<std::vector<std::string>>{{account}}))
+        << "the guest became the account";
+    auto requests =
+        query("SELECT user_id, endpoint FROM requests WHERE endpoint != 'processCalls' ORDER BY id");
+    ASSERT_GE(requests.size(), 3u);
+    EXPECT_EQ(requests[0], (std::vector<std::string>{"unidentified", "single/initGame"}))
+        << "the first launch";
+    EXPECT_EQ(requests[1], (std::vector<std::string>{account, "single/mergeGuestToFb"}));
+    EXPECT_EQ(requests.back(), (std::vector<std::string>{account, "single/initGame"}));
+    EXPECT_TRUE(logged("CallsMap,userLogin," + account));
+    EXPECT_TRUE(logged("LoadController,userLoaded," + account + ",startUpReply"));
+    EXPECT_TRUE(logged("LoadController,handOver,moveToMap"));
+
+    // The merge's analytics record reached the relay, without the token.
+    const std::string token = social().currentToken()->token;
+    auto analytics = query("SELECT fields FROM reports WHERE kind = 'analytics'");
+    bool merged = false;
+    for (const auto& row : analytics) {
+        merged = merged || (row[0].find("mobile_merge") != std::string::npos &&
+                            row[0].find(guest) != std::string::npos);
+        EXPECT_EQ(row[0].find(token), std::string::npos);
+    }
+    EXPECT_TRUE(merged);
+    EXPECT_EQ(usersFile().find(token), std::string::npos) << "the token is not in the users file";
+    EXPECT_NE(usersFile().find(account), std::string::npos);
+    EXPECT_FALSE(anyLineHolds(token)) << "nor in a console line";
+
+    Context::callsMap().logoutUser();
+    settle();
+    EXPECT_TRUE(logged("CallsMap,userLogout"));
+    EXPECT_EQ(Context::userModel().userId(), account) << "a logout keeps the id";
+    EXPECT_FALSE(Context::isFBConnected());
+}
+
+TEST_F(SignInEndToEndTest, AMergeTheServerRefusesReportsItAndLeavesThePlayerAGuest) {
+    launch();
+    const std::string guest = Context::userModel().userId();
+    ASSERT_NE(guest.find("GUEST"), std::string::npos);
+    // The server has lost the guest since the start.
+    execute(server.database(), "DELETE FROM players WHERE user_id = '" + guest + "'");
+
+    Context::callsMap().loginUser();
+    settle();
+
+    EXPECT_EQ(Context::userModel().userId(), guest);
+    EXPECT_FALSE(Context::isFBConnected());
+    EXPECT_TRUE(logged("CallsMap,userLoginFailed"));
+    EXPECT_TRUE(logged("CallsMap,userLogout"));
+    auto reports = query("SELECT fields FROM reports WHERE kind = 'errorLog'");
+    bool mergeError = false;
+    for (const auto& row : reports)
+        mergeError = mergeError || row[0].find("Merge Error") != std::string::npos;
+    EXPECT_TRUE(mergeError) << "reported to the logging endpoint";
+    EXPECT_EQ(query("SELECT count(*) FROM players"), (std::vector<std::vector<std::string>>{{"0"}}));
+}
+
+TEST_F(SignInEndToEndTest, AnAppleSignInIsKeptProtectedAndTheNextLaunchGoesPastTheStartScreen) {
+    launch();
+    const std::string guest = Context::userModel().userId();
+    EXPECT_TRUE(logged("LoadController,handOver,showButtons"));
+    dromly::AppleSignInManager::instance().loginUserApple();
+    for (int frame = 0; frame < 10; ++frame)
+        game->advanceFrame();
+    ASSERT_TRUE(dromly::AppleSignInManager::instance().isAppleAuthenticated());
+    EXPECT_EQ(Context::userModel().userId(), guest);
+
+    platform::ProtectedStore store = platform::ProtectedStore::inside(platform::AppStorage());
+    EXPECT_TRUE(store.exists(guest, "appleSignIn")) << "in the protected store";
+    for (const char* secret : {"sandbox-identity-1", "sandbox-code-1"}) {
+        EXPECT_EQ(usersFile().find(secret), std::string::npos) << secret;
+        EXPECT_FALSE(anyLineHolds(secret)) << secret;
+    }
+
+    console.clear();
+    launch();
+    EXPECT_TRUE(dromly::AppleSignInManager::instance().isAppleAuthenticated());
+    EXPECT_TRUE(logged("LoadController,handOver,moveToMap"));
+}
+
+}  // namespace
