@@ -600,8 +600,11 @@ TEST_F(CallsMapTest, TheTokenNeverRestsInTheStoredQueue) {
     EXPECT_NE(usersFile().find("single/sendLives"), std::string::npos);
 
     // On the next start the stored batch leaves before any token is held
-    // again: it carries the one the protected store keeps.
+    // again (the network kept no session this time): it carries the one the
+    // protected store keeps.
     app.reset();
+    social->logOut();
+    social->advance(0);
     device.setReachable(true);
     startMobile(androidFacts(), 1080, 2340);
     firstContext();
