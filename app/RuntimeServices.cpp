@@ -4,12 +4,19 @@
 #include "platform/device/Device.h"
 #include "platform/native/DesktopNativeServices.h"
 #include "platform/net/CurlHttpClient.h"
+#include "platform/storage/AppStorage.h"
+#include "platform/storage/ProtectedStore.h"
 
 namespace dromly {
 
 RuntimeServices::RuntimeServices()
     : _http(std::make_shared<platform::CurlHttpClient>()),
-      _natives(std::make_shared<platform::DesktopNativeServices>()) {}
+      _natives(std::make_shared<platform::DesktopNativeServices>()) {
+    // The social network keeps its session beside the player's files, as a
+    // phone's does between launches; the folder is the one of the run.
+    _natives->socialNetwork().keepSessionIn(
+        [] { return std::optional(platform::ProtectedStore::inside(platform::AppStorage())); });
+}
 
 RuntimeServices::~RuntimeServices() = default;
 

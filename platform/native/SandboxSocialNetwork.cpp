@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/codec/JsonText.h"
+
 namespace platform {
 
 bool AccessToken::hasPermission(const std::string& name) const {
@@ -21,10 +23,68 @@ AccessToken SandboxSocialNetwork::issueToken(const std::vector<std::string>& per
     return token;
 }
 
+void SandboxSocialNetwork::init() {
+    _initialised = true;
+    restoreKeptSession();
+}
+
+// The session of an earlier run, as the service hands it over at start: no
+// notice, it is simply there. One for another account is not this one's.
+void SandboxSocialNetwork::restoreKeptSession() {
+    if (!_sessionStore || _token)
+        return;
+    std::optional<ProtectedStore> store = _sessionStore();
+    std::optional<Bytes> bytes = store ? store->read(SESSION_OWNER, SESSION_KEY) : std::nullopt;
+    if (!bytes)
+        return;
+    auto kept =
+        JsonText::parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    if (!kept || !kept.value().is_object()) {
+        log("social session unreadable; signed out");
+        return;
+    }
+    const Value& session = kept.value();
+    AccessToken token;
+    token.token = session.value("token", std::string());
+    token.userId = session.value("userId", std::string());
+    token.expiresAtMs = session.value("expiresAtMs", 0.0);
+    for (const Value& permission : session.value("permissions", Value::array()))
+        if (permission.is_string())
+            token.permissions.push_back(permission.get<std::string>());
+    if (token.token.empty() || token.userId != _account.userId)
+        return;
+    _token = token;
+    _profile = SocialProfile{_account.userId, _account.name};
+    log("social session restored for " + _account.name);
+}
+
+void SandboxSocialNetwork::keepSession() {
+    std::optional<ProtectedStore> store = _sessionStore ? _sessionStore() : std::nullopt;
+    if (!store || !_token)
+        return;
+    Value permissions = Value::array();
+    for (const auto& permission : _token->permissions)
+        permissions.push_back(permission);
+    std::string text = JsonText::write({{"token", _token->token},
+                                        {"userId", _token->userId},
+                                        {"expiresAtMs", _token->expiresAtMs},
+                                        {"permissions", permissions}});
+    std::string error;
+    if (!store->write(SESSION_OWNER, SESSION_KEY,
+                      std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), &error))
+        log("social session not kept: " + error);
+}
+
+void SandboxSocialNetwork::forgetSession() {
+    if (std::optional<ProtectedStore> store = _sessionStore ? _sessionStore() : std::nullopt)
+        store->remove(SESSION_OWNER, SESSION_KEY);
+}
+
 void SandboxSocialNetwork::signIn(const std::vector<std::string>& permissions) {
     std::optional<SocialProfile> before = _profile;
     _token = issueToken(permissions);
     _profile = SocialProfile{_account.userId, _account.name};
+    keepSession();
     tokenChanged().dispatch(_token);
     if (!before || before->id != _profile->id)
         profileChanged().dispatch(before, _profile);
@@ -64,6 +124,7 @@ void SandboxSocialNetwork::logOut() {
         std::optional<SocialProfile> before = _profile;
         _token.reset();
         _profile.reset();
+        forgetSession();
         log("social logout");
         tokenChanged().dispatch(_token);
         profileChanged().dispatch(before, _profile);
@@ -82,6 +143,7 @@ void SandboxSocialNetwork::requestPublishPermissions(const std::vector<std::stri
                 if (!_token->hasPermission(p))
                     _token->permissions.push_back(p);
             }
+            keepSession();
             tokenChanged().dispatch(_token);
         } else if (step.kind == Step::Kind::Cancel) {
             _token->declinedPermissions.insert(_token->declinedPermissions.end(), permissions.begin(),

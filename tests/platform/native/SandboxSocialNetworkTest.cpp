@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <span>
+
 #include "LogCapture.h"
 #include "platform/native/SandboxSocialNetwork.h"
+#include "platform/storage/ProtectedStore.h"
+#include "tests/support/TempFolder.h"
 
 using namespace platform;
 using Step = SandboxService::Step;
@@ -153,4 +158,64 @@ TEST_F(SocialSandbox, PublishPermissionIsGrantedOrDeclinedAndLogoutDropsTheSessi
                                      [&](const NativeResult& r) { results.push_back(r); });
     social.advance(0);
     EXPECT_EQ(results.back().errorCode, "OAuthException");
+}
+
+TEST(SocialSandboxSession, OutlivesTheRunInTheProtectedStoreUntilALogout) {
+    TempFolder folder;
+    auto store = [&folder] { return std::optional(ProtectedStore(folder.path() / ".protected")); };
+    LogCapture log;
+    std::string kept;
+    {
+        SandboxSocialNetwork first(accountWithFriends());
+        first.keepSessionIn(store);
+        first.init();
+        EXPECT_FALSE(first.currentToken()) << "nothing kept yet";
+        first.logIn({"public_profile", "email"});
+        first.advance(0);
+        ASSERT_TRUE(first.currentToken());
+        kept = first.currentToken()->token;
+    }
+    SandboxSocialNetwork second(accountWithFriends());
+    second.keepSessionIn(store);
+    std::vector<std::string> notices;
+    second.profileChanged().add(
+        [&notices](const std::optional<SocialProfile>&, const std::optional<SocialProfile>&) {
+            notices.push_back("profile");
+        });
+    second.init();
+    ASSERT_TRUE(second.currentToken()) << "the next run finds the session";
+    EXPECT_EQ(second.currentToken()->token, kept);
+    EXPECT_EQ(second.currentToken()->permissions, (std::vector<std::string>{"public_profile", "email"}));
+    EXPECT_EQ(second.currentProfile()->id, "1001");
+    EXPECT_TRUE(notices.empty()) << "a restored session is simply there";
+    EXPECT_FALSE(log.contains(kept));
+
+    // Another account on this machine does not take it over.
+    SandboxSocialNetwork::Account other = accountWithFriends();
+    other.userId = "1002";
+    SandboxSocialNetwork stranger(other);
+    stranger.keepSessionIn(store);
+    stranger.init();
+    EXPECT_FALSE(stranger.currentToken());
+
+    second.logOut();
+    second.advance(0);
+    SandboxSocialNetwork third(accountWithFriends());
+    third.keepSessionIn(store);
+    third.init();
+    EXPECT_FALSE(third.currentToken()) << "a logout forgets it";
+}
+
+TEST(SocialSandboxSession, AnUnreadableSessionIsASignedOutStart) {
+    TempFolder folder;
+    ProtectedStore store(folder.path() / ".protected");
+    const std::string junk = "{not json";
+    ASSERT_TRUE(store.write(SandboxSocialNetwork::SESSION_OWNER, SandboxSocialNetwork::SESSION_KEY,
+                            std::span(reinterpret_cast<const std::uint8_t*>(junk.data()), junk.size())));
+    LogCapture log;
+    SandboxSocialNetwork social(accountWithFriends());
+    social.keepSessionIn([&store] { return std::optional(store); });
+    social.init();
+    EXPECT_FALSE(social.currentToken());
+    EXPECT_TRUE(log.contains("social session unreadable"));
 }

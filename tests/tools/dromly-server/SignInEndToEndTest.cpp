@@ -154,6 +154,22 @@ TEST_F(SignInEndToEndTest, AGuestLogsInIsMergedOnTheServerPlaysAsTheAccountAndLo
     EXPECT_FALSE(Context::isFBConnected());
 }
 
+TEST_F(SignInEndToEndTest, APlayerSignedInOnThisMachineGoesStraightToTheMapOnTheNextLaunch) {
+    launch();
+    Context::callsMap().loginUser();
+    settle();
+    const std::string account = social().account().userId;
+    ASSERT_EQ(Context::userModel().userId(), account);
+
+    console.clear();
+    launch();
+    EXPECT_TRUE(logged("CallsMap,userLogin," + account)) << "signed in silently by the kept session";
+    EXPECT_TRUE(logged("LoadController,userLoaded," + account + ",startUpReply"));
+    EXPECT_TRUE(logged("LoadController,handOver,moveToMap"));
+    EXPECT_TRUE(Context::isFBConnected());
+    EXPECT_EQ(query("SELECT count(*) FROM players"), (std::vector<std::vector<std::string>>{{"1"}}));
+}
+
 TEST_F(SignInEndToEndTest, AMergeTheServerRefusesReportsItAndLeavesThePlayerAGuest) {
     launch();
     const std::string guest = Context::userModel().userId();
