@@ -21,6 +21,10 @@ public:
     TutorialsModel(const TutorialsModel&) = delete;
     TutorialsModel& operator=(const TutorialsModel&) = delete;
 
+    // A tutorial step is on screen. The overlay says so while it shows one;
+    // while tutorials are off nothing ever does.
+    bool isTutorial() const { return _isTutorial; }
+    void setIsTutorial(bool onScreen) { _isTutorial = onScreen; }
     // A tutorial step is on screen; with an id, that tutorial's.
     bool isTutorialDisplayed(const std::optional<std::string>& id = std::nullopt) const {
         return _displayedTutorial && (!id || *id == *_displayedTutorial);
@@ -42,6 +46,7 @@ private:
     // The tutorial on screen, if any.
     std::optional<std::string> _displayedTutorial;
     std::map<std::string, std::weak_ptr<platform::DisplayObject>> _origins;
+    bool _isTutorial = false;
 };
 
 }  // namespace dromly

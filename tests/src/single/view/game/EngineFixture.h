@@ -20,10 +20,23 @@
 #include "single/view/game/manager/DirtyManager.h"
 #include "single/view/game/manager/FinalManager.h"
 #include "single/view/game/manager/GoalManager.h"
+#include "single/view/game/manager/HintManager.h"
 #include "single/view/game/manager/MatchManager.h"
 #include "single/view/game/manager/PhysicsManager.h"
+#include "single/view/game/manager/ReshuffleManager.h"
 #include "single/view/game/runtime/GoalsBarPort.h"
 #include "tests/src/single/view/game/LevelFixture.h"
+
+namespace dromly {
+
+// The level's private managers, for tests that drive or read them.
+class GameControllerTestAccess {
+public:
+    static HintManager& hints(GameController& controller) { return *controller._hintManager; }
+    static ReshuffleManager& reshuffle(GameController& controller) { return *controller._reshuffleManager; }
+};
+
+}  // namespace dromly
 
 namespace dromly::testing {
 

@@ -10,15 +10,6 @@
 #include "single/view/game/manager/PhysicsManager.h"
 #include "tests/src/single/view/game/EngineFixture.h"
 
-namespace dromly {
-
-class GameControllerTestAccess {
-public:
-    static HintManager& hints(GameController& controller) { return *controller._hintManager; }
-};
-
-}  // namespace dromly
-
 namespace dromly::testing {
 namespace {
 
