@@ -77,15 +77,16 @@ HintManager::Objects HintManager::processMatchFinder() {
     ArrayUtil::shuffleSource(_rowOrder);
     Objects chosen;
     GameObjectPtr firstBomb;
-    searchMatches(*_gameFieldView, _rowOrder, _columnOrder, [&](const GameObjectPtr& object, const Objects& group) {
-        if (isHintGroup(group)) {
-            chosen = group;
-            return false;
-        }
-        if (!firstBomb && object->asBomb())
-            firstBomb = object;
-        return true;
-    });
+    searchMatches(*_gameFieldView, _rowOrder, _columnOrder,
+                  [&](const GameObjectPtr& object, const Objects& group) {
+                      if (isHintGroup(group)) {
+                          chosen = group;
+                          return false;
+                      }
+                      if (!firstBomb && object->asBomb())
+                          firstBomb = object;
+                      return true;
+                  });
     if (chosen.empty() && firstBomb)
         chosen.push_back(firstBomb);
     return chosen;
