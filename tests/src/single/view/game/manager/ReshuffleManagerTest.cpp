@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/managers/AssetsManager.h"
+#include "core/managers/LayersManager.h"
 #include "core/utils/RandomSource.h"
+#include "platform/anim/GAFClip.h"
 #include "single/controller/AutoPopController.h"
 #include "single/model/GameModel.h"
 #include "single/view/game/manager/ReshuffleManager.h"
@@ -333,6 +336,61 @@ TEST_F(ReshuffleManagerTest, TheFlightWaitsAreRuleDrawsSoASeededRunLandsAlikeWit
     const auto headless = landing(false);
     const auto drawn = landing(true);
     EXPECT_EQ(headless, drawn);
+}
+
+TEST_F(ReshuffleManagerTest, WithAViewTheCubesFlyIntoTheBagOnTheOverlayLayerAndBackIntoTheirCells) {
+    withView();
+    bool loaded = false;
+    Context::assetsManager().loadAssets({"/anim/game_common1.zip"}, [&] { loaded = true; });
+    for (int i = 0; i < 240 && !loaded; ++i)
+        frames(1);
+    ASSERT_TRUE(loaded);
+    GameConsts::GAME_FIELD_INIT_POINT = platform::Point(144, 272);
+    platform::Sprite& overlay = *Context::layersManager().getLayer(LayersManager::GAME_OVERLAY_LAYER);
+    overlay.setX(144);
+    overlay.setY(272);
+    playStuckLevel();
+    startInModel();
+    framesUntilRequested();
+    seconds(1.02);
+
+    // Rearranged in the model; every picture still shows where it was.
+    std::vector<GameObjectPtr> cubes;
+    for (const GameObjectPtr& object : GameFieldView::objects()) {
+        if (object && object->isBlockedForInteraction())
+            cubes.push_back(object);
+    }
+    ASSERT_EQ(cubes.size(), 6u) << "every plain cube of the board flies";
+    int bags = 0;
+    for (int i = 0; i < overlay.numChildren(); ++i)
+        bags += dynamic_cast<platform::GAFClip*>(overlay.getChildAt(i)) != nullptr;
+    EXPECT_EQ(bags, 1);
+    for (const GameObjectPtr& cube : cubes)
+        EXPECT_EQ(cube->displayObject()->parent(), &overlay);
+
+    // Halfway, in the bag: half size, at the bag's point of the stage.
+    seconds(2.1);
+    for (const GameObjectPtr& cube : cubes) {
+        const platform::Point inBag = cube->container()->localToGlobal(platform::Point(0, 0));
+        EXPECT_NEAR(inBag.x, ReshuffleManager::CUBES_POINT.x, 1.5);
+        EXPECT_NEAR(inBag.y, ReshuffleManager::CUBES_POINT.y, 1.5);
+        EXPECT_NEAR(cube->container()->scaleX(), 0.5, 0.01);
+    }
+
+    seconds(3.5);
+    EXPECT_FALSE(ReshuffleManager::isInProgress());
+    EXPECT_EQ(overlay.numChildren(), 0) << "the bag is gone and every cube is home";
+    for (const GameObjectPtr& cube : cubes) {
+        EXPECT_EQ(cube->displayObject()->parent(), objectsLayer.get());
+        EXPECT_FLOAT_EQ(cube->container()->x(), 0);
+        EXPECT_FLOAT_EQ(cube->container()->y(), 0);
+        EXPECT_FLOAT_EQ(cube->container()->scaleX(), 1);
+        EXPECT_FLOAT_EQ(cube->container()->rotation(), 0);
+        EXPECT_FALSE(cube->isContainerLocked());
+    }
+    overlay.setX(0);
+    overlay.setY(0);
+    GameConsts::GAME_FIELD_INIT_POINT = platform::Point();
 }
 
 // --- A level that reshuffles at every settling -------------------------------------------------
