@@ -317,9 +317,9 @@ TEST_F(ReshuffleManagerTest, TheFastRunAtTheBuildCompletesWithinATenthOfASecondQ
 
 TEST_F(ReshuffleManagerTest, TheFlightWaitsAreRuleDrawsSoASeededRunLandsAlikeWithOrWithoutAView) {
     auto landing = [this](bool view) {
-        RandomSource::seed(7);
         if (view)
             withView();
+        RandomSource::seed(7);
         playStuckLevel();
         startInModel();
         framesUntilRequested();
