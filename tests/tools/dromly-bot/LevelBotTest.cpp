@@ -1,12 +1,16 @@
 // The level runner as a player uses it: `play` wins a plain-cube level with
 // the stars its thresholds give and repeats itself for a seed; `replay
-// --print` writes the board after the build and after every tap; each kind of
-// bad input gets its one line and status 1. In the runner's own classes: the
-// gates are at rest at every decision point, and a board that never takes a
-// tap again counts as stuck, saying what held it.
+// --print` writes the board after the build and after every tap; a layout
+// without a move is rearranged at its build, or lost when no pair can be set
+// up; each kind of bad input gets its one line and status 1. In the runner's
+// own classes: the gates are at rest at every decision point, and a board
+// that never takes a tap again counts as stuck, saying what held it.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <map>
 #include <regex>
+#include <sstream>
 
 #include "BotShell.h"
 #include "LevelRun.h"
@@ -107,21 +111,53 @@ TEST_F(LevelBotTest, OutOfMovesTheRunnerGivesUpAndALevelMissingFromTheDataIsSaid
     EXPECT_LT(goals[0]["left"].get<int>(), 40) << "the one move took some reds";
 }
 
-TEST_F(LevelBotTest, ABoardWithNothingToTapIsStuckAndSaysSo) {
-    // A red beside a yellow: no group, no bomb, and no shuffle makes one.
-    const Value lonely = levelRow(2, 5, {"1 2"}, {1, 2}, colorGoal(1, 5));
+TEST_F(LevelBotTest, ALayoutWhereNoPairCanBeSetUpIsLostBeforeItsFirstMove) {
+    // One cube of each colour: no group, no bomb, and no rearrangement
+    // makes one, so the level ends at its build.
+    const Value lonely = levelRow(2, 5, {"1 2", "3 9"}, {1, 2, 3}, colorGoal(1, 5));
     const std::string data = writeData(withLevels(Value::array({lonely})));
     const BotOutput run = runBot({"play", "--data", data, "--levels", "2", "--seed", "1"});
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.lines().size(), 1u) << run.out;
     const Value line = parsed(run.lines()[0]);
-    EXPECT_EQ(line["result"], "stuck");
+    EXPECT_EQ(line["result"], "lose");
     EXPECT_EQ(line["moves"], 0);
     EXPECT_EQ(line["movesLeft"], 5);
-    EXPECT_NEAR(line["frames"].get<double>(), LevelRun::STUCK_SECONDS * 60, 60);
-    EXPECT_NE(run.err.find("level 2 seed 1 stuck: no group or bomb to tap; held by nothing; counter 0"),
-              std::string::npos)
-        << run.err;
+    EXPECT_EQ(line["stars"], 0);
+}
+
+TEST_F(LevelBotTest, ALayoutWithoutAMoveIsRearrangedIntoOneBeforeTheFirstFrame) {
+    const std::vector<std::string> checkerboard = {"1 2 1 2", "2 1 2 1", "1 2 1 2"};
+    const Value row = levelRow(2, 10, checkerboard, {1, 2}, colorGoal(1, 5));
+    const std::string data = writeData(packagedData());
+    const std::string level = writeFile("level.json", row.dump());
+    for (const char* seed : {"1", "2", "3"}) {
+        const BotOutput run =
+            runBot({"replay", "--data", data, "--level", level, "--seed", seed, "--taps", "0,0", "--print"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<std::string> lines = run.lines();
+        ASSERT_GE(lines.size(), 5u) << run.out;
+        EXPECT_EQ(lines[0], "board build");
+        std::vector<std::vector<std::string>> cells;
+        std::map<std::string, int> count;
+        for (std::size_t r = 1; r <= 3; ++r) {
+            std::istringstream text(lines[r]);
+            cells.emplace_back(std::istream_iterator<std::string>(text),
+                               std::istream_iterator<std::string>());
+            ASSERT_EQ(cells.back().size(), 4u) << lines[r];
+            for (const std::string& cell : cells.back())
+                ++count[cell];
+        }
+        EXPECT_EQ(count, (std::map<std::string, int>{{"1:1", 6}, {"2:2", 6}})) << "the same cubes";
+        bool touching = false;
+        for (std::size_t r = 0; r < 3; ++r) {
+            for (std::size_t c = 0; c < 4; ++c) {
+                touching |= c + 1 < 4 && cells[r][c] == cells[r][c + 1];
+                touching |= r + 1 < 3 && cells[r][c] == cells[r + 1][c];
+            }
+        }
+        EXPECT_TRUE(touching) << "seed " << seed << "\n" << run.out;
+    }
 }
 
 // Two reds at the top left, a column of three greens at the right.
