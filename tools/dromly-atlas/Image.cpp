@@ -96,18 +96,29 @@ Image Image::loadSvg(const std::string& path, double scale, std::string& error) 
     return image;
 }
 
-bool Image::savePng(const std::string& path, std::string& error) const {
+template <class Save>
+bool Image::saveThrough(const std::string& path, Save save, std::string& error) const {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<std::uint8_t*>(_pixels.data()), _width, _height, 32, _width * 4, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) {
         error = SDL_GetError();
         return false;
     }
-    bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
+    bool saved = save(surface) == 0;
     if (!saved)
         error = path + ": " + IMG_GetError();
     SDL_FreeSurface(surface);
     return saved;
+}
+
+bool Image::savePng(const std::string& path, std::string& error) const {
+    return saveThrough(
+        path, [&](SDL_Surface* surface) { return IMG_SavePNG(surface, path.c_str()); }, error);
+}
+
+bool Image::saveJpeg(const std::string& path, int quality, std::string& error) const {
+    return saveThrough(
+        path, [&](SDL_Surface* surface) { return IMG_SaveJPG(surface, path.c_str(), quality); }, error);
 }
 
 Image Image::crop(int x, int y, int width, int height) const {

@@ -17,6 +17,8 @@ public:
     // own size. An empty image and a message in `error` when it fails.
     static Image load(const std::string& path, double scale, std::string& error);
     bool savePng(const std::string& path, std::string& error) const;
+    // An opaque picture (a screen background): the alpha is dropped.
+    bool saveJpeg(const std::string& path, int quality, std::string& error) const;
 
     int width() const { return _width; }
     int height() const { return _height; }
@@ -32,6 +34,8 @@ public:
     void blit(const Image& other, int x, int y);
 
 private:
+    template <class Save>
+    bool saveThrough(const std::string& path, Save save, std::string& error) const;
     static Image loadPng(const std::string& path, std::string& error);
     static Image loadSvg(const std::string& path, double scale, std::string& error);
 

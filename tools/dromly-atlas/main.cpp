@@ -3,10 +3,14 @@
 //
 //   dromly-atlas --name NAME --out DIR [--scale S] [--padding P] [--extrude E]
 //                [--max-size N] [--trim] [--shelf] FILE_OR_DIR...
+//   dromly-atlas --picture OUT.jpg [--scale S] FILE
 //
 // A directory stands for its .png and .svg files, its subfolders' included,
 // in name order. A frame in a subfolder keeps the folder part in its name, as
 // the game asks for it: DIR/panels/panelBack.svg is "panels/panelBack".
+//
+// --picture renders one drawing on its own, not packed: a screen background,
+// which the game loads as a JPEG file of its own.
 #include <SDL.h>
 
 #include <algorithm>
@@ -20,6 +24,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Backgrounds sit behind the board: soft gradients that stay smooth at this.
+constexpr int JPEG_QUALITY = 90;
 
 int fail(const std::string& message) {
     std::cerr << "dromly-atlas: " << message << "\n";
@@ -46,11 +53,27 @@ std::vector<FrameFile> framesOf(const fs::path& input) {
     return files;
 }
 
+int writePicture(const std::string& out, const std::vector<FrameFile>& frames, double scale) {
+    if (frames.size() != 1)
+        return fail("--picture renders exactly one drawing");
+    std::string error;
+    auto image = tools::Image::load(frames[0].path.string(), scale, error);
+    if (image.empty())
+        return fail(error.empty() ? frames[0].path.string() + ": empty image" : error);
+    const fs::path target(out);
+    if (target.has_parent_path())
+        fs::create_directories(target.parent_path());
+    if (!image.saveJpeg(out, JPEG_QUALITY, error))
+        return fail(error);
+    SDL_Quit();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     tools::AtlasMaker::Options options;
-    std::string name, out;
+    std::string name, out, picture;
     double scale = 1;
     std::vector<FrameFile> frames;
     for (int i = 1; i < argc; ++i) {
@@ -59,6 +82,8 @@ int main(int argc, char** argv) {
         try {
             if (arg == "--name")
                 name = value();
+            else if (arg == "--picture")
+                picture = value();
             else if (arg == "--out")
                 out = value();
             else if (arg == "--scale")
@@ -82,6 +107,8 @@ int main(int argc, char** argv) {
             return fail("bad value for " + arg);
         }
     }
+    if (!picture.empty())
+        return scale > 0 ? writePicture(picture, frames, scale) : fail("bad scale");
     if (name.empty() || out.empty() || frames.empty()) {
         return fail(
             "usage: dromly-atlas --name NAME --out DIR [--scale S] [--padding P] [--extrude E] [--max-size "

@@ -54,7 +54,8 @@ private:
     platform::ConcreteTexture::Pixels _pixels;
 };
 
-// Every table the game ships, and the levels of the scene.
+// Every table the game ships, and the levels of the scene (none: the
+// shipped levels).
 platform::Value shippedTables(const std::vector<HousePlace>& places) {
     platform::Value tables = platform::Value::object();
     for (const auto& entry :
@@ -64,6 +65,8 @@ platform::Value shippedTables(const std::vector<HousePlace>& places) {
         text << in.rdbuf();
         tables[entry.path().stem().string()] = platform::Value::parse(text.str());
     }
+    if (places.empty())
+        return tables;
     platform::Value levels = platform::Value::array();
     for (const HousePlace& place : places)
         levels.push_back(levelRow(place));
@@ -291,6 +294,67 @@ TEST_F(MapInTheGame, LevelOnesHouseIsBuiltBeforeItsLevelEndPanel) {
     EXPECT_EQ(heard, (std::vector<std::string>{MapEvent::BUILD_HOUSE_EVENT, MapEvent::BUILD_HOUSE_COMPLETE}));
     EXPECT_EQ(house(1).buildingMark(), MapLevel3::FINISHED);
     EXPECT_EQ(Context::popUpManager().panelsNo(), 1) << "the level end panel comes after";
+}
+
+// The first zone as it ships, for a player who has passed all 60 levels:
+// every house finished in its band's style on the winding path, and the sign
+// announcing the next levels with their date.
+TEST_F(MapInTheGame, TheShippedZoneStandsFinishedOnAWindingPathOnceLevelSixtyIsPassed) {
+    places.clear();
+    startWith(std::vector<int32_t>(60, 3));
+    showMap();
+    frames(30);
+    EXPECT_FALSE(logged("missing")) << ::testing::PrintToString(console);
+    ASSERT_EQ(map->mapLevels().size(), 60u);
+    EXPECT_EQ(map->currentLevel(), map->getMapLevel(60));
+
+    // Houses of a row stand side by side, one to three of them; rows never overlap.
+    std::map<int32_t, std::vector<platform::Rectangle>> rows;
+    for (const auto& [number, level] : map->mapLevels()) {
+        EXPECT_EQ(level->buildingMark(), MapLevel3::FINISHED) << number;
+        const std::string picture = MapLevel3::pictureName(Map3::getPlaceHolderIndexByLevel(number));
+        EXPECT_EQ(level->level()->upSkin(), Context::assetsManager().getTexture(picture)) << number;
+        rows[map->rowOf(number)].push_back(onStage(*level->level()));
+    }
+    EXPECT_EQ(map->getMapLevel(5)->level()->upSkin(), map->getMapLevel(1)->level()->upSkin());
+    EXPECT_NE(map->getMapLevel(11)->level()->upSkin(), map->getMapLevel(10)->level()->upSkin())
+        << "a new band, a new style of house";
+    float rowBottom = 1e9f;
+    for (const auto& [row, houses] : rows) {
+        EXPECT_GE(houses.size(), 1u);
+        EXPECT_LE(houses.size(), 3u) << "row " << row;
+        for (std::size_t i = 0; i < houses.size(); ++i) {
+            EXPECT_LT(houses[i].bottom(), rowBottom) << "row " << row << " lies above the row below";
+            for (std::size_t j = i + 1; j < houses.size(); ++j)
+                EXPECT_FALSE(houses[i].intersects(houses[j])) << "row " << row;
+        }
+        rowBottom = houses[0].top() + 1;
+    }
+    EXPECT_GT(map->rowsNo(), static_cast<int32_t>(rows.size())) << "empty rows between the bands";
+
+    ASSERT_TRUE(map->moreLevelsSign()->visible()) << "every released level is passed";
+    bool dated = false;
+    for (int i = 0; i < map->moreLevelsSign()->numChildren(); ++i)
+        if (auto* text = dynamic_cast<platform::TextField*>(map->moreLevelsSign()->getChildAt(i)))
+            dated = dated || text->text() == Context::levelsModel().batchedLevelsReleaseDate();
+    EXPECT_TRUE(dated) << "the sign gives the release date";
+    EXPECT_EQ(Context::levelsModel().batchedLevelsReleaseDate(),
+              Context::config()["LEVELS_BATCHING"]["releaseDate"].get<std::string>());
+
+    Picture top = screenshot("level_map_first_zone_top.png");
+    const platform::Rectangle sign = onStage(*map->moreLevelsSign());
+    EXPECT_GT(top.count(sign, [](Rgb c) { return c.r > 120 && c.g < c.r; }), 200) << "the wooden sign";
+    for (int32_t n : {58, 59, 60}) {
+        const platform::Rectangle star = onStage(*house(n).stars()[2]);
+        EXPECT_GT(top.count(star, [](Rgb c) { return c.r > 220 && c.g > 150 && c.b < 90; }), 60) << n;
+    }
+    sheet->moveToBottom();
+    frames(2);
+    Picture bottom = screenshot("level_map_first_zone_bottom.png");
+    const platform::Rectangle first = onStage(*house(1).level());
+    EXPECT_GE(first.top(), 0);
+    EXPECT_LE(first.bottom(), 1024);
+    EXPECT_GT(bottom.count(first, [](Rgb c) { return c.b > c.r + 60; }), 400) << "house 1's blue roof";
 }
 
 }  // namespace
