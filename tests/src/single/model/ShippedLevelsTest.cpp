@@ -295,8 +295,9 @@ TEST_F(ShippedLevelsTest, EveryLevelPlacesItsHouseOnAWindingPath) {
         EXPECT_TRUE(slices.contains("map_slice" + std::to_string(settings["emptyRowSliceNum"].get<int>())))
             << at << ": emptyRowSliceNum " << settings["emptyRowSliceNum"];
         EXPECT_FALSE(columnsOfRow.contains(column)) << at << ": two houses of a row in column " << column;
-        if (previousColumn >= 0)
+        if (previousColumn >= 0) {
             EXPECT_LE(std::abs(column - previousColumn), 1) << at << ": the path jumps from its last house";
+        }
         columnsOfRow.insert(column);
         previousColumn = column;
         if (settings["mapNextRow"].get<bool>()) {

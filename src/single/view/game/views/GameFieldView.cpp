@@ -551,10 +551,31 @@ void GameFieldView::getOnBoardColumnArrays(int32_t column, ColumnArray& objects,
         if (!object || !object->isOnBoard() || object->hashX() != column)
             continue;
         const int index = columnArrayIndex(object->getCellY());
-        if (index >= 0 && static_cast<std::size_t>(index) < size)
-            (GameConsts::isHole(object->objectType()) ? holes : objects)[static_cast<std::size_t>(index)] =
-                object;
+        if (index < 0 || static_cast<std::size_t>(index) >= size)
+            continue;
+        if (GameConsts::isHole(object->objectType()))
+            holes[static_cast<std::size_t>(index)] = object;
+        else
+            placeInColumn(objects, index, object);
     }
+}
+
+void GameFieldView::placeInColumn(ColumnArray& objects, int index, AbstractGameObject* object) {
+    AbstractGameObject*& taken = objects[static_cast<std::size_t>(index)];
+    if (!taken) {
+        taken = object;
+        return;
+    }
+    const double line = GameConsts::BLOCK_SIZE * (index - columnArrayIndex(0));
+    AbstractGameObject* away = taken;
+    AbstractGameObject* stays = object;
+    if (std::abs(object->y() - line) > std::abs(taken->y() - line))
+        std::swap(away, stays);
+    const int beside = index + (away->y() < line ? -1 : 1);
+    taken = stays;
+    if (beside >= 0 && static_cast<std::size_t>(beside) < objects.size() &&
+        !objects[static_cast<std::size_t>(beside)])
+        objects[static_cast<std::size_t>(beside)] = away;
 }
 
 void GameFieldView::getOnBoardObjectsInColumnArrayNoHoles(int32_t column, ColumnArray& result) const {

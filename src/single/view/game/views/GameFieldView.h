@@ -101,7 +101,10 @@ public:
     static int columnArrayIndex(int32_t row) { return row + 1; }
     void getOnBoardObjectsInColumnArrayNoHoles(int32_t column, ColumnArray& result) const;
     void getOnBoardHoleObjectsInColumnArray(int32_t column, ColumnArray& result) const;
-    // Both of the above in one walk of the column.
+    // Both of the above in one walk of the column. Two objects whose nearest
+    // row is the same (one closing up on the other mid-fall) both get a
+    // place: the one further from the row's line takes the free row beside
+    // it, on its own side, so physics never loses sight of it.
     void getOnBoardColumnArrays(int32_t column, ColumnArray& objects, ColumnArray& holes) const;
 
     // --- Sweeps over the cells --------------------------------------------------
@@ -199,6 +202,7 @@ private:
     void addBodyPart(const GameObjectPtr& master, int32_t column, int32_t row);
     static void computeBounds();
     static void fillColumnArray(int32_t column, ColumnArray& result, bool holes);
+    static void placeInColumn(ColumnArray& objects, int index, AbstractGameObject* object);
     template <class Occupies>
     static void snapshotColumn(int32_t column, const BoardColumnIndex& index, const Objects& listed,
                                Objects& matrix, Occupies occupiesCell);

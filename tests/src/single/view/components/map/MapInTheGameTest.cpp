@@ -67,6 +67,8 @@ platform::Value shippedTables(const std::vector<HousePlace>& places) {
     }
     if (places.empty())
         return tables;
+    // The release limit belongs to the shipped levels, not to the scene's.
+    tables["CONFIG"].erase("LEVELS_BATCHING");
     platform::Value levels = platform::Value::array();
     for (const HousePlace& place : places)
         levels.push_back(levelRow(place));
@@ -87,7 +89,8 @@ protected:
     }
 
     // The design-sized phone starts the game; the start-up runs to its end.
-    void startWith(const std::vector<int32_t>& stars) {
+    // A player back for another session is past the first run's long map.
+    void startWith(const std::vector<int32_t>& stars, bool firstRun = true) {
         platform::Value list = platform::Value::array(), numbers = platform::Value::array();
         for (std::size_t i = 0; i < stars.size(); ++i) {
             list.push_back(stars[i]);
@@ -95,7 +98,8 @@ protected:
         }
         reply = startUpReply(
             {{"userData", {{"userId", "GUEST0001"}, {"levelNums", numbers}, {"levelStars", list}}},
-             {"lives", {{"lives", 5}, {"lifeSlots", 5}, {"freeLives", 0}}}});
+             {"lives", {{"lives", 5}, {"lifeSlots", 5}, {"freeLives", 0}}},
+             {"firstRun", firstRun}});
         data = gameDataFile(shippedTables(places));
         startMobile(iosFacts(), 768, 1024);
         firstContext();
@@ -301,7 +305,7 @@ TEST_F(MapInTheGame, LevelOnesHouseIsBuiltBeforeItsLevelEndPanel) {
 // announcing the next levels with their date.
 TEST_F(MapInTheGame, TheShippedZoneStandsFinishedOnAWindingPathOnceLevelSixtyIsPassed) {
     places.clear();
-    startWith(std::vector<int32_t>(60, 3));
+    startWith(std::vector<int32_t>(60, 3), false);
     showMap();
     frames(30);
     EXPECT_FALSE(logged("missing")) << ::testing::PrintToString(console);
@@ -343,7 +347,7 @@ TEST_F(MapInTheGame, TheShippedZoneStandsFinishedOnAWindingPathOnceLevelSixtyIsP
 
     Picture top = screenshot("level_map_first_zone_top.png");
     const platform::Rectangle sign = onStage(*map->moreLevelsSign());
-    EXPECT_GT(top.count(sign, [](Rgb c) { return c.r > 120 && c.g < c.r; }), 200) << "the wooden sign";
+    EXPECT_GT(top.count(sign, [](Rgb c) { return c.r > 120 && c.g < c.r; }), 200) << "the wooden sign at " << sign.x << "," << sign.y << " " << sign.width << "x" << sign.height;
     for (int32_t n : {58, 59, 60}) {
         const platform::Rectangle star = onStage(*house(n).stars()[2]);
         EXPECT_GT(top.count(star, [](Rgb c) { return c.r > 220 && c.g > 150 && c.b < 90; }), 60) << n;

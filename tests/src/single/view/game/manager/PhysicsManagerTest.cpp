@@ -146,6 +146,24 @@ TEST_F(PhysicsManagerTest, CubesPassHolesAndNeverRestInOne) {
     }
 }
 
+// A cube that has closed up on the one below it to less than half a cell
+// shares that one's nearest row; it still falls and comes to rest, rather
+// than hang in the air where the board never settles.
+TEST_F(PhysicsManagerTest, ACubeOverlappingTheOneBelowStillComesToRest) {
+    startPhysics(column({"0", "1", "2", "0"}));
+    GameObjectPtr upper = GameFieldView::getObjectFromCell(0, 1);
+    GameObjectPtr lower = GameFieldView::getObjectFromCell(0, 2);
+    ASSERT_TRUE(upper && lower);
+    ASSERT_GT(settle(), 0);
+    upper->setY(lower->y() - 36);
+    upper->setIsStable(false);
+    ASSERT_EQ(upper->getCellY(), lower->getCellY()) << "both nearest the same row";
+    ASSERT_GT(settle(), 0) << "the board settles";
+    EXPECT_EQ(lower->getCellY(), 3);
+    EXPECT_EQ(upper->getCellY(), 2);
+    EXPECT_DOUBLE_EQ(upper->y(), lower->y() - 80) << "at rest on the one below";
+}
+
 TEST_F(PhysicsManagerTest, AFixedObjectStopsTheFallAndTheRefillCount) {
     startPhysics(column({"0", "1", "2", "0", "0"}));
     GameObjectPtr fixed = GameFieldView::getObjectFromCell(0, 1);
