@@ -347,7 +347,7 @@ TEST_F(MapInTheGame, TheShippedZoneStandsFinishedOnAWindingPathOnceLevelSixtyIsP
 
     Picture top = screenshot("level_map_first_zone_top.png");
     const platform::Rectangle sign = onStage(*map->moreLevelsSign());
-    EXPECT_GT(top.count(sign, [](Rgb c) { return c.r > 120 && c.g < c.r; }), 200) << "the wooden sign at " << sign.x << "," << sign.y << " " << sign.width << "x" << sign.height;
+    EXPECT_GT(top.count(sign, [](Rgb c) { return c.r > 120 && c.g < c.r; }), 200) << "the wooden sign";
     for (int32_t n : {58, 59, 60}) {
         const platform::Rectangle star = onStage(*house(n).stars()[2]);
         EXPECT_GT(top.count(star, [](Rgb c) { return c.r > 220 && c.g > 150 && c.b < 90; }), 60) << n;
