@@ -8,6 +8,7 @@
 #include "single/Context.h"
 #include "single/GameBase.h"
 #include "single/controller/FunnelController.h"
+#include "single/view/screens/GameScreen.h"
 #include "single/view/screens/StartScreen.h"
 
 namespace dromly {
@@ -51,7 +52,9 @@ void GameApp::createScreens() {
     _screensCreated = true;
     _startScreen = std::make_shared<StartScreen>();
     Context::screensManager().registerScreen(START_SCREEN, _startScreen);
-    for (const std::string& name : {MAP_SCREEN, GAME_SCREEN, STORY_SCREEN})
+    _gameScreen = std::make_shared<GameScreen>();
+    Context::screensManager().registerScreen(GAME_SCREEN, _gameScreen);
+    for (const std::string& name : {MAP_SCREEN, STORY_SCREEN})
         LogUtil::log("GameApp", "createScreens", "not built yet", name);
 }
 
@@ -71,6 +74,9 @@ void GameApp::dispose() {
     if (_startScreen)
         _startScreen->dispose();
     _startScreen.reset();
+    if (_gameScreen)
+        _gameScreen->dispose();
+    _gameScreen.reset();
     _context.reset();
 }
 

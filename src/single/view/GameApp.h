@@ -14,6 +14,7 @@ namespace dromly {
 
 class Context;
 class GameBase;
+class GameScreen;
 class StartScreen;
 
 // The display root, and the application's one event dispatcher (the bus):
@@ -53,6 +54,7 @@ private:
 
     GameBase& _nativeRoot;
     std::shared_ptr<StartScreen> _startScreen;
+    std::shared_ptr<GameScreen> _gameScreen;
     bool _screensCreated = false;
     bool _loadingShown = false;
     std::unique_ptr<Context> _context;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/utils/LogUtil.h"
+
 namespace dromly {
 
 bool RigSystemManager::isRigActive() {
@@ -10,6 +12,14 @@ bool RigSystemManager::isRigActive() {
 
 bool RigSystemManager::isRigAnimalChargesActive() {
     return RIG_SYSTEM_ENABLED && RIG_ANIMAL_CHARGES_ENABLED && _rigAnimalChargeValue > 1;
+}
+
+void RigSystemManager::selectRigMode() {
+    _rigMode = MODE_DISABLED;
+    if (RIG_SYSTEM_ENABLED)
+        LogUtil::log("RigSystemManager", "selectRigMode", "rigged attempts are not available; the mode stays",
+                     MODE_DISABLED);
+    _rigModeStats = "6.Rig mode: " + MODE_DISABLED;
 }
 
 double RigSystemManager::getValueForObjectType(int32_t type) {

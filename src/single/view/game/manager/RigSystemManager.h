@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -47,7 +48,26 @@ public:
     // above 1. The penguins then remember their counters before each pass.
     static bool isRigAnimalChargesActive();
 
+    // The attempt's mode: none until the first level start.
+    static inline const std::string MODE_DISABLED = "disabled";
+    static const std::optional<std::string>& rigMode() { return _rigMode; }
+    // Chooses the mode of the attempt that is starting; the board calls it
+    // when it is built. No level is rigged while the system is off, so the
+    // mode is then always "disabled".
+    static void selectRigMode();
+    // The text of the debug rate panel.
+    static const std::string& rigModeStats() { return _rigModeStats; }
+    // Starts the attempt's estimate once the board is generated; nothing to
+    // estimate while the system is off.
+    static void init() {}
+    // Set when the player buys extra moves during the attempt.
+    static bool lockRigLevel3() { return _lockRigLevel3; }
+    static void setLockRigLevel3(bool lock) { _lockRigLevel3 = lock; }
+
 private:
+    static inline std::optional<std::string> _rigMode;
+    static inline std::string _rigModeStats;
+    static inline bool _lockRigLevel3 = false;
     static inline std::map<int32_t, double> _requiredMoves;
     static inline double _rigAnimalChargeValue = 1;
     static inline bool _winIn4MovesFlag = false;

@@ -1,0 +1,195 @@
+#include "single/view/game/Board.h"
+
+#include <cmath>
+
+#include "core/utils/LogUtil.h"
+#include "platform/display/TouchEvent.h"
+#include "single/Context.h"
+#include "single/events/HelperEvent.h"
+#include "single/model/GameModel.h"
+#include "single/model/HelpersModel.h"
+#include "single/model/LevelsModel.h"
+#include "single/model/vos/LevelVO.h"
+#include "single/view/game/Frame.h"
+#include "single/view/game/controllers/GameController.h"
+#include "single/view/game/data/GameConsts.h"
+#include "single/view/game/manager/RigSystemManager.h"
+#include "single/view/game/views/GameFieldView.h"
+
+namespace dromly {
+
+namespace {
+
+constexpr float CELL = float(GameConsts::BLOCK_SIZE * GameConsts::MOBILE_SCALE);
+const std::string EXTRA_MOVES = "extraMoves";
+const std::string MOVES_BONUS = "movesBonus";
+
+}  // namespace
+
+Board::Board(std::shared_ptr<const LevelVO> level, std::shared_ptr<Frame> frame)
+    : _levelVO(std::move(level)),
+      _frame(std::move(frame)),
+      _layerGameObjects(std::make_shared<platform::Sprite>()),
+      _layerGameCharacters(std::make_shared<platform::Sprite>()) {
+    addChild(_layerGameObjects);
+    addChild(_layerGameCharacters);
+    // The difficulty system's views exist only while the system is switched
+    // on, which this game does not do.
+    _gameController = std::make_unique<GameController>();
+    RigSystemManager::selectRigMode();
+    listen(true);
+}
+
+Board::~Board() {
+    listen(false);
+}
+
+void Board::listen(bool add) {
+    platform::EventDispatcher* bus = Context::hasInstance() ? Context::dispatcher() : nullptr;
+    if (add) {
+        if (bus) {
+            bus->addEventListener(HelperEvent::ACTIVATE_HELPER, this, &Board::onActivateHelper);
+            bus->addEventListener(HelperEvent::USE_HELPER, this, &Board::onUseHelper);
+        }
+        addEventListener(platform::TouchEvent::TOUCH, this, &Board::onTouch);
+        return;
+    }
+    if (bus) {
+        bus->removeEventListener(HelperEvent::ACTIVATE_HELPER, this, &Board::onActivateHelper);
+        bus->removeEventListener(HelperEvent::USE_HELPER, this, &Board::onUseHelper);
+    }
+    removeEventListener(platform::TouchEvent::TOUCH, this, &Board::onTouch);
+}
+
+const FramePieces::Layout& Board::levelData() const {
+    return _levelVO->layout();
+}
+
+void Board::createCubes() {
+    GameModel& model = Context::gameModel();
+    if (!model.playing() || !_gameController)
+        return;
+    std::shared_ptr<const LevelVO> level = Context::levelsModel().getLevel(_levelVO->number());
+    if (!level)
+        level = _levelVO;
+    _gameController->generateLevel(*level, _layerGameObjects, _layerGameCharacters);
+    if (BoosterPreview::isOn() && _frame)
+        _preview.build(_frame->getBounds(_frame.get()));
+    _gameController->startGame();
+}
+
+void Board::startPreLevelBoosters() {
+    if (_gameController)
+        _gameController->startPreLevelBoosters();
+}
+
+void Board::pause() {
+    GameController::setIsPaused(true);
+}
+
+void Board::resume() {
+    GameController::setIsPaused(false);
+}
+
+std::vector<platform::Rectangle> Board::getBoardBubbles() const {
+    GameFieldView* registry = _gameController ? GameController::getGameFieldView() : nullptr;
+    return registry ? registry->getAllCellBubbles() : std::vector<platform::Rectangle>{};
+}
+
+platform::Point Board::touchedCell(const platform::Point& stagePoint, const platform::Point& origin) {
+    const platform::Point point(stagePoint.x - origin.x, stagePoint.y - origin.y - BoosterPreview::TOUCH_SHIFT);
+    return {std::floor(point.x / CELL), std::floor(point.y / CELL)};
+}
+
+void Board::onTouch(platform::TouchEvent& event) {
+    const bool previewOn = BoosterPreview::isOn();
+    if (previewOn)
+        _preview.hideSweeps();
+    GameController::setHoverObject(nullptr);
+    GameController::setHoverObjectColor(GameConsts::OBJECT_COLOR_NONE);
+    if (!Context::gameModel().playing())
+        return;
+    std::optional<platform::Touch> touch = event.getTouch(*this);
+    if (!touch)
+        return;
+    const platform::Point& origin = GameConsts::GAME_FIELD_INIT_POINT;
+    const platform::Point stagePoint(touch->globalX(), touch->globalY());
+    const platform::Point cell = touchedCell(stagePoint, origin);
+    if (previewOn && touch->phase() == platform::TouchPhase::Hover)
+        hover(cell, {stagePoint.x - origin.x, stagePoint.y - origin.y - BoosterPreview::TOUCH_SHIFT});
+    _prevTouchedCell = cell;
+    if (touch->phase() == platform::TouchPhase::Began)
+        tryMove(cell);
+}
+
+void Board::hover(const platform::Point& cell, const platform::Point& boardPoint) {
+    const std::optional<std::string>& helper = Context::gameModel().activeHelper();
+    if (helper && _preview.built()) {
+        platform::LifetimeRef alive = lifetime();
+        _preview.preview(*helper, cell, boardPoint, previewGeometry(), _prevTouchedCell,
+                         [this, alive]() -> std::optional<platform::Point> {
+                             return alive.alive() ? _prevTouchedCell : std::nullopt;
+                         });
+    }
+    GameFieldView* registry = GameController::getGameFieldView();
+    if (!registry || !GameFieldView::isGameFieldCellPoint(cell))
+        return;
+    if (GameObjectPtr object = registry->getTouchedObject(cell)) {
+        GameController::setHoverObject(object);
+        GameController::setHoverObjectColor(object->objectColor());
+    }
+}
+
+BoosterPreview::Geometry Board::previewGeometry() const {
+    BoosterPreview::Geometry geometry;
+    geometry.columns = GameFieldView::gameFieldColumns();
+    geometry.rows = GameFieldView::gameFieldRows();
+    if (_frame)
+        geometry.frameBounds = _frame->getBounds(_frame.get());
+    geometry.origin = GameConsts::GAME_FIELD_INIT_POINT;
+    return geometry;
+}
+
+void Board::tryMove(const platform::Point& cell) {
+    if (!_gameController || !_gameController->canProcessObjects(cell))
+        return;
+    _gameController->processObjects(cell);
+}
+
+void Board::onActivateHelper(platform::Event& event) {
+    auto* helperEvent = dynamic_cast<HelperEvent*>(&event);
+    if (!helperEvent || !helperEvent->helper())
+        return;
+    const std::string& name = *helperEvent->helper();
+    // These act at once and arm nothing.
+    if (name == EXTRA_MOVES || name == MOVES_BONUS) {
+        Context::gameModel().setActiveHelper(std::nullopt);
+        Context::helpersModel().setIsAnyHelperUsed(true);
+    }
+}
+
+void Board::onUseHelper(platform::Event& event) {
+    auto* helperEvent = dynamic_cast<HelperEvent*>(&event);
+    if (!helperEvent || !helperEvent->helper())
+        return;
+    // The hammer is disarmed when it is spent.
+    if (_preview.onUseHelper(*helperEvent->helper()))
+        Context::gameModel().setActiveHelper(std::nullopt);
+}
+
+void Board::dispose() {
+    if (disposed())
+        return;
+    listen(false);
+    _preview.dispose();
+    removeChildren(0, -1, true);
+    if (_gameController)
+        _gameController->dispose();
+    _gameController.reset();
+    _layerGameObjects.reset();
+    _layerGameCharacters.reset();
+    _frame.reset();
+    platform::Sprite::dispose();
+}
+
+}  // namespace dromly

@@ -1,0 +1,293 @@
+#include "single/view/game/Game.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "core/events/ScreenEvent.h"
+#include "core/managers/AssetsManager.h"
+#include "core/managers/LayersManager.h"
+#include "core/managers/LayoutManager.h"
+#include "core/ui/CustomCursor.h"
+#include "core/utils/AlignUtil.h"
+#include "core/utils/LogUtil.h"
+#include "core/utils/StringUtil.h"
+#include "core/utils/ViewUtil.h"
+#include "core/vos/TextStyle.h"
+#include "platform/display/Image.h"
+#include "platform/display/TextField.h"
+#include "platform/tween/DisplayProperty.h"
+#include "platform/tween/Easing.h"
+#include "platform/tween/Tweener.h"
+#include "single/Context.h"
+#include "single/events/GameEvent.h"
+#include "single/events/HelperEvent.h"
+#include "single/events/ScoreEvent.h"
+#include "single/model/GameModel.h"
+#include "single/model/HelpersModel.h"
+#include "single/model/LevelsModel.h"
+#include "single/model/UserModel.h"
+#include "single/model/vos/HelperVO.h"
+#include "single/view/game/Board.h"
+#include "single/view/game/Frame.h"
+#include "single/view/game/data/GameConsts.h"
+#include "single/view/game/manager/CharacterManager.h"
+#include "single/view/game/manager/RigSystemManager.h"
+#include "single/view/screens/GameScreen.h"
+
+namespace dromly {
+
+namespace {
+
+using Handler = void (Game::*)(platform::Event&);
+
+struct Subscription {
+    const std::string& type;
+    Handler handler;
+};
+
+const platform::Point HAMMER_OFFSET(-10, -50);
+constexpr float HALF_CELL = float(GameConsts::BLOCK_SIZE_2);
+
+}  // namespace
+
+Game::Game() {
+    listen(true);
+}
+
+Game::~Game() {
+    listen(false);
+}
+
+void Game::listen(bool add) {
+    if (!Context::hasInstance())
+        return;
+    const Subscription subscriptions[] = {
+        {GameEvent::START_GAME, &Game::onStartGame},          {GameEvent::GAME_STARTED, &Game::onGameStarted},
+        {GameEvent::END_GAME, &Game::onEndGame},              {GameEvent::PAUSE_GAME, &Game::onPauseGame},
+        {GameEvent::RESUME_GAME, &Game::onResumeGame},        {HelperEvent::ACTIVATE_HELPER, &Game::onActivateHelper},
+        {HelperEvent::USE_HELPER, &Game::onUseHelper},        {HelperEvent::HELPER_USED, &Game::onHelperUsed},
+        {ScoreEvent::SCORE_UPDATE, &Game::onScoreUpdate},     {ScreenEvent::RESIZE, &Game::onResize}};
+    platform::EventDispatcher& bus = *Context::dispatcher();
+    for (const Subscription& subscription : subscriptions) {
+        if (add)
+            bus.addEventListener(subscription.type, this, subscription.handler);
+        else
+            bus.removeEventListener(subscription.type, this, subscription.handler);
+    }
+}
+
+// --- A level's board -------------------------------------------------------------------
+
+void Game::onStartGame(platform::Event&) {
+    std::shared_ptr<const LevelVO> level = Context::levelsModel().getLevel(Context::userModel().currentLevel());
+    if (!level) {
+        LogUtil::log("Game", "startGame", "no such level", Context::userModel().currentLevel());
+        return;
+    }
+    disposeLevel();
+    _frame = std::make_shared<Frame>(*level);
+    addChild(_frame);
+    CustomCursor::removeCustomCursor(this);
+    _board = std::make_shared<Board>(level, _frame);
+    addChild(_board);
+    layout();
+}
+
+void Game::onGameStarted(platform::Event&) {
+    if (!_board)
+        return;
+    _board->createCubes();
+    RigSystemManager::init();
+}
+
+void Game::startPreLevelBoosters() {
+    if (_board)
+        _board->startPreLevelBoosters();
+}
+
+void Game::onEndGame(platform::Event&) {
+    disposeLevel();
+}
+
+void Game::disposeLevel() {
+    if (_board) {
+        _board->removeFromParent(true);
+        _board.reset();
+    }
+    if (_frame) {
+        _frame->removeFromParent(true);
+        _frame.reset();
+    }
+}
+
+void Game::onPauseGame(platform::Event& event) {
+    auto* gameEvent = dynamic_cast<GameEvent*>(&event);
+    if (_board && gameEvent && gameEvent->lockBoard() != 0)
+        _board->pause();
+}
+
+void Game::onResumeGame(platform::Event&) {
+    if (_board)
+        _board->resume();
+}
+
+// --- Layout ----------------------------------------------------------------------------
+
+void Game::onResize(platform::Event&) {
+    layout();
+}
+
+void Game::layout() {
+    const float stageWidth = float(AlignUtil::STAGE_WIDTH);
+    const float stageHeight = float(AlignUtil::STAGE_HEIGHT);
+    platform::Rectangle space = LayoutManager::askRectangle(BOARD_SPACE);
+    space.x = stageWidth / 2 - space.width / 2;
+    space.y = stageHeight / 2 - space.height / 2;
+    if (AlignUtil::STAGE_HEIGHT <= SHORT_STAGE_HEIGHT) {
+        space.y -= SHORT_STAGE_LIFT;
+        CharacterManager::CHARACTER_SCALE_FACTOR = SHORT_STAGE_CHARACTER_SCALE;
+        CharacterManager::BOARD_HOLDER_OFFSET_Y = SHORT_STAGE_HOLDER_OFFSET;
+    } else {
+        // A taller stage after a short one gives the next level's penguins
+        // their full size again.
+        CharacterManager::CHARACTER_SCALE_FACTOR = 1;
+        CharacterManager::BOARD_HOLDER_OFFSET_Y = 0;
+    }
+    _boardSpace = space;
+    placeFrameAndBoard();
+}
+
+void Game::placeFrameAndBoard() {
+    if (_frame) {
+        // Centred by what it draws, rims included, on whole units.
+        const platform::Rectangle drawn = _frame->getBounds(_frame.get());
+        const float scale = _frame->scaleX();
+        _frame->setX(std::round(_boardSpace.x + (_boardSpace.width - drawn.width * scale) / 2 - drawn.x * scale));
+        _frame->setY(
+            std::round(_boardSpace.y + (_boardSpace.height - drawn.height * scale) / 2 - drawn.y * scale));
+    }
+    if (!_board)
+        return;
+    if (_frame) {
+        _board->setX(_frame->x());
+        _board->setY(_frame->y());
+        _board->setScaleX(_frame->scaleX());
+        _board->setScaleY(_frame->scaleY());
+    }
+    publishOrigin();
+}
+
+void Game::publishOrigin() {
+    GameModel& model = Context::gameModel();
+    const platform::Point position(_board->x(), _board->y());
+    model.setBoardPos(position);
+    model.setBoardScale(_board->scaleX());
+    const float scale = float(GameConsts::MOBILE_SCALE);
+    GameConsts::GAME_FIELD_INIT_POINT = platform::Point(position.x * scale, position.y * scale);
+    const platform::Point& origin = GameConsts::GAME_FIELD_INIT_POINT;
+    for (const platform::SpritePtr& layer : {GameScreen::gameDebrisLayer, GameScreen::gameOverlayLayer}) {
+        if (layer) {
+            layer->setX(origin.x);
+            layer->setY(origin.y);
+        }
+    }
+    LayersManager& layers = Context::layersManager();
+    for (int32_t number : {LayersManager::GAME_OVERLAY_LAYER, LayersManager::GAME_POINTS_LAYER}) {
+        platform::Sprite* layer = layers.getLayer(number);
+        layer->setX(origin.x);
+        layer->setY(origin.y);
+        layer->setScale(scale);
+    }
+}
+
+// --- Boosters --------------------------------------------------------------------------
+
+void Game::onActivateHelper(platform::Event& event) {
+    auto* helperEvent = dynamic_cast<HelperEvent*>(&event);
+    if (!helperEvent || !helperEvent->helper())
+        return;
+    const std::string& name = *helperEvent->helper();
+    CustomCursor::removeCustomCursor(this);
+    if (_board && Context::isMobile())
+        openHelperPanel(name);
+    if (name == HAMMER) {
+        if (platform::TexturePtr texture = Context::assetsManager().getTexture(HAMMER_TEXTURE)) {
+            auto self = std::static_pointer_cast<platform::DisplayObjectContainer>(sharedFromThis());
+            CustomCursor::setCustomCursor(self, std::make_shared<platform::Image>(texture), HAMMER_OFFSET);
+        }
+    }
+    Context::gameModel().setActiveHelper(name);
+}
+
+// The help panel leaves only the board and the booster's button open; it is
+// the tutorial overlay's, which this game does not show yet.
+void Game::openHelperPanel(const std::string& helper) {
+    HelpersModel::HelperPtr record = Context::helpersModel().getHelper(helper);
+    if (!record || record->type() != HelpersModel::IN_GAME_TYPE || record->cost() == 0 || !_board)
+        return;
+    LogUtil::log("Game", "booster help panel", helper, "the tutorial overlay is not available");
+}
+
+void Game::onUseHelper(platform::Event&) {
+    CustomCursor::removeCustomCursor(this);
+}
+
+void Game::onHelperUsed(platform::Event&) {
+    Context::gameModel().setActiveHelper(std::nullopt);
+    Context::helpersModel().setIsAnyHelperUsed(true);
+}
+
+// --- Floating score --------------------------------------------------------------------
+
+std::string Game::scoreFont(int32_t color) {
+    std::string word = color >= GameConsts::OBJECT_COLOR_RED && color <= GameConsts::OBJECT_COLOR_PURPLE
+                           ? GameConsts::colorWord(color)
+                           : GameConsts::colorWord(GameConsts::OBJECT_COLOR_BLUE);
+    word[0] = char(std::toupper(static_cast<unsigned char>(word[0])));
+    return SCORE_FONT + word;
+}
+
+void Game::onScoreUpdate(platform::Event& event) {
+    auto* score = dynamic_cast<ScoreEvent*>(&event);
+    if (!score || !score->pos().is_object())
+        return;
+    const platform::Value& pos = score->pos();
+    const float x = pos.value("x", 0.0f) + HALF_CELL;
+    const float y = pos.value("y", 0.0f) + HALF_CELL;
+    TextStyle style = LayoutManager::askStyle(TXT_SCORE);
+    style.font = scoreFont(score->color());
+    std::shared_ptr<platform::TextField> text = ViewUtil::createTextFieldFromStyle(style);
+    text->setText(StringUtil::addDigitSeparators(score->score()));
+    text->alignPivot();
+    text->setX(x);
+    text->setY(y);
+    text->setTouchable(false);
+    Context::layersManager().getLayer(LayersManager::GAME_POINTS_LAYER)->addChild(text);
+    auto linear = [](std::function<void()> onComplete) {
+        platform::TweenVars vars;
+        vars.ease = platform::Easing::linear;
+        vars.onComplete = std::move(onComplete);
+        return vars;
+    };
+    auto fade = [text, linear] {
+        if (text->disposed())
+            return;
+        Context::tweener().to(*text, SCORE_STEP_TIME,
+                              {platform::DisplayProperty::y(*text, text->y() - SCORE_RISE),
+                               platform::DisplayProperty::alpha(*text, 0)},
+                              linear([text] { text->removeFromParent(true); }));
+    };
+    Context::tweener().to(*text, SCORE_STEP_TIME, {platform::DisplayProperty::y(*text, y - SCORE_RISE)},
+                          linear(fade));
+}
+
+void Game::dispose() {
+    if (disposed())
+        return;
+    listen(false);
+    CustomCursor::removeCustomCursor(this);
+    disposeLevel();
+    platform::Sprite::dispose();
+}
+
+}  // namespace dromly
