@@ -70,13 +70,14 @@ void GameApp::dispose() {
     if (disposed())
         return;
     _texturesRestored.disconnect();
+    // The level's engine leaves the stage's frames while the stage is there.
+    if (_gameScreen)
+        _gameScreen->dispose();
+    _gameScreen.reset();
     platform::Sprite::dispose();
     if (_startScreen)
         _startScreen->dispose();
     _startScreen.reset();
-    if (_gameScreen)
-        _gameScreen->dispose();
-    _gameScreen.reset();
     _context.reset();
 }
 

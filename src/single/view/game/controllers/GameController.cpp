@@ -7,6 +7,7 @@
 #include "platform/display/Stage.h"
 #include "platform/tween/Tweener.h"
 #include "single/Context.h"
+#include "single/GameBase.h"
 #include "single/events/GameEvent.h"
 #include "single/events/TutorialEvent.h"
 #include "single/model/GameModel.h"
@@ -398,11 +399,10 @@ void GameController::dispose() {
     if (_disposed)
         return;
     _disposed = true;
-    if (_attached) {
-        Context::stage().removeEventListener(platform::Event::ENTER_FRAME, this,
-                                             &GameController::onEnterFrame);
-        _attached = false;
-    }
+    // A board disposed while the display framework goes leaves with its stage.
+    if (_attached && Context::nativeRoot().hasFramework())
+        Context::stage().removeEventListener(platform::Event::ENTER_FRAME, this, &GameController::onEnterFrame);
+    _attached = false;
     // The pending level end and every stage still awaited lapse.
     _lifetime.end();
     _gameFieldView->dispose();
