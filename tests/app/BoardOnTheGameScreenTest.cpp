@@ -12,6 +12,7 @@
 #include "core/managers/AssetsManager.h"
 #include "core/managers/LayersManager.h"
 #include "core/managers/ScreensManager.h"
+#include "core/managers/SoundsManager.h"
 #include "core/utils/AlignUtil.h"
 #include "platform/display/DisplayFramework.h"
 #include "platform/display/EventDispatcher.h"
@@ -22,7 +23,9 @@
 #include "platform/storage/AppStorage.h"
 #include "single/Context.h"
 #include "single/controller/LoadController.h"
+#include "single/controller/SetupMap.h"
 #include "single/events/GameEvent.h"
+#include "single/events/HelperEvent.h"
 #include "single/events/ScoreEvent.h"
 #include "single/model/GameModel.h"
 #include "single/model/LevelsModel.h"
@@ -33,6 +36,7 @@
 #include "single/view/game/Game.h"
 #include "single/view/game/controllers/GameController.h"
 #include "single/view/game/data/GameConsts.h"
+#include "single/view/game/manager/CharacterManager.h"
 #include "single/view/screens/GameScreen.h"
 #include "tests/support/TempFolder.h"
 
@@ -56,9 +60,17 @@ protected:
             game->advanceFrame();
         ASSERT_FALSE(chain.firstTimeLoading()) << "the start-up did not feed the models";
         Context::livesModel().loadLives({{"lives", 5}, {"lifeSlots", 5}, {"freeLives", 0}});
+        // The sounds are read below the base path.
+        AssetsManager::BASE_PATH = PACKAGE;
+        bool sounds = false;
+        Context::soundsManager().loadSoundsPackage("/sounds/sounds.zip", [&] { sounds = true; });
+        for (int i = 0; i < 600 && !sounds; ++i)
+            frames(1);
+        ASSERT_TRUE(sounds) << "the packaged sounds load";
     }
     void TearDown() override {
         game.reset();
+        SetupMap::FIRST_RUN_SESSION = _firstRun;
         AssetsManager::BASE_PATH = ".";
         AssetsManager::PACKAGE_PATH = ".";
         platform::AppStorage::DIRECTORY.clear();
@@ -75,10 +87,11 @@ protected:
         Value layout = Value::array();
         for (const std::string& row : rows)
             layout.push_back(row);
-        Context::levelsModel().loadLevels(
-            Value::array({Value::array({1, "score", {30, 60, 100}, {{"moves", moves}, {"score", 1000}}, layout})}));
-        ScreenEvent change(ScreenEvent::CHANGE_SCREEN, {{"screenName", GameApp::GAME_SCREEN},
-                                                        {"initObj", {{"level", 1}, {"boosters", Value::array()}}}});
+        Context::levelsModel().loadLevels(Value::array(
+            {Value::array({1, "score", {30, 60, 100}, {{"moves", moves}, {"score", 1000}}, layout})}));
+        ScreenEvent change(ScreenEvent::CHANGE_SCREEN,
+                           {{"screenName", GameApp::GAME_SCREEN},
+                            {"initObj", {{"level", 1}, {"boosters", Value::array()}}}});
         Context::dispatcher()->dispatchEvent(change);
         for (int i = 0; i < 600 && !screen().getGame(); ++i)
             frames(1);
@@ -91,7 +104,8 @@ protected:
     }
 
     GameScreen& screen() {
-        return *std::dynamic_pointer_cast<GameScreen>(Context::screensManager().getScreen(GameApp::GAME_SCREEN));
+        return *std::dynamic_pointer_cast<GameScreen>(
+            Context::screensManager().getScreen(GameApp::GAME_SCREEN));
     }
     Board& board() { return *screen().getGame()->board(); }
 
@@ -105,10 +119,16 @@ protected:
         touch(platform::TouchPhase::Ended, x, y);
     }
     platform::Point origin() const { return GameConsts::GAME_FIELD_INIT_POINT; }
+    // Past a player's first steps: not the first run of the game here.
+    void previewsShown() {
+        _firstRun = SetupMap::FIRST_RUN_SESSION;
+        SetupMap::FIRST_RUN_SESSION = false;
+    }
 
     RuntimeServices services;
     std::unique_ptr<HeadlessGame> game;
     TempFolder _storage;
+    bool _firstRun = SetupMap::FIRST_RUN_SESSION;
 };
 
 TEST_F(BoardOnTheGameScreenTest, TheBoardSitsInItsFrameWithEveryLayerOnItsOrigin) {
@@ -172,7 +192,8 @@ TEST_F(BoardOnTheGameScreenTest, AScoreFloatsOverTheBoardInItsColourAndGoes) {
     ASSERT_NO_FATAL_FAILURE(enterLevel({"1 1 2 3 4", "2 3 3 4 5"}));
     platform::Sprite& points = *Context::layersManager().getLayer(LayersManager::GAME_POINTS_LAYER);
     const int before = points.numChildren();
-    ScoreEvent update(ScoreEvent::SCORE_UPDATE, {{"pos", {{"x", 80}, {"y", 160}}}, {"score", 1234567}, {"color", 3}});
+    ScoreEvent update(ScoreEvent::SCORE_UPDATE,
+                      {{"pos", {{"x", 80}, {"y", 160}}}, {"score", 1234567}, {"color", 3}});
     Context::dispatcher()->dispatchEvent(update);
     ASSERT_EQ(points.numChildren(), before + 1);
     auto text = std::dynamic_pointer_cast<platform::TextField>(points.getChildPtrAt(before));
@@ -206,8 +227,148 @@ TEST_F(BoardOnTheGameScreenTest, TheEndOfTheLevelEmptiesTheEffectLayersAndDropsT
     EXPECT_NE(GameScreen::gameDebrisLayer, nullptr) << "the layers stay with the screen";
 }
 
+TEST_F(BoardOnTheGameScreenTest, OnlyAFingerGoingDownStartsAMove) {
+    ASSERT_NO_FATAL_FAILURE(enterLevel({"1 1 2 3 4", "2 3 3 4 5", "3 4 5 1 2"}));
+    const platform::Point o = origin();
+    touch(platform::TouchPhase::Began, o.x + 500, o.y + 40);  // off the grid, then dragged onto it
+    touch(platform::TouchPhase::Moved, o.x + 40, o.y + 40);
+    touch(platform::TouchPhase::Ended, o.x + 40, o.y + 40);
+    frames(60);
+    EXPECT_EQ(Context::gameModel().movesLeft(), 20);
+    Context::gameModel().setIsOutOfMoves(true);
+    tapAt(o.x + 40, o.y + 40);
+    frames(60);
+    EXPECT_EQ(Context::gameModel().movesLeft(), 20) << "out of moves";
+}
+
+TEST_F(BoardOnTheGameScreenTest, APauseThatKeepsTheBoardOpenLeavesTapsWorking) {
+    ASSERT_NO_FATAL_FAILURE(enterLevel({"1 1 2 3 4", "2 3 3 4 5", "3 4 5 1 2"}));
+    Context::gameModel().pauseGame(false);
+    tapAt(origin().x + 40, origin().y + 40);
+    frames(60);
+    EXPECT_EQ(Context::gameModel().movesLeft(), 19);
+}
+
+TEST_F(BoardOnTheGameScreenTest, AShortStageLiftsTheBoardAndShrinksThePenguinsATallerOneUndoesIt) {
+    ASSERT_NO_FATAL_FAILURE(enterLevel({"1 1 2 3 4", "2 3 3 4 5", "3 4 5 1 2"}));
+    Game& view = *screen().getGame();
+    const int32_t height = AlignUtil::STAGE_HEIGHT;
+    auto layOutAt = [&](int32_t stageHeight) {
+        AlignUtil::STAGE_HEIGHT = stageHeight;
+        ScreenEvent resize(ScreenEvent::RESIZE);
+        Context::dispatcher()->dispatchEvent(resize);
+    };
+    layOutAt(1024);
+    EXPECT_FLOAT_EQ(view.boardSpace().y, 1024 / 2.0f - 740 / 2.0f - 10);
+    EXPECT_DOUBLE_EQ(CharacterManager::CHARACTER_SCALE_FACTOR, 0.8);
+    EXPECT_DOUBLE_EQ(CharacterManager::BOARD_HOLDER_OFFSET_Y, 27);
+    EXPECT_EQ(origin(), platform::Point(view.board()->x(), view.board()->y())) << "published again";
+    layOutAt(1025);
+    EXPECT_FLOAT_EQ(view.boardSpace().y, 1025 / 2.0f - 740 / 2.0f);
+    EXPECT_DOUBLE_EQ(CharacterManager::CHARACTER_SCALE_FACTOR, 1);
+    EXPECT_DOUBLE_EQ(CharacterManager::BOARD_HOLDER_OFFSET_Y, 0);
+    layOutAt(height);
+}
+
+TEST_F(BoardOnTheGameScreenTest, TheSnowblowerLightsTwoRowsOrTheLastOneAndItsCursorStaysRight) {
+    previewsShown();
+    ASSERT_NO_FATAL_FAILURE(enterLevel({"1 1 2 3 4", "2 3 3 4 5", "3 4 5 1 2"}));
+    HelperEvent arm(HelperEvent::ACTIVATE_HELPER, {{"helper", "booster2"}});
+    Context::dispatcher()->dispatchEvent(arm);
+    const BoosterPreview& preview = board().boosterPreview();
+    ASSERT_NE(preview.highlightRow(), nullptr);
+    ASSERT_NE(preview.snowblower(), nullptr) << "the cursor clip is in the bundle";
+    const platform::Point o = origin();
+    touch(platform::TouchPhase::Hover, o.x + 40, o.y + 48);
+    EXPECT_TRUE(preview.highlightRow()->visible());
+    EXPECT_FLOAT_EQ(preview.highlightRow()->y(), 8);
+    EXPECT_FLOAT_EQ(preview.highlightRow()->height(), 160);
+    // Left of the middle of the last column the cursor stays there.
+    EXPECT_FLOAT_EQ(preview.snowblower()->x(), o.x + 5 * 80 - 40);
+    EXPECT_TRUE(preview.snowblower()->visible());
+    touch(platform::TouchPhase::Hover, o.x + 120, o.y + 2 * 80 + 48);
+    EXPECT_FLOAT_EQ(preview.highlightRow()->height(), 80) << "the last row alone";
+    // The pointer leaves the board: the preview goes.
+    touch(platform::TouchPhase::Hover, o.x + 120, o.y - 200);
+    EXPECT_FALSE(preview.highlightRow()->visible());
+    EXPECT_FALSE(preview.snowblower()->visible());
+}
+
+TEST_F(BoardOnTheGameScreenTest, TheFireworkLightsTwoColumnsOrTheLastOne) {
+    previewsShown();
+    ASSERT_NO_FATAL_FAILURE(enterLevel({"1 1 2 3 4", "2 3 3 4 5", "3 4 5 1 2"}));
+    HelperEvent arm(HelperEvent::ACTIVATE_HELPER, {{"helper", "booster3"}});
+    Context::dispatcher()->dispatchEvent(arm);
+    const BoosterPreview& preview = board().boosterPreview();
+    ASSERT_NE(preview.highlightColumn(), nullptr);
+    ASSERT_NE(preview.firework(), nullptr);
+    const platform::Point o = origin();
+    touch(platform::TouchPhase::Hover, o.x + 120, o.y + 48);
+    EXPECT_FLOAT_EQ(preview.highlightColumn()->x(), 80);
+    EXPECT_FLOAT_EQ(preview.highlightColumn()->width(), 160);
+    // Above the middle of the last row the cursor stays there.
+    EXPECT_FLOAT_EQ(preview.firework()->y(), o.y + 3 * 80 - 40);
+    touch(platform::TouchPhase::Hover, o.x + 4 * 80 + 40, o.y + 48);
+    EXPECT_FLOAT_EQ(preview.highlightColumn()->width(), 80) << "the last column alone";
+}
+
+TEST_F(BoardOnTheGameScreenTest, TheCursorSoundPlaysOnceWhenThePointerRestsOnANewCell) {
+    previewsShown();
+    ASSERT_NO_FATAL_FAILURE(enterLevel({"1 1 2 3 4", "2 3 3 4 5", "3 4 5 1 2"}));
+    HelperEvent arm(HelperEvent::ACTIVATE_HELPER, {{"helper", "booster4"}});
+    Context::dispatcher()->dispatchEvent(arm);
+    const platform::Point o = origin();
+    touch(platform::TouchPhase::Hover, o.x + 40, o.y + 48);
+    // Swept across two cells, resting on the third.
+    touch(platform::TouchPhase::Hover, o.x + 120, o.y + 48);
+    touch(platform::TouchPhase::Hover, o.x + 200, o.y + 48);
+    ASSERT_NE(board().boosterPreview().snowball(), nullptr);
+    EXPECT_FLOAT_EQ(board().boosterPreview().snowball()->x(), o.x + 160);
+    // The checks of the cells swept over find the pointer gone on: silence.
+    frames(27);
+    EXPECT_FALSE(Context::soundsManager().isPlaying(BoosterPreview::CANNON_CURSOR_SOUND));
+    frames(4);  // 0.5 s after entering the last cell
+    EXPECT_TRUE(Context::soundsManager().isPlaying(BoosterPreview::CANNON_CURSOR_SOUND));
+}
+
+TEST_F(BoardOnTheGameScreenTest, AFirstRunBelowThreeCompletedLevelsPreviewsNothing) {
+    SetupMap::FIRST_RUN_SESSION = true;
+    ASSERT_NO_FATAL_FAILURE(enterLevel({"1 1 2 3 4", "2 3 3 4 5", "3 4 5 1 2"}));
+    HelperEvent arm(HelperEvent::ACTIVATE_HELPER, {{"helper", "booster2"}});
+    Context::dispatcher()->dispatchEvent(arm);
+    touch(platform::TouchPhase::Hover, origin().x + 40, origin().y + 48);
+    EXPECT_EQ(board().boosterPreview().highlightRow(), nullptr);
+    EXPECT_EQ(board().boosterPreview().snowblower(), nullptr);
+    EXPECT_EQ(GameController::hoverObject(), nullptr);
+}
+
+TEST_F(BoardOnTheGameScreenTest, TheHoverNamesTheObjectUnderThePointer) {
+    previewsShown();
+    ASSERT_NO_FATAL_FAILURE(enterLevel({"1 1 2 3 4", "2 3 3 4 5", "3 4 5 1 2"}));
+    touch(platform::TouchPhase::Hover, origin().x + 2 * 80 + 40, origin().y + 80 + 48);
+    EXPECT_EQ(board().prevTouchedCell(), platform::Point(2, 1));
+    ASSERT_NE(GameController::hoverObject(), nullptr);
+    EXPECT_EQ(GameController::hoverObjectColor(), 3);
+    touch(platform::TouchPhase::Hover, origin().x + 120, origin().y - 300);
+    EXPECT_EQ(GameController::hoverObject(), nullptr);
+    EXPECT_EQ(GameController::hoverObjectColor(), 0);
+}
+
+TEST_F(BoardOnTheGameScreenTest, TheFrameStandsLiveAfterATextureRestoreAndIsDrawnAgainLater) {
+    ASSERT_NO_FATAL_FAILURE(enterLevel({"1 1 2 3 4", "2 9 3 4 5", "3 4 5 1 2"}));
+    const std::shared_ptr<Frame>& frame = screen().getGame()->frame();
+    Context::assetsManager().assetStore().texturesRestored();
+    EXPECT_EQ(frame->frameImage(), nullptr);
+    ASSERT_NE(frame->frameContainer(), nullptr);
+    EXPECT_GT(frame->frameContainer()->numChildren(), 8);
+    frames(int(Frame::RENDER_TO_TEXTURE_DELAY * 60) + 2);
+    EXPECT_NE(frame->frameImage(), nullptr);
+    EXPECT_EQ(frame->frameContainer(), nullptr);
+}
+
 TEST_F(BoardOnTheGameScreenTest, TheScreenshotShowsTheBoardInItsFrame) {
-    ASSERT_NO_FATAL_FAILURE(enterLevel({"1 2 3 4 5 1 2", "2 3 9 9 1 2 3", "3 4 9 9 2 3 4", "4 5 1 2 3 4 5", "5 1 2 3 4 5 1"}));
+    ASSERT_NO_FATAL_FAILURE(
+        enterLevel({"1 2 3 4 5 1 2", "2 3 9 9 1 2 3", "3 4 9 9 2 3 4", "4 5 1 2 3 4 5", "5 1 2 3 4 5 1"}));
     frames(30);
     const std::string path = (std::filesystem::path(_storage.path()) / "board.png").string();
     std::string error;

@@ -52,7 +52,7 @@ bool FontMaker::render(Uint32 codepoint, std::string& error) {
     }
     Glyph glyph{codepoint, nullptr, 0, 0, advance};
     int outline = _options.outline;
-    SDL_Surface* fill = renderLayer(_font, codepoint, 0, {255, 255, 255, 255});
+    SDL_Surface* fill = renderLayer(_font, codepoint, 0, _options.fill);
     if (fill == nullptr) {
         // SDL_ttf refuses to draw what has no width (a space); it only advances the pen.
         _glyphs.push_back(glyph);

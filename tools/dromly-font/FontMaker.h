@@ -20,6 +20,8 @@ public:
         int pageWidth = 512;
         // The name the game asks for the font by; empty: the file name.
         std::string face;
+        // The colour the glyphs are filled with (the outline stays dark).
+        SDL_Color fill{255, 255, 255, 255};
         std::vector<Uint32> codepoints;
     };
 

@@ -1,7 +1,7 @@
 // dromly-font: renders a TrueType font through SDL_ttf into a BMFont text
 // descriptor and its page.
 //
-//   dromly-font --font FILE.ttf --size N --name NAME --out DIR [--face FACE]
+//   dromly-font --font FILE.ttf --size N --name NAME --out DIR [--face FACE] [--color RRGGBB]
 //               [--outline W] [--chars FIRST-LAST[,FIRST-LAST...]] [--page-width W]
 //
 // NAME names the files; FACE, the name the game asks for the font by, is
@@ -39,6 +39,15 @@ bool parseRanges(const std::string& text, std::vector<Uint32>& out) {
     return !out.empty();
 }
 
+// "RRGGBB" into an opaque colour; false when malformed.
+bool parseColor(const std::string& text, SDL_Color& out) {
+    if (text.size() != 6 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        return false;
+    unsigned long rgb = std::stoul(text, nullptr, 16);
+    out = {Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb), 255};
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,7 +66,10 @@ int main(int argc, char** argv) {
                 out = value;
             else if (arg == "--face")
                 options.face = value;
-            else if (arg == "--outline")
+            else if (arg == "--color") {
+                if (!parseColor(value, options.fill))
+                    return fail("bad --color " + value);
+            } else if (arg == "--outline")
                 options.outline = std::stoi(value);
             else if (arg == "--chars")
                 chars = value;
