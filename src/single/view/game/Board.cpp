@@ -97,7 +97,8 @@ std::vector<platform::Rectangle> Board::getBoardBubbles() const {
 }
 
 platform::Point Board::touchedCell(const platform::Point& stagePoint, const platform::Point& origin) {
-    const platform::Point point(stagePoint.x - origin.x, stagePoint.y - origin.y - BoosterPreview::TOUCH_SHIFT);
+    const platform::Point point(stagePoint.x - origin.x,
+                                stagePoint.y - origin.y - BoosterPreview::TOUCH_SHIFT);
     return {std::floor(point.x / CELL), std::floor(point.y / CELL)};
 }
 

@@ -64,7 +64,8 @@ std::shared_ptr<platform::Image> BoosterPreview::makeHighlight(float width, floa
 }
 
 std::shared_ptr<platform::GAFClip> BoosterPreview::makeCursor(const std::string& name) {
-    std::shared_ptr<platform::GAFClip> clip = Context::assetsManager().createGAFAnimation(name, CURSORS_BUNDLE);
+    std::shared_ptr<platform::GAFClip> clip =
+        Context::assetsManager().createGAFAnimation(name, CURSORS_BUNDLE);
     if (!clip) {
         LogUtil::log("BoosterPreview", "no cursor", name, CURSORS_BUNDLE);
         return nullptr;
@@ -85,8 +86,9 @@ void BoosterPreview::hideSweeps() {
             cursor->setVisible(false);
 }
 
-void BoosterPreview::preview(const std::string& helper, const platform::Point& cell, const platform::Point& point,
-                             const Geometry& geometry, const std::optional<platform::Point>& previousCell,
+void BoosterPreview::preview(const std::string& helper, const platform::Point& cell,
+                             const platform::Point& point, const Geometry& geometry,
+                             const std::optional<platform::Point>& previousCell,
                              std::function<std::optional<platform::Point>()> restingCell) {
     std::string sound;
     if (helper == ROW_BOOSTER) {
@@ -105,7 +107,8 @@ void BoosterPreview::preview(const std::string& helper, const platform::Point& c
         scheduleSound(sound, cell, std::move(restingCell));
 }
 
-void BoosterPreview::previewRow(const platform::Point& cell, const platform::Point& point, const Geometry& geometry) {
+void BoosterPreview::previewRow(const platform::Point& cell, const platform::Point& point,
+                                const Geometry& geometry) {
     const int row = int(cell.y);
     if (row >= 0 && row < geometry.rows && _highlightRow) {
         _highlightRow->setX(geometry.frameBounds.x);
@@ -116,7 +119,8 @@ void BoosterPreview::previewRow(const platform::Point& cell, const platform::Poi
     }
     if (!_snowblower)
         return;
-    const float x = std::max(geometry.origin.x + point.x, geometry.origin.x + float(geometry.columns) * B - B / 2);
+    const float x =
+        std::max(geometry.origin.x + point.x, geometry.origin.x + float(geometry.columns) * B - B / 2);
     const float y = geometry.origin.y + point.y + B / 2 - _snowblower->height() / 2;
     showCursor(*_snowblower, x, y);
 }
@@ -134,7 +138,8 @@ void BoosterPreview::previewColumn(const platform::Point& cell, const platform::
     if (!_firework)
         return;
     const float x = geometry.origin.x + point.x - B / 2;
-    const float y = std::max(geometry.origin.y + point.y, geometry.origin.y + float(geometry.rows) * B - B / 2);
+    const float y =
+        std::max(geometry.origin.y + point.y, geometry.origin.y + float(geometry.rows) * B - B / 2);
     showCursor(*_firework, x, y);
 }
 

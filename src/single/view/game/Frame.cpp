@@ -23,9 +23,8 @@ float whole(float value) {
 Frame::Frame(const LevelVO& level) : _levelData(level.layout()) {
     build(true);
     if (Context::isMobile())
-        _texturesRestored = Context::assetsManager().assetStore().onTexturesRestored().add([this] {
-            onTexturesRestored();
-        });
+        _texturesRestored =
+            Context::assetsManager().assetStore().onTexturesRestored().add([this] { onTexturesRestored(); });
 }
 
 Frame::~Frame() {

@@ -14,7 +14,8 @@ public:
     explicit Grid(const Layout& rows) : _rows(rows), _width(rows.empty() ? 0 : int(rows.front().size())) {
         for (std::size_t i = 0; i < rows.size(); ++i) {
             if (int(rows[i].size()) < _width) {
-                LogUtil::log("Frame", "layout row shorter than the first", int(i), int(rows[i].size()), _width);
+                LogUtil::log("Frame", "layout row shorter than the first", int(i), int(rows[i].size()),
+                             _width);
                 break;
             }
         }

@@ -61,12 +61,16 @@ Game::~Game() {
 void Game::listen(bool add) {
     if (!Context::hasInstance())
         return;
-    const Subscription subscriptions[] = {
-        {GameEvent::START_GAME, &Game::onStartGame},          {GameEvent::GAME_STARTED, &Game::onGameStarted},
-        {GameEvent::END_GAME, &Game::onEndGame},              {GameEvent::PAUSE_GAME, &Game::onPauseGame},
-        {GameEvent::RESUME_GAME, &Game::onResumeGame},        {HelperEvent::ACTIVATE_HELPER, &Game::onActivateHelper},
-        {HelperEvent::USE_HELPER, &Game::onUseHelper},        {HelperEvent::HELPER_USED, &Game::onHelperUsed},
-        {ScoreEvent::SCORE_UPDATE, &Game::onScoreUpdate},     {ScreenEvent::RESIZE, &Game::onResize}};
+    const Subscription subscriptions[] = {{GameEvent::START_GAME, &Game::onStartGame},
+                                          {GameEvent::GAME_STARTED, &Game::onGameStarted},
+                                          {GameEvent::END_GAME, &Game::onEndGame},
+                                          {GameEvent::PAUSE_GAME, &Game::onPauseGame},
+                                          {GameEvent::RESUME_GAME, &Game::onResumeGame},
+                                          {HelperEvent::ACTIVATE_HELPER, &Game::onActivateHelper},
+                                          {HelperEvent::USE_HELPER, &Game::onUseHelper},
+                                          {HelperEvent::HELPER_USED, &Game::onHelperUsed},
+                                          {ScoreEvent::SCORE_UPDATE, &Game::onScoreUpdate},
+                                          {ScreenEvent::RESIZE, &Game::onResize}};
     platform::EventDispatcher& bus = *Context::dispatcher();
     for (const Subscription& subscription : subscriptions) {
         if (add)
@@ -79,7 +83,8 @@ void Game::listen(bool add) {
 // --- A level's board -------------------------------------------------------------------
 
 void Game::onStartGame(platform::Event&) {
-    std::shared_ptr<const LevelVO> level = Context::levelsModel().getLevel(Context::userModel().currentLevel());
+    std::shared_ptr<const LevelVO> level =
+        Context::levelsModel().getLevel(Context::userModel().currentLevel());
     if (!level) {
         LogUtil::log("Game", "startGame", "no such level", Context::userModel().currentLevel());
         return;
@@ -162,7 +167,8 @@ void Game::placeFrameAndBoard() {
         // Centred by what it draws, rims included, on whole units.
         const platform::Rectangle drawn = _frame->getBounds(_frame.get());
         const float scale = _frame->scaleX();
-        _frame->setX(std::round(_boardSpace.x + (_boardSpace.width - drawn.width * scale) / 2 - drawn.x * scale));
+        _frame->setX(
+            std::round(_boardSpace.x + (_boardSpace.width - drawn.width * scale) / 2 - drawn.x * scale));
         _frame->setY(
             std::round(_boardSpace.y + (_boardSpace.height - drawn.height * scale) / 2 - drawn.y * scale));
     }

@@ -84,7 +84,7 @@ void GameScreen::show(const platform::Value& initObj) {
 
 void GameScreen::setLevelVisible(bool visible) {
     const std::initializer_list<platform::DisplayObject*> parts = {_game.get(), gameDebrisLayer.get(),
-                                                                  gameOverlayLayer.get()};
+                                                                   gameOverlayLayer.get()};
     for (platform::DisplayObject* part : parts)
         if (part)
             part->setVisible(visible);

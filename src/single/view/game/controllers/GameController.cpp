@@ -401,7 +401,8 @@ void GameController::dispose() {
     _disposed = true;
     // A board disposed while the display framework goes leaves with its stage.
     if (_attached && Context::nativeRoot().hasFramework())
-        Context::stage().removeEventListener(platform::Event::ENTER_FRAME, this, &GameController::onEnterFrame);
+        Context::stage().removeEventListener(platform::Event::ENTER_FRAME, this,
+                                             &GameController::onEnterFrame);
     _attached = false;
     // The pending level end and every stage still awaited lapse.
     _lifetime.end();
