@@ -71,6 +71,9 @@ void GameScreen::show(const platform::Value& initObj) {
     }
     GameModel& model = Context::gameModel();
     model.startGame(initObj.value("level", 0), initObj.value("boosters", platform::Value::array()));
+    // A level the catalogue lacks starts nothing: no board to play or hold.
+    if (!model.started())
+        return;
     MapEvent disposeMap(MapEvent::PAUSE_MAP);
     Context::dispatcher()->dispatchEvent(disposeMap);
     setLevelVisible(false);
