@@ -373,6 +373,9 @@ TEST_F(SetupMapTest, ABitmapFontIsRegisteredOnceAndOnlyWithItsTexture) {
         std::ofstream(package.path() / "fonts" / "MergeProBitmap2.fnt") << text;
     }
     feed(Value::object(), LoadController::LOCAL_CACHE);
+    // The packaged coloured faces are out of play here.
+    Context::assetsManager().assetStore().removeTexture("MergeProBoldRed");
+    platform::TextField::unregisterFont("Merge Pro Bold Red");
     AssetsManager::PACKAGE_PATH = package.path().string();
     auto page = platform::Texture::empty(512, 512);
     Context::assetsManager().assetStore().addTexture("MergeProBold2", page);
