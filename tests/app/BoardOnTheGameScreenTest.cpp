@@ -1,9 +1,13 @@
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HeadlessGame.h"
@@ -13,6 +17,7 @@
 #include "core/managers/LayersManager.h"
 #include "core/managers/ScreensManager.h"
 #include "core/managers/SoundsManager.h"
+#include "core/ui/CustomCursor.h"
 #include "core/utils/AlignUtil.h"
 #include "platform/display/DisplayFramework.h"
 #include "platform/display/EventDispatcher.h"
@@ -28,6 +33,7 @@
 #include "single/events/HelperEvent.h"
 #include "single/events/ScoreEvent.h"
 #include "single/model/GameModel.h"
+#include "single/model/HelpersModel.h"
 #include "single/model/LevelsModel.h"
 #include "single/model/LivesModel.h"
 #include "single/view/GameApp.h"
@@ -212,6 +218,16 @@ TEST_F(BoardOnTheGameScreenTest, AScoreFloatsOverTheBoardInItsColourAndGoes) {
     frames(2);
     EXPECT_EQ(text->parent(), nullptr);
     EXPECT_EQ(points.numChildren(), before);
+
+    ScoreEvent noColour(ScoreEvent::SCORE_UPDATE,
+                        {{"pos", {{"x", 0}, {"y", 0}}}, {"score", 50}, {"color", 0}});
+    Context::dispatcher()->dispatchEvent(noColour);
+    ASSERT_EQ(points.numChildren(), before + 1);
+    EXPECT_EQ(std::dynamic_pointer_cast<platform::TextField>(points.getChildPtrAt(before))->fontName(),
+              "Merge Pro Bold Blue");
+    ScoreEvent nowhere(ScoreEvent::SCORE_UPDATE, {{"score", 50}, {"color", 1}});
+    Context::dispatcher()->dispatchEvent(nowhere);
+    EXPECT_EQ(points.numChildren(), before + 1) << "no position, no text";
 }
 
 TEST_F(BoardOnTheGameScreenTest, TheEndOfTheLevelEmptiesTheEffectLayersAndDropsTheBoard) {
@@ -364,17 +380,125 @@ TEST_F(BoardOnTheGameScreenTest, TheFrameStandsLiveAfterATextureRestoreAndIsDraw
     frames(int(Frame::RENDER_TO_TEXTURE_DELAY * 60) + 2);
     EXPECT_NE(frame->frameImage(), nullptr);
     EXPECT_EQ(frame->frameContainer(), nullptr);
+
+    // Disposed before the delay ends, it is not drawn again.
+    Context::assetsManager().assetStore().texturesRestored();
+    std::shared_ptr<Frame> kept = frame;
+    GameEvent end(GameEvent::END_GAME);
+    Context::dispatcher()->dispatchEvent(end);
+    frames(int(Frame::RENDER_TO_TEXTURE_DELAY * 60) + 2);
+    EXPECT_TRUE(kept->disposed());
+    EXPECT_EQ(kept->frameImage(), nullptr);
+    EXPECT_EQ(kept->numChildren(), 0);
 }
 
-TEST_F(BoardOnTheGameScreenTest, TheScreenshotShowsTheBoardInItsFrame) {
+TEST_F(BoardOnTheGameScreenTest, TheEffectLayersExistOnlyWithTheScreenAndShowWithTheLevelStart) {
+    EXPECT_EQ(GameScreen::gameDebrisLayer, nullptr) << "no screen built yet";
+    EXPECT_EQ(GameScreen::gameOverlayLayer, nullptr);
+    Value layout = Value::array({"1 1 2 3 4", "2 3 3 4 5"});
+    Context::levelsModel().loadLevels(
+        Value::array({Value::array({1, "score", {30, 60, 100}, {{"moves", 20}, {"score", 1000}}, layout})}));
+    ScreenEvent change(
+        ScreenEvent::CHANGE_SCREEN,
+        {{"screenName", GameApp::GAME_SCREEN}, {"initObj", {{"level", 1}, {"boosters", Value::array()}}}});
+    Context::dispatcher()->dispatchEvent(change);
+    for (int i = 0; i < 600 && !screen().getGame(); ++i)
+        frames(1);
+    ASSERT_NE(GameScreen::gameDebrisLayer, nullptr);
+    ASSERT_NE(GameScreen::gameOverlayLayer, nullptr);
+    EXPECT_LT(screen().getChildIndex(GameScreen::gameDebrisLayer.get()),
+              screen().getChildIndex(GameScreen::gameOverlayLayer.get()))
+        << "the overlay layer above the debris layer";
+    EXPECT_FALSE(GameScreen::gameDebrisLayer->visible()) << "hidden while the screen comes up";
+    EXPECT_FALSE(screen().getGame()->visible());
+    for (int i = 0; i < 60 && GameController::isPaused(); ++i)
+        frames(1);
+    EXPECT_TRUE(GameScreen::gameDebrisLayer->visible());
+    EXPECT_TRUE(GameScreen::gameOverlayLayer->visible());
+    EXPECT_TRUE(screen().getGame()->visible());
+}
+
+TEST_F(BoardOnTheGameScreenTest, TheFrameShowsAlternatingTilesAndARimRoundEveryHole) {
     ASSERT_NO_FATAL_FAILURE(
         enterLevel({"1 2 3 4 5 1 2", "2 3 9 9 1 2 3", "3 4 9 9 2 3 4", "4 5 1 2 3 4 5", "5 1 2 3 4 5 1"}));
     frames(30);
-    const std::string path = (std::filesystem::path(_storage.path()) / "board.png").string();
+    const std::string path = (_storage.path() / "board.png").string();
     std::string error;
     ASSERT_TRUE(platform::GameWindow::screenshot(game->app().framework().stagePtr(), path, error)) << error;
-    if (const char* keep = std::getenv("DROMLY_KEEP_SCREENSHOT"))
-        std::filesystem::copy_file(path, keep, std::filesystem::copy_options::overwrite_existing);
+    if (const char* keep = std::getenv("DROMLY_KEEP_SCREENSHOTS"))
+        std::filesystem::copy_file(path, std::string(keep) + "/board.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+    // The tiles themselves, with the board's objects out of the way.
+    board().setVisible(false);
+    frames(1);
+    ASSERT_TRUE(platform::GameWindow::screenshot(game->app().framework().stagePtr(), path, error)) << error;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(rgba, nullptr);
+    // A point of the board, in board units from its origin, as a pixel of the picture.
+    const platform::Point o = origin();
+    auto pixel = [&](double bx, double by) {
+        const int x = static_cast<int>((o.x + bx) * rgba->w / AlignUtil::STAGE_WIDTH);
+        const int y = static_cast<int>((o.y + by) * rgba->h / AlignUtil::STAGE_HEIGHT);
+        const auto* p = static_cast<const unsigned char*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    auto sum = [](const std::array<int, 3>& c) { return c[0] + c[1] + c[2]; };
+    auto text = [](const std::array<int, 3>& c) {
+        return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
+    };
+    // Icy tiles, the light ones between the dark ones.
+    const auto dark = pixel(40, 40);
+    const auto light = pixel(120, 40);
+    const auto darkAgain = pixel(200, 40);
+    EXPECT_GT(dark[2], dark[0] + 40) << "icy blue: " << text(dark);
+    EXPECT_GT(sum(light), sum(dark) + 30) << text(light) << " against " << text(dark);
+    EXPECT_LT(std::abs(sum(darkAgain) - sum(dark)), 20) << text(darkAgain);
+    // The hole shows what is behind the board; snow lines its sides.
+    EXPECT_LT(sum(pixel(240, 160)), sum(dark) / 2) << "no tile in the hole: " << text(pixel(240, 160));
+    for (const auto& [bx, by] : {std::pair{165.0, 120.0}, {315.0, 200.0}, {240.0, 86.0}, {240.0, 235.0}}) {
+        const auto snow = pixel(bx, by);
+        EXPECT_GT(std::min({snow[0], snow[1], snow[2]}), 190)
+            << "rim at " << bx << "," << by << ": " << text(snow);
+    }
+    // And the board's outer sides.
+    for (const auto& [bx, by] : {std::pair{-6.0, 200.0}, {566.0, 200.0}, {280.0, -6.0}, {280.0, 406.0}}) {
+        const auto snow = pixel(bx, by);
+        EXPECT_GT(std::min({snow[0], snow[1], snow[2]}), 190)
+            << "rim at " << bx << "," << by << ": " << text(snow);
+    }
+    SDL_FreeSurface(rgba);
+}
+
+TEST_F(BoardOnTheGameScreenTest, TheHammerShowsAsThePointerUntilItIsUsed) {
+    ASSERT_NO_FATAL_FAILURE(enterLevel({"1 1 2 3 4", "2 3 3 4 5"}));
+    const Game* view = screen().getGame().get();
+    HelperEvent arm(HelperEvent::ACTIVATE_HELPER, {{"helper", "booster1"}});
+    Context::dispatcher()->dispatchEvent(arm);
+    EXPECT_TRUE(CustomCursor::hasCustomCursor(view));
+    EXPECT_EQ(Context::gameModel().activeHelper(), std::optional<std::string>("booster1"));
+    HelperEvent use(HelperEvent::USE_HELPER, {{"helper", "booster1"}});
+    Context::dispatcher()->dispatchEvent(use);
+    EXPECT_FALSE(CustomCursor::hasCustomCursor(view));
+    EXPECT_EQ(Context::gameModel().activeHelper(), std::optional<std::string>("booster1"))
+        << "the hammer is disarmed when it is spent";
+    HelperEvent used(HelperEvent::HELPER_USED, {{"helper", "booster1"}});
+    Context::dispatcher()->dispatchEvent(used);
+    EXPECT_EQ(Context::gameModel().activeHelper(), std::nullopt);
+    EXPECT_TRUE(Context::helpersModel().isAnyHelperUsed());
+}
+
+TEST_F(BoardOnTheGameScreenTest, MovesBoughtOrChosenBeforeTheLevelArmNothing) {
+    ASSERT_NO_FATAL_FAILURE(enterLevel({"1 1 2 3 4", "2 3 3 4 5"}));
+    for (const std::string name : {"extraMoves", "movesBonus"}) {
+        Context::helpersModel().setIsAnyHelperUsed(false);
+        HelperEvent arm(HelperEvent::ACTIVATE_HELPER, {{"helper", name}});
+        Context::dispatcher()->dispatchEvent(arm);
+        EXPECT_EQ(Context::gameModel().activeHelper(), std::nullopt) << name;
+        EXPECT_TRUE(Context::helpersModel().isAnyHelperUsed()) << name;
+    }
 }
 
 }  // namespace
