@@ -76,7 +76,7 @@ void GameController::makeManagers() {
     _matchManager = std::make_unique<MatchManager>(registry, _dirtyManager.get());
     _physicsManager = std::make_unique<PhysicsManager>(registry);
     _toyManager = std::make_unique<ToyManager>(registry);
-    _taskItemManager = std::make_unique<TaskItemManager>();
+    _taskItemManager = std::make_unique<TaskItemManager>(registry, _dirtyManager.get());
     _spreadManager = std::make_unique<SpreadManager>(registry);
     _reshuffleManager = std::make_unique<ReshuffleManager>(registry);
     _finalManager = std::make_unique<FinalManager>(registry);

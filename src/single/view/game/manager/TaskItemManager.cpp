@@ -1,37 +1,98 @@
 #include "single/view/game/manager/TaskItemManager.h"
 
-#include "core/utils/LogUtil.h"
+#include "single/view/game/data/GameConsts.h"
+#include "single/view/game/manager/DirtyManager.h"
 #include "single/view/game/objects/AbstractTaskItem.h"
+#include "single/view/game/views/GameFieldView.h"
 
 namespace dromly {
 
-std::shared_ptr<AbstractGameObject> TaskItemManager::processTaskItem(AbstractGameObject& obstacle) {
+TaskItemManager::TaskItemManager(GameFieldView* gameFieldView, DirtyManager* dirtyManager)
+    : _gameFieldView(gameFieldView), _dirtyManager(dirtyManager) {}
+
+GameObjectPtr TaskItemManager::processTaskItem(AbstractGameObject& obstacle) {
     if (AbstractTaskItem* item = obstacle.asTaskItem(); item && !item->canProcess())
         return nullptr;
-    // The creation, the replacement and the removal decided here are carried
-    // out by the board's registry, the factory and the removal pipeline; the
-    // decision is logged until they take it over.
-    if (wantsCreation(obstacle))
-        LogUtil::log("TaskItemManager", "create", obstacle.objectType(), obstacle.createObjectType());
-    if (wantsReincarnation(obstacle))
-        LogUtil::log("TaskItemManager", "reincarnate", obstacle.objectType(),
-                     obstacle.reincarnateObjectType());
-    if (wantsDisposal(obstacle))
-        LogUtil::log("TaskItemManager", "dispose", obstacle.objectType());
-    return nullptr;
+    if (!_gameFieldView || !_dirtyManager)
+        return nullptr;
+    // The obstacle may leave the registry on the way: it lives to the end.
+    const GameObjectPtr held = obstacle.shared_from_this();
+    GameObjectPtr created = createObject(obstacle);
+    reincarnate(obstacle);
+    disposeObstacle(obstacle);
+    _dirtyManager->processDirtyObjects();
+    return created;
 }
 
-bool TaskItemManager::wantsCreation(AbstractGameObject& obstacle) {
-    return obstacle.is(Capability::ITaskItemObjectCreator) && obstacle.wantCreateObject();
+GameObjectPtr TaskItemManager::createObject(AbstractGameObject& obstacle) {
+    if (!obstacle.is(Capability::ITaskItemObjectCreator) || !obstacle.wantCreateObject())
+        return nullptr;
+    const int32_t type = obstacle.createObjectType();
+    if (type == 0)
+        return nullptr;
+    const int32_t column = obstacle.getCellX();
+    const int32_t row = obstacle.getCellY();
+    GameObjectPtr created = _gameFieldView->createObject(type, column, row);
+    if (!created)
+        return nullptr;
+    created->setPosition(obstacle.x(), obstacle.y());
+    passDirtyParams(obstacle, *created);
+    snapToRow(*created);
+    if (obstacle.disposeCreatedObject())
+        _dirtyManager->addDirtyObjects({created});
+    else
+        _gameFieldView->addObjectToGameField(created, column, row);
+    return created;
 }
 
-bool TaskItemManager::wantsReincarnation(const AbstractGameObject& obstacle) {
-    return obstacle.is(Capability::ITaskItemObjectReincarnator) && obstacle.wantReincarnate() &&
-           obstacle.reincarnateObjectType() != 0;
+void TaskItemManager::passDirtyParams(const AbstractGameObject& from, AbstractGameObject& to) {
+    to.setTimeForDirty(from.timeForDirty());
+    const auto& params = from.dirtyPassParams();
+    if (!params)
+        return;
+    to.setTimeForDirty(params->timeForDirty);
+    to.setDelayForDirty(params->delayForDirty);
+    to.setDirtyTween(params->dirtyTween);
+    to.setForceZeroDelayForDirtyIfNoGoal(params->forceZeroDelayForDirtyIfNoGoal);
+    to.setBlinkOnGoalsBar(params->blinkOnGoalsBar);
 }
 
-bool TaskItemManager::wantsDisposal(const AbstractGameObject& obstacle) {
-    return obstacle.is(Capability::ITaskItemDisposableObject) && obstacle.wantBeDisposed();
+void TaskItemManager::reincarnate(AbstractGameObject& obstacle) {
+    if (!obstacle.is(Capability::ITaskItemObjectReincarnator) || !obstacle.wantReincarnate())
+        return;
+    const int32_t type = obstacle.reincarnateObjectType();
+    if (type == 0)
+        return;
+    const int32_t column = obstacle.getCellX();
+    const int32_t row = obstacle.getCellY();
+    const double timeForDirty = obstacle.timeForDirty();
+    _gameFieldView->disposeObject(obstacle.shared_from_this());
+    GameObjectPtr successor = _gameFieldView->createObject(type, column, row, true);
+    if (!successor)
+        return;
+    successor->setTimeForDirty(timeForDirty);
+    snapToRow(*successor);
+}
+
+// An object with lives, or one that asks for it, leaves with its flight
+// and score; anything else simply goes.
+void TaskItemManager::disposeObstacle(AbstractGameObject& obstacle) {
+    if (!obstacle.is(Capability::ITaskItemDisposableObject) || !obstacle.wantBeDisposed())
+        return;
+    if (obstacle.is(Capability::ILivesObject) || obstacle.addToDirtyOnDispose())
+        _dirtyManager->addDirtyObjects({obstacle.shared_from_this()});
+    else
+        _gameFieldView->disposeObject(obstacle.shared_from_this());
+}
+
+void TaskItemManager::snapToRow(AbstractGameObject& object) {
+    if (object.isFixed())
+        object.setY(object.getCellY() * GameConsts::BLOCK_SIZE);
+}
+
+void TaskItemManager::dispose() {
+    _gameFieldView = nullptr;
+    _dirtyManager = nullptr;
 }
 
 }  // namespace dromly

@@ -24,6 +24,7 @@ namespace dromly {
 class AbstractBlock;
 class AbstractBomb;
 class AbstractTaskItem;
+class AbstractToy;
 
 // The record the board keeps for the occupant of a cell, and the base of
 // every board object: cubes, bombs, obstacles, bosses, toys, jelly, holes,
@@ -97,6 +98,7 @@ public:
     virtual AbstractBlock* asBlock() { return nullptr; }
     virtual AbstractTaskItem* asTaskItem() { return nullptr; }
     virtual AbstractBomb* asBomb() { return nullptr; }
+    virtual AbstractToy* asToy() { return nullptr; }
 
     // --- Position and cell (board pixels of the cell's top-left corner) ------
     double x() const { return _x; }
