@@ -13,12 +13,16 @@ public:
     HighlightManager(const HighlightManager&) = delete;
     HighlightManager& operator=(const HighlightManager&) = delete;
 
-    // Every frame.
+    // Every frame, until the highlights stop for the rest of the level.
     void processHighlightObjects() {}
+    // The level-end bonus has begun: nothing lights up any more.
+    void stopHighlight() { _isStopped = true; }
+    bool isStopped() const { return _isStopped; }
     void dispose() { _gameFieldView = nullptr; }
 
 private:
     GameFieldView* _gameFieldView;
+    bool _isStopped = false;
 };
 
 }  // namespace dromly

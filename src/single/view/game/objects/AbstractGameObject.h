@@ -356,6 +356,8 @@ public:
     virtual void setThrowInterval(int32_t) {}
     virtual bool wantThrow() const { return false; }
     virtual int32_t thrownObjectType() const { return 0; }
+    // The boss's throw, as it hurls what it throws.
+    virtual void playDropAnimation() {}
     // IComplexBodyObject.
     virtual void addBodyPartRef(const std::shared_ptr<AbstractGameObject>&) {}
     virtual std::vector<std::shared_ptr<AbstractGameObject>> bodyParts() const { return {}; }

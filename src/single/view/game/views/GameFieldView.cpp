@@ -991,8 +991,9 @@ Objects GameFieldView::getAllBossThrowObjects() const {
 
 Objects GameFieldView::getAllRegeneratingObjects() const {
     return listed([](const AbstractGameObject& object) {
-        return object.is(Capability::IRegeneratingObject) && object.isOnBoard() &&
-               occupant(object.getCellX(), object.getCellY()) != nullptr;
+        const GameObjectPtr* found = occupant(object.getCellX(), object.getCellY());
+        return object.is(Capability::IRegeneratingObject) && object.isOnBoard() && found &&
+               found->get() == &object;
     });
 }
 

@@ -146,7 +146,7 @@ TEST_F(TaskItemManagerTest, TheObstaclesRemovalRecordIsHandedToWhatItCreates) {
     AbstractGameObject::DirtyPassParams params;
     params.timeForDirty = 1.1;
     params.delayForDirty = 0.3;
-    params.dirtyTween = AbstractGameObject::DIRTY_TWEEN_SUCK_IN;
+    params.dirtyTween = AbstractGameObject::DIRTY_TWEEN_OBSTACLE;
     params.forceZeroDelayForDirtyIfNoGoal = true;
     params.blinkOnGoalsBar = false;
     anchor->setDirtyPassParams(params);
@@ -154,7 +154,7 @@ TEST_F(TaskItemManagerTest, TheObstaclesRemovalRecordIsHandedToWhatItCreates) {
     ASSERT_TRUE(token);
     EXPECT_DOUBLE_EQ(token->timeForDirty(), 1.1);
     EXPECT_DOUBLE_EQ(token->delayForDirty(), 0.3);
-    EXPECT_EQ(token->dirtyTween(), AbstractGameObject::DIRTY_TWEEN_SUCK_IN);
+    EXPECT_EQ(token->dirtyTween(), AbstractGameObject::DIRTY_TWEEN_OBSTACLE);
     EXPECT_TRUE(token->forceZeroDelayForDirtyIfNoGoal());
     EXPECT_FALSE(token->blinkOnGoalsBar());
 }
