@@ -56,7 +56,7 @@ TEST_F(LevelBotTest, PlayWinsAPlainCubeLevelWithTheStarsOfItsThresholds) {
     EXPECT_EQ(line["result"], "win");
     const int moves = line["moves"].get<int>();
     EXPECT_GT(moves, 0);
-    EXPECT_EQ(line["movesLeft"].get<int>(), 30 - moves);
+    EXPECT_EQ(line["movesLeft"].get<int>(), 0) << "the moves left went as bonus bombs";
     const int score = line["score"].get<int>();
     const int expectedStars = score >= 300 ? 3 : score >= 180 ? 2 : score >= 90 ? 1 : 0;
     EXPECT_EQ(line["stars"].get<int>(), expectedStars) << "score " << score;
@@ -88,6 +88,25 @@ TEST_F(LevelBotTest, TheSameSeedPlaysTheSameRunAndEachRunTakesTheNextSeed) {
             runBot({"play", "--data", data, "--levels", "2", "--seed", "3", "--strategy", strategy});
         EXPECT_EQ(one.status, 0) << strategy << ": " << one.err;
         EXPECT_EQ(withoutMs(one.out), withoutMs(two.out)) << strategy;
+    }
+}
+
+TEST_F(LevelBotTest, AWinSpendsTheMovesLeftOnBonusBombsExceptOnTheFirstLevel) {
+    const std::vector<std::string> pairs = {"1 1 2 3", "2 3 1 2", "3 2 3 1"};
+    // Level 5 has one move, and that move meets its goal.
+    const Value levels = Value::array({levelRow(1, 10, pairs, {1, 2, 3}, colorGoal(1, 2)),
+                                       levelRow(4, 10, pairs, {1, 2, 3}, colorGoal(1, 2)),
+                                       levelRow(5, 1, pairs, {1, 2, 3}, colorGoal(1, 2))});
+    const std::string data = writeData(withLevels(levels));
+    for (const auto& [level, movesLeft] : {std::pair{1, 9}, std::pair{4, 0}, std::pair{5, 0}}) {
+        const std::string range = std::to_string(level) + "-" + std::to_string(level);
+        const BotOutput run = runBot({"play", "--data", data, "--levels", range, "--seed", "3"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(run.lines().size(), 1u) << run.out;
+        const Value line = parsed(run.lines()[0]);
+        EXPECT_EQ(line["result"], "win") << level;
+        EXPECT_EQ(line["moves"], 1) << level;
+        EXPECT_EQ(line["movesLeft"], movesLeft) << level;
     }
 }
 

@@ -1,6 +1,8 @@
 #include "single/view/game/manager/TaskItemManager.h"
 
+#include "single/view/game/controllers/GameController.h"
 #include "single/view/game/data/GameConsts.h"
+#include "single/view/game/manager/BombManager.h"
 #include "single/view/game/manager/DirtyManager.h"
 #include "single/view/game/objects/AbstractTaskItem.h"
 #include "single/view/game/views/GameFieldView.h"
@@ -66,12 +68,23 @@ void TaskItemManager::reincarnate(AbstractGameObject& obstacle) {
     const int32_t column = obstacle.getCellX();
     const int32_t row = obstacle.getCellY();
     const double timeForDirty = obstacle.timeForDirty();
-    _gameFieldView->disposeObject(obstacle.shared_from_this());
+    const GameObjectPtr predecessor = obstacle.shared_from_this();
+    _gameFieldView->disposeObject(predecessor);
     GameObjectPtr successor = _gameFieldView->createObject(type, column, row, true);
     if (!successor)
         return;
     successor->setTimeForDirty(timeForDirty);
+    takeOverBlast(predecessor, successor);
     snapToRow(*successor);
+}
+
+// A blast on its way to the obstacle reaches what it turned into, on time.
+void TaskItemManager::takeOverBlast(const GameObjectPtr& predecessor, const GameObjectPtr& successor) {
+    if (!predecessor->isBeforeExplode())
+        return;
+    successor->setExplodeTick(predecessor->explodeTick());
+    if (BombManager* bombs = GameController::getBombManager())
+        bombs->swapObjectsInObjectsToExplodeVisual(predecessor, successor);
 }
 
 // An object with lives, or one that asks for it, leaves with its flight

@@ -30,6 +30,7 @@ private:
     GameObjectPtr createObject(AbstractGameObject& obstacle);
     void reincarnate(AbstractGameObject& obstacle);
     void disposeObstacle(AbstractGameObject& obstacle);
+    static void takeOverBlast(const GameObjectPtr& predecessor, const GameObjectPtr& successor);
     // A fixed object does not fall into its row: it is put there.
     static void snapToRow(AbstractGameObject& object);
     static void passDirtyParams(const AbstractGameObject& from, AbstractGameObject& to);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "single/view/game/manager/BombManager.h"
 #include "single/view/game/manager/DirtyManager.h"
 #include "single/view/game/manager/TaskItemManager.h"
 #include "tests/src/single/view/game/TurnEndFixture.h"
@@ -83,6 +84,21 @@ TEST_F(TaskItemManagerTest, AnAnchorMakesItsTokenForTheRemovalAndBecomesTheCubeO
     ASSERT_TRUE(cube);
     EXPECT_EQ(cube->objectType(), Id::OBJECT_BLOCK_RED);
     EXPECT_DOUBLE_EQ(cube->timeForDirty(), 0.6);
+}
+
+TEST_F(TaskItemManagerTest, ASuccessorTakesItsPredecessorsPlaceInTheBlastSchedule) {
+    auto anchor = obstacleOn({std::string("2 ") + CAGE + " 3"});
+    BombManager& bombs = *GameController::getBombManager();
+    bombs.addObjectToExplodeVisual(anchor, GameController::tick() + 500);
+    ASSERT_EQ(bombs.scheduledCount(), 1u);
+    handOffs().processTaskItem(*anchor);
+    GameObjectPtr cube = GameFieldView::getObjectFromCell(1, 0);
+    ASSERT_TRUE(cube);
+    EXPECT_EQ(cube->explodeTick(), anchor->explodeTick()) << "due when the obstacle was";
+    EXPECT_EQ(bombs.scheduledCount(), 1u);
+    GameController::pingEngine();
+    bombs.processObjectsToExplodeVisual();
+    EXPECT_FALSE(cube->isDisposed()) << "not before its time";
 }
 
 TEST_F(TaskItemManagerTest, AnObstacleThatHoldsItsHandOffBackChangesNothing) {
