@@ -412,6 +412,13 @@ GameObjectPtr FinalManager::getFinalBomb() {
         bombs = _gameFieldView->getAllBombs(false);
     if (bombs.empty())
         return nullptr;
+    // A bomb still falling (or on its way from a penguin) is set off once it
+    // rests: set off in mid-fall it would stop between two rows.
+    std::erase_if(bombs, [](const GameObjectPtr& bomb) {
+        return GameFieldView::checkBombIgnoreConditions(bomb.get());
+    });
+    if (bombs.empty())
+        return nullptr;
     if (isAntigravityLevel())
         GameBoardManager::sortArrayByXYBottomTopLeftRight(bombs);
     else

@@ -13,6 +13,7 @@
 #include "single/events/GameEvent.h"
 #include "single/events/OpenAlertEvent.h"
 #include "single/events/ScoreEvent.h"
+#include "single/model/LevelsModel.h"
 #include "single/model/UserModel.h"
 #include "single/view/game/manager/FinalManager.h"
 #include "single/view/game/objects/AbstractBomb.h"
@@ -257,6 +258,36 @@ TEST_F(TurnEndTest, TheNextBombIsTheTopLeftBonusBombOrTheBottomLeftWhenTheLevelF
         EXPECT_EQ(manager.getFinalBomb(), GameFieldView::getObjectFromCell(2, upwards ? 1 : 0));
         manager.dispose();
     }
+}
+
+TEST_F(TurnEndTest, ABombStillFallingIsSetOffOnlyOnceItRests) {
+    startLevel({"1 101 100", "2 3 4"});
+    FinalManager manager(&registry());
+    GameObjectPtr falling = GameFieldView::getObjectFromCell(1, 0);
+    falling->setIsStable(false);
+    EXPECT_EQ(manager.getFinalBomb(), GameFieldView::getObjectFromCell(2, 0));
+    GameFieldView::getObjectFromCell(2, 0)->setIsStable(false);
+    EXPECT_EQ(manager.getFinalBomb(), nullptr) << "none rests: none now";
+    falling->setIsStable(true);
+    EXPECT_EQ(manager.getFinalBomb(), falling);
+    manager.dispose();
+}
+
+TEST_F(TurnEndTest, ALevelPlayedOnTimeNeverRunsOutOfMoves) {
+    platform::Value layout = platform::Value::array({"1 1 2", "2 3 3"});
+    platform::Value settings = {{"objectTypes", {1, 2, 3}}, {"seconds", 60}};
+    Context::levelsModel().loadLevels(
+        platform::Value::array({platform::Value::array({LEVEL, "time", {30, 60, 100}, settings, layout})}));
+    Context::userModel().setCurrentLevel(LEVEL);
+    startInModel();
+    ASSERT_EQ(model().mode(), GameModel::TIME_MODE);
+    ASSERT_EQ(model().movesLeft(), 0);
+    heard.clear();
+    FinalManager::checkOutOfMoves();
+    EXPECT_FALSE(model().isOutOfMoves());
+    EXPECT_TRUE(heardOf(GameEvent::PAUSE_GAME).empty());
+    seconds(3);
+    EXPECT_TRUE(heardOf(OpenAlertEvent::OUT_OF_MOVES_ALERT).empty());
 }
 
 TEST_F(TurnEndTest, TimeBombsThatGoOffCostTheirMovesTwoSecondsLater) {
