@@ -206,6 +206,7 @@ TEST_F(BoardOnTheGameScreenTest, AScoreFloatsOverTheBoardInItsColourAndGoes) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text(), "1,234,567");
     EXPECT_EQ(text->fontName(), "Merge Pro Bold Green");
+    EXPECT_EQ(text->color(), 0xFFFFFFu) << "untinted: the face's own green shows";
     EXPECT_TRUE(platform::TextField::hasFont("Merge Pro Bold Green")) << "the bitmap face is registered";
     EXPECT_FLOAT_EQ(text->x(), 120);
     EXPECT_FLOAT_EQ(text->y(), 200);
