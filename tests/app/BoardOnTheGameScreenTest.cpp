@@ -21,6 +21,7 @@
 #include "core/utils/AlignUtil.h"
 #include "platform/display/DisplayFramework.h"
 #include "platform/display/EventDispatcher.h"
+#include "platform/display/EventListener.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/display/TouchPhase.h"
@@ -43,6 +44,7 @@
 #include "single/view/game/controllers/GameController.h"
 #include "single/view/game/data/GameConsts.h"
 #include "single/view/game/manager/CharacterManager.h"
+#include "single/view/game/manager/FinalManager.h"
 #include "single/view/screens/GameScreen.h"
 #include "tests/support/TempFolder.h"
 
@@ -89,15 +91,20 @@ protected:
 
     // Enters the level through the screen manager, as the level start panel
     // does, and waits for the level start to release the engine.
-    void enterLevel(const std::vector<std::string>& rows, int32_t moves = 20) {
+    // A level of goals when `tasks` are given, else one of score.
+    void enterLevel(const std::vector<std::string>& rows, int32_t moves = 20, int32_t level = 1,
+                    const Value& tasks = nullptr) {
         Value layout = Value::array();
         for (const std::string& row : rows)
             layout.push_back(row);
+        Value settings = {{"moves", moves}, {"score", 1000}};
+        if (!tasks.is_null())
+            settings["tasks"] = tasks;
         Context::levelsModel().loadLevels(Value::array(
-            {Value::array({1, "score", {30, 60, 100}, {{"moves", moves}, {"score", 1000}}, layout})}));
+            {Value::array({level, tasks.is_null() ? "score" : "tasks", {30, 60, 100}, settings, layout})}));
         ScreenEvent change(ScreenEvent::CHANGE_SCREEN,
                            {{"screenName", GameApp::GAME_SCREEN},
-                            {"initObj", {{"level", 1}, {"boosters", Value::array()}}}});
+                            {"initObj", {{"level", level}, {"boosters", Value::array()}}}});
         Context::dispatcher()->dispatchEvent(change);
         for (int i = 0; i < 600 && !screen().getGame(); ++i)
             frames(1);
@@ -179,6 +186,26 @@ TEST_F(BoardOnTheGameScreenTest, ATapOnAGroupSpendsAMoveAndATapAboveTheGridDoesN
     tapAt(o.x + 40, o.y + 8);
     frames(60);
     EXPECT_EQ(Context::gameModel().movesLeft(), 19);
+}
+
+TEST_F(BoardOnTheGameScreenTest, AWonLevelTurnsItsMovesLeftIntoBonusBombsBeforeItEnds) {
+    const Value reds = Value::array({{{"taskType", "colorTask"}, {"target", 1}, {"amount", 2}}});
+    ASSERT_NO_FATAL_FAILURE(enterLevel({"1 1 2 3 4", "2 3 3 4 5", "3 4 5 1 2", "4 5 1 2 3"}, 4, 2, reds));
+    int bonusBombs = 0;
+    Context::dispatcher()->addEventListener(ScoreEvent::EXTRA_MOVE_BOMB,
+                                            platform::EventListener([&](platform::Event&) { ++bonusBombs; }));
+    const platform::Point o = origin();
+    tapAt(o.x + 40, o.y + 8);
+    GameModel& model = Context::gameModel();
+    EXPECT_EQ(model.movesLeft(), 3);
+    for (int i = 0; i < 600 && !FinalManager::isFinalIteration(); ++i)
+        frames(1);
+    EXPECT_TRUE(FinalManager::isFinalIteration());
+    EXPECT_EQ(bonusBombs, 3) << "one bomb flew in for every move left";
+    EXPECT_EQ(model.movesLeft(), 0);
+    for (int i = 0; i < 1200 && screen().getGame()->board(); ++i)
+        frames(1);
+    EXPECT_EQ(screen().getGame()->board(), nullptr) << "the level ended once the bombs had gone off";
 }
 
 TEST_F(BoardOnTheGameScreenTest, APauseThatLocksTheBoardStopsTapsUntilTheResume) {
