@@ -54,6 +54,11 @@ int runWindow(const Options& options, RuntimeServices& services) {
     // root hears it after the new context's own notice.
     auto restored = window->renderer().onRestored().add(
         [&clock, &framework] { clock.callLater(0, [&framework] { framework.texturesRestored(); }); });
+    framework.setContextLossHandler([&window] {
+        std::string error;
+        if (!window->recreateContext(error))
+            std::cerr << "dromly: " << error << "\n";
+    });
     framework.contextCreated();
 
     long lastFrame = 0;

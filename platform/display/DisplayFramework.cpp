@@ -32,6 +32,15 @@ void DisplayFramework::contextCreated() {
     _stage->dispatchEventWith(Event::CONTEXT3D_CREATE);
 }
 
+void DisplayFramework::loseContext() {
+    if (_disposed)
+        return;
+    if (_contextLossHandler)
+        return _contextLossHandler();
+    contextCreated();
+    texturesRestored();
+}
+
 void DisplayFramework::onContext(Event&) {
     ++_contexts;
     if (_root || !_rootFactory)

@@ -59,6 +59,12 @@ public:
     void setMultitouchEnabled(bool on) { _multitouch = on; }
 
     void contextCreated();
+    // Drops the GPU context on purpose, to try the lost-context restore. A
+    // window makes a new context through its handler; without one (nothing
+    // is on a GPU) the stage hears of a new context and the textures are
+    // back at once.
+    void loseContext();
+    void setContextLossHandler(std::function<void()> handler) { _contextLossHandler = std::move(handler); }
     int contextsCreated() const { return _contexts; }
 
     // The renderer has uploaded every texture again after a lost context.
@@ -80,6 +86,7 @@ private:
     std::shared_ptr<DisplayObject> _root;
     Rectangle _viewPort;
     Drawer _drawer;
+    std::function<void()> _contextLossHandler;
     ErrorHandler _errorHandler;
     SignalConnection _frames;
     Signal<> _onTexturesRestored;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/display/KeyboardEvent.h"
 #include "platform/display/Painter.h"
 #include "platform/display/ResizeEvent.h"
 #include "platform/display/Stage.h"
@@ -189,6 +190,9 @@ void GameWindow::handleEvent(const SDL_Event& event) {
             fingerEvent(event.type, event.tfinger);
             break;
         case SDL_KEYDOWN:
+            modifiersChanged();
+            keyDown(event.key);
+            break;
         case SDL_KEYUP:
             modifiersChanged();
             break;
@@ -251,6 +255,24 @@ void GameWindow::fingerEvent(std::uint32_t type, const SDL_TouchFingerEvent& tou
 void GameWindow::modifiersChanged() {
     if (_stage)
         _stage->touchProcessor().setModifiers(shiftHeld(), (SDL_GetModState() & KMOD_CTRL) != 0);
+}
+
+std::uint32_t GameWindow::characterOf(std::int32_t sym, bool shift) {
+    if (sym >= SDLK_a && sym <= SDLK_z)
+        return static_cast<uint32_t>(shift ? sym - SDLK_a + 'A' : sym);
+    // Other printable keys as they are on the key; the rest have none.
+    if (sym >= SDLK_SPACE && sym < SDLK_DELETE)
+        return static_cast<uint32_t>(sym);
+    return 0;
+}
+
+void GameWindow::keyDown(const SDL_KeyboardEvent& key) {
+    if (!_stage)
+        return;
+    const bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
+    const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
+    KeyboardEvent event(KeyboardEvent::KEY_DOWN, characterOf(key.keysym.sym, shift), ctrl, shift);
+    _stage->dispatchEvent(event);
 }
 
 void GameWindow::windowEvent(const SDL_WindowEvent& window) {

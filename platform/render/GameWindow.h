@@ -11,6 +11,7 @@
 #include "platform/render/GlesRenderer.h"
 
 union SDL_Event;
+struct SDL_KeyboardEvent;
 struct SDL_MouseButtonEvent;
 struct SDL_MouseMotionEvent;
 struct SDL_MouseWheelEvent;
@@ -90,6 +91,8 @@ private:
     void mouseWheel(const SDL_MouseWheelEvent& wheel);
     void fingerEvent(std::uint32_t type, const SDL_TouchFingerEvent& touch);
     void modifiersChanged();
+    void keyDown(const SDL_KeyboardEvent& key);
+    static std::uint32_t characterOf(std::int32_t sym, bool shift);
     void windowEvent(const SDL_WindowEvent& window);
     void sizeChanged();
     void focusChanged(bool focused);

@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "core/events/ScreenEvent.h"
+#include "core/managers/ScreensManager.h"
 #include "core/managers/SoundsManager.h"
 #include "core/service/ServiceCaller.h"
 #include "core/utils/AlignUtil.h"
@@ -30,6 +31,7 @@
 #include "single/model/DailyBonusModel.h"
 #include "single/model/UserModel.h"
 #include "single/view/GameApp.h"
+#include "single/view/screens/MapScreen.h"
 
 namespace dromly {
 
@@ -364,6 +366,10 @@ void GameBase::exit() {
 void GameBase::onNetworkChanged(bool reachable) {
     if (!Context::hasInstance())
         return;
+    // The map's offline icon follows the network both ways.
+    if (Context::screensManager().currentScreenName() == GameApp::MAP_SCREEN)
+        if (MapScreen* map = Context::root().mapScreen())
+            map->updateButtons();
     if (!reachable || Context::isUnidentified() || Context::config().is_null())
         return;
     // A game started offline has no daily bonus and no store yet: the

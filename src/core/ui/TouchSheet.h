@@ -52,6 +52,9 @@ public:
     void setScrollEnabled(bool enabled) { _scrollEnabled = enabled; }
     const platform::Point& boundingPoint() const { return _boundingPoint; }
     void setBoundingPoint(const platform::Point& point) { _boundingPoint = point; }
+    // Kept for a sender that names the map's top; nothing reads it.
+    const platform::Point& topBoundaryPoint() const { return _topBoundaryPoint; }
+    void setTopBoundaryPoint(const platform::Point& point) { _topBoundaryPoint = point; }
     bool dragging() const { return _dragging; }
 
     void scroll(const platform::Point& delta, bool tweened = false, bool directCall = true);
@@ -97,6 +100,7 @@ private:
     bool _enabled = true;
     bool _scrollEnabled = true;
     platform::Point _boundingPoint;
+    platform::Point _topBoundaryPoint;
     std::optional<platform::Point> _initialTouchPos;
     platform::Point _initialPos;
     std::optional<platform::Point> _lastThrow;

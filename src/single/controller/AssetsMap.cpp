@@ -2,6 +2,9 @@
 
 #include "core/managers/AssetsManager.h"
 #include "core/managers/ScreensManager.h"
+#include "core/utils/LogUtil.h"
+#include "platform/display/TextureAtlas.h"
+#include "platform/render/TextureLoader.h"
 #include "single/Context.h"
 #include "single/controller/SetupMap.h"
 #include "single/model/UserModel.h"
@@ -101,6 +104,15 @@ AssetsMap::AssetList AssetsMap::getStoryAssets() {
     addAtlas(list, "story1");
     addAtlas(list, "story2");
     return list;
+}
+
+platform::TexturePtr AssetsMap::LoadingBackground() {
+    const std::string path = AssetsManager::PACKAGE_PATH + ATLASES + LOADING_ATLAS + ".png";
+    platform::TextureAtlasPtr atlas = platform::TextureLoader::loadAtlas(path);
+    platform::TexturePtr tile = atlas ? atlas->getTexture(LOADING_BACKGROUND) : nullptr;
+    if (!tile)
+        LogUtil::log("AssetsMap", "missing texture", LOADING_BACKGROUND);
+    return tile;
 }
 
 AssetsMap::AssetList AssetsMap::getAllAssets(const std::string&) {

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/Texture.h"
+
 namespace dromly {
 
 // The catalogue of what each screen loads, the address of the game data file
@@ -36,6 +38,8 @@ public:
     // The bold face the start screen's loading texts use before any bitmap
     // font exists.
     static inline const std::string MERGE_PRO_BOLD = "MergePro-Bold";
+    // The packaged faces of the views' texts, by their names ("/fonts/<name>.fnt").
+    static inline const std::vector<std::string> PACKAGED_FONTS = {"font_bold", "font_regular"};
 
     // "/assets/mobileData" (the web: "/assets/webData"), then ".bin" for the
     // compressed AMF3 form or ".json" for its text, by the loading switch.
@@ -51,6 +55,11 @@ public:
     static AssetList getEGLAssets();
     static AssetList getGameAssets(const std::string& background = {});
     static AssetList getStoryAssets();
+    // The loading cover's tile, read from the application package at once
+    // (it shows before anything is loaded); none when the package lacks it.
+    static platform::TexturePtr LoadingBackground();
+    static inline const std::string LOADING_ATLAS = "loading";
+    static inline const std::string LOADING_BACKGROUND = "loadingBackground";
     static AssetList getAllAssets(const std::string& environment = {});
     static std::string getGameBackground(const std::string& background);
     static AssetList getAllGameBackgrounds();

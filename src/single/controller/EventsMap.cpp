@@ -11,6 +11,9 @@
 #include "single/controller/AutoPopController.h"
 #include "single/events/OpenAlertEvent.h"
 #include "single/events/OpenPanelEvent.h"
+#include "single/view/alerts/OfflineAlert.h"
+#include "single/view/alerts/ServerErrorAlert.h"
+#include "single/view/alerts/UpdateAppAlert.h"
 
 namespace dromly {
 
@@ -53,12 +56,12 @@ const std::vector<EventsMap::Route>& EventsMap::alertRoutes() {
         {A::OUT_OF_MOVES_ALERT, NOT_BUILT},
         {A::OUT_OF_TIME_ALERT, NOT_BUILT},
         {A::PAUSED_GAME_ALERT, NOT_BUILT},
-        {A::OFFLINE_ALERT, NOT_BUILT},
+        {A::OFFLINE_ALERT, shown<OfflineAlert>()},
         {A::OFFLINE_ALERT_START_EGL, NOT_BUILT},
         {A::OFFLINE_ALERT_END_EGL, NOT_BUILT},
-        {A::UPDATE_APP_ALERT, NOT_BUILT},
-        {A::CONNECT_ALERT, NOT_BUILT},
-        {A::SERVER_ERROR_ALERT, NOT_BUILT},
+        {A::UPDATE_APP_ALERT, shown<UpdateAppAlert>()},
+        // The connect alert has its class, but no row: nothing opens it.
+        {A::SERVER_ERROR_ALERT, shown<ServerErrorAlert>()},
     };
     return ROUTES;
 }

@@ -35,6 +35,7 @@
 #include "platform/display/Scale9Textures.h"
 #include "platform/display/TextField.h"
 #include "platform/native/StoreRating.h"
+#include "platform/render/TextureLoader.h"
 #include "single/Context.h"
 #include "single/controller/AssetsMap.h"
 #include "single/controller/AutoPopController.h"
@@ -334,6 +335,15 @@ void SetupMap::registerBitmapFonts() {
         platform::TextField::registerFont(
             face,
             std::make_shared<platform::BitmapFont>(assets.getTexture(source.texture), std::move(descriptor)));
+    }
+}
+
+void SetupMap::registerPackagedFonts() {
+    for (const std::string& font : AssetsMap::PACKAGED_FONTS) {
+        if (platform::TextField::hasFont(font))
+            continue;
+        if (!platform::TextureLoader::loadBitmapFont(AssetsManager::PACKAGE_PATH + "/fonts/" + font + ".fnt"))
+            LogUtil::log("SetupMap", "missing font", font);
     }
 }
 

@@ -102,6 +102,9 @@ public:
     // The extra vertical offset of the friends' score strip on a few phones
     // (stage units, negative moves up).
     static int32_t device_div();
+    // The text faces packaged with the application (bold and regular), for
+    // every text the views write; each once per process.
+    static void registerPackagedFonts();
 
 private:
     static void loadTables(const platform::Value& gameData);

@@ -37,6 +37,10 @@ public:
     // key, never).
     bool showEndGameTutorial() const;
 
+    // The map screen is shown: the loop keeps its deadline only meanwhile.
+    bool isMapActive() const { return _isMapActive; }
+    void setIsMapActive(bool active) { _isMapActive = active; }
+
 private:
     void readTutorialSets(const platform::Value& endGame);
 
@@ -45,6 +49,7 @@ private:
     std::optional<int32_t> _showEndGameTutorialForXSets;
     int32_t _completeSets = 0;
     bool _active = false;
+    bool _isMapActive = false;
 };
 
 }  // namespace dromly

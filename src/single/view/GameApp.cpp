@@ -1,14 +1,22 @@
 #include "single/view/GameApp.h"
 
 #include "core/events/ScreenEvent.h"
+#include "core/managers/LayersManager.h"
 #include "core/managers/ScreensManager.h"
+#include "core/utils/AlignUtil.h"
 #include "core/utils/LogUtil.h"
 #include "platform/display/DisplayFramework.h"
 #include "platform/display/Event.h"
+#include "platform/display/KeyboardEvent.h"
+#include "platform/display/Stage.h"
+#include "platform/display/StatsDisplay.h"
 #include "single/Context.h"
 #include "single/GameBase.h"
 #include "single/controller/FunnelController.h"
+#include "single/controller/SetupMap.h"
+#include "single/view/components/LoadingIndicator.h"
 #include "single/view/screens/GameScreen.h"
+#include "single/view/screens/MapScreen.h"
 #include "single/view/screens/StartScreen.h"
 
 namespace dromly {
@@ -25,9 +33,21 @@ void GameApp::onAddedToStage(platform::Event&) {
     removeEventListener(platform::Event::ADDED_TO_STAGE, this, &GameApp::onAddedToStage);
     FunnelController::funnel(FunnelController::INIT_PRELOADER);
     _context = std::make_unique<Context>(*this, _nativeRoot);
+    SetupMap::registerPackagedFonts();
     _texturesRestored = _nativeRoot.framework().onTexturesRestored().add([this] { onTexturesRestored(); });
     addEventListener(ScreenEvent::LOAD_SCREEN, this, &GameApp::onLoadScreen);
     addEventListener(ScreenEvent::SCREEN_READY, this, &GameApp::onScreenReady);
+    _keyStage = _nativeRoot.framework().stagePtr();
+    _nativeRoot.framework().stage().addEventListener(platform::KeyboardEvent::KEY_DOWN, this,
+                                                     &GameApp::onKeyDown);
+    _loadingIndicator = std::make_shared<LoadingIndicator>();
+    if (_loadingShown)
+        _loadingIndicator->show();
+}
+
+void GameApp::onKeyDown(platform::KeyboardEvent& event) {
+    platform::KeyboardEvent onTheBus(event.type(), event.charCode(), event.ctrlKey(), event.shiftKey());
+    dispatchEvent(onTheBus);
 }
 
 void GameApp::onTexturesRestored() {
@@ -54,16 +74,35 @@ void GameApp::createScreens() {
     Context::screensManager().registerScreen(START_SCREEN, _startScreen);
     _gameScreen = std::make_shared<GameScreen>();
     Context::screensManager().registerScreen(GAME_SCREEN, _gameScreen);
-    for (const std::string& name : {MAP_SCREEN, STORY_SCREEN})
-        LogUtil::log("GameApp", "createScreens", "not built yet", name);
+    _mapScreen = std::make_shared<MapScreen>();
+    Context::screensManager().registerScreen(MAP_SCREEN, _mapScreen);
+    LogUtil::log("GameApp", "createScreens", "not built yet", STORY_SCREEN);
 }
 
 void GameApp::showLoading() {
     _loadingShown = true;
+    if (_loadingIndicator)
+        _loadingIndicator->show();
 }
 
 void GameApp::hideLoading() {
     _loadingShown = false;
+    if (_loadingIndicator)
+        _loadingIndicator->hide();
+}
+
+void GameApp::showStats() {
+    if (!_stats)
+        _stats = std::make_shared<platform::StatsDisplay>();
+    const float scale = Context::isMobile() ? 1.5f : 1.0f;
+    _stats->setScale(scale);
+    _stats->setX((static_cast<float>(AlignUtil::STAGE_WIDTH) - _stats->width()) / 2);
+    _stats->setY(0);
+    Context::layersManager().addChild(_stats, LayersManager::STATS_LAYER);
+}
+
+void GameApp::dropContext() {
+    _nativeRoot.framework().loseContext();
 }
 
 void GameApp::dispose() {
@@ -75,9 +114,18 @@ void GameApp::dispose() {
         _gameScreen->dispose();
     _gameScreen.reset();
     platform::Sprite::dispose();
-    if (_startScreen)
-        _startScreen->dispose();
+    if (auto keys = _keyStage.lock())
+        keys->removeEventListener(platform::KeyboardEvent::KEY_DOWN, this, &GameApp::onKeyDown);
+    for (const std::shared_ptr<Screen>& screen :
+         {std::static_pointer_cast<Screen>(_startScreen), std::static_pointer_cast<Screen>(_mapScreen)})
+        if (screen)
+            screen->dispose();
     _startScreen.reset();
+    _mapScreen.reset();
+    if (_loadingIndicator)
+        _loadingIndicator->dispose();
+    _loadingIndicator.reset();
+    _stats.reset();
     _context.reset();
 }
 

@@ -8,18 +8,24 @@
 
 namespace platform {
 class Event;
-}
+class KeyboardEvent;
+class Stage;
+class StatsDisplay;
+}  // namespace platform
 
 namespace dromly {
 
 class Context;
 class GameBase;
 class GameScreen;
+class LoadingIndicator;
+class MapScreen;
 class StartScreen;
 
 // The display root, and the application's one event dispatcher (the bus):
 // every component listens and dispatches its bus events here. When it first
-// joins the stage it creates the locator.
+// joins the stage it creates the locator and the loading cover; from then on
+// it passes the window's key presses ("keyDown") on to the bus.
 class GameApp : public platform::Sprite {
 public:
     static inline const std::string START_SCREEN = "startScreen";
@@ -37,12 +43,20 @@ public:
     void createScreens();
     // None before `createScreens`.
     StartScreen* startScreen() const { return _startScreen.get(); }
+    MapScreen* mapScreen() const { return _mapScreen.get(); }
 
     // The loading cover over every screen change and zone switch. Until the
     // cover exists the root keeps what was asked for last.
     void showLoading();
     void hideLoading();
     bool loadingShown() const { return _loadingShown; }
+    LoadingIndicator* loadingIndicator() const { return _loadingIndicator.get(); }
+
+    // The display's statistics at the top centre, on the statistics layer.
+    void showStats();
+    platform::StatsDisplay* stats() const { return _stats.get(); }
+    // Drops the GPU context, to try the lost-context restore.
+    void dropContext();
 
     void dispose() override;
 
@@ -51,10 +65,16 @@ private:
     void onTexturesRestored();
     void onLoadScreen(platform::Event& event);
     void onScreenReady(platform::Event& event);
+    void onKeyDown(platform::KeyboardEvent& event);
 
     GameBase& _nativeRoot;
     std::shared_ptr<StartScreen> _startScreen;
     std::shared_ptr<GameScreen> _gameScreen;
+    std::shared_ptr<MapScreen> _mapScreen;
+    std::shared_ptr<LoadingIndicator> _loadingIndicator;
+    std::shared_ptr<platform::StatsDisplay> _stats;
+    // Where the window's keys arrive.
+    std::weak_ptr<platform::Stage> _keyStage;
     bool _screensCreated = false;
     bool _loadingShown = false;
     std::unique_ptr<Context> _context;

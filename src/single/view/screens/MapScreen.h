@@ -1,18 +1,132 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
+#include "core/ui/Button.h"
+#include "core/ui/Screen.h"
+#include "core/ui/TouchSheet.h"
+#include "platform/display/TextField.h"
+#include "platform/tween/Tween.h"
+
+namespace platform {
+class Event;
+class KeyboardEvent;
+}  // namespace platform
+
 namespace dromly {
 
-// The level map screen and its bars. Each switch builds its part when on.
-class MapScreen {
+class Map3;
+class MapEvent;
+
+// The hub between levels: the level map in a touch-scrolled sheet, with the
+// bars, the map's buttons and the settings menu laid over it. It builds its
+// children on its first show and keeps them (and its subscriptions and
+// assets) for the whole run, so the bars go on following the bus while a
+// level is played; a change of language rebuilds them, and so does the next
+// show after a sign-in started from over the map. Every show brings the map
+// to the player's current level and starts the automatic pop-ups.
+class MapScreen : public Screen {
 public:
+    // Each switch builds its part when on (read when the children are built).
     // The coins bar with the advert coins bar.
     static inline bool ENABLE_COINS = true;
+    static inline bool ENABLE_DEAL = true;
     static inline bool ENABLE_CASH = true;
     static inline bool ENABLE_EXPERIENCE = false;
     static inline bool ENABLE_TOTAL_SCORE = false;
     static inline bool ENABLE_PROFILE = false;
     static inline bool ENABLE_PERMANENT_HELPERS = false;
     static inline bool ENABLE_SCROLL_BUTTONS = false;
+    static inline bool ENABLE_MAP_SCROLLER = false;
+    static inline bool ENABLE_SCROLL_MOUSE = false;
+
+    // Set just before a sign-in starts: the next show rebuilds every child,
+    // for the player who comes back signed in.
+    static inline bool forceCreateChildren = false;
+
+    // Seconds after a show before the creatures' atlas is asked for, so that
+    // the map shows first.
+    static constexpr double CREATURES_DELAY = 0.5;
+    static constexpr double SETTINGS_BUTTON_SCALE = 1.25;
+    // Distances from the stage's edges.
+    static constexpr float OFFLINE_RIGHT = 10;
+    static constexpr float OFFLINE_BOTTOM = 150;
+    static constexpr float CORNER_MARGIN = 20;
+    // The debug version text.
+    static constexpr float VERSION_WIDTH = 80;
+    static constexpr float VERSION_HEIGHT = 25;
+    static constexpr int32_t VERSION_SIZE = 12;
+    // The game's regular face stands in for the system's Verdana.
+    static inline const std::string VERSION_FONT = "font_regular";
+    // Shortcuts with Ctrl and Shift held, by character code.
+    static constexpr uint32_t KEY_STATS = 83;
+    static constexpr uint32_t KEY_DROP_CONTEXT = 88;
+    static constexpr uint32_t KEY_VERSION = 86;
+
+    MapScreen() = default;
+    ~MapScreen() override;
+
+    void show(const platform::Value& initObj = nullptr) override;
+    void hide() override;
+    AssetList getRequiredAssets(const platform::Value& initObj = nullptr) override;
+    // The map's assets stay loaded when the screen is left.
+    AssetList getAssetsToUnload() override { return {}; }
+
+    // The buttons that follow the player's state; nothing before the first
+    // build.
+    void updateButtons();
+
+    const TouchSheetPtr& mapTouchSheet() const { return _mapSheet; }
+    const std::shared_ptr<Map3>& map() const { return _map; }
+    bool created() const { return _created; }
+    Button* offlineButton() const { return _offlineButton.get(); }
+    Button* fbButton() const { return _fbButton.get(); }
+    Button* fbEarnButton() const { return _fbEarnButton.get(); }
+    Button* mapAdButton() const { return _mapAdButton.get(); }
+    platform::TextField* txtVersion() const { return _txtVersion.get(); }
+    int32_t mapScrollingDirection() const { return _mapScrollingDirection; }
+
+    void dispose() override;
+
+private:
+    void createChildren();
+    void createMap();
+    void createMapAdButton();
+    void createMobileButtons();
+    void createFacebookEarnButton(const Button::Action& action);
+    void releaseChildren();
+    void layoutChildren();
+    void listen(bool add);
+    void loadCreatures();
+    std::shared_ptr<Button> makeButton(const std::string& texture, Button::Action action,
+                                       const std::string& label = {}, const std::string& labelStyle = {});
+
+    void onFacebookButton();
+    void onOfflineButton();
+    void onStateChange(platform::Event& event);
+    void onButtonsChange(platform::Event& event);
+    void onLoopLevelUpdate(platform::Event& event);
+    void onLocaleChange(platform::Event& event);
+    void onResize(platform::Event& event);
+    void onLatestVisibleLevel(MapEvent& event);
+    void onTopBoundary(MapEvent& event);
+    void onSheetScroll(platform::Event& event);
+    void onSheetComplete(platform::Event& event);
+    void onKeyDown(platform::KeyboardEvent& event);
+    void showVersion();
+
+    std::shared_ptr<Map3> _map;
+    TouchSheetPtr _mapSheet;
+    std::shared_ptr<Button> _mapAdButton;
+    std::shared_ptr<Button> _offlineButton;
+    std::shared_ptr<Button> _fbButton;
+    std::shared_ptr<Button> _fbEarnButton;
+    platform::ImagePtr _currencySymbol;
+    std::shared_ptr<platform::TextField> _txtVersion;
+    int32_t _mapScrollingDirection = 0;
+    bool _listening = false;
+    std::shared_ptr<platform::Tween> _creaturesLoad;
 };
 
 }  // namespace dromly

@@ -25,57 +25,6 @@
 namespace dromly::testing {
 namespace {
 
-struct Rgb {
-    int r, g, b;
-    int sum() const { return r + g + b; }
-};
-
-class Picture {
-public:
-    explicit Picture(platform::ConcreteTexture::Pixels pixels) : _pixels(std::move(pixels)) {}
-    Rgb at(float x, float y) const {
-        const auto px = static_cast<std::size_t>(std::clamp<float>(x, 0, _pixels.width - 1.f));
-        const auto py = static_cast<std::size_t>(std::clamp<float>(y, 0, _pixels.height - 1.f));
-        const std::size_t i = (py * _pixels.width + px) * 4;
-        return {_pixels.rgba[i], _pixels.rgba[i + 1], _pixels.rgba[i + 2]};
-    }
-    template <class Test>
-    int count(const platform::Rectangle& area, Test test) const {
-        int found = 0;
-        for (float y = area.y; y < area.bottom(); ++y)
-            for (float x = area.x; x < area.right(); ++x)
-                found += test(at(x, y)) ? 1 : 0;
-        return found;
-    }
-    int width() const { return _pixels.width; }
-    int height() const { return _pixels.height; }
-
-private:
-    platform::ConcreteTexture::Pixels _pixels;
-};
-
-// Every table the game ships, and the levels of the scene (none: the
-// shipped levels).
-platform::Value shippedTables(const std::vector<HousePlace>& places) {
-    platform::Value tables = platform::Value::object();
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::string(DROMLY_SOURCE_DIR) + "/data/gamedata")) {
-        std::ifstream in(entry.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        tables[entry.path().stem().string()] = platform::Value::parse(text.str());
-    }
-    if (places.empty())
-        return tables;
-    // The release limit belongs to the shipped levels, not to the scene's.
-    tables["CONFIG"].erase("LEVELS_BATCHING");
-    platform::Value levels = platform::Value::array();
-    for (const HousePlace& place : places)
-        levels.push_back(levelRow(place));
-    tables["LEVELS"] = levels;
-    return tables;
-}
-
 class MapInTheGame : public StartUpFixture {
 protected:
     void SetUp() override {
@@ -117,16 +66,7 @@ protected:
                 platform::EventListener([this](platform::Event& event) { heard.push_back(event.type()); }));
     }
 
-    Picture screenshot(const std::string& name) {
-        const auto path = std::filesystem::path(DROMLY_BINARY_DIR) / "screenshots" / name;
-        std::filesystem::create_directories(path.parent_path());
-        std::string error;
-        EXPECT_TRUE(platform::GameWindow::screenshot(app->framework().stagePtr(), path.string(), error))
-            << error;
-        auto pixels = platform::TextureLoader::decode(path.string(), false, error);
-        EXPECT_TRUE(pixels) << error;
-        return Picture(pixels ? std::move(*pixels) : platform::ConcreteTexture::Pixels{});
-    }
+    Picture screenshot(const std::string& name) { return screenshotOf(app->framework().stagePtr(), name); }
 
     MapLevel3& house(int32_t number) { return *map->getMapLevel(number); }
     platform::Rectangle onStage(const platform::DisplayObject& object) { return object.getBounds(nullptr); }

@@ -1,0 +1,409 @@
+#include "single/view/screens/MapScreen.h"
+
+#include <algorithm>
+
+#include "core/events/ScreenEvent.h"
+#include "core/managers/AssetsManager.h"
+#include "core/managers/LangManager.h"
+#include "core/managers/LayoutManager.h"
+#include "core/utils/AlignUtil.h"
+#include "core/utils/LogUtil.h"
+#include "core/vos/GenericVO.h"
+#include "platform/display/EventDispatcher.h"
+#include "platform/display/KeyboardEvent.h"
+#include "platform/display/Stage.h"
+#include "platform/tween/Tweener.h"
+#include "single/Context.h"
+#include "single/controller/AssetsMap.h"
+#include "single/controller/AutoPopController.h"
+#include "single/controller/FunnelController.h"
+#include "single/controller/SetupMap.h"
+#include "single/events/CrossPromoEvent.h"
+#include "single/events/GameEvent.h"
+#include "single/events/MapEvent.h"
+#include "single/events/OpenAlertEvent.h"
+#include "single/events/ProductEvent.h"
+#include "single/events/SlotsEvent.h"
+#include "single/events/UserEvent.h"
+#include "single/model/EndGameLoopModel.h"
+#include "single/model/LevelsModel.h"
+#include "single/model/UserModel.h"
+#include "single/view/GameApp.h"
+#include "single/view/components/map/Map3.h"
+
+namespace dromly {
+
+namespace {
+
+const std::string LOG = "MapScreen";
+const std::string FB_LOGO = "f_logo";
+const platform::Point FB_LOGO_OFFSET{20, 0};
+constexpr double FB_LOGO_SCALE = 0.6;
+constexpr float CURRENCY_SYMBOL_RAISE = 22;
+
+int32_t highestLevelNumber() {
+    const auto& levels = Context::levelsModel().levels();
+    return levels.empty() ? 0 : static_cast<int32_t>(levels.size()) - 1;
+}
+
+platform::Point pointOf(const platform::Value& point) {
+    return point.is_object() ? FieldCodec<platform::Point>::store(point, {}) : platform::Point{};
+}
+
+void sendOfflineError() {
+    OpenAlertEvent alert(OpenAlertEvent::SERVER_ERROR_ALERT,
+                         {{"initObj", {{"type", "simpleError"}, {"error", "alert_serverError_offline"}}}});
+    Context::dispatcher()->dispatchEvent(alert);
+}
+
+}  // namespace
+
+MapScreen::~MapScreen() {
+    if (_listening && Context::hasInstance())
+        listen(false);
+}
+
+// Showing -------------------------------------------------------------------------
+
+void MapScreen::show(const platform::Value& initObj) {
+    Screen::show(initObj);
+    UserModel& user = Context::userModel();
+    if (user.currentLevel() == 0)
+        user.setCurrentLevel(std::min(user.nextLevel(), highestLevelNumber()));
+    if (forceCreateChildren) {
+        forceCreateChildren = false;
+        releaseChildren();
+    }
+    if (!_created) {
+        createChildren();
+        listen(true);
+    }
+    Context::endGameLoopModel().setIsMapActive(true);
+    _mapSheet->setScrollEnabled(true);
+    _map->updateMap(false, true);
+    updateButtons();
+    AutoPopController::showAutoPopElements();
+    SetupMap::FIRST_RUN = false;
+    FunnelController::funnel("changedToMapScreen");
+    if (_creaturesLoad)
+        _creaturesLoad->kill();
+    _creaturesLoad = Context::tweener().delayedCall(
+        CREATURES_DELAY, [this] { loadCreatures(); }, nullptr, lifetime());
+}
+
+void MapScreen::loadCreatures() {
+    AssetList assets = AssetsMap::getMapAssets();
+    const AssetList creatures = AssetsMap::getMapAnimations();
+    assets.insert(assets.end(), creatures.begin(), creatures.end());
+    Context::assetsManager().loadAssets(assets, [this, alive = lifetime()] {
+        if (alive.alive() && _map)
+            _map->updateMapAnimations();
+    });
+}
+
+void MapScreen::hide() {
+    if (_map)
+        _map->closeAllLevelTooltips();
+    if (_mapSheet)
+        _mapSheet->setScrollEnabled(false);
+    Context::endGameLoopModel().setIsMapActive(false);
+    AutoPopController::clearJustLaunched();
+}
+
+Screen::AssetList MapScreen::getRequiredAssets(const platform::Value&) {
+    AssetList assets = AssetsMap::getCommonAssets();
+    const int32_t level = std::min(Context::userModel().nextLevel(), highestLevelNumber());
+    const AssetList map = AssetsMap::getMinimalMapAtlases(level);
+    assets.insert(assets.end(), map.begin(), map.end());
+    if (Context::endGameLoopModel().isAvailable()) {
+        const AssetList loop = AssetsMap::getEGLAssets();
+        assets.insert(assets.end(), loop.begin(), loop.end());
+    }
+    return assets;
+}
+
+// Building ------------------------------------------------------------------------
+
+void MapScreen::createChildren() {
+    createMap();
+    createMapAdButton();
+    if (Context::isMobile())
+        createMobileButtons();
+    layoutChildren();
+    _mapScrollingDirection = 0;
+    _created = true;
+}
+
+void MapScreen::createMap() {
+    if (_map)
+        _map->dispose();
+    _map = std::make_shared<Map3>();
+    _mapSheet = std::make_shared<TouchSheet>(_map, AlignUtil::stageRect(), 0);
+    _mapSheet->setLockZoom(true);
+    _map->setMapSheet(_mapSheet);
+    addChild(_mapSheet);
+}
+
+std::shared_ptr<Button> MapScreen::makeButton(const std::string& texture, Button::Action action,
+                                              const std::string& label, const std::string& labelStyle) {
+    platform::TexturePtr skin = Context::assetsManager().getTexture(texture);
+    if (!skin)
+        LogUtil::log(LOG, "missing texture", texture);
+    std::optional<std::string> text;
+    Button::StyleSource style;
+    if (!label.empty()) {
+        text = label;
+        style = std::make_shared<TextStyle>(LayoutManager::askStyle(labelStyle));
+    }
+    auto button = Button::createButton(std::move(skin), std::move(action), text, style);
+    addChild(button);
+    return button;
+}
+
+// A rewarded video for coins would play from it; nothing in the game shows it.
+void MapScreen::createMapAdButton() {
+    _mapAdButton = makeButton("mapAdButton", {}, Context::langManager().getLang("button_mapAd"),
+                              "MapScreen.mapAdButton.label");
+    LayoutManager::apply(_mapAdButton.get(), "MapScreen.mapAdButton");
+    _mapAdButton->setVisible(false);
+}
+
+void MapScreen::createMobileButtons() {
+    _offlineButton = makeButton("offlineIcon", [this](const Button::Arguments&) { onOfflineButton(); });
+    LayoutManager::apply(_offlineButton.get(), "MapScreen.offlineIcon");
+    _offlineButton->setVisible(!Context::isOnline());
+
+    Button::Action facebook = [this](const Button::Arguments&) { onFacebookButton(); };
+    _fbButton = makeButton("fbButton", facebook);
+    LayoutManager::apply(_fbButton.get(), "MapScreen.fbButton");
+    _fbButton->setVisible(Context::isOnline() && !Context::isFBConnected() && !Context::isRegisteredGuest());
+    createFacebookEarnButton(facebook);
+}
+
+void MapScreen::createFacebookEarnButton(const Button::Action& action) {
+    const platform::Value& bonus = Context::configValue("MERGE_GUEST_BONUS");
+    _fbEarnButton = makeButton("fbEarnButton", action, Context::langManager().getLang("button_fb", bonus),
+                               "MapScreen.fbEarnButton.label");
+    LayoutManager::apply(_fbEarnButton.get(), "MapScreen.fbEarnButton");
+    _fbEarnButton->setVisible(Context::isOnline() && !Context::isFBConnected() &&
+                              Context::isRegisteredGuest());
+    if (platform::TexturePtr logo = Context::assetsManager().getTexture(FB_LOGO)) {
+        platform::ImagePtr icon =
+            Button::addIcon(*_fbEarnButton, logo, "alignLeft-alignMiddle", FB_LOGO_OFFSET);
+        icon->setScale(FB_LOGO_SCALE);
+    }
+    // Laid out in the screen's coordinates, then carried into the button.
+    if (platform::TexturePtr symbol = Context::assetsManager().getTexture("fbCurrencySymbol")) {
+        _currencySymbol = std::make_shared<platform::Image>(symbol);
+        LayoutManager::apply(_currencySymbol.get(), "MapScreen.fbCurrencySymbol");
+        _currencySymbol->setX(_currencySymbol->x() - _fbEarnButton->x());
+        _currencySymbol->setY(_currencySymbol->y() - _fbEarnButton->y() - CURRENCY_SYMBOL_RAISE);
+        _fbEarnButton->container()->addChild(_currencySymbol);
+    } else {
+        LogUtil::log(LOG, "missing texture", "fbCurrencySymbol");
+    }
+}
+
+void MapScreen::releaseChildren() {
+    if (_creaturesLoad)
+        _creaturesLoad->kill();
+    _creaturesLoad.reset();
+    if (_map)
+        _map->dispose();
+    // A child leaves the list as it is disposed.
+    const std::vector<platform::DisplayObjectPtr> built = children();
+    removeChildren();
+    for (const auto& child : built)
+        if (child != _txtVersion)
+            child->dispose();
+    _map.reset();
+    _mapSheet.reset();
+    _mapAdButton.reset();
+    _offlineButton.reset();
+    _fbButton.reset();
+    _fbEarnButton.reset();
+    _currencySymbol.reset();
+    _created = false;
+}
+
+// Laying out ----------------------------------------------------------------------
+
+void MapScreen::layoutChildren() {
+    const float stageWidth = static_cast<float>(AlignUtil::STAGE_WIDTH);
+    const float stageHeight = static_cast<float>(AlignUtil::STAGE_HEIGHT);
+    if (_mapAdButton) {
+        const float designWidth = LayoutManager::getDefaultLayoutSize().x;
+        const float designX = LayoutManager::askPoint("MapScreen.mapAdButton").x;
+        _mapAdButton->setX(stageWidth - (designWidth - designX));
+    }
+    if (_offlineButton) {
+        _offlineButton->setX(stageWidth - OFFLINE_RIGHT - _offlineButton->width());
+        _offlineButton->setY(stageHeight - OFFLINE_BOTTOM - _offlineButton->height());
+    }
+    for (Button* corner : {_fbButton.get(), _fbEarnButton.get()}) {
+        if (!corner)
+            continue;
+        corner->setX(stageWidth - CORNER_MARGIN - corner->width());
+        corner->setY(stageHeight - CORNER_MARGIN - corner->height());
+    }
+    if (_mapSheet && _map) {
+        _mapSheet->setViewport(AlignUtil::stageRect());
+        _mapSheet->autoZoom(_map->currentLevelPos());
+    }
+}
+
+// Buttons -------------------------------------------------------------------------
+
+void MapScreen::updateButtons() {
+    if (!_created)
+        return;
+    if (Context::isMobile()) {
+        if (_offlineButton)
+            _offlineButton->setVisible(!Context::isOnline());
+        // Hidden right after every build, so they never show in this game.
+        for (Button* facebook : {_fbButton.get(), _fbEarnButton.get()})
+            if (facebook)
+                facebook->setVisible(false);
+    }
+}
+
+void MapScreen::onOfflineButton() {
+    OpenAlertEvent alert(OpenAlertEvent::OFFLINE_ALERT);
+    Context::dispatcher()->dispatchEvent(alert);
+}
+
+void MapScreen::onFacebookButton() {
+    if (!Context::isOnline())
+        return sendOfflineError();
+    forceCreateChildren = true;
+    LogUtil::log(LOG, "facebook sign-in");
+}
+
+// Subscriptions -------------------------------------------------------------------
+
+void MapScreen::listen(bool add) {
+    platform::EventDispatcher* bus = Context::dispatcher();
+    if (!bus)
+        return;
+    // Adding again replaces the pair, so a rebuild keeps one subscription.
+    auto on = [bus, add, this](const std::string& type, auto method) {
+        bus->removeEventListener(type, this, method);
+        if (add)
+            bus->addEventListener(type, this, method);
+    };
+    for (const std::string& type : {UserEvent::USER_LOADED, UserEvent::USER_LOCK_REMOVED,
+                                    ProductEvent::PAYMENT_SUCCESS, SlotsEvent::DAILY_BONUS_CLOSED})
+        on(type, &MapScreen::onStateChange);
+    for (const std::string& type : {ProductEvent::PRODUCTS_LOADED, CrossPromoEvent::CROSS_PROMO_DATA_LOADED})
+        on(type, &MapScreen::onButtonsChange);
+    on(GameEvent::END_GAME_LOOP_LEVEL_UPDATE, &MapScreen::onLoopLevelUpdate);
+    on(UserEvent::LOCALE_CHANGE, &MapScreen::onLocaleChange);
+    on(ScreenEvent::RESIZE, &MapScreen::onResize);
+    on(MapEvent::MAP_LATEST_VISIBLE_LEVEL, &MapScreen::onLatestVisibleLevel);
+    on(MapEvent::MAP_TOP_BOUNDARY, &MapScreen::onTopBoundary);
+    on(platform::KeyboardEvent::KEY_DOWN, &MapScreen::onKeyDown);
+    if (_mapSheet) {
+        _mapSheet->removeEventListener(platform::Event::SCROLL, this, &MapScreen::onSheetScroll);
+        _mapSheet->removeEventListener(platform::Event::COMPLETE, this, &MapScreen::onSheetComplete);
+        if (add) {
+            _mapSheet->addEventListener(platform::Event::SCROLL, this, &MapScreen::onSheetScroll);
+            _mapSheet->addEventListener(platform::Event::COMPLETE, this, &MapScreen::onSheetComplete);
+        }
+    }
+    _listening = add;
+}
+
+void MapScreen::onStateChange(platform::Event&) {
+    if (_created)
+        updateButtons();
+}
+
+void MapScreen::onButtonsChange(platform::Event&) {
+    updateButtons();
+}
+
+// The loop's button comes with the loop's views; until then it has nothing
+// to refresh.
+void MapScreen::onLoopLevelUpdate(platform::Event&) {}
+
+void MapScreen::onLocaleChange(platform::Event&) {
+    if (!_created)
+        return;
+    releaseChildren();
+    show(_initObj);
+}
+
+void MapScreen::onResize(platform::Event&) {
+    if (_created)
+        layoutChildren();
+}
+
+void MapScreen::onLatestVisibleLevel(MapEvent& event) {
+    if (_mapSheet)
+        _mapSheet->setBoundingPoint(pointOf(event.levelPoint()));
+}
+
+void MapScreen::onTopBoundary(MapEvent& event) {
+    if (_mapSheet)
+        _mapSheet->setTopBoundaryPoint(pointOf(event.levelPoint()));
+}
+
+void MapScreen::onSheetScroll(platform::Event&) {
+    if (_map)
+        _map->cullingOfMapAnimations();
+}
+
+void MapScreen::onSheetComplete(platform::Event&) {
+    if (_map)
+        _map->updateMapAnimations();
+}
+
+// Keyboard ------------------------------------------------------------------------
+
+void MapScreen::onKeyDown(platform::KeyboardEvent& event) {
+    if (!event.ctrlKey() || !event.shiftKey())
+        return;
+    switch (event.charCode()) {
+        case KEY_STATS:
+            Context::root().showStats();
+            break;
+        case KEY_DROP_CONTEXT:
+            if (SetupMap::DEBUG)
+                Context::root().dropContext();
+            break;
+        case KEY_VERSION:
+            showVersion();
+            break;
+        default:
+            break;
+    }
+}
+
+// Made once; every press puts it on top again.
+void MapScreen::showVersion() {
+    if (!_txtVersion) {
+        _txtVersion = std::make_shared<platform::TextField>(VERSION_WIDTH, VERSION_HEIGHT, SetupMap::VERSION);
+        platform::TextFormat format = _txtVersion->format();
+        format.font = VERSION_FONT;
+        format.size = VERSION_SIZE;
+        format.color = 0xffffff;
+        _txtVersion->setFormat(format);
+    }
+    _txtVersion->setX(static_cast<float>(AlignUtil::STAGE_WIDTH) - VERSION_WIDTH);
+    _txtVersion->setY(static_cast<float>(AlignUtil::STAGE_HEIGHT) - VERSION_HEIGHT);
+    addChild(_txtVersion);
+}
+
+// Lifetime ------------------------------------------------------------------------
+
+void MapScreen::dispose() {
+    if (disposed())
+        return;
+    if (_listening && Context::hasInstance())
+        listen(false);
+    releaseChildren();
+    _txtVersion.reset();
+    Screen::dispose();
+}
+
+}  // namespace dromly
