@@ -10,12 +10,14 @@
 
 namespace dromly {
 
-HeadlessGame::HeadlessGame(RuntimeServices& services)
+HeadlessGame::HeadlessGame(RuntimeServices& services, bool offline)
     : _services(services), _clock(platform::RealClock::systemWallMilliseconds()) {
     // Silence on the virtual clock: playbacks last as long as they would
     // with a device, counted in the run's own frames.
     _services.useMixer(std::make_shared<platform::NullMixer>(), _clock.milliseconds());
     _device.setExitHandler([this] { _running = false; });
+    if (offline)
+        _device.setNetworkOverride(false);
     _nativeStage = makeNativeStage(_device, WINDOW_WIDTH, WINDOW_HEIGHT);
     _app = std::make_unique<DromlyMobile>(_clock, _device, *_nativeStage, _services.platformServices());
     _app->framework().setDrawer(

@@ -22,7 +22,8 @@ class RuntimeServices;
 // is there at once, so the locator exists as soon as this is made.
 class HeadlessGame {
 public:
-    explicit HeadlessGame(RuntimeServices& services);
+    // Offline, the device reports no network from the first frame on.
+    explicit HeadlessGame(RuntimeServices& services, bool offline = false);
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
@@ -36,6 +37,7 @@ public:
     DromlyMobile& app() { return *_app; }
     platform::Stage& stage();
     platform::VirtualClock& clock() { return _clock; }
+    platform::DesktopDevice& device() { return _device; }
     const platform::NullRenderer& renderer() const { return _renderer; }
 
 private:

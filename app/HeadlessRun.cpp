@@ -34,7 +34,7 @@ void traceTouches(HeadlessGame& game) {
 }  // namespace
 
 int runHeadless(const Options& options, RuntimeServices& services) {
-    HeadlessGame game(services);
+    HeadlessGame game(services, options.offline);
     if (!options.taps.empty())
         traceTouches(game);
     for (long frame = 1; game.running() && (!options.frames || frame <= *options.frames); ++frame) {

@@ -61,6 +61,8 @@ bool Options::parse(int argc, char** argv, Options& options, std::string& error)
         std::string text;
         if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--offline") {
+            options.offline = true;
         } else if (arg == "--version") {
             options.version = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -113,6 +115,7 @@ std::string Options::usage() {
            "  --screenshot FILE  after the last frame, draw the stage headless and write it as PNG\n"
            "  --storage DIR      the application storage directory\n"
            "  --server URL       the game server's API address\n"
+           "  --offline          the device has no network\n"
            "  --tap X,Y@FRAME    tap the stage at X,Y (stage coordinates) on that frame (repeatable)\n"
            "  --taps FILE        taps from a file, one X,Y@FRAME a line\n"
            "  --version          print the version and exit\n";

@@ -19,6 +19,8 @@ struct Options {
     std::optional<std::string> screenshot;
     std::optional<std::string> storage;
     std::optional<std::string> server;
+    // The device reports no network, as a phone in flight mode would.
+    bool offline = false;
     std::vector<Tap> taps;
     bool version = false;
     bool help = false;

@@ -39,6 +39,8 @@ int runWindow(const Options& options, RuntimeServices& services) {
     platform::RealClock clock;
     services.useMixer(platform::Mixer::open(), clock.milliseconds());
     platform::DesktopDevice device;
+    if (options.offline)
+        device.setNetworkOverride(false);
     bool running = true;
     device.setExitHandler([&running] { running = false; });
     auto nativeStage = makeNativeStage(device, window->drawableWidth(), window->drawableHeight());

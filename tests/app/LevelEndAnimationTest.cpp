@@ -35,6 +35,7 @@
 #include "single/model/LevelsModel.h"
 #include "single/model/LivesModel.h"
 #include "single/model/UserModel.h"
+#include "single/view/components/LoadingIndicator.h"
 #include "tests/support/TempFolder.h"
 
 namespace dromly {
@@ -102,6 +103,13 @@ protected:
     }
 
     platform::Sprite& layer(int32_t number) { return *Context::layersManager().getLayer(number); }
+    // The top layer's children besides the loading cover of the change to the map.
+    int onTopButTheCover() {
+        int count = 0;
+        for (const auto& child : layer(LayersManager::TOP_LAYER).children())
+            count += std::dynamic_pointer_cast<LoadingIndicator>(child) ? 0 : 1;
+        return count;
+    }
     bool dimmed() {
         const auto& dim = Context::popUpManager().backgroundScreen();
         return dim && dim->parent() == &layer(LayersManager::PANELS_LAYER);
@@ -159,7 +167,7 @@ TEST_F(LevelEndAnimationTest, LeavingTheLevelShowsNothing) {
     loadEndings();
     endLevel1(GameModel::END_EXIT, 500);
     EXPECT_EQ(Context::gameModel().levelEndClip(), nullptr);
-    EXPECT_EQ(layer(LayersManager::TOP_LAYER).numChildren(), 0);
+    EXPECT_EQ(onTopButTheCover(), 0);
     EXPECT_FALSE(dimmed());
     frames(200);
     EXPECT_THAT(heard, ElementsAre(GameEvent::PAUSE_GAME, GameEvent::END_GAME, ScreenEvent::CHANGE_SCREEN));
@@ -186,7 +194,7 @@ TEST_F(LevelEndAnimationTest, AnEndDuringTheAnimationFinishesItFirst) {
                                    GameEvent::ADS))
         << "the first ending's events, then the second one's pause";
     ASSERT_NE(Context::gameModel().levelEndClip(), nullptr);
-    EXPECT_EQ(layer(LayersManager::TOP_LAYER).numChildren(), 1);
+    EXPECT_EQ(onTopButTheCover(), 1);
     EXPECT_TRUE(dimmed());
     frames(200);
     EXPECT_FALSE(dimmed()) << "each animation holds the dim once";

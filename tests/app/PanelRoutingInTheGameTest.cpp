@@ -23,6 +23,7 @@
 #include "single/controller/AutoPopController.h"
 #include "single/controller/EventsMap.h"
 #include "single/events/MapEvent.h"
+#include "single/events/OpenAlertEvent.h"
 #include "single/events/OpenPanelEvent.h"
 #include "tests/support/PlainPanel.h"
 #include "tests/support/TempFolder.h"
@@ -39,6 +40,9 @@ protected:
         LogUtil::setConsole([this](const std::string& line) { console.push_back(line); });
         game = std::make_unique<HeadlessGame>(services);
         ASSERT_TRUE(Context::hasInstance());
+        // A first launch without a server asks to try again; these tests are
+        // about the other panels, so that alert stays out of their way.
+        Context::eventsMap().setPanelClass(OpenAlertEvent::SERVER_ERROR_ALERT, EventsMap::NOT_BUILT);
     }
     void TearDown() override {
         game.reset();
