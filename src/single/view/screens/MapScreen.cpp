@@ -16,6 +16,7 @@
 #include "single/Context.h"
 #include "single/controller/AssetsMap.h"
 #include "single/controller/AutoPopController.h"
+#include "single/controller/CallsMap.h"
 #include "single/controller/FunnelController.h"
 #include "single/controller/SetupMap.h"
 #include "single/events/CrossPromoEvent.h"
@@ -276,7 +277,7 @@ void MapScreen::onFacebookButton() {
     if (!Context::isOnline())
         return sendOfflineError();
     forceCreateChildren = true;
-    LogUtil::log(LOG, "facebook sign-in");
+    Context::callsMap().loginUser();
 }
 
 // Subscriptions -------------------------------------------------------------------

@@ -11,17 +11,23 @@
 #include "core/events/ScreenEvent.h"
 #include "core/managers/LayersManager.h"
 #include "core/managers/PopUpManager.h"
+#include "core/managers/ScreensManager.h"
 #include "core/ui/Button.h"
 #include "core/utils/AlignUtil.h"
 #include "platform/display/NativeStage.h"
 #include "platform/display/TouchPhase.h"
 #include "single/GameBase.h"
 #include "single/events/OpenAlertEvent.h"
+#include "single/events/OpenPanelEvent.h"
+#include "single/events/UserEvent.h"
 #include "single/view/GameApp.h"
+#include "single/view/alerts/ConnectAlert.h"
+#include "single/view/alerts/LogoutAlert.h"
 #include "single/view/alerts/OfflineAlert.h"
 #include "single/view/alerts/ServerErrorAlert.h"
 #include "single/view/alerts/UpdateAppAlert.h"
 #include "single/view/components/LoadingIndicator.h"
+#include "single/view/screens/MapScreen.h"
 #include "tests/src/single/controller/StartUpFixture.h"
 #include "tests/src/single/view/components/map/MapFixture.h"
 
@@ -224,6 +230,65 @@ TEST_F(SystemAlertsInTheGame, NothingOpensTheConnectAlert) {
     frames(40);
     EXPECT_EQ(Context::popUpManager().panelsNo(), 0);
     EXPECT_FALSE(logged("panel not available")) << "it is no route at all";
+}
+
+TEST_F(SystemAlertsInTheGame, LoggingOutClosesLogsOutAndGoesBackToTheStartScreen) {
+    start();
+    auto alert = open<LogoutAlert>(OpenAlertEvent::LOGOUT_ALERT);
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->txtTitle()->text(), "Log out?");
+    EXPECT_EQ(alert->exitButton()->label(), "Log out");
+    EXPECT_FALSE(logged("missing")) << ::testing::PrintToString(console);
+    screenshotOf(app->framework().stagePtr(), "logout_alert.png");
+    steps.clear();
+    for (const std::string& type : {UserEvent::USER_LOGOUT, ScreenEvent::CHANGE_SCREEN})
+        Context::dispatcher()->addEventListener(
+            type, platform::EventListener([this](platform::Event& event) { steps.push_back(event.type()); }));
+
+    tap(alert->cancelButton());
+    frames(40);
+    EXPECT_FALSE(onPanelsLayer(alert.get()));
+    EXPECT_TRUE(steps.empty()) << "Cancel only closes";
+
+    alert = open<LogoutAlert>(OpenAlertEvent::LOGOUT_ALERT);
+    ASSERT_TRUE(alert);
+    tap(alert->exitButton());
+    EXPECT_EQ(steps, (std::vector<std::string>{UserEvent::USER_LOGOUT, ScreenEvent::CHANGE_SCREEN}));
+    EXPECT_EQ(Context::screensManager().currentScreenName(), GameApp::START_SCREEN);
+    frames(40);
+    EXPECT_FALSE(onPanelsLayer(alert.get()));
+}
+
+TEST_F(SystemAlertsInTheGame, TheConnectAlertSignsInOnlineAndSaysSoOffline) {
+    struct Case {
+        bool online;
+        std::string asked;
+    };
+    start();
+    for (const std::string& type : {OpenAlertEvent::SERVER_ERROR_ALERT, OpenPanelEvent::FB_CONNECTING_PANEL})
+        Context::dispatcher()->addEventListener(
+            type, platform::EventListener([this](platform::Event& event) { steps.push_back(event.type()); }));
+    for (const Case& c :
+         {Case{false, OpenAlertEvent::SERVER_ERROR_ALERT}, Case{true, OpenPanelEvent::FB_CONNECTING_PANEL}}) {
+        steps.clear();
+        device.setReachable(c.online);
+        MapScreen::forceCreateChildren = false;
+        auto alert = Context::popUpManager().createPanel<ConnectAlert>();
+        ASSERT_TRUE(alert);
+        frames(40);
+        EXPECT_EQ(alert->txtTitle()->text(), "Connect");
+        EXPECT_FALSE(logged("missing")) << ::testing::PrintToString(console);
+        if (c.online)
+            screenshotOf(app->framework().stagePtr(), "connect_alert.png");
+        tap(alert->facebookButton());
+        frames(40);
+        EXPECT_FALSE(onPanelsLayer(alert.get())) << c.online;
+        EXPECT_EQ(steps, std::vector<std::string>{c.asked}) << c.online;
+        EXPECT_EQ(MapScreen::forceCreateChildren, c.online) << "the map is rebuilt for the signed-in player";
+        Context::popUpManager().closeAllPanels();
+        frames(40);
+    }
+    MapScreen::forceCreateChildren = false;
 }
 
 // The cover --------------------------------------------------------------------------
