@@ -1,7 +1,8 @@
 // The level map as a player who has won three levels meets it, with no game
-// server and no network: the game starts from the records on the device
-// (fixtures/won_three, written with `dromly-data encode`), goes straight to
-// the map screen and stands at the next house. Once in this process the way
+// server and no network: the game starts from the player's record on the
+// device (fixtures/won_three, written with `dromly-data encode`) and the
+// packaged game data, goes straight to the map screen and stands at the next
+// house. Once in this process the way
 // `main` starts a headless run, and once as the `dromly` binary itself.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -19,7 +20,6 @@
 #include "core/managers/AssetsManager.h"
 #include "core/managers/ScreensManager.h"
 #include "core/utils/LogUtil.h"
-#include "platform/codec/JsonText.h"
 #include "platform/display/EventListener.h"
 #include "platform/display/TouchPhase.h"
 #include "platform/storage/AppStorage.h"
@@ -56,15 +56,8 @@ protected:
     void SetUp() override {
         storage = folder.path() / "storage";
         std::filesystem::create_directories(storage);
+        // The game data is the packaged copy, with the shipped levels.
         encode(FIXTURE / "users.json", storage / STORAGE_NAME);
-        // The device's copy of this version's game data: the shipped tables
-        // and a zone of thirty levels.
-        const platform::Value cached = {{"rev", 12},
-                                        {"version", SetupMap::VERSION},
-                                        {"additionalData", platform::Value::object()},
-                                        {"data", testing::shippedTables(testing::standardZone(30))}};
-        std::ofstream(folder.path() / "gameData.json") << platform::JsonText::write(cached);
-        encode(folder.path() / "gameData.json", storage / (STORAGE_NAME + "GameData"));
     }
     void TearDown() override {
         game.reset();
