@@ -28,10 +28,13 @@
 #include "platform/render/GameWindow.h"
 #include "platform/storage/AppStorage.h"
 #include "single/Context.h"
+#include "single/controller/EventsMap.h"
 #include "single/controller/LoadController.h"
 #include "single/controller/SetupMap.h"
 #include "single/events/GameEvent.h"
 #include "single/events/HelperEvent.h"
+#include "single/events/OpenAlertEvent.h"
+#include "single/events/OpenAlertEvent.h"
 #include "single/events/ScoreEvent.h"
 #include "single/model/GameModel.h"
 #include "single/model/HelpersModel.h"
@@ -63,6 +66,9 @@ protected:
         platform::AppStorage::DIRECTORY = _storage.path().string();
         AssetsManager::PACKAGE_PATH = PACKAGE;
         game = std::make_unique<HeadlessGame>(services);
+        // A first launch without a server asks to try again; these tests
+        // play a level, so that alert stays out of the board's way.
+        Context::eventsMap().setPanelClass(OpenAlertEvent::SERVER_ERROR_ALERT, EventsMap::NOT_BUILT);
         const LoadController& chain = Context::loadController();
         for (int frame = 0; frame < 600 && (chain.firstTimeLoading() || !chain.loadingFinished()); ++frame)
             game->advanceFrame();
