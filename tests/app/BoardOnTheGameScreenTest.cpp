@@ -34,7 +34,6 @@
 #include "single/events/GameEvent.h"
 #include "single/events/HelperEvent.h"
 #include "single/events/OpenAlertEvent.h"
-#include "single/events/OpenAlertEvent.h"
 #include "single/events/ScoreEvent.h"
 #include "single/model/GameModel.h"
 #include "single/model/HelpersModel.h"
