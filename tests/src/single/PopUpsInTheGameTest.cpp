@@ -28,6 +28,7 @@
 #include "platform/display/TextField.h"
 #include "platform/render/GameWindow.h"
 #include "platform/render/TextureLoader.h"
+#include "tests/support/TextFit.h"
 
 namespace dromly::testing {
 namespace {
@@ -225,6 +226,82 @@ TEST_F(PopUpsInTheGame, AGenericAlertIsDrawnLegiblyOverTheDim) {
         // White letters in the middle of the pill, clear of its snow and gloss.
         platform::Rectangle middle(box.x + 60, box.y + 16, box.width - 120, 34);
         EXPECT_GT(picture.count(middle, [](Rgb c) { return c.sum() > 3 * 235; }), 20) << "a label";
+    }
+}
+
+// Each alert of the game in each offered language: title, message and button
+// labels inside their boxes, words whole, at a size that still reads. The
+// German and Greek ones (the longest words) stay in the build tree as
+// screenshots/alert_<language>_<title key>.png.
+TEST_F(PopUpsInTheGame, EveryAlertReadsCleanlyInEveryLanguage) {
+    struct Shown {
+        const char* title;
+        const char* message;
+        int32_t buttons;
+    };
+    const std::vector<Shown> alerts = {
+        {"alert_serverError_title", "alert_serverError_offline", Alert::OK | Alert::CANCEL},
+        {"alert_serverError_title", "alert_serverError_gameData", Alert::OK},
+        {"alert_updateApp_forced_title", "alert_updateApp_forced_body", Alert::OK},
+        {"alert_updateApp_soft_title", "alert_updateApp_soft_body", Alert::YES | Alert::NO},
+        {"alert_connect_title", "alert_connect_body", Alert::OK | Alert::CANCEL},
+        {"alert_noLives_title", "alert_noLives_body", Alert::OK}};
+    skyBehind();
+    LangManager& lang = Context::langManager();
+    for (const Value& language : sourceTable("LOCALES")) {
+        const std::string id = language["id"].get<std::string>();
+        lang.setLocale(id);
+        SetupMap::buildGenericAlert();
+        for (const Shown& shown : alerts) {
+            auto alert = Context::popUpManager().createAlert(
+                lang.getLang(shown.message, lang.getLang("timeLeft_hours", 23)), shown.buttons,
+                lang.getLang(shown.title));
+            clock.advanceFrames(2);
+            const std::string where = id + " " + shown.message + ": ";
+            EXPECT_EQ(textFitProblem(*alert->txtTitle(), 30), "") << where << "title";
+            EXPECT_EQ(textFitProblem(*alert->txtBody(), 20), "") << where << "message";
+            for (const auto& button : *alert->buttons())
+                EXPECT_EQ(textFitProblem(*button->labelField(), 22), "") << where << "button";
+            if (id == "de" || id == "el") {
+                const auto path = std::filesystem::path(DROMLY_BINARY_DIR) / "screenshots" /
+                                  ("alert_" + id + "_" + shown.message + ".png");
+                std::filesystem::create_directories(path.parent_path());
+                std::string error;
+                EXPECT_TRUE(
+                    platform::GameWindow::screenshot(app->framework().stagePtr(), path.string(), error))
+                    << error;
+            }
+            alert->close();
+            clock.advanceFrames(30);
+        }
+    }
+    EXPECT_EQ(
+        std::count_if(console.begin(), console.end(),
+                      [](const std::string& line) { return line.find("missing") != std::string::npos; }),
+        0);
+}
+
+// The fit check of the test above tells each way a text can fail its box.
+TEST_F(PopUpsInTheGame, ATextThatDoesNotReadCleanlyIsToldApart) {
+    struct Case {
+        const char* what;
+        float width, height;
+        bool autoScale;
+        const char* text;
+        const char* problem;
+    };
+    for (const Case& c :
+         {Case{"fits", 300, 60, true, "Neue Version", ""},
+          Case{"a word cut", 120, 200, false, "Aktualisieren", "a word is cut"},
+          Case{"too many lines", 200, 40, false, "Eine neue Version von Dromly ist da", "overflows"},
+          Case{"shrunk away", 60, 30, true, "Verbindung fehlgeschlagen", "shrunk to"}}) {
+        platform::TextField field(c.width, c.height, c.text, "font_bold", 30);
+        field.setAutoScale(c.autoScale);
+        const std::string problem = textFitProblem(field, 20);
+        if (std::string(c.problem).empty())
+            EXPECT_EQ(problem, "") << c.what;
+        else
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << c.what << ": " << problem;
     }
 }
 

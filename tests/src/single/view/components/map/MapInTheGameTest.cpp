@@ -19,8 +19,10 @@
 #include "single/events/MapEvent.h"
 #include "single/events/OpenAlertEvent.h"
 #include "single/events/OpenPanelEvent.h"
+#include "single/view/panels/LocalesPanel.h"
 #include "tests/src/single/controller/StartUpFixture.h"
 #include "tests/support/PlainPanel.h"
+#include "tests/support/TextFit.h"
 
 namespace dromly::testing {
 namespace {
@@ -299,6 +301,56 @@ TEST_F(MapInTheGame, TheShippedZoneStandsFinishedOnAWindingPathOnceLevelSixtyIsP
     EXPECT_GE(first.top(), 0);
     EXPECT_LE(first.bottom(), 1024);
     EXPECT_GT(bottom.count(first, [](Rgb c) { return c.b > c.r + 60; }), 400) << "house 1's blue roof";
+}
+
+// The map's own texts in each offered language the player picks: the sign
+// at the top of the zone and a house's tooltip read cleanly. The German and
+// Greek maps stay as screenshots/level_map_<language>.png and
+// level_map_sign_<language>.png.
+TEST_F(MapInTheGame, TheMapsTextsReadCleanlyInEveryLanguage) {
+    startWith(std::vector<int32_t>(30, 3));
+    for (const char* font : {"font_bold", "font_regular"})
+        ASSERT_TRUE(platform::TextureLoader::loadBitmapFont(std::string(DROMLY_BINARY_DIR) + "/data/fonts/" +
+                                                            font + ".fnt"));
+    const std::vector<std::string> offered = LocalesPanel::SUPPORTED_LOCALES;
+    ASSERT_EQ(offered.size(), 11u);
+    for (const std::string& id : offered) {
+        Context::userModel().setLocale(id);
+        showMap();
+        frames(2);
+        ASSERT_TRUE(map->moreLevelsSign()->visible());
+        std::vector<const platform::TextField*> texts;
+        for (const auto& child : map->moreLevelsSign()->children())
+            if (auto text = std::dynamic_pointer_cast<platform::TextField>(child);
+                text && !text->text().empty())
+                texts.push_back(text.get());
+        ASSERT_FALSE(texts.empty()) << id;
+        EXPECT_EQ(texts[0]->text(), Context::langManager().getLang("label_more_levels_soon")) << id;
+        // A finger on house 28 shows its tooltip.
+        const platform::Rectangle picture = onStage(*house(28).level());
+        stage().touchProcessor().enqueue(0, platform::TouchPhase::Began, picture.x + picture.width / 2,
+                                         picture.y + picture.height / 2);
+        frames(1);
+        ASSERT_TRUE(house(28).levelToolTip()) << id;
+        texts.push_back(house(28).levelToolTip()->txtLevelNo().get());
+        EXPECT_NE(texts.back()->text().find("28"), std::string::npos) << id;
+        for (const platform::TextField* text : texts)
+            EXPECT_EQ(textFitProblem(*text, 16), "") << id;
+        if (id == "de" || id == "el")
+            screenshot("level_map_" + id + ".png");
+        stage().touchProcessor().enqueue(0, platform::TouchPhase::Ended, picture.x + picture.width / 2,
+                                         picture.y + picture.height / 2);
+        frames(1);
+        if (id == "de" || id == "el") {
+            // Up to the sign at the top of the zone.
+            map->setY(0);
+            screenshot("level_map_sign_" + id + ".png");
+        }
+        sheet->removeFromParent(true);
+    }
+    EXPECT_FALSE(logged("missing")) << ::testing::PrintToString(console);
+    for (const char* font : {"font_bold", "font_regular"})
+        platform::TextField::unregisterFont(font);
 }
 
 }  // namespace
