@@ -309,9 +309,6 @@ TEST_F(MapInTheGame, TheShippedZoneStandsFinishedOnAWindingPathOnceLevelSixtyIsP
 // level_map_sign_<language>.png.
 TEST_F(MapInTheGame, TheMapsTextsReadCleanlyInEveryLanguage) {
     startWith(std::vector<int32_t>(30, 3));
-    for (const char* font : {"font_bold", "font_regular"})
-        ASSERT_TRUE(platform::TextureLoader::loadBitmapFont(std::string(DROMLY_BINARY_DIR) + "/data/fonts/" +
-                                                            font + ".fnt"));
     const std::vector<std::string> offered = LocalesPanel::SUPPORTED_LOCALES;
     ASSERT_EQ(offered.size(), 11u);
     for (const std::string& id : offered) {
@@ -349,8 +346,6 @@ TEST_F(MapInTheGame, TheMapsTextsReadCleanlyInEveryLanguage) {
         sheet->removeFromParent(true);
     }
     EXPECT_FALSE(logged("missing")) << ::testing::PrintToString(console);
-    for (const char* font : {"font_bold", "font_regular"})
-        platform::TextField::unregisterFont(font);
 }
 
 }  // namespace
