@@ -3,7 +3,7 @@
 //
 //   dromly-atlas --name NAME --out DIR [--scale S] [--padding P] [--extrude E]
 //                [--max-size N] [--trim] [--shelf] FILE_OR_DIR...
-//   dromly-atlas --picture OUT.jpg [--scale S] FILE
+//   dromly-atlas --picture OUT.jpg|OUT.png [--scale S] FILE
 //
 // A directory stands for its .png and .svg files, its subfolders' included,
 // in name order. A frame in a subfolder keeps the folder part in its name, as
@@ -63,7 +63,9 @@ int writePicture(const std::string& out, const std::vector<FrameFile>& frames, d
     const fs::path target(out);
     if (target.has_parent_path())
         fs::create_directories(target.parent_path());
-    if (!image.saveJpeg(out, JPEG_QUALITY, error))
+    // A picture with see-through parts (a logo) keeps them as PNG.
+    const bool png = target.extension() == ".png";
+    if (!(png ? image.savePng(out, error) : image.saveJpeg(out, JPEG_QUALITY, error)))
         return fail(error);
     SDL_Quit();
     return 0;

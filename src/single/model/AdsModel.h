@@ -17,6 +17,9 @@ public:
     // "wonLevel5", "attemptLevel"). No network takes them in this game, so
     // nothing is recorded.
     void trackEvent(const std::string& eventName, const platform::Value& data = nullptr);
+    // The advert trigger of a launch that reaches the map. Without an advert
+    // configuration (none is loaded yet) there is nothing to trigger.
+    void tryAppLaunchTrigger() {}
 };
 
 }  // namespace dromly

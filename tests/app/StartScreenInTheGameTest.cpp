@@ -1,0 +1,280 @@
+// The start screen in the assembled application: the shell started as `main`
+// starts a headless run, without a server, on the build's package. The
+// pictures stay in the build tree (screenshots/start_*.png).
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HeadlessGame.h"
+#include "RuntimeServices.h"
+#include "core/events/ScreenEvent.h"
+#include "core/managers/AssetsManager.h"
+#include "core/managers/LayersManager.h"
+#include "core/ui/Button.h"
+#include "core/ui/LinearProgress.h"
+#include "platform/display/DisplayFramework.h"
+#include "platform/display/Event.h"
+#include "platform/display/EventDispatcher.h"
+#include "platform/display/Image.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
+#include "platform/render/GameWindow.h"
+#include "platform/storage/AppStorage.h"
+#include "single/Context.h"
+#include "single/GameBase.h"
+#include "single/controller/CallsMap.h"
+#include "single/controller/LoadController.h"
+#include "single/controller/SetupMap.h"
+#include "single/events/OpenPanelEvent.h"
+#include "single/events/UserEvent.h"
+#include "single/model/UserModel.h"
+#include "single/view/GameApp.h"
+#include "single/view/screens/StartScreen.h"
+#include "tests/support/TempFolder.h"
+
+namespace dromly {
+namespace {
+
+using platform::Value;
+
+const std::filesystem::path SCREENSHOTS = std::filesystem::path(DROMLY_BINARY_DIR) / "screenshots";
+
+// Picks up every event of one type on the bus, with the fields it carried.
+class Catcher {
+public:
+    explicit Catcher(std::string type) : _type(std::move(type)) {
+        Context::dispatcher()->addEventListener(_type, this, &Catcher::onEvent);
+    }
+    ~Catcher() {
+        if (Context::hasInstance())
+            Context::dispatcher()->removeEventListener(_type, this, &Catcher::onEvent);
+    }
+    std::vector<Value> caught;
+
+private:
+    // What the screen or panel event carried: its screen name and input.
+    void onEvent(platform::Event& event) {
+        if (auto* screen = dynamic_cast<ScreenEvent*>(&event))
+            caught.push_back(
+                {{"screenName", screen->screenName().value_or("")}, {"initObj", screen->initObj()}});
+        else if (auto* panel = dynamic_cast<OpenPanelEvent*>(&event))
+            caught.push_back({{"initObj", panel->initObj()}});
+    }
+    std::string _type;
+};
+
+class StartScreenInTheGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::AppStorage::DIRECTORY = _storage.path().string();
+        _package = AssetsManager::PACKAGE_PATH;
+        _logins = CallsMap::THIRD_PARTY_LOGIN;
+        _platform = SetupMap::PLATFORM;
+        AssetsManager::PACKAGE_PATH = (std::filesystem::path(DROMLY_BINARY_DIR) / "data").string();
+        game = std::make_unique<HeadlessGame>(services);
+        screens = std::make_unique<Catcher>(ScreenEvent::CHANGE_SCREEN);
+        panels = std::make_unique<Catcher>(OpenPanelEvent::LOCALES_PANEL);
+    }
+    void TearDown() override {
+        panels.reset();
+        screens.reset();
+        game.reset();
+        CallsMap::THIRD_PARTY_LOGIN = _logins;
+        SetupMap::PLATFORM = _platform;
+        SetupMap::START_AS_GUEST = false;
+        AssetsManager::PACKAGE_PATH = _package;
+        platform::AppStorage::DIRECTORY.clear();
+    }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i)
+            game->advanceFrame();
+    }
+    void untilLoaded() {
+        const LoadController& chain = Context::loadController();
+        for (int frame = 0; frame < 600 && (chain.firstTimeLoading() || !chain.loadingFinished()); ++frame)
+            frames(1);
+        ASSERT_TRUE(chain.loadingFinished());
+        frames(60);  // the bar's tween ends
+    }
+    StartScreen& screen() { return *Context::root().startScreen(); }
+
+    // The stage drawn headless and written to the build tree, read back.
+    SDL_Surface* screenshot(const std::string& name) {
+        std::filesystem::create_directories(SCREENSHOTS);
+        const std::string path = (SCREENSHOTS / (name + ".png")).string();
+        std::string error;
+        EXPECT_TRUE(
+            platform::GameWindow::screenshot(Context::nativeRoot().framework().stagePtr(), path, error))
+            << error;
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        EXPECT_NE(loaded, nullptr) << IMG_GetError();
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        return rgba;
+    }
+    static unsigned pixel(SDL_Surface* picture, double xShare, double yShare) {
+        const int x = static_cast<int>(xShare * (picture->w - 1)),
+                  y = static_cast<int>(yShare * (picture->h - 1));
+        const auto* p = static_cast<const unsigned char*>(picture->pixels) + y * picture->pitch + x * 4;
+        return (p[0] << 16) | (p[1] << 8) | p[2];
+    }
+    // Whether the button's middle is where a finger on the stage finds it.
+    void tap(Button& button) {
+        const platform::Rectangle bounds = button.getBounds(nullptr);
+        const float x = bounds.x + bounds.width / 2, y = bounds.y + bounds.height / 2;
+        game->stage().touchProcessor().enqueue(0, platform::TouchPhase::Began, x, y);
+        game->stage().touchProcessor().enqueue(0, platform::TouchPhase::Ended, x, y);
+        frames(2);
+    }
+
+    RuntimeServices services;
+    std::unique_ptr<HeadlessGame> game;
+    std::unique_ptr<Catcher> screens;
+    std::unique_ptr<Catcher> panels;
+
+private:
+    TempFolder _storage;
+    std::string _package;
+    Value _logins;
+    std::string _platform;
+};
+
+TEST_F(StartScreenInTheGame, TheFirstShowIsTheVillageWithTheLoadingBarAndItsShare) {
+    for (int frame = 0; frame < 120 && !(Context::root().startScreen() && screen().background()); ++frame)
+        frames(1);
+    ASSERT_NE(screen().background(), nullptr) << "the start atlas is in";
+    ASSERT_NE(screen().loadingBar(), nullptr);
+    EXPECT_FALSE(screen().buttonsShown());
+    EXPECT_TRUE(screen().loadingLabel()->visible());
+    EXPECT_EQ(screen().loadingLabel()->text(), "Loading...");
+    EXPECT_TRUE(platform::TextField::hasFont(StartScreen::LOADING_FONT)) << "the packaged face";
+
+    struct Case {
+        double ratio;
+        const char* shown;
+    };
+    for (const Case& c : {Case{0, "0%"}, Case{0.505, "51%"}, Case{0.995, "100%"}, Case{1, "100%"}}) {
+        screen().updateProgress(c.ratio);
+        EXPECT_EQ(screen().percentage()->text(), c.shown) << c.ratio;
+    }
+    screen().updateProgress(0.6);
+    frames(60);
+    SDL_Surface* picture = screenshot("start_loading");
+    ASSERT_NE(picture, nullptr);
+    // Sky at the top, snow low down, the meter's ice blue on the bar's left.
+    const unsigned sky = pixel(picture, 0.05, 0.02), snow = pixel(picture, 0.5, 0.8);
+    EXPECT_GT(sky & 0xff, (sky >> 16) & 0xff) << std::hex << sky;
+    EXPECT_GT((snow >> 16) & 0xff, 0xb0u) << std::hex << snow;
+    SDL_FreeSurface(picture);
+}
+
+TEST_F(StartScreenInTheGame, ProgressBeforeTheScreenIsBuiltDoesNothing) {
+    StartScreen unbuilt;
+    unbuilt.updateProgress(0.5);
+    EXPECT_EQ(unbuilt.loadingBar(), nullptr);
+    EXPECT_EQ(unbuilt.percentage(), nullptr);
+    unbuilt.dispose();
+}
+
+TEST_F(StartScreenInTheGame, ANewPlayerGoesStraightIntoLevelOneWithoutBoosters) {
+    untilLoaded();
+    ASSERT_EQ(Context::userModel().maxCompletedLevel(), 0);
+    screens->caught.clear();
+    screen().moveToMap();
+    ASSERT_EQ(screens->caught.size(), 1u);
+    EXPECT_EQ(screens->caught[0]["screenName"], Value(GameApp::GAME_SCREEN));
+    EXPECT_EQ(screens->caught[0]["initObj"], (Value{{"level", 1}, {"boosters", Value::array()}}));
+    EXPECT_FALSE(screen().buttonsShown());
+}
+
+TEST_F(StartScreenInTheGame, TheSignInButtonsFollowTheServersSwitchesPerPlatform) {
+    untilLoaded();
+    struct Case {
+        const char* what;
+        Value logins;
+        const char* platform;
+        bool guest, facebook;
+    };
+    const std::vector<Case> cases = {
+        {"no switches", nullptr, "Android", true, true},
+        {"guest for iOS only", {{"guest_login", {{"iOS", true}}}}, "Android", false, true},
+        {"texts that read true",
+         {{"guest_login", {{"Android", "true"}}}, {"facebook_login", {{"Android", "1"}}}},
+         "Android",
+         true,
+         true},
+        {"other texts read false",
+         {{"guest_login", {{"Android", "yes"}}}, {"facebook_login", {{"Android", 0}}}},
+         "Android",
+         false,
+         false},
+        {"apple on", {{"apple_login", {{"Android", true}}}}, "Android", true, true},
+    };
+    for (const Case& c : cases) {
+        CallsMap::THIRD_PARTY_LOGIN = c.logins;
+        SetupMap::PLATFORM = c.platform;
+        auto fresh = std::make_shared<StartScreen>();
+        Context::layersManager().addChild(fresh, LayersManager::SCREENS_LAYER);
+        fresh->show();
+        fresh->showButtons();
+        ASSERT_NE(fresh->startGameButton(), nullptr) << c.what;
+        EXPECT_EQ(fresh->startGameButton()->visible(), c.guest) << c.what;
+        EXPECT_EQ(fresh->facebookButton()->visible(), c.facebook) << c.what;
+        EXPECT_EQ(fresh->appleButton(), nullptr) << c.what << ": never outside iOS";
+        EXPECT_FALSE(fresh->loadingBar()->visible()) << c.what;
+        EXPECT_FALSE(fresh->percentage()->visible()) << c.what;
+        fresh->removeFromParent();
+        fresh->dispose();
+    }
+}
+
+TEST_F(StartScreenInTheGame, AfterALogoutTheChoiceShowsWithoutTheBarAndTheGuestGoesToTheLanguages) {
+    untilLoaded();
+    CallsMap::THIRD_PARTY_LOGIN = nullptr;
+    SetupMap::FIRST_RUN = true;
+    UserEvent logout(UserEvent::USER_LOGOUT);
+    Context::dispatcher()->dispatchEvent(logout);
+    frames(2);
+    ASSERT_TRUE(screen().buttonsShown());
+    EXPECT_FALSE(screen().loadingBar()->visible());
+    EXPECT_FALSE(screen().loadingLabel()->visible());
+    Button& guest = *screen().startGameButton();
+    EXPECT_EQ(guest.label().value_or(""), "Don't miss out!");
+    EXPECT_EQ(screen().facebookButton()->label().value_or(""), "Connect");
+    const float guestY = guest.getBounds(nullptr).y,
+                facebookY = screen().facebookButton()->getBounds(nullptr).y;
+    EXPECT_LT(facebookY, guestY) << "the social network's button stands highest";
+
+    SDL_Surface* picture = screenshot("start_buttons");
+    ASSERT_NE(picture, nullptr);
+    const platform::Rectangle bounds = guest.getBounds(nullptr);
+    const double scale = picture->w / static_cast<double>(game->stage().stageWidth());
+    const int x = static_cast<int>((bounds.x + 12) * scale),
+              y = static_cast<int>((bounds.y + bounds.height / 2) * scale);
+    const auto* p = static_cast<const unsigned char*>(picture->pixels) + y * picture->pitch + x * 4;
+    EXPECT_GT(p[1], p[0]) << "the guest button's green";
+    SDL_FreeSurface(picture);
+
+    tap(guest);
+    EXPECT_TRUE(SetupMap::START_AS_GUEST);
+    ASSERT_EQ(panels->caught.size(), 1u);
+    EXPECT_EQ(panels->caught[0]["initObj"], (Value{{"fromStartScreen", true}, {"isAppleSignIn", false}}));
+    SetupMap::FIRST_RUN = false;
+}
+
+TEST_F(StartScreenInTheGame, ALanguageChangeRelabelsTheButtons) {
+    untilLoaded();
+    UserEvent logout(UserEvent::USER_LOGOUT);
+    Context::dispatcher()->dispatchEvent(logout);
+    UserEvent change(UserEvent::LOCALE_CHANGE);
+    Context::dispatcher()->dispatchEvent(change);
+    EXPECT_EQ(screen().startGameButton()->label().value_or(""), "Play");
+    EXPECT_EQ(screen().facebookButton()->label().value_or(""), "Connect");
+}
+
+}  // namespace
+}  // namespace dromly
