@@ -77,15 +77,18 @@ TEST(DromlyProcess, ScreenshotIsAPictureOfTheStage) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     ASSERT_NE(rgba, nullptr);
-    // The phone-shaped window, all of it the mobile stage's black.
+    // The phone-shaped window, filled by the start screen: night sky at the
+    // top, snow low down.
     EXPECT_EQ(rgba->w, 450);
     EXPECT_EQ(rgba->h, 800);
     const auto* pixels = static_cast<const unsigned char*>(rgba->pixels);
-    for (int y : {0, 400, 799})
-        for (int x : {0, 225, 449}) {
-            const unsigned char* p = pixels + y * rgba->pitch + x * 4;
-            EXPECT_EQ((p[0] << 16) | (p[1] << 8) | p[2], 0x000000) << x << "," << y;
-        }
+    auto at = [&](int x, int y) { return pixels + y * rgba->pitch + x * 4; };
+    for (int x : {10, 440}) {
+        const unsigned char* sky = at(x, 10);
+        EXPECT_GT(sky[2], sky[0] + 40) << "blue sky at " << x;
+        const unsigned char* snow = at(x, 760);
+        EXPECT_GT(snow[0] + snow[1] + snow[2], 3 * 0xb0) << "snow at " << x;
+    }
     SDL_FreeSurface(rgba);
 }
 
