@@ -13,9 +13,12 @@
 #include "RuntimeServices.h"
 #include "core/events/ScreenEvent.h"
 #include "core/managers/AssetsManager.h"
+#include "core/managers/LangManager.h"
 #include "core/managers/LayersManager.h"
+#include "core/managers/PopUpManager.h"
 #include "core/ui/Button.h"
 #include "core/ui/LinearProgress.h"
+#include "core/ui/RadioGroup.h"
 #include "platform/display/DisplayFramework.h"
 #include "platform/display/Event.h"
 #include "platform/display/EventDispatcher.h"
@@ -33,6 +36,8 @@
 #include "single/events/UserEvent.h"
 #include "single/model/UserModel.h"
 #include "single/view/GameApp.h"
+#include "single/view/components/LocaleItem.h"
+#include "single/view/panels/LocalesPanel.h"
 #include "single/view/screens/StartScreen.h"
 #include "tests/support/TempFolder.h"
 
@@ -123,8 +128,8 @@ protected:
         return (p[0] << 16) | (p[1] << 8) | p[2];
     }
     // Whether the button's middle is where a finger on the stage finds it.
-    void tap(Button& button) {
-        const platform::Rectangle bounds = button.getBounds(nullptr);
+    void tap(const platform::DisplayObject& target) {
+        const platform::Rectangle bounds = target.getBounds(nullptr);
         const float x = bounds.x + bounds.width / 2, y = bounds.y + bounds.height / 2;
         game->stage().touchProcessor().enqueue(0, platform::TouchPhase::Began, x, y);
         game->stage().touchProcessor().enqueue(0, platform::TouchPhase::Ended, x, y);
@@ -274,6 +279,114 @@ TEST_F(StartScreenInTheGame, ALanguageChangeRelabelsTheButtons) {
     Context::dispatcher()->dispatchEvent(change);
     EXPECT_EQ(screen().startGameButton()->label().value_or(""), "Play");
     EXPECT_EQ(screen().facebookButton()->label().value_or(""), "Connect");
+}
+
+// The language choice as the game opens it: from the start screen's guest
+// button on a first run, or from anywhere without an input.
+class LocalesPanelInTheGame : public StartScreenInTheGame {
+protected:
+    void SetUp() override {
+        StartScreenInTheGame::SetUp();
+        untilLoaded();
+        _firstRun = SetupMap::FIRST_RUN;
+    }
+    void TearDown() override {
+        SetupMap::FIRST_RUN = _firstRun;
+        StartScreenInTheGame::TearDown();
+    }
+    std::shared_ptr<LocalesPanel> open(const Value& initObj = nullptr) {
+        OpenPanelEvent event(OpenPanelEvent::LOCALES_PANEL,
+                             initObj.is_null() ? Value() : Value{{"initObj", initObj}});
+        Context::dispatcher()->dispatchEvent(event);
+        frames(60);  // in and settled
+        return Context::popUpManager().getPanel<LocalesPanel>();
+    }
+    // The newcomer a first start-up reply makes: a registered guest.
+    void newGuest() {
+        SetupMap::FIRST_RUN = true;
+        Context::userModel().setUserId("GUEST_4711");
+    }
+    int ticked(const LocalesPanel& panel) { return panel.radioGroup()->selectedIndex(); }
+    static Value fromStart(bool apple) { return {{"fromStartScreen", true}, {"isAppleSignIn", apple}}; }
+
+private:
+    bool _firstRun = false;
+};
+
+TEST_F(LocalesPanelInTheGame, OffersTheElevenLanguagesWithTheOneInUseTicked) {
+    Context::langManager().setLocale("de");
+    auto panel = open();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->items().size(), 11u);
+    EXPECT_EQ(panel->items()[2]->code(), "de");
+    EXPECT_EQ(ticked(*panel), 2) << "the third item";
+    EXPECT_EQ(panel->items()[8]->txtLocale()->text(), "Ελληνικά");
+    EXPECT_EQ(panel->txtTitle()->text(), "Sprache");
+    EXPECT_EQ(panel->selectButton()->label().value_or(""), "Auswählen");
+    SDL_Surface* picture = screenshot("locales_panel");
+    ASSERT_NE(picture, nullptr);
+    SDL_FreeSurface(picture);
+}
+
+TEST_F(LocalesPanelInTheGame, ALanguageOutsideTheListTicksNoneAndSelectKeepsIt) {
+    Context::langManager().setLocale("ja");
+    auto panel = open();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(ticked(*panel), -1);
+    tap(*panel->selectButton());
+    frames(60);
+    EXPECT_EQ(Context::langManager().locale().value_or(""), "ja");
+    EXPECT_EQ(Context::popUpManager().getPanel<LocalesPanel>(), nullptr) << "closed";
+}
+
+TEST_F(LocalesPanelInTheGame, ATapOnATileTicksItAndSelectSwitchesTheTextsTheGameShows) {
+    UserEvent logout(UserEvent::USER_LOGOUT);
+    Context::dispatcher()->dispatchEvent(logout);
+    auto panel = open();
+    ASSERT_NE(panel, nullptr);
+    tap(*panel->items()[3]);  // Français
+    EXPECT_EQ(ticked(*panel), 3);
+    EXPECT_TRUE(panel->items()[3]->selectedButton()->isSelected());
+    EXPECT_FALSE(panel->items()[0]->selectedButton()->isSelected()) << "one tick at a time";
+    screens->caught.clear();
+    tap(*panel->selectButton());
+    frames(60);
+    EXPECT_EQ(Context::userModel().locale(), "fr") << "stored with the player";
+    EXPECT_EQ(Context::langManager().locale().value_or(""), "fr");
+    EXPECT_EQ(screen().startGameButton()->label().value_or(""), Context::langManager().getLang("button_play"))
+        << "the start screen's texts follow";
+    EXPECT_TRUE(screens->caught.empty()) << "opened without an input: the player stays";
+}
+
+TEST_F(LocalesPanelInTheGame, ANewGuestFromTheStartScreenGoesIntoLevelOneAfterSelect) {
+    newGuest();
+    Context::langManager().setLocale("en");
+    auto panel = open(fromStart(false));
+    ASSERT_NE(panel, nullptr);
+    screens->caught.clear();
+    tap(*panel->selectButton());
+    frames(60);
+    ASSERT_EQ(screens->caught.size(), 1u) << "the language in use, and still level 1";
+    EXPECT_EQ(screens->caught[0]["screenName"], Value(GameApp::GAME_SCREEN));
+    EXPECT_EQ(screens->caught[0]["initObj"], (Value{{"level", 1}, {"boosters", Value::array()}}));
+}
+
+TEST_F(LocalesPanelInTheGame, ClosingWithoutSelectStaysUnlessAppleSignedIn) {
+    newGuest();
+    struct Case {
+        bool apple;
+        size_t changes;
+    };
+    for (const Case& c : {Case{false, 0}, Case{true, 1}}) {
+        auto panel = open(fromStart(c.apple));
+        ASSERT_NE(panel, nullptr) << c.apple;
+        ASSERT_NE(panel->closeButton(), nullptr);
+        screens->caught.clear();
+        tap(*panel->closeButton());
+        frames(60);
+        EXPECT_EQ(screens->caught.size(), c.changes) << "apple " << c.apple;
+        EXPECT_EQ(Context::popUpManager().getPanel<LocalesPanel>(), nullptr) << c.apple;
+    }
 }
 
 }  // namespace

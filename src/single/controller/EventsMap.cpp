@@ -15,6 +15,7 @@
 #include "single/view/alerts/OfflineAlert.h"
 #include "single/view/alerts/ServerErrorAlert.h"
 #include "single/view/alerts/UpdateAppAlert.h"
+#include "single/view/panels/LocalesPanel.h"
 
 namespace dromly {
 
@@ -87,7 +88,7 @@ const std::vector<EventsMap::Route>& EventsMap::panelRoutes() {
         {P::LEVEL_START_PANEL_EGL, NOT_BUILT, Rule::LEVEL_START},
         {P::LEVEL_END_PANEL, NOT_BUILT, Rule::CENTRED_AND_FITTED},
         {P::LEVEL_END_PANEL_EGL, NOT_BUILT, Rule::CENTRED_AND_FITTED},
-        {P::LOCALES_PANEL, NOT_BUILT},
+        {P::LOCALES_PANEL, shown<LocalesPanel>()},
         {P::UNLOCK_PANEL, NOT_BUILT},
         {P::PROFILE_PANEL, NOT_BUILT},
         {P::TUTORIAL_PANEL, NOT_BUILT},
