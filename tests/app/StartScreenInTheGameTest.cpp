@@ -30,8 +30,10 @@
 #include "single/Context.h"
 #include "single/GameBase.h"
 #include "single/controller/CallsMap.h"
+#include "single/controller/EventsMap.h"
 #include "single/controller/LoadController.h"
 #include "single/controller/SetupMap.h"
+#include "single/events/OpenAlertEvent.h"
 #include "single/events/OpenPanelEvent.h"
 #include "single/events/UserEvent.h"
 #include "single/model/UserModel.h"
@@ -81,6 +83,9 @@ protected:
         _platform = SetupMap::PLATFORM;
         AssetsManager::PACKAGE_PATH = (std::filesystem::path(DROMLY_BINARY_DIR) / "data").string();
         game = std::make_unique<HeadlessGame>(services);
+        // A first launch without a server asks to try again; these tests
+        // look at the start screen, so that alert stays out of its way.
+        Context::eventsMap().setPanelClass(OpenAlertEvent::SERVER_ERROR_ALERT, EventsMap::NOT_BUILT);
         screens = std::make_unique<Catcher>(ScreenEvent::CHANGE_SCREEN);
         panels = std::make_unique<Catcher>(OpenPanelEvent::LOCALES_PANEL);
     }
