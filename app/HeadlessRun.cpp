@@ -37,7 +37,9 @@ int runHeadless(const Options& options, RuntimeServices& services) {
     HeadlessGame game(services, options.offline);
     if (!options.taps.empty())
         traceTouches(game);
+    bool levelEntered = false;
     for (long frame = 1; game.running() && (!options.frames || frame <= *options.frames); ++frame) {
+        levelEntered = enterAskedLevel(options, levelEntered);
         injectTaps(options, frame, game.stage());
         game.advanceFrame();
     }

@@ -1,11 +1,29 @@
 #include "Options.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
 #include "platform/value/NumberText.h"
 
 namespace dromly {
+
+namespace {
+
+// "a,b" into its names; empty ones are dropped.
+std::vector<std::string> splitNames(const std::string& text) {
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        if (comma > start)
+            names.push_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return names;
+}
+
+}  // namespace
 
 bool Options::parseTap(const std::string& text, Tap& tap) {
     auto comma = text.find(',');
@@ -100,6 +118,28 @@ bool Options::parse(int argc, char** argv, Options& options, std::string& error)
         } else if (arg == "--taps") {
             if (!value(text) || !readTaps(text, options.taps, error))
                 return false;
+        } else if (arg == "--level") {
+            long level = 0;
+            if (!value(text))
+                return false;
+            if (!platform::NumberText::parse(text, level) || level < 1 || level > 1000000) {
+                error = "--level takes a level number, not " + text;
+                return false;
+            }
+            options.level = int(level);
+        } else if (arg == "--boosters") {
+            if (!value(text))
+                return false;
+            options.boosters = splitNames(text);
+        } else if (arg == "--seed") {
+            unsigned long long seed = 0;
+            if (!value(text))
+                return false;
+            if (!platform::NumberText::parse(text, seed)) {
+                error = "--seed takes a whole number, not " + text;
+                return false;
+            }
+            options.seed = seed;
         } else {
             error = "unknown option " + arg;
             return false;
@@ -118,6 +158,10 @@ std::string Options::usage() {
            "  --offline          the device has no network\n"
            "  --tap X,Y@FRAME    tap the stage at X,Y (stage coordinates) on that frame (repeatable)\n"
            "  --taps FILE        taps from a file, one X,Y@FRAME a line\n"
+           "  --level N          play level N once the game has started, instead of the map\n"
+           "  --boosters A,B     the boosters chosen for that level (movesBonus, stripes, colorBomb, "
+           "areaBomb)\n"
+           "  --seed S           seed the random source, so that a run replays exactly\n"
            "  --version          print the version and exit\n";
 }
 

@@ -22,6 +22,12 @@ struct Options {
     // The device reports no network, as a phone in flight mode would.
     bool offline = false;
     std::vector<Tap> taps;
+    // Straight into this level once the start-up has fed the models, with
+    // these boosters chosen, instead of the map.
+    std::optional<int> level;
+    std::vector<std::string> boosters;
+    // Seeds the random source, so that a scripted run replays exactly.
+    std::optional<unsigned long long> seed;
     bool version = false;
     bool help = false;
 

@@ -64,9 +64,11 @@ int runWindow(const Options& options, RuntimeServices& services) {
     framework.contextCreated();
 
     long lastFrame = 0;
+    bool levelEntered = false;
     while (running && window->processEvents()) {
         if (clock.frameCount() != lastFrame) {
             lastFrame = clock.frameCount();
+            levelEntered = enterAskedLevel(options, levelEntered);
             injectTaps(options, lastFrame, framework.stage());
         }
         clock.update();

@@ -68,7 +68,10 @@ int main(int argc, char** argv) {
         platform::AppStorage::DIRECTORY = *options.storage;
     takeDeployment(options);
     takePackage();
-    dromly::RandomSource::seedFromSystem();
+    if (options.seed)
+        dromly::RandomSource::seed(*options.seed);
+    else
+        dromly::RandomSource::seedFromSystem();
     dromly::RuntimeServices services;
     return options.headless ? dromly::runHeadless(options, services) : dromly::runWindow(options, services);
 }

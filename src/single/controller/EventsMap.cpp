@@ -11,6 +11,7 @@
 #include "single/controller/AutoPopController.h"
 #include "single/events/OpenAlertEvent.h"
 #include "single/events/OpenPanelEvent.h"
+#include "single/view/alerts/LevelGoalAlert.h"
 #include "single/view/alerts/LogoutAlert.h"
 #include "single/view/alerts/OfflineAlert.h"
 #include "single/view/alerts/ServerErrorAlert.h"
@@ -50,7 +51,7 @@ const std::vector<EventsMap::Route>& EventsMap::alertRoutes() {
         {A::AWARD_COIN_ALERT, NOT_BUILT},
         {A::EXIT_GAME_ALERT, NOT_BUILT},
         {A::LOGOUT_ALERT, shown<LogoutAlert>()},
-        {A::LEVEL_GOAL_ALERT, NOT_BUILT, Rule::SLIDE_DOWN_THROUGH},
+        {A::LEVEL_GOAL_ALERT, shown<LevelGoalAlert>(), Rule::SLIDE_DOWN_THROUGH},
         {A::NO_CURRENCY_ALERT, NOT_BUILT},
         {A::NO_LIVES_ALERT, NOT_BUILT},
         {A::NO_POSSIBLE_MOVES_ALERT, NOT_BUILT},

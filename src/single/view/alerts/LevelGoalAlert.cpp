@@ -55,7 +55,8 @@ void LevelGoalAlert::createChildren() {
         ViewUtil::addTouchAction(layer, touch, false);
         _touchAttached = true;
     }
-    tweener.delayedCall(DELAY, [this] { doClose(); }, nullptr, lifetime());
+    tweener.delayedCall(
+        DELAY, [this] { doClose(); }, nullptr, lifetime());
 }
 
 void LevelGoalAlert::doClose() {
@@ -65,8 +66,9 @@ void LevelGoalAlert::doClose() {
     if (_touchAttached && panelsLayer())
         ViewUtil::clearTouchActions(panelsLayer());
     _touchAttached = false;
-    TutorialEvent trigger(TutorialEvent::TRIGGER_TUTORIAL,
-                          {{"trigger", "gameStarted"}, {"triggerValue", Context::userModel().currentLevel()}});
+    TutorialEvent trigger(
+        TutorialEvent::TRIGGER_TUTORIAL,
+        {{"trigger", "gameStarted"}, {"triggerValue", Context::userModel().currentLevel()}});
     Context::dispatcher()->dispatchEvent(trigger);
     if (initCallback)
         Context::tweener().delayedCall(CALLBACK_DELAY, initCallback);

@@ -92,8 +92,9 @@ void GoalsBar::addGoal(std::size_t index, int32_t target, int32_t amount) {
     _icons.push_back(icon);
     _iconTypes.push_back(target);
     _iconHomes.emplace_back(place.x, place.y);
-    Context::popUpManager().assignToolTip(Context::langManager().getLang(TASK_TOOLTIP + std::to_string(target)),
-                                          cell, ToolTipPlacement{.offset = TOOLTIP_OFFSET});
+    Context::popUpManager().assignToolTip(
+        Context::langManager().getLang(TASK_TOOLTIP + std::to_string(target)), cell,
+        ToolTipPlacement{.offset = TOOLTIP_OFFSET});
 
     auto count = ViewUtil::createTextFieldFromStyle(LayoutManager::askStyle("GoalsBar.txtGoalAmount"));
     count->setName(COUNT_LABEL);
@@ -161,10 +162,10 @@ void GoalsBar::bump(std::size_t goal) {
     icon->setX(home.x - BUMP_SHIFT);
     icon->setY(home.y - BUMP_SHIFT);
     icon->setScale(1);
-    Context::tweener().to(*icon, BUMP_TIME,
-                          {platform::DisplayProperty::x(*icon, home.x), platform::DisplayProperty::y(*icon, home.y),
-                           platform::DisplayProperty::scaleX(*icon, scaleX),
-                           platform::DisplayProperty::scaleY(*icon, scaleY)});
+    Context::tweener().to(
+        *icon, BUMP_TIME,
+        {platform::DisplayProperty::x(*icon, home.x), platform::DisplayProperty::y(*icon, home.y),
+         platform::DisplayProperty::scaleX(*icon, scaleX), platform::DisplayProperty::scaleY(*icon, scaleY)});
 }
 
 void GoalsBar::blinkGoal(std::size_t goal) {

@@ -34,13 +34,13 @@ LongBar::LongBar() {
     PopUpManager& popUps = Context::popUpManager();
     LangManager& lang = Context::langManager();
     AssetsManager& assets = Context::assetsManager();
-    _buttonShowHelpers =
-        Button::createButton(assets.getTexture("buttonShowHelpers"), [this](const auto&) { clickShowHelpersButton(); });
+    _buttonShowHelpers = Button::createButton(assets.getTexture("buttonShowHelpers"),
+                                              [this](const auto&) { clickShowHelpersButton(); });
     addChild(_buttonShowHelpers);
     popUps.assignToolTip(lang.getLang("switch_to_boosters"), _buttonShowHelpers,
                          ToolTipPlacement{.align = "alignLeft-alignBottom", .offset = TOOLTIP_OFFSET});
-    _buttonShowGoals =
-        Button::createButton(assets.getTexture("buttonShowGoals"), [this](const auto&) { clickShowGoalsButton(); });
+    _buttonShowGoals = Button::createButton(assets.getTexture("buttonShowGoals"),
+                                            [this](const auto&) { clickShowGoalsButton(); });
     addChild(_buttonShowGoals);
     popUps.assignToolTip(lang.getLang("switch_to_tasks"), _buttonShowGoals,
                          ToolTipPlacement{.align = "alignRight-alignBottom", .offset = TOOLTIP_OFFSET});

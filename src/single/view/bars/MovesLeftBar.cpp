@@ -178,7 +178,8 @@ void MovesLeftBar::onActivateHelper(platform::Event& event) {
     if (name != EXTRA_MOVES && name != MOVES_BONUS)
         return;
     HelpersModel::HelperPtr helper = Context::helpersModel().getHelper(name);
-    const int32_t extra = helper && helper->params().is_object() ? helper->params().value("extraMoves", 0) : 0;
+    const int32_t extra =
+        helper && helper->params().is_object() ? helper->params().value("extraMoves", 0) : 0;
     GameModel& model = Context::gameModel();
     model.setMovesLeft(model.movesLeft() + extra);
     if (name != EXTRA_MOVES)

@@ -24,12 +24,13 @@ PrelevelGoals::PrelevelGoals(const platform::Value& initObj) {
     const std::vector<TaskVO>& tasks = *record->tasks();
     // The alert has four places; a level with more goals shows its first four.
     if (tasks.size() > SLOTS)
-        LogUtil::log("PrelevelGoals", "level " + std::to_string(level) + " has " + std::to_string(tasks.size()) +
+        LogUtil::log("PrelevelGoals", "level " + std::to_string(level) + " has " +
+                                          std::to_string(tasks.size()) +
                                           " goals, the alert shows the first " + std::to_string(SLOTS));
     const float shift = shiftFor(std::min(tasks.size(), SLOTS));
     for (std::size_t i = 0; i < tasks.size() && i < SLOTS; ++i) {
-        auto item = std::make_shared<PrelevelGoalItem>(i, GameObjectFactory::getIconAssetNameById(tasks[i].target()),
-                                                       std::to_string(tasks[i].amount()));
+        auto item = std::make_shared<PrelevelGoalItem>(
+            i, GameObjectFactory::getIconAssetNameById(tasks[i].target()), std::to_string(tasks[i].amount()));
         LayoutManager::position(item.get(), "PrelevelGoals.prelevelGoalItem" + std::to_string(i + 1));
         item->setX(item->x() + shift);
         addChild(item);

@@ -37,9 +37,9 @@ protected:
         _layoutBefore = LayoutManager::LAYOUT_DATA;
         LayoutManager::LAYOUT_DATA = platform::Value::parse(layout);
         bool loaded = false;
-        Context::assetsManager().loadAssets({"/atlases/game.png", "/atlases/game.xml", "/atlases/board.png",
-                                             "/atlases/board.xml"},
-                                            [&] { loaded = true; });
+        Context::assetsManager().loadAssets(
+            {"/atlases/game.png", "/atlases/game.xml", "/atlases/board.png", "/atlases/board.xml"},
+            [&] { loaded = true; });
         for (int i = 0; i < 240 && !loaded; ++i)
             frames(1);
         ASSERT_TRUE(loaded);
@@ -63,8 +63,7 @@ protected:
     static void silence(const std::string& id) { Context::soundsManager().stopSound(id); }
 
     static std::shared_ptr<TaskVO> task(int32_t target, int32_t amount) {
-        auto goal = std::make_shared<TaskVO>();
-        goal->fill({{"target", target}, {"amount", amount}});
+        auto goal = GenericVO::makeShared<TaskVO>({{"target", target}, {"amount", amount}});
         goal->setAchieved(amount);
         return goal;
     }
@@ -72,7 +71,8 @@ protected:
     // Level 7 with those star thresholds and goals ({target, amount}).
     static void levelSeven(const std::vector<int32_t>& thresholds,
                            const platform::Value& goals = platform::Value::array()) {
-        platform::Value settings = {{"score", 1000}, {"moves", 20}, {"objectTypes", {1, 2, 3}}, {"tasks", goals}};
+        platform::Value settings = {
+            {"score", 1000}, {"moves", 20}, {"objectTypes", {1, 2, 3}}, {"tasks", goals}};
         Context::levelsModel().loadLevels(platform::Value::array(
             {platform::Value::array({7, "tasks", thresholds, settings, {"1 2 3", "3 2 1"}, "0,0", 1})}));
         Context::userModel().setCurrentLevel(7);

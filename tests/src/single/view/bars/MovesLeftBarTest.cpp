@@ -1,5 +1,3 @@
-#include "single/view/bars/MovesLeftBar.h"
-
 #include <memory>
 #include <string>
 
@@ -7,6 +5,7 @@
 #include "platform/tween/Tweener.h"
 #include "single/events/HelperEvent.h"
 #include "single/model/HelpersModel.h"
+#include "single/view/bars/MovesLeftBar.h"
 #include "single/view/game/manager/RigSystemManager.h"
 
 namespace dromly::testing {
@@ -91,9 +90,16 @@ TEST_F(MovesLeftBarTest, BoughtAndGivenMovesAreAddedOtherBoostersAreNot) {
         SCOPED_TRACE(c.helper);
         Context::gameModel().setMovesLeft(20);
         RigSystemManager::setLockRigLevel3(false);
-        Context::helpersModel().loadHelpers(platform::Value::array(
-            {platform::Value::array({c.helper, "preLevel", 10, "coins", false, 1, {{"extraMoves", 5}},
-                                     platform::Value::array(), false})}));
+        Context::helpersModel().loadHelpers(
+            platform::Value::array({platform::Value::array({c.helper,
+                                                            "preLevel",
+                                                            10,
+                                                            "coins",
+                                                            false,
+                                                            1,
+                                                            {{"extraMoves", 5}},
+                                                            platform::Value::array(),
+                                                            false})}));
         HelperEvent activate(HelperEvent::ACTIVATE_HELPER, {{"helper", c.helper}});
         Context::dispatcher()->dispatchEvent(activate);
         EXPECT_EQ(Context::gameModel().movesLeft(), c.expected);
