@@ -22,6 +22,9 @@ public:
     // True while a level of a loop set is being prepared or played.
     bool isSetStarted() const { return _isSetStarted; }
     void setIsSetStarted(bool started) { _isSetStarted = started; }
+    // The number of the level within the set being played, from 1.
+    int32_t currentLevel() const { return _currentLevel; }
+    void setCurrentLevel(int32_t level) { _currentLevel = level; }
 
     // Multiplies a level's reference score during a set. 1 while END_GAME
     // gives no usable factor, so a missing key never zeroes the thresholds.
@@ -45,6 +48,7 @@ private:
     void readTutorialSets(const platform::Value& endGame);
 
     bool _isSetStarted = false;
+    int32_t _currentLevel = 1;
     double _scoreRequireMultiplier = 1;
     std::optional<int32_t> _showEndGameTutorialForXSets;
     int32_t _completeSets = 0;

@@ -68,11 +68,11 @@ protected:
         return goal;
     }
 
-    // Level 7 with those star thresholds and goals ({target, amount}).
+    // Level 7 with those star thresholds (its score is 100) and goals.
     static void levelSeven(const std::vector<int32_t>& thresholds,
                            const platform::Value& goals = platform::Value::array()) {
         platform::Value settings = {
-            {"score", 1000}, {"moves", 20}, {"objectTypes", {1, 2, 3}}, {"tasks", goals}};
+            {"score", 100}, {"moves", 20}, {"objectTypes", {1, 2, 3}}, {"tasks", goals}};
         Context::levelsModel().loadLevels(platform::Value::array(
             {platform::Value::array({7, "tasks", thresholds, settings, {"1 2 3", "3 2 1"}, "0,0", 1})}));
         Context::userModel().setCurrentLevel(7);

@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "BarsFixture.h"
+#include "core/utils/AlignUtil.h"
 #include "single/view/bars/GoalsBar.h"
 #include "single/view/bars/LongBar.h"
 #include "single/view/game/data/GameConsts.h"
@@ -90,7 +91,8 @@ TEST_F(GoalsBarTest, AGoalPointIsItsIconInBoardPixelsAndFollowsTheStrip) {
     EXPECT_FLOAT_EQ(second.y, iconY - 150);
     strip->clickShowHelpersButton();
     seconds(1.1);
-    EXPECT_FLOAT_EQ(bar->goalIconPosition(1).x, second.x - 768) << "off the stage with the goals page";
+    EXPECT_FLOAT_EQ(bar->goalIconPosition(1).x, second.x - float(AlignUtil::STAGE_WIDTH))
+        << "off the stage with the goals page";
 }
 
 TEST_F(GoalsBarTest, ABlinkJumpsTheIconOnceWhileItsJumpRuns) {
