@@ -15,6 +15,7 @@
 #include "core/events/ScreenEvent.h"
 #include "core/managers/AssetsManager.h"
 #include "core/managers/LayersManager.h"
+#include "core/managers/PopUpManager.h"
 #include "core/managers/ScreensManager.h"
 #include "core/managers/SoundsManager.h"
 #include "core/ui/CustomCursor.h"
@@ -116,9 +117,13 @@ protected:
         ASSERT_NE(screen().getGame(), nullptr) << "the screen is built at its first show";
         ASSERT_NE(screen().getGame()->board(), nullptr);
         ASSERT_TRUE(GameController::isPaused()) << "held while the screen comes up";
-        for (int i = 0; i < 60 && GameController::isPaused(); ++i)
+        // The goal alert first: it leaves by itself after two seconds.
+        for (int i = 0; i < 400 && GameController::isPaused(); ++i)
             frames(1);
         ASSERT_FALSE(GameController::isPaused()) << "the level start releases the engine";
+        for (int i = 0; i < 120 && Context::popUpManager().panelsNo() > 0; ++i)
+            frames(1);
+        ASSERT_EQ(Context::popUpManager().panelsNo(), 0) << "the goal alert has slid out";
     }
 
     GameScreen& screen() {

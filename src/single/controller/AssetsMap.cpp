@@ -91,6 +91,8 @@ AssetsMap::AssetList AssetsMap::getGameAssets(const std::string& background) {
     AssetList list;
     addAtlas(list, "game");
     list.push_back(bundle("game_objects1"));
+    // The goal icons the goals bar and the goal alert show.
+    addAtlas(list, "board");
     if (!background.empty())
         list.push_back(getGameBackground(background));
     addAtlas(list, "sale");

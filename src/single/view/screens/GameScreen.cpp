@@ -3,28 +3,83 @@
 #include <initializer_list>
 
 #include "core/events/ScreenEvent.h"
+#include "core/managers/AssetsManager.h"
+#include "core/managers/LangManager.h"
+#include "core/managers/LayoutManager.h"
 #include "core/managers/ScreensManager.h"
+#include "core/managers/SoundsManager.h"
+#include "core/ui/Button.h"
+#include "core/utils/ActionsQueue.h"
+#include "core/utils/AlignUtil.h"
+#include "core/utils/MathUtil.h"
+#include "core/utils/ViewUtil.h"
 #include "platform/display/EventDispatcher.h"
+#include "platform/display/GlowFilter.h"
+#include "platform/display/Image.h"
+#include "platform/tween/DisplayProperty.h"
 #include "platform/tween/Tweener.h"
 #include "single/Context.h"
 #include "single/controller/AssetsMap.h"
+#include "single/controller/FunnelController.h"
+#include "single/controller/SetupMap.h"
 #include "single/events/GameEvent.h"
 #include "single/events/MapEvent.h"
+#include "single/events/OpenAlertEvent.h"
+#include "single/model/EndGameLoopModel.h"
 #include "single/model/GameModel.h"
+#include "single/model/HelpersModel.h"
+#include "single/model/LevelsModel.h"
+#include "single/model/TutorialsModel.h"
+#include "single/model/UserModel.h"
+#include "single/view/bars/GoalsBar.h"
+#include "single/view/bars/HelpersBar.h"
+#include "single/view/bars/LongBar.h"
+#include "single/view/bars/MovesLeftBar.h"
+#include "single/view/bars/StarsBar.h"
+#include "single/view/game/Background.h"
 #include "single/view/game/Game.h"
 #include "single/view/game/controllers/GameController.h"
 #include "single/view/game/data/GameConsts.h"
+#include "single/view/game/manager/BoosterManager.h"
+#include "single/view/game/manager/GoalManager.h"
 #include "single/view/game/manager/PhysicsManager.h"
+#include "single/view/panels/SettingsPanel2.h"
 
 namespace dromly {
+
+namespace {
+
+const std::string LOCALE_CHANGE = "localeChange";
+const std::string RESIZE = "resize";
+const std::string TIME_MODE = "time";
+const std::string LANDING_SOUND = "boosterLanding";
+const platform::Point GOAL_ALERT_OFFSET{0, -80};
+constexpr float MOBILE_ICON_SCALE = 0.8f;
+constexpr float WEB_ICON_SCALE = 0.65f;
+constexpr float ICON_ENTRY_X = 100;
+constexpr double ICON_ENTRY_SPREAD = 40;
+constexpr float DEBUG_BUTTONS_BELOW = 80;
+constexpr float LOSE_BUTTON_X = 80;
+constexpr int32_t WIN_SCORE = 1000000;
+
+void placeBy(platform::DisplayObject* object, const std::string& key) {
+    if (object)
+        LayoutManager::position(object, key);
+}
+
+}  // namespace
+
+GameScreen::GameScreen() = default;
 
 GameScreen::~GameScreen() {
     listen(false);
 }
 
-Screen::AssetList GameScreen::getRequiredAssets(const platform::Value&) {
+Screen::AssetList GameScreen::getRequiredAssets(const platform::Value& initObj) {
     AssetList list = AssetsMap::getCommonAssets();
-    AssetList game = AssetsMap::getGameAssets();
+    const std::string background =
+        initObj.is_object() ? Background::getBackgroundForLevel(initObj.value("level", 0)) : std::string();
+    AssetList game = AssetsMap::getGameAssets(background);
     list.insert(list.end(), game.begin(), game.end());
     return list;
 }
@@ -33,10 +88,39 @@ Screen::AssetList GameScreen::getAssetsToUnload() {
     return AssetsMap::getGameAssets();
 }
 
+// --- Building -----------------------------------------------------------------------
+
 void GameScreen::build() {
+    _background = std::make_shared<Background>();
+    addChild(_background);
     setScale(float(GameConsts::MOBILE_SCALE));
     _game = std::make_shared<Game>();
     addChild(_game);
+
+    _longBar = std::make_shared<LongBar>();
+    placeBy(_longBar.get(), "GameScreen.longBar");
+    goalsBar = std::make_shared<GoalsBar>(_longBar);
+    placeBy(goalsBar.get(), "GameScreen.goalsBar");
+    addChild(_longBar);
+    addChild(goalsBar);
+    GoalManager::setGoalsBar(goalsBar);
+
+    _txtLevel = ViewUtil::createTextFieldFromStyle(LayoutManager::askStyle("GameScreen.txtLevel"));
+    _txtLevel->setTouchable(false);
+    addChild(_txtLevel);
+    // The optional bars of the switches: the start-up turns every one off in
+    // this game, so none is built here.
+
+    _starsBar = std::make_shared<StarsBar>();
+    placeBy(_starsBar.get(), "GameScreen.starsBar");
+    addChild(_starsBar);
+    _movesLeftBar = std::make_shared<MovesLeftBar>();
+    placeBy(_movesLeftBar.get(), "GameScreen.movesLeftBar");
+    addChild(_movesLeftBar);
+    _helpersBar = std::make_shared<HelpersBar>();
+    placeBy(_helpersBar.get(), "GameScreen.helpersBar");
+    addChild(_helpersBar);
+
     // The effect layers, above the board and its bars, at the board's origin.
     for (platform::SpritePtr* layer : {&gameDebrisLayer, &gameOverlayLayer}) {
         *layer = std::make_shared<platform::Sprite>();
@@ -45,21 +129,127 @@ void GameScreen::build() {
         (*layer)->setTouchable(false);
         addChild(*layer);
     }
+    _settingsPanel = std::make_shared<SettingsPanel2>();
+    _settingsPanel->init();
+    placeBy(_settingsPanel.get(), "GameScreen.settingsPanel2");
+    addChild(_settingsPanel);
+    buildDebugButtons();
+
+    _levelStartQueue = std::make_unique<ActionsQueue>(Context::clock());
+    placeBarsInStrip();
+    if (Context::isMobile())
+        layout();
     _created = true;
 }
 
-void GameScreen::listen(bool add) {
-    if (!Context::hasInstance())
-        return;
-    platform::EventDispatcher& bus = *Context::dispatcher();
-    if (add) {
-        bus.addEventListener(ScreenEvent::SCREEN_READY, this, &GameScreen::onScreenReady);
-        bus.addEventListener(GameEvent::END_GAME, this, &GameScreen::onEndGame);
-    } else {
-        bus.removeEventListener(ScreenEvent::SCREEN_READY, this, &GameScreen::onScreenReady);
-        bus.removeEventListener(GameEvent::END_GAME, this, &GameScreen::onEndGame);
+void GameScreen::buildDebugButtons() {
+    const platform::Value& config = Context::config();
+    const float y = _movesLeftBar->y() + DEBUG_BUTTONS_BELOW;
+    AssetsManager& assets = Context::assetsManager();
+    if (config.is_object() && config.value("SHOW_WIN_BUTTON", false)) {
+        _winButton = Button::createButton(assets.getTexture("panels/checkedBox"), [](const auto&) {
+            Context::gameModel().setScore(WIN_SCORE);
+            Context::gameModel().endGame(GameModel::END_SUCCESS);
+        });
+        _winButton->setY(y);
+        addChild(_winButton);
+    }
+    if (config.is_object() && config.value("SHOW_LOSE_BUTTON", false)) {
+        _loseButton = Button::createButton(assets.getTexture("panels/closeButton2"), [](const auto&) {
+            Context::gameModel().endGame(GameModel::END_MOVESOUT);
+        });
+        _loseButton->setX(LOSE_BUTTON_X);
+        _loseButton->setY(y);
+        addChild(_loseButton);
     }
 }
+
+// The bars keep their coordinates, which from now on count from the strip.
+void GameScreen::placeBarsInStrip() {
+    for (const platform::DisplayObjectPtr& bar :
+         std::initializer_list<platform::DisplayObjectPtr>{_starsBar, _movesLeftBar, goalsBar, _helpersBar})
+        _longBar->addChild(bar);
+}
+
+void GameScreen::listen(bool add) {
+    if (!Context::hasInstance() || add == _listening)
+        return;
+    _listening = add;
+    platform::EventDispatcher& bus = *Context::dispatcher();
+    if (add) {
+        bus.addEventListener(GameEvent::START_GAME, this, &GameScreen::onStartGame);
+        bus.addEventListener(ScreenEvent::SCREEN_READY, this, &GameScreen::onScreenReady);
+        bus.addEventListener(GameEvent::END_GAME, this, &GameScreen::onEndGame);
+        bus.addEventListener(GameEvent::GAME_WIN, this, &GameScreen::onGameWin);
+        bus.addEventListener(LOCALE_CHANGE, this, &GameScreen::onLocaleChange);
+        bus.addEventListener(RESIZE, this, &GameScreen::onResize);
+    } else {
+        bus.removeEventListener(GameEvent::START_GAME, this, &GameScreen::onStartGame);
+        bus.removeEventListener(ScreenEvent::SCREEN_READY, this, &GameScreen::onScreenReady);
+        bus.removeEventListener(GameEvent::END_GAME, this, &GameScreen::onEndGame);
+        bus.removeEventListener(GameEvent::GAME_WIN, this, &GameScreen::onGameWin);
+        bus.removeEventListener(LOCALE_CHANGE, this, &GameScreen::onLocaleChange);
+        bus.removeEventListener(RESIZE, this, &GameScreen::onResize);
+    }
+}
+
+// --- Layout -------------------------------------------------------------------------
+
+void GameScreen::layout() {
+    if (!_longBar)
+        return;
+    _longBar->layout();
+    placeBy(_helpersBar.get(), "GameScreen.helpersBar");
+    placeBy(goalsBar.get(), "GameScreen.goalsBar");
+    placeBy(_longBar.get(), "GameScreen.longBar");
+    placeBy(_movesLeftBar.get(), "GameScreen.movesLeftBar");
+    placeBy(_starsBar.get(), "GameScreen.starsBar");
+    _settingsPanel->setX(0);
+    _settingsPanel->setY(float(AlignUtil::STAGE_HEIGHT));
+    Context::tutorialsModel().registerOrigin("settingsPanel2", _settingsPanel);
+    // The level number stands just above the menu, its bottom on the menu's top.
+    _txtLevel->setX(0);
+    _txtLevel->setY(_settingsPanel->y() - _settingsPanel->height() - _txtLevel->height());
+    // A resize during a level places the bars as the level start did, so
+    // they do not stand at their screen places inside the strip.
+    if (_hudPlaced)
+        placeBarsOnPages();
+}
+
+void GameScreen::placeBarsOnPages() {
+    const float width = float(AlignUtil::STAGE_WIDTH);
+    const float stripY = _longBar->y();
+    _helpersBar->setX(width + width / 2 - _helpersBar->width() / 2);
+    _helpersBar->setY(_helpersBar->y() - stripY);
+    goalsBar->setX(width / 2 - goalsBar->width() / 2);
+    goalsBar->setY(goalsBar->y() - stripY);
+    _starsBar->setY(_starsBar->y() - stripY);
+    _movesLeftBar->setY(_movesLeftBar->y() - stripY);
+}
+
+void GameScreen::onStartGame(platform::Event& event) {
+    if (!_created)
+        return;
+    _hudPlaced = false;
+    layout();
+    _helpersBar->updateHelpers();
+    goalsBar->createGoals();
+    placeBarsOnPages();
+    _hudPlaced = true;
+    EndGameLoopModel& loop = Context::endGameLoopModel();
+    auto* start = dynamic_cast<GameEvent*>(&event);
+    const int32_t level =
+        loop.isSetStarted()
+            ? loop.currentLevel()
+            : (start && start->level() > 0 ? start->level() : Context::userModel().currentLevel());
+    _txtLevel->setText(Context::langManager().getLang("currentLevel_label") + " " + std::to_string(level));
+}
+
+void GameScreen::onResize(platform::Event&) {
+    layout();
+}
+
+// --- Entering a level -----------------------------------------------------------------
 
 void GameScreen::show(const platform::Value& initObj) {
     Screen::show(initObj);
@@ -69,8 +259,11 @@ void GameScreen::show(const platform::Value& initObj) {
         build();
         listen(true);
     }
+    const int32_t level = initObj.value("level", 0);
+    const bool timed = Context::levelsModel().getMode(level) == TIME_MODE;
+    _movesLeftBar->setVisible(!timed);
     GameModel& model = Context::gameModel();
-    model.startGame(initObj.value("level", 0), initObj.value("boosters", platform::Value::array()));
+    model.startGame(level, initObj.value("boosters", platform::Value::array()));
     // A level the catalogue lacks starts nothing: no board to play or hold.
     if (!model.started())
         return;
@@ -83,7 +276,11 @@ void GameScreen::show(const platform::Value& initObj) {
     // Held until the level start releases it.
     GameController::setIsPaused(true);
     PhysicsManager::setForcePause(true);
+    if (SetupMap::FIRST_RUN)
+        FunnelController::funnel("changedToGameScreen");
 }
+
+void GameScreen::hide() {}
 
 void GameScreen::setLevelVisible(bool visible) {
     const std::initializer_list<platform::DisplayObject*> parts = {_game.get(), gameDebrisLayer.get(),
@@ -100,15 +297,126 @@ void GameScreen::onScreenReady(platform::Event&) {
         LEVEL_START_DELAY, [this] { runLevelStart(); }, nullptr, lifetime());
 }
 
-// The level start: the board shows, the engine is released and the boosters
-// chosen before the level land; then taps work.
+// --- The level start ------------------------------------------------------------------
+
+void GameScreen::next() {
+    if (_levelStartQueue)
+        _levelStartQueue->executeNext();
+}
+
+// The goal alert, the flights of the boosters that land on a bar, then the
+// board released with the chosen boosters placed on it.
 void GameScreen::runLevelStart() {
-    if (!_game)
+    if (!_game || !_levelStartQueue)
         return;
+    _levelStartQueue->clearActions();
+    _levelStartQueue->pushAction([this] { openGoalAlert(); });
+    std::vector<std::string> boosters;
+    for (const platform::Value& name : initObj().value("boosters", platform::Value::array()))
+        if (name.is_string())
+            boosters.push_back(name.get<std::string>());
+    if (!boosters.empty()) {
+        BoosterManager::selectedBoosters = boosters;
+        _levelStartQueue->pushAction([this, boosters] { flyBoosters(boosters); });
+    }
+    _levelStartQueue->pushAction([this] { releaseAndPlaceBoosters(); });
+    next();
+    setLevelVisible(true);
+}
+
+void GameScreen::openGoalAlert() {
+    OpenAlertEvent alert(OpenAlertEvent::LEVEL_GOAL_ALERT,
+                         {{"initObj", {{"levelNo", Context::userModel().currentLevel()}}},
+                          {"offset", {{"x", GOAL_ALERT_OFFSET.x}, {"y", GOAL_ALERT_OFFSET.y}}}});
+    const platform::LifetimeRef alive = lifetime();
+    alert.setCallback([this, alive] {
+        if (alive.alive())
+            next();
+    });
+    Context::dispatcher()->dispatchEvent(alert);
+}
+
+void GameScreen::flyBoosters(const std::vector<std::string>& names) {
+    _queuedBoosters = 0;
+    const float width = float(AlignUtil::STAGE_WIDTH);
+    const float height = float(AlignUtil::STAGE_HEIGHT);
+    std::vector<std::function<void(std::function<void()>)>> flights;
+    for (const std::string& name : names) {
+        // Boosters placed on the board have no bar to fly to.
+        if (name != HelpersModel::MOVES_BONUS)
+            continue;
+        platform::TexturePtr texture = Context::assetsManager().getTexture("helpers/" + name);
+        if (!texture)
+            continue;
+        auto icon = std::make_shared<platform::Image>(texture);
+        icon->alignPivot();
+        const float scale = Context::isMobile() ? MOBILE_ICON_SCALE : WEB_ICON_SCALE;
+        icon->setScale(scale);
+        icon->setX(width + ICON_ENTRY_X);
+        icon->setY(height / 2 +
+                   float(MathUtil::randomNumber(0, ICON_ENTRY_SPREAD, RandomSource::Stream::Pictures)));
+        icon->setFilter(std::make_shared<platform::GlowFilter>(0xFFFFFF, 1, 2));
+        icon->setVisible(false);
+        icon->setTouchable(false);
+        addChild(icon);
+        const platform::Point target(_movesLeftBar->x() + _movesLeftBar->width() / 2,
+                                     _movesLeftBar->y() + _movesLeftBar->height() / 2);
+        ++_queuedBoosters;
+        flights.push_back([this, icon, name, target, scale](std::function<void()> then) {
+            icon->setVisible(true);
+            Context::soundsManager().playSound(LANDING_SOUND);
+            AlignUtil::flyPath(icon.get(), target, scale, [this, icon, name, then] {
+                onBoosterLanded(name, icon);
+                then();
+            });
+        });
+    }
+    if (_queuedBoosters == 0) {
+        next();
+        return;
+    }
+    // One after another: each landing starts the next flight.
+    auto runFrom = std::make_shared<std::function<void(std::size_t)>>();
+    *runFrom = [flights, runFrom](std::size_t i) {
+        if (i < flights.size())
+            flights[i]([runFrom, i] { (*runFrom)(i + 1); });
+    };
+    (*runFrom)(0);
+}
+
+void GameScreen::onBoosterLanded(const std::string& name,
+                                 const std::shared_ptr<platform::DisplayObject>& icon) {
+    platform::TweenVars fade;
+    fade.onComplete = [icon] { icon->removeFromParent(true); };
+    Context::tweener().to(*icon, ICON_FADE_TIME, {platform::DisplayProperty::alpha(*icon, 0)}, fade);
+    Context::helpersModel().useHelper(name);
+    if (--_queuedBoosters > 0 || !_levelStartQueue)
+        return;
+    Context::tweener().delayedCall(
+        AFTER_LANDING_DELAY, [this] { next(); }, nullptr, lifetime());
+}
+
+void GameScreen::releaseAndPlaceBoosters() {
     GameController::setIsPaused(false);
     PhysicsManager::setForcePause(false);
-    _game->startPreLevelBoosters();
-    setLevelVisible(true);
+    if (_game)
+        _game->startPreLevelBoosters();
+}
+
+// --- Controls and the level's end ----------------------------------------------------
+
+void GameScreen::setControlsEnabled(bool enabled) {
+    _controlsEnabled = enabled;
+    for (platform::DisplayObject* control : {static_cast<platform::DisplayObject*>(_settingsPanel.get()),
+                                             static_cast<platform::DisplayObject*>(_helpersBar.get())})
+        if (control)
+            control->setTouchable(enabled);
+}
+
+void GameScreen::onGameWin(platform::Event&) {
+    setControlsEnabled(false);
+    Context::tweener().delayedCall(
+        WIN_CONTROLS_OFF_TIME, [this] { setControlsEnabled(true); }, nullptr, lifetime());
 }
 
 void GameScreen::emptyLayer(const platform::SpritePtr& layer) {
@@ -119,11 +427,19 @@ void GameScreen::emptyLayer(const platform::SpritePtr& layer) {
 void GameScreen::onEndGame(platform::Event&) {
     emptyLayer(gameDebrisLayer);
     emptyLayer(gameOverlayLayer);
+    setControlsEnabled(true);
 }
 
-void GameScreen::dispose() {
-    if (disposed())
+void GameScreen::onLocaleChange(platform::Event&) {
+    if (!_created)
         return;
+    teardown();
+    listen(true);
+}
+
+// --- Disposal -------------------------------------------------------------------------
+
+void GameScreen::teardown() {
     listen(false);
     for (platform::SpritePtr* layer : {&gameDebrisLayer, &gameOverlayLayer}) {
         if (*layer) {
@@ -132,10 +448,32 @@ void GameScreen::dispose() {
             layer->reset();
         }
     }
+    if (_levelStartQueue)
+        _levelStartQueue->destroy();
+    _levelStartQueue.reset();
     if (_game)
         _game->dispose();
     _game.reset();
+    GoalManager::setGoalsBar(nullptr);
+    removeChildren(0, -1, true);
+    goalsBar.reset();
+    _longBar.reset();
+    _background.reset();
+    _starsBar.reset();
+    _movesLeftBar.reset();
+    _helpersBar.reset();
+    _txtLevel.reset();
+    _settingsPanel.reset();
+    _winButton.reset();
+    _loseButton.reset();
+    _hudPlaced = false;
     _created = false;
+}
+
+void GameScreen::dispose() {
+    if (disposed())
+        return;
+    teardown();
     Screen::dispose();
 }
 

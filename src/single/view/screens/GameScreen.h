@@ -1,23 +1,39 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/ui/Screen.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/TextField.h"
 
 namespace platform {
 class Event;
-}
+class Timeline;
+}  // namespace platform
 
 namespace dromly {
 
+class ActionsQueue;
+class Background;
+class Button;
 class Game;
+class GoalsBar;
+class HelpersBar;
+class LongBar;
+class MovesLeftBar;
+class SettingsPanel2;
+class StarsBar;
 
 // The screen "gameScreen" on which a level is played, entered with
 // {level, boosters}. It starts the level in the game model, which makes the
 // game view build the level's frame and board; it holds the engine while the
-// screen comes up and releases it when the level start runs, after which the
-// player may tap. It owns the two effect layers above the board.
+// screen comes up, then runs the level start: the goal alert, the flights of
+// the boosters that land on a bar, and the boosters placed on the board,
+// after which the player may tap. Around the board: the background, the
+// strip with the moves, goals, score dial and boosters, the level number and
+// the settings menu. It owns the two effect layers above the board.
 class GameScreen : public Screen {
 public:
     // Each switch builds its bar when on (the current-level bar only in the
@@ -39,29 +55,79 @@ public:
 
     // Seconds from "screenReady" to the level start.
     static constexpr double LEVEL_START_DELAY = 0.5;
+    // From the last booster landing to the boosters placed on the board.
+    static constexpr double AFTER_LANDING_DELAY = 1;
+    static constexpr double ICON_FADE_TIME = 0.5;
+    // The controls stay off this long after a win unless the level ends first.
+    static constexpr double WIN_CONTROLS_OFF_TIME = 20;
 
-    GameScreen() = default;
+    GameScreen();
     ~GameScreen() override;
 
     void show(const platform::Value& initObj = nullptr) override;
+    void hide() override;
     AssetList getRequiredAssets(const platform::Value& initObj = nullptr) override;
     AssetList getAssetsToUnload() override;
 
     const std::shared_ptr<Game>& getGame() const { return _game; }
+    const std::shared_ptr<LongBar>& getLongBar() const { return _longBar; }
+    // The goals of the level being played; the board's goal counting flies
+    // to it and updates it.
+    std::shared_ptr<GoalsBar> goalsBar;
+    MovesLeftBar* movesLeftBar() const { return _movesLeftBar.get(); }
+    StarsBar* starsBar() const { return _starsBar.get(); }
+    HelpersBar* helpersBar() const { return _helpersBar.get(); }
+    SettingsPanel2* settingsPanel() const { return _settingsPanel.get(); }
+    platform::TextField* txtLevel() const { return _txtLevel.get(); }
+    Background* background() const { return _background.get(); }
     bool created() const { return _created; }
+    bool controlsEnabled() const { return _controlsEnabled; }
 
     void dispose() override;
 
 private:
     void build();
+    void buildDebugButtons();
     void listen(bool add);
+    void layout();
+    void placeBarsInStrip();
+    void placeBarsOnPages();
+    void teardown();
     void setLevelVisible(bool visible);
+    void setControlsEnabled(bool enabled);
+
+    void onStartGame(platform::Event& event);
     void onScreenReady(platform::Event& event);
     void onEndGame(platform::Event& event);
+    void onGameWin(platform::Event& event);
+    void onLocaleChange(platform::Event& event);
+    void onResize(platform::Event& event);
+
     void runLevelStart();
+    void openGoalAlert();
+    void flyBoosters(const std::vector<std::string>& names);
+    void onBoosterLanded(const std::string& name, const std::shared_ptr<platform::DisplayObject>& icon);
+    void releaseAndPlaceBoosters();
+    void next();
     static void emptyLayer(const platform::SpritePtr& layer);
 
+    std::shared_ptr<Background> _background;
     std::shared_ptr<Game> _game;
+    std::shared_ptr<LongBar> _longBar;
+    std::shared_ptr<StarsBar> _starsBar;
+    std::shared_ptr<MovesLeftBar> _movesLeftBar;
+    std::shared_ptr<HelpersBar> _helpersBar;
+    std::shared_ptr<platform::TextField> _txtLevel;
+    std::shared_ptr<SettingsPanel2> _settingsPanel;
+    std::shared_ptr<Button> _winButton;
+    std::shared_ptr<Button> _loseButton;
+    std::unique_ptr<ActionsQueue> _levelStartQueue;
+    std::shared_ptr<platform::Timeline> _flights;
+    int _queuedBoosters = 0;
+    bool _listening = false;
+    bool _controlsEnabled = true;
+    // The level is placed: a resize then places the bars as a level start does.
+    bool _hudPlaced = false;
 };
 
 }  // namespace dromly

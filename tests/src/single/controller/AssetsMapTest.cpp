@@ -35,10 +35,10 @@ TEST_F(AssetsMapTest, TheStartUpListsNameTheirAtlasesAndBundles) {
               "/atlases/mapslices1.xml", "/atlases/mapslices2.png", "/atlases/mapslices2.xml"}));
     EXPECT_EQ(AssetsMap::getMinimalMapAtlases(140), AssetsMap::getMapAssets());
     EXPECT_EQ(AssetsMap::getGameAssets("back3"),
-              (List{"/atlases/game.png", "/atlases/game.xml", "/anim/game_objects1.zip",
-                    "/backgrounds/back3.jpg", "/atlases/sale.png", "/atlases/sale.xml",
+              (List{"/atlases/game.png", "/atlases/game.xml", "/anim/game_objects1.zip", "/atlases/board.png",
+                    "/atlases/board.xml", "/backgrounds/back3.jpg", "/atlases/sale.png", "/atlases/sale.xml",
                     "/anim/LevelEndings.zip", "/anim/game_characters.zip"}));
-    EXPECT_EQ(AssetsMap::getGameAssets().size(), 7u) << "no background picture without a background";
+    EXPECT_EQ(AssetsMap::getGameAssets().size(), 9u) << "no background picture without a background";
     EXPECT_EQ(AssetsMap::getAllGameBackgrounds().size(), 12u);
     EXPECT_EQ(AssetsMap::getAllGameBackgrounds().back(), "/backgrounds/back12.jpg");
     List all = AssetsMap::getCommonAssets();

@@ -1,0 +1,299 @@
+// A level entered on the game screen of the game started the way `main`
+// starts a headless run: the level start with its goal alert and booster
+// flights, the bars around the board, the controls after a win and a whole
+// level played by taps to its end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "HeadlessGame.h"
+#include "RunSupport.h"
+#include "RuntimeServices.h"
+#include "core/events/ScreenEvent.h"
+#include "core/managers/AssetsManager.h"
+#include "core/managers/LayersManager.h"
+#include "core/managers/PopUpManager.h"
+#include "core/managers/ScreensManager.h"
+#include "core/utils/AlignUtil.h"
+#include "core/utils/LogUtil.h"
+#include "platform/display/EventDispatcher.h"
+#include "platform/display/EventListener.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TouchPhase.h"
+#include "platform/storage/AppStorage.h"
+#include "single/Context.h"
+#include "single/controller/LoadController.h"
+#include "single/events/GameEvent.h"
+#include "single/events/MapEvent.h"
+#include "single/events/OpenAlertEvent.h"
+#include "single/events/TutorialEvent.h"
+#include "single/model/GameModel.h"
+#include "single/model/HelpersModel.h"
+#include "single/model/LivesModel.h"
+#include "single/model/vos/HelperVO.h"
+#include "single/model/vos/TaskVO.h"
+#include "single/view/GameApp.h"
+#include "single/view/alerts/LevelGoalAlert.h"
+#include "single/view/bars/GoalsBar.h"
+#include "single/view/bars/LongBar.h"
+#include "single/view/bars/MovesLeftBar.h"
+#include "single/view/bars/StarsBar.h"
+#include "single/view/game/Background.h"
+#include "single/view/game/Board.h"
+#include "single/view/game/Game.h"
+#include "single/view/game/controllers/GameController.h"
+#include "single/view/game/data/GameConsts.h"
+#include "single/view/game/manager/BoosterManager.h"
+#include "single/view/game/manager/HintManager.h"
+#include "single/view/game/manager/PhysicsManager.h"
+#include "single/view/game/objects/AbstractBomb.h"
+#include "single/view/game/views/GameFieldView.h"
+#include "single/view/screens/GameScreen.h"
+#include "tests/support/TempFolder.h"
+
+namespace dromly {
+namespace {
+
+using platform::Value;
+
+const std::string PACKAGE = std::string(DROMLY_BINARY_DIR) + "/data";
+
+class GameScreenInTheGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::AppStorage::DIRECTORY = _storage.path().string();
+        AssetsManager::PACKAGE_PATH = PACKAGE;
+        LogUtil::setConsole([this](const std::string& line) { console.push_back(line); });
+        game = std::make_unique<HeadlessGame>(services);
+        const LoadController& chain = Context::loadController();
+        for (int frame = 0; frame < 600 && (chain.firstTimeLoading() || !chain.loadingFinished()); ++frame)
+            game->advanceFrame();
+        ASSERT_FALSE(chain.firstTimeLoading()) << "the start-up did not feed the models";
+        Context::livesModel().loadLives({{"lives", 5}, {"lifeSlots", 5}, {"freeLives", 0}});
+        platform::EventDispatcher& bus = *Context::dispatcher();
+        for (const std::string& type : {GameEvent::START_GAME, std::string(MapEvent::PAUSE_MAP),
+                                        GameEvent::GAME_STARTED, TutorialEvent::TRIGGER_TUTORIAL,
+                                        OpenAlertEvent::LEVEL_GOAL_ALERT, std::string("activateHelper")})
+            bus.addEventListener(type, this, &GameScreenInTheGameTest::hear);
+    }
+    void TearDown() override {
+        game.reset();
+        LogUtil::setConsole(nullptr);
+        AssetsManager::PACKAGE_PATH = ".";
+        platform::AppStorage::DIRECTORY.clear();
+    }
+    void hear(platform::Event& event) { heard.push_back(event.type()); }
+    long heardCount(const std::string& type) const { return std::count(heard.begin(), heard.end(), type); }
+
+    void frames(int count) {
+        for (int i = 0; i < count; ++i)
+            game->advanceFrame();
+    }
+    void seconds(double s) { frames(int(s * 60 + 0.5)); }
+
+    // Changes to the game screen as the level start panel does and waits
+    // for the screen to be built.
+    void enter(int32_t level, const Value& boosters = Value::array()) {
+        ScreenEvent change(
+            ScreenEvent::CHANGE_SCREEN,
+            {{"screenName", GameApp::GAME_SCREEN}, {"initObj", {{"level", level}, {"boosters", boosters}}}});
+        Context::dispatcher()->dispatchEvent(change);
+        for (int i = 0; i < 600 && heardCount(GameEvent::GAME_STARTED) == 0; ++i)
+            frames(1);
+        ASSERT_EQ(heardCount(GameEvent::GAME_STARTED), 1);
+    }
+    void untilReleased(int limit = 600) {
+        for (int i = 0; i < limit && GameController::isPaused(); ++i)
+            frames(1);
+    }
+    void untilAlertGone() {
+        for (int i = 0; i < 200 && Context::popUpManager().panelsNo() > 0; ++i)
+            frames(1);
+    }
+    GameScreen& screen() {
+        return *std::dynamic_pointer_cast<GameScreen>(
+            Context::screensManager().getScreen(GameApp::GAME_SCREEN));
+    }
+    std::shared_ptr<LevelGoalAlert> goalAlert() {
+        for (const auto& child : Context::layersManager().getLayer(LayersManager::PANELS_LAYER)->children())
+            if (auto alert = std::dynamic_pointer_cast<LevelGoalAlert>(child))
+                return alert;
+        return nullptr;
+    }
+    void tapAt(float x, float y) {
+        game->stage().touchProcessor().enqueue(0, platform::TouchPhase::Began, x, y);
+        frames(1);
+        game->stage().touchProcessor().enqueue(0, platform::TouchPhase::Ended, x, y);
+        frames(1);
+    }
+    // The stage point of a cell's middle.
+    platform::Point cellPoint(int32_t column, int32_t row) {
+        const platform::Point origin = GameConsts::GAME_FIELD_INIT_POINT;
+        const float scale = screen().getGame()->board()->scaleX();
+        return {origin.x + (float(column) * 80 + 40) * scale, origin.y + (float(row) * 80 + 48) * scale};
+    }
+    // The cell of the biggest group a tap would take, else of a bomb; none
+    // on a board that offers nothing.
+    static std::optional<std::pair<int32_t, int32_t>> bestTap() {
+        GameFieldView* board = GameController::getGameFieldView();
+        if (!board)
+            return std::nullopt;
+        std::vector<int32_t> rows, columns;
+        for (int32_t r = 0; r < GameFieldView::gameFieldRows(); ++r)
+            rows.push_back(r);
+        for (int32_t c = 0; c < GameFieldView::gameFieldColumns(); ++c)
+            columns.push_back(c);
+        std::optional<std::pair<int32_t, int32_t>> best, bomb;
+        std::size_t bestSize = 0;
+        HintManager::searchMatches(*board, rows, columns,
+                                   [&](const GameObjectPtr& object, const auto& group) {
+                                       if (HintManager::isHintGroup(group) && group.size() > bestSize) {
+                                           bestSize = group.size();
+                                           best = std::make_pair(object->getCellX(), object->getCellY());
+                                       } else if (object->asBomb() && !bomb) {
+                                           bomb = std::make_pair(object->getCellX(), object->getCellY());
+                                       }
+                                       return true;
+                                   });
+        return best ? best : bomb;
+    }
+    bool logged(const std::string& part) const {
+        return std::any_of(console.begin(), console.end(),
+                           [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    }
+
+    RuntimeServices services;
+    std::unique_ptr<HeadlessGame> game;
+    std::vector<std::string> heard;
+    std::vector<std::string> console;
+    TempFolder _storage;
+};
+
+TEST_F(GameScreenInTheGameTest, ALevelStartsHeldShowsItsGoalsAndThenLetsThePlayerTap) {
+    ASSERT_NO_FATAL_FAILURE(enter(5));
+    const std::vector<std::string> order(heard.begin(), heard.begin() + 3);
+    EXPECT_EQ(order, (std::vector<std::string>{GameEvent::START_GAME, MapEvent::PAUSE_MAP,
+                                               GameEvent::GAME_STARTED}));
+    EXPECT_TRUE(GameController::isPaused());
+    EXPECT_GT(PhysicsManager::forcePauseCount(), 0);
+    for (int i = 0; i < 300 && !goalAlert(); ++i)
+        frames(1);
+    auto alert = goalAlert();
+    ASSERT_TRUE(alert) << "the goal alert opens after the screen is ready";
+    EXPECT_TRUE(screen().getGame()->visible()) << "the board shows with the alert";
+    EXPECT_TRUE(GameController::isPaused());
+    seconds(1.9);
+    EXPECT_EQ(heardCount(TutorialEvent::TRIGGER_TUTORIAL), 0);
+    EXPECT_TRUE(GameController::isPaused());
+    seconds(0.2);
+    EXPECT_EQ(heardCount(TutorialEvent::TRIGGER_TUTORIAL), 1) << "the alert left by itself";
+    untilReleased(30);
+    EXPECT_FALSE(GameController::isPaused()) << "a tenth of a second later the board is released";
+    EXPECT_EQ(PhysicsManager::forcePauseCount(), 0);
+    untilAlertGone();
+    EXPECT_EQ(heardCount(TutorialEvent::TRIGGER_TUTORIAL), 1);
+    EXPECT_FALSE(logged("panel not available"));
+}
+
+TEST_F(GameScreenInTheGameTest, TheMovesBoosterFliesToTheMovesBarAndAddsItsMovesOnLanding) {
+    HelpersModel& helpers = Context::helpersModel();
+    helpers.loadUserHelpers(Value::array({{{"name", "movesBonus"}, {"amount", 3}}}));
+    ASSERT_NO_FATAL_FAILURE(enter(5, Value::array({"movesBonus"})));
+    const int32_t moves = Context::gameModel().movesLeft();
+    for (int i = 0; i < 600 && heardCount(TutorialEvent::TRIGGER_TUTORIAL) == 0; ++i)
+        frames(1);
+    seconds(1);
+    EXPECT_TRUE(GameController::isPaused()) << "the booster is still flying";
+    EXPECT_EQ(Context::gameModel().movesLeft(), moves);
+    seconds(1.3);
+    EXPECT_EQ(heardCount("activateHelper"), 1) << "landed";
+    const int32_t extra = helpers.getHelper("movesBonus")->params().value("extraMoves", 0);
+    EXPECT_GT(extra, 0);
+    EXPECT_EQ(Context::gameModel().movesLeft(), moves + extra);
+    EXPECT_TRUE(GameController::isPaused()) << "a second after the landing";
+    seconds(1.1);
+    EXPECT_FALSE(GameController::isPaused());
+    EXPECT_EQ(screen().movesLeftBar()->txtMovesLeft()->text(), std::to_string(moves + extra));
+}
+
+TEST_F(GameScreenInTheGameTest, BoostersPlacedOnTheBoardFlyNowhereAndArePlacedRightAfterTheAlert) {
+    ASSERT_NO_FATAL_FAILURE(enter(5, Value::array({"stripes", "colorBomb"})));
+    for (int i = 0; i < 600 && heardCount(TutorialEvent::TRIGGER_TUTORIAL) == 0; ++i)
+        frames(1);
+    EXPECT_EQ(BoosterManager::selectedBoosters, (std::vector<std::string>{"stripes", "colorBomb"}));
+    untilReleased(12);
+    EXPECT_FALSE(GameController::isPaused()) << "no flight to wait for";
+}
+
+TEST_F(GameScreenInTheGameTest, TheBarsShowTheLevelAndAResizeLeavesThemWhereANewLevelPutsThem) {
+    ASSERT_NO_FATAL_FAILURE(enter(3));
+    untilReleased();
+    untilAlertGone();
+    GameScreen& game = screen();
+    ASSERT_TRUE(game.goalsBar);
+    EXPECT_EQ(game.goalsBar->goalsCount(), Context::gameModel().tasks().size());
+    EXPECT_EQ(game.movesLeftBar()->txtMovesLeft()->text(), std::to_string(Context::gameModel().movesLeft()));
+    EXPECT_EQ(game.txtLevel()->text(), "Level 3");
+    EXPECT_NE(game.background()->image(), nullptr);
+    EXPECT_EQ(game.background()->image()->texture(),
+              Context::assetsManager().getTexture(Background::getBackgroundForLevel(3)));
+    const float goalsX = game.goalsBar->x(), goalsY = game.goalsBar->y();
+    const float movesY = game.movesLeftBar()->y(), starsY = game.starsBar()->y();
+    platform::Event resize("resize");
+    Context::dispatcher()->dispatchEvent(resize);
+    EXPECT_FLOAT_EQ(game.goalsBar->x(), goalsX);
+    EXPECT_FLOAT_EQ(game.goalsBar->y(), goalsY);
+    EXPECT_FLOAT_EQ(game.movesLeftBar()->y(), movesY);
+    EXPECT_FLOAT_EQ(game.starsBar()->y(), starsY);
+    const platform::Point goal = game.goalsBar->goalIconPosition(0);
+    EXPECT_LT(goal.y, 0) << "the goals stand above the board";
+    EXPECT_FALSE(logged("missing")) << "every picture of the screen is there";
+}
+
+TEST_F(GameScreenInTheGameTest, AWinSwitchesTheControlsOffUntilTheLevelEnds) {
+    ASSERT_NO_FATAL_FAILURE(enter(3));
+    untilReleased();
+    GameEvent win(GameEvent::GAME_WIN);
+    Context::dispatcher()->dispatchEvent(win);
+    EXPECT_FALSE(screen().controlsEnabled());
+    seconds(5);
+    EXPECT_FALSE(screen().controlsEnabled());
+    GameEvent end(GameEvent::END_GAME);
+    Context::dispatcher()->dispatchEvent(end);
+    EXPECT_TRUE(screen().controlsEnabled());
+    seconds(16);
+    EXPECT_TRUE(screen().controlsEnabled()) << "the late call leaves them on";
+}
+
+// Taps the largest group the board offers, as a player would, until the
+// level ends.
+TEST_F(GameScreenInTheGameTest, TappedGroupsPlayLevelOneToItsWin) {
+    ASSERT_NO_FATAL_FAILURE(enter(1));
+    untilReleased();
+    untilAlertGone();
+    const int32_t startMoves = Context::gameModel().movesLeft();
+    for (int move = 0; move < 60 && Context::gameModel().started(); ++move) {
+        for (int i = 0; i < 600 && !GameController::isBoardStable() && Context::gameModel().started(); ++i)
+            frames(1);
+        if (!Context::gameModel().started() || Context::gameModel().goalsComplete())
+            break;
+        const auto cell = bestTap();
+        ASSERT_TRUE(cell) << "a group to tap";
+        const platform::Point point = cellPoint(cell->first, cell->second);
+        tapAt(point.x, point.y);
+        frames(10);
+    }
+    for (int i = 0; i < 3000 && Context::gameModel().started(); ++i)
+        frames(1);
+    EXPECT_LT(Context::gameModel().movesLeft(), startMoves);
+    EXPECT_TRUE(logged("endSuccess")) << "the level was won";
+}
+
+}  // namespace
+}  // namespace dromly
