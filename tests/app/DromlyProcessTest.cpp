@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -90,6 +91,54 @@ TEST(DromlyProcess, ScreenshotIsAPictureOfTheStage) {
     SDL_FreeSurface(rgba);
 }
 
+// The colour of a picture's pixel, 0xRRGGBB.
+unsigned pixelAt(SDL_Surface* rgba, int x, int y) {
+    const auto* p = static_cast<const unsigned char*>(rgba->pixels) + y * rgba->pitch + x * 4;
+    return unsigned(p[0] << 16) | unsigned(p[1] << 8) | unsigned(p[2]);
+}
+
+bool bluish(unsigned colour) {
+    const unsigned r = colour >> 16, g = (colour >> 8) & 0xff, b = colour & 0xff;
+    return b > r + 20 && b > 80 && g > 40;
+}
+
+TEST(DromlyProcess, ALevelAskedForIsPlayedOnTheGameScreenWithItsBarsAndGoalAlert) {
+    TempFolder folder;
+    struct Shot {
+        int frames;
+        bool alert;
+    };
+    for (const Shot& shot : {Shot{90, true}, Shot{330, false}}) {
+        SCOPED_TRACE(shot.frames);
+        auto picture = folder.path() / ("level3_" + std::to_string(shot.frames) + ".png");
+        Outcome run =
+            dromly("--headless --level 3 --seed 7 --frames " + std::to_string(shot.frames) + " --storage '" +
+                       (folder.path() / ("s" + std::to_string(shot.frames))).string() + "' --screenshot '" +
+                       picture.string() + "'",
+                   folder);
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.err.find("missing"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("panel not available: levelGoalAlert"), std::string::npos) << run.err;
+        std::filesystem::create_directories(std::string(DROMLY_BINARY_DIR) + "/screenshots");
+        std::filesystem::copy_file(
+            picture, std::string(DROMLY_BINARY_DIR) + "/screenshots/" + picture.filename().string(),
+            std::filesystem::copy_options::overwrite_existing);
+        SDL_Surface* loaded = IMG_Load(picture.string().c_str());
+        ASSERT_NE(loaded, nullptr) << IMG_GetError();
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(rgba, nullptr);
+        // The strip of bars across the top is its icy blue from edge to edge.
+        for (int x : {120, 300, 445})
+            EXPECT_TRUE(bluish(pixelAt(rgba, x, 90))) << std::hex << pixelAt(rgba, x, 90) << " at x " << x;
+        // The alert's white sign stands over the middle of the board only while it shows.
+        const unsigned middle = pixelAt(rgba, 120, 330);
+        const bool frosty = (middle >> 16) > 0xB0 && ((middle >> 8) & 0xff) > 0xB0 && (middle & 0xff) > 0xE0;
+        EXPECT_EQ(frosty, shot.alert) << std::hex << middle;
+        SDL_FreeSurface(rgba);
+    }
+}
+
 TEST(DromlyProcess, VersionIsPrintedAlone) {
     TempFolder folder;
     Outcome run = dromly("--version", folder);
@@ -133,7 +182,8 @@ TEST(DromlyProcess, BadOptionsAreRefusedWithTheReason) {
           Case{"--tap 1,2", "--tap takes x,y@frame"}, Case{"--tap 1,2@0", "--tap takes x,y@frame"},
           Case{"--taps '" + badTaps.string() + "'", "bad.txt:2: not a tap"},
           Case{"--taps '" + (folder.path() / "missing").string() + "'", "cannot read the taps file"},
-          Case{"--fly", "unknown option --fly"}}) {
+          Case{"--level 0", "--level takes a level number"}, Case{"--level", "--level needs a value"},
+          Case{"--seed many", "--seed takes a whole number"}, Case{"--fly", "unknown option --fly"}}) {
         Outcome run = dromly(c.arguments, folder);
         EXPECT_EQ(run.code, 2) << c.arguments;
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.arguments << ": " << run.err;

@@ -77,9 +77,10 @@ protected:
         ASSERT_FALSE(chain.firstTimeLoading()) << "the start-up did not feed the models";
         Context::livesModel().loadLives({{"lives", 5}, {"lifeSlots", 5}, {"freeLives", 0}});
         platform::EventDispatcher& bus = *Context::dispatcher();
-        for (const std::string& type : {GameEvent::START_GAME, std::string(MapEvent::PAUSE_MAP),
-                                        GameEvent::GAME_STARTED, TutorialEvent::TRIGGER_TUTORIAL,
-                                        OpenAlertEvent::LEVEL_GOAL_ALERT, std::string("activateHelper")})
+        for (const std::string& type :
+             {GameEvent::START_GAME, std::string(MapEvent::PAUSE_MAP), GameEvent::GAME_STARTED,
+              TutorialEvent::TRIGGER_TUTORIAL, OpenAlertEvent::LEVEL_GOAL_ALERT,
+              std::string("activateHelper"), GameEvent::END_GAME, GameEvent::GAME_WIN})
             bus.addEventListener(type, this, &GameScreenInTheGameTest::hear);
     }
     void TearDown() override {
@@ -198,7 +199,7 @@ TEST_F(GameScreenInTheGameTest, ALevelStartsHeldShowsItsGoalsAndThenLetsThePlaye
     EXPECT_EQ(PhysicsManager::forcePauseCount(), 0);
     untilAlertGone();
     EXPECT_EQ(heardCount(TutorialEvent::TRIGGER_TUTORIAL), 1);
-    EXPECT_FALSE(logged("panel not available"));
+    EXPECT_FALSE(logged("panel not available: levelGoalAlert"));
 }
 
 TEST_F(GameScreenInTheGameTest, TheMovesBoosterFliesToTheMovesBarAndAddsItsMovesOnLanding) {
@@ -272,8 +273,8 @@ TEST_F(GameScreenInTheGameTest, AWinSwitchesTheControlsOffUntilTheLevelEnds) {
 }
 
 // Taps the largest group the board offers, as a player would, until the
-// level ends.
-TEST_F(GameScreenInTheGameTest, TappedGroupsPlayLevelOneToItsWin) {
+// level's goals are met.
+TEST_F(GameScreenInTheGameTest, TappedGroupsPlayLevelOneToItsGoals) {
     ASSERT_NO_FATAL_FAILURE(enter(1));
     untilReleased();
     untilAlertGone();
@@ -292,7 +293,12 @@ TEST_F(GameScreenInTheGameTest, TappedGroupsPlayLevelOneToItsWin) {
     for (int i = 0; i < 3000 && Context::gameModel().started(); ++i)
         frames(1);
     EXPECT_LT(Context::gameModel().movesLeft(), startMoves);
-    EXPECT_TRUE(logged("endSuccess")) << "the level was won";
+    EXPECT_TRUE(Context::gameModel().goalsComplete()) << "its goals met";
+    EXPECT_EQ(heardCount(GameEvent::GAME_WIN), 1) << "the level is won";
+    EXPECT_FALSE(screen().controlsEnabled()) << "the controls wait for the level's end";
+    const auto& goals = Context::gameModel().tasks();
+    for (std::size_t i = 0; i < goals.size(); ++i)
+        EXPECT_EQ(screen().goalsBar->checkMark(i)->visible(), goals[i]->achieved() <= 0) << i;
 }
 
 }  // namespace

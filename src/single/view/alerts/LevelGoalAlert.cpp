@@ -63,6 +63,8 @@ void LevelGoalAlert::doClose() {
     if (_isClosed)
         return;
     _isClosed = true;
+    // While it slides away over the released board, touches go to the board.
+    setTouchable(false);
     if (_touchAttached && panelsLayer())
         ViewUtil::clearTouchActions(panelsLayer());
     _touchAttached = false;
