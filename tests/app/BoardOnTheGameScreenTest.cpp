@@ -494,8 +494,10 @@ TEST_F(BoardOnTheGameScreenTest, TheFrameShowsAlternatingTilesAndARimRoundEveryH
     EXPECT_GT(dark[2], dark[0] + 40) << "icy blue: " << text(dark);
     EXPECT_GT(sum(light), sum(dark) + 30) << text(light) << " against " << text(dark);
     EXPECT_LT(std::abs(sum(darkAgain) - sum(dark)), 20) << text(darkAgain);
-    // The hole shows what is behind the board; snow lines its sides.
-    EXPECT_LT(sum(pixel(240, 160)), sum(dark) / 2) << "no tile in the hole: " << text(pixel(240, 160));
+    // The hole shows what is behind the board (the level's background);
+    // snow lines its sides.
+    const auto hole = pixel(240, 160);
+    EXPECT_GT(std::abs(sum(hole) - sum(dark)), 20) << "no tile in the hole: " << text(hole);
     for (const auto& [bx, by] : {std::pair{165.0, 120.0}, {315.0, 200.0}, {240.0, 86.0}, {240.0, 235.0}}) {
         const auto snow = pixel(bx, by);
         EXPECT_GT(std::min({snow[0], snow[1], snow[2]}), 190)
@@ -507,6 +509,18 @@ TEST_F(BoardOnTheGameScreenTest, TheFrameShowsAlternatingTilesAndARimRoundEveryH
         EXPECT_GT(std::min({snow[0], snow[1], snow[2]}), 190)
             << "rim at " << bx << "," << by << ": " << text(snow);
     }
+    SDL_FreeSurface(rgba);
+    screen().getGame()->setVisible(false);
+    frames(1);
+    ASSERT_TRUE(platform::GameWindow::screenshot(game->app().framework().stagePtr(), path, error)) << error;
+    loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(rgba, nullptr);
+    const auto behind = pixel(240, 160);
+    EXPECT_LT(std::abs(sum(behind) - sum(hole)), 12)
+        << text(behind) << " behind the hole, seen " << text(hole);
     SDL_FreeSurface(rgba);
 }
 
