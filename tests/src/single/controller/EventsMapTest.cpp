@@ -145,12 +145,6 @@ TEST_F(EventsMapTest, EveryIdWithoutItsPanelSaysSoOnceAndLeavesTheGameUsable) {
             if (Context::eventsMap().route(id)->panelClass)
                 continue;
             const bool alert = ids == &ALERT_IDS;
-            const auto& routes = alert ? EventsMap::alertRoutes() : EventsMap::panelRoutes();
-            const bool built = std::any_of(routes.begin(), routes.end(), [&](const EventsMap::Route& route) {
-                return route.id == id && route.panelClass;
-            });
-            if (built)
-                continue;
             EXPECT_EQ(alert ? openAlert(id) : openPanel(id), nullptr) << id;
             EXPECT_EQ(alert ? openAlert(id) : openPanel(id), nullptr) << id;
             EXPECT_EQ(notAvailableLines(id), 1) << id;
