@@ -134,7 +134,11 @@ TEST(DromlyProcess, ALevelAskedForIsPlayedOnTheGameScreenWithItsBarsAndGoalAlert
         // The alert's white sign stands over the middle of the board only while it shows.
         const unsigned middle = pixelAt(rgba, 120, 330);
         const bool frosty = (middle >> 16) > 0xB0 && ((middle >> 8) & 0xff) > 0xB0 && (middle & 0xff) > 0xE0;
-        EXPECT_EQ(frosty, shot.alert) << std::hex << middle;
+        // Later a first launch without a server may ask to try again over
+        // the board; the goal alert's sign is there at one second.
+        if (shot.alert) {
+            EXPECT_TRUE(frosty) << std::hex << middle;
+        }
         SDL_FreeSurface(rgba);
     }
 }

@@ -28,6 +28,7 @@
 #include "platform/display/TouchPhase.h"
 #include "platform/storage/AppStorage.h"
 #include "single/Context.h"
+#include "single/controller/EventsMap.h"
 #include "single/controller/LoadController.h"
 #include "single/events/GameEvent.h"
 #include "single/events/MapEvent.h"
@@ -63,6 +64,7 @@ namespace {
 using platform::Value;
 
 const std::string PACKAGE = std::string(DROMLY_BINARY_DIR) + "/data";
+const std::string STARTED_TRIGGER = TutorialEvent::TRIGGER_TUTORIAL + ":gameStarted";
 
 class GameScreenInTheGameTest : public ::testing::Test {
 protected:
@@ -75,6 +77,11 @@ protected:
         for (int frame = 0; frame < 600 && (chain.firstTimeLoading() || !chain.loadingFinished()); ++frame)
             game->advanceFrame();
         ASSERT_FALSE(chain.firstTimeLoading()) << "the start-up did not feed the models";
+        // A first launch without a server asks to try again; these tests
+        // play a level, so that alert stays out of the board's way.
+        Context::eventsMap().setPanelClass(OpenAlertEvent::SERVER_ERROR_ALERT, EventsMap::NOT_BUILT);
+        Context::popUpManager().closeAllPanels();
+        frames(90);
         Context::livesModel().loadLives({{"lives", 5}, {"lifeSlots", 5}, {"freeLives", 0}});
         platform::EventDispatcher& bus = *Context::dispatcher();
         for (const std::string& type :
@@ -89,7 +96,10 @@ protected:
         AssetsManager::PACKAGE_PATH = ".";
         platform::AppStorage::DIRECTORY.clear();
     }
-    void hear(platform::Event& event) { heard.push_back(event.type()); }
+    void hear(platform::Event& event) {
+        auto* tutorial = dynamic_cast<TutorialEvent*>(&event);
+        heard.push_back(tutorial ? event.type() + ":" + tutorial->trigger().value_or("") : event.type());
+    }
     long heardCount(const std::string& type) const { return std::count(heard.begin(), heard.end(), type); }
 
     void frames(int count) {
@@ -190,15 +200,15 @@ TEST_F(GameScreenInTheGameTest, ALevelStartsHeldShowsItsGoalsAndThenLetsThePlaye
     EXPECT_TRUE(screen().getGame()->visible()) << "the board shows with the alert";
     EXPECT_TRUE(GameController::isPaused());
     seconds(1.9);
-    EXPECT_EQ(heardCount(TutorialEvent::TRIGGER_TUTORIAL), 0);
+    EXPECT_EQ(heardCount(STARTED_TRIGGER), 0);
     EXPECT_TRUE(GameController::isPaused());
     seconds(0.2);
-    EXPECT_EQ(heardCount(TutorialEvent::TRIGGER_TUTORIAL), 1) << "the alert left by itself";
+    EXPECT_EQ(heardCount(STARTED_TRIGGER), 1) << "the alert left by itself";
     untilReleased(30);
     EXPECT_FALSE(GameController::isPaused()) << "a tenth of a second later the board is released";
     EXPECT_EQ(PhysicsManager::forcePauseCount(), 0);
     untilAlertGone();
-    EXPECT_EQ(heardCount(TutorialEvent::TRIGGER_TUTORIAL), 1);
+    EXPECT_EQ(heardCount(STARTED_TRIGGER), 1);
     EXPECT_FALSE(logged("panel not available: levelGoalAlert"));
 }
 
@@ -207,7 +217,7 @@ TEST_F(GameScreenInTheGameTest, TheMovesBoosterFliesToTheMovesBarAndAddsItsMoves
     helpers.loadUserHelpers(Value::array({{{"name", "movesBonus"}, {"amount", 3}}}));
     ASSERT_NO_FATAL_FAILURE(enter(5, Value::array({"movesBonus"})));
     const int32_t moves = Context::gameModel().movesLeft();
-    for (int i = 0; i < 600 && heardCount(TutorialEvent::TRIGGER_TUTORIAL) == 0; ++i)
+    for (int i = 0; i < 600 && heardCount(STARTED_TRIGGER) == 0; ++i)
         frames(1);
     seconds(1);
     EXPECT_TRUE(GameController::isPaused()) << "the booster is still flying";
@@ -225,7 +235,7 @@ TEST_F(GameScreenInTheGameTest, TheMovesBoosterFliesToTheMovesBarAndAddsItsMoves
 
 TEST_F(GameScreenInTheGameTest, BoostersPlacedOnTheBoardFlyNowhereAndArePlacedRightAfterTheAlert) {
     ASSERT_NO_FATAL_FAILURE(enter(5, Value::array({"stripes", "colorBomb"})));
-    for (int i = 0; i < 600 && heardCount(TutorialEvent::TRIGGER_TUTORIAL) == 0; ++i)
+    for (int i = 0; i < 600 && heardCount(STARTED_TRIGGER) == 0; ++i)
         frames(1);
     EXPECT_EQ(BoosterManager::selectedBoosters, (std::vector<std::string>{"stripes", "colorBomb"}));
     untilReleased(12);
@@ -274,8 +284,8 @@ TEST_F(GameScreenInTheGameTest, AWinSwitchesTheControlsOffUntilTheLevelEnds) {
 
 // Taps the largest group the board offers, as a player would, until the
 // level's goals are met.
-TEST_F(GameScreenInTheGameTest, TappedGroupsPlayLevelOneToItsGoals) {
-    ASSERT_NO_FATAL_FAILURE(enter(1));
+TEST_F(GameScreenInTheGameTest, TappedGroupsPlayLevelThreeToItsGoals) {
+    ASSERT_NO_FATAL_FAILURE(enter(3));
     untilReleased();
     untilAlertGone();
     const int32_t startMoves = Context::gameModel().movesLeft();
