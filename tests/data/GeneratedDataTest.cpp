@@ -186,7 +186,8 @@ TEST(GeneratedData, BoardBundleHoldsTheCubesJewelCubesJellyAndTheJewel) {
     EXPECT_GT(timelines["dy_block008"]["frames"].size(), 8u) << "the jelly's break plays for a while";
     EXPECT_GT(timelines["dy_jewel1"]["frames"].size(), 10u) << "the jewel's break plays for a while";
 
-    auto regions = regionsOf(readFile(OUT + "atlases/board.xml"));
+    // The goal icons are shared with the level panels of the map.
+    auto regions = regionsOf(readFile(OUT + "atlases/common.xml"));
     for (const char* icon : {"icons/icon001", "icons/icon002", "icons/icon003", "icons/icon004",
                              "icons/icon005", "icons/icon008", "icons/icon300"})
         EXPECT_TRUE(regions.contains(icon)) << icon;

@@ -16,6 +16,8 @@
 #include "single/view/alerts/OfflineAlert.h"
 #include "single/view/alerts/ServerErrorAlert.h"
 #include "single/view/alerts/UpdateAppAlert.h"
+#include "single/view/panels/LevelEndPanel.h"
+#include "single/view/panels/LevelStartPanel.h"
 #include "single/view/panels/LocalesPanel.h"
 
 namespace dromly {
@@ -85,9 +87,9 @@ const std::vector<EventsMap::Route>& EventsMap::panelRoutes() {
         {P::PASSED_FRIEND_PANEL, NOT_BUILT},
         {P::INVITE_FRIENDS_PANEL, NOT_BUILT},
         {P::SEND_LIVES_PANEL, NOT_BUILT},
-        {P::LEVEL_START_PANEL, NOT_BUILT, Rule::LEVEL_START},
+        {P::LEVEL_START_PANEL, shown<LevelStartPanel>(), Rule::LEVEL_START},
         {P::LEVEL_START_PANEL_EGL, NOT_BUILT, Rule::LEVEL_START},
-        {P::LEVEL_END_PANEL, NOT_BUILT, Rule::CENTRED_AND_FITTED},
+        {P::LEVEL_END_PANEL, shown<LevelEndPanel>(), Rule::CENTRED_AND_FITTED},
         {P::LEVEL_END_PANEL_EGL, NOT_BUILT, Rule::CENTRED_AND_FITTED},
         {P::LOCALES_PANEL, shown<LocalesPanel>()},
         {P::UNLOCK_PANEL, NOT_BUILT},

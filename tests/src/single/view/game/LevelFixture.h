@@ -147,11 +147,13 @@ protected:
         return registry;
     }
 
-    // The board's atlas as textures of their own: the goal icons come from it.
+    // The board's atlas as textures of their own, and the shared one the goal
+    // icons come from.
     void loadBoardAtlas() {
         bool loaded = false;
-        Context::assetsManager().loadAssets({"/atlases/board.png", "/atlases/board.xml"},
-                                            [&] { loaded = true; });
+        Context::assetsManager().loadAssets(
+            {"/atlases/board.png", "/atlases/board.xml", "/atlases/common.png", "/atlases/common.xml"},
+            [&] { loaded = true; });
         for (int i = 0; i < 120 && !loaded; ++i)
             frames(1);
         ASSERT_TRUE(loaded);

@@ -1,0 +1,139 @@
+#include "single/view/panels/PanelParts.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/managers/AssetsManager.h"
+#include "core/managers/LayoutManager.h"
+#include "core/utils/LogUtil.h"
+#include "core/utils/StringUtil.h"
+#include "core/utils/ViewUtil.h"
+#include "platform/tween/DisplayProperty.h"
+#include "platform/tween/Timeline.h"
+#include "platform/tween/Tweener.h"
+#include "single/Context.h"
+
+namespace dromly {
+
+namespace {
+
+constexpr float STAR_LEFT = 10;
+constexpr float STAR_TOP = 5;
+constexpr float STAR_GAP = 30;
+// The big middle star rises out of the row.
+constexpr float BIG_STAR_SHIFT_X = -32;
+constexpr float BIG_STAR_SHIFT_Y = -30;
+constexpr double APPEAR_SECONDS = 0.1;
+
+}  // namespace
+
+platform::TexturePtr PanelParts::texture(const std::string& name, const std::string& who) {
+    platform::TexturePtr found = Context::assetsManager().getTexture(name);
+    if (!found)
+        LogUtil::log(who, "missing texture", name);
+    return found;
+}
+
+platform::ImagePtr PanelParts::image(platform::DisplayObjectContainer& parent, const std::string& textureName,
+                                     const std::string& layoutKey, const std::string& who) {
+    platform::TexturePtr picture = texture(textureName, who);
+    if (!picture)
+        return nullptr;
+    auto made = std::make_shared<platform::Image>(picture);
+    LayoutManager::apply(made.get(), layoutKey);
+    parent.addChild(made);
+    return made;
+}
+
+std::shared_ptr<platform::TextField> PanelParts::text(platform::DisplayObjectContainer& parent,
+                                                      const std::string& styleKey,
+                                                      const std::string& content) {
+    auto field = ViewUtil::createTextFieldFromStyle(LayoutManager::askStyle(styleKey));
+    field->setText(content);
+    field->setTouchable(false);
+    parent.addChild(field);
+    return field;
+}
+
+ButtonPtr PanelParts::button(platform::DisplayObjectContainer& parent, const std::string& textureName,
+                             const std::string& label, const std::string& layoutKey,
+                             std::function<void()> action, const std::string& who) {
+    auto style = std::make_shared<TextStyle>(LayoutManager::askStyle(layoutKey + ".label"));
+    ButtonPtr made = Button::createButton(
+        texture(textureName, who), [action = std::move(action)](const Button::Arguments&) { action(); },
+        label, style);
+    LayoutManager::apply(made.get(), layoutKey);
+    parent.addChild(made);
+    return made;
+}
+
+void PanelParts::fitInto(platform::DisplayObject& picture, const platform::Rectangle& holder, bool enlarge,
+                         double factor) {
+    picture.setScale(1);
+    const float width = picture.width();
+    const float height = picture.height();
+    if (width <= 0 || height <= 0)
+        return;
+    double scale = std::min(holder.width / width, holder.height / height) * factor;
+    if (!enlarge)
+        scale = std::min(scale, 1.0);
+    picture.setScale(static_cast<float>(scale));
+    picture.setX(holder.x + (holder.width - picture.width()) / 2);
+    picture.setY(holder.y + (holder.height - picture.height()) / 2);
+}
+
+std::string PanelParts::starTexture(int index, bool filled) {
+    const std::string kind = filled ? "fullStar" : "emptyStar";
+    return index == 1 ? kind + "Big" : kind;
+}
+
+platform::ImagePtr PanelParts::star(platform::DisplayObjectContainer& row, int index, bool filled,
+                                    const std::string& who) {
+    platform::TexturePtr picture = texture(starTexture(index, filled), who);
+    if (!picture)
+        return nullptr;
+    auto made = std::make_shared<platform::Image>(picture);
+    made->setX(STAR_LEFT + static_cast<float>(index) * (made->width() + STAR_GAP));
+    made->setY(STAR_TOP);
+    if (index == 1) {
+        made->setX(made->x() + BIG_STAR_SHIFT_X);
+        made->setY(made->y() + BIG_STAR_SHIFT_Y);
+    }
+    made->setTouchable(false);
+    row.addChild(made);
+    return made;
+}
+
+void PanelParts::popIn(platform::DisplayObject& object, const platform::LifetimeRef& owner, double startScale,
+                       double delay, const std::vector<ScaleStep>& steps, std::function<void()> onEnd) {
+    using DP = platform::DisplayProperty;
+    // Grown about its own middle, without moving.
+    const float middleX = object.x() + object.width() / 2;
+    const float middleY = object.y() + object.height() / 2;
+    object.alignPivot();
+    object.setX(middleX);
+    object.setY(middleY);
+    object.setAlpha(0);
+    object.setScale(static_cast<float>(startScale));
+    platform::TweenVars vars;
+    vars.owner = owner;
+    auto timeline = Context::tweener().timeline(vars);
+    platform::TweenVars appear;
+    appear.delay = delay;
+    timeline->to(&object, APPEAR_SECONDS, {DP::alpha(object, 1)}, appear);
+    for (const auto& [scale, seconds] : steps)
+        timeline->to(&object, seconds, {DP::scaleX(object, scale), DP::scaleY(object, scale)});
+    if (onEnd)
+        timeline->call(std::move(onEnd));
+}
+
+double PanelParts::number(const std::string& layoutKey, double fallback) {
+    const platform::Value* found = LayoutManager::ask(layoutKey);
+    return found && found->is_number() ? found->get<double>() : fallback;
+}
+
+std::string PanelParts::digits(int64_t number) {
+    return StringUtil::addDigitSeparators(platform::Value(number));
+}
+
+}  // namespace dromly

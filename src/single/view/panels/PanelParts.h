@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/ui/Button.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Image.h"
+#include "platform/display/Rectangle.h"
+#include "platform/display/TextField.h"
+#include "platform/display/Texture.h"
+#include "platform/signal/Lifetime.h"
+
+namespace dromly {
+
+// The pieces the level panels and their strips make the same way: pictures,
+// texts and buttons taken from the layout, and the row of three stars.
+class PanelParts {
+public:
+    // The texture, or none with the name logged.
+    static platform::TexturePtr texture(const std::string& name, const std::string& who);
+    // The picture placed by the key and added; none when the texture is missing.
+    static platform::ImagePtr image(platform::DisplayObjectContainer& parent, const std::string& texture,
+                                    const std::string& layoutKey, const std::string& who);
+    // A text field in the style of the key, holding the text, added.
+    static std::shared_ptr<platform::TextField> text(platform::DisplayObjectContainer& parent,
+                                                     const std::string& styleKey, const std::string& text);
+    // A button of the texture, the label in the style of "<key>.label", placed
+    // by the key and added.
+    static ButtonPtr button(platform::DisplayObjectContainer& parent, const std::string& texture,
+                            const std::string& label, const std::string& layoutKey,
+                            std::function<void()> action, const std::string& who);
+    // Scales the picture to fit the rectangle (never enlarging it unless
+    // asked) and centres it there.
+    static void fitInto(platform::DisplayObject& picture, const platform::Rectangle& holder, bool enlarge,
+                        double factor = 1);
+
+    // The star of index 0..2 in a row of three: the middle one is the big
+    // one, and stands a little left and up of its place in the row.
+    static platform::ImagePtr star(platform::DisplayObjectContainer& row, int index, bool filled,
+                                   const std::string& who);
+    static std::string starTexture(int index, bool filled);
+
+    // The number at the layout key, or the fallback.
+    static double number(const std::string& layoutKey, double fallback);
+
+    // One step of a pop-in: the scale reached and the seconds it takes.
+    using ScaleStep = std::pair<double, double>;
+    // Made clear and scaled to `startScale` about its centre; after the delay
+    // it shows in 0.1 seconds, then passes through the steps one after
+    // another and calls back at the end. Lapses with the owner.
+    static void popIn(platform::DisplayObject& object, const platform::LifetimeRef& owner, double startScale,
+                      double delay, const std::vector<ScaleStep>& steps, std::function<void()> onEnd = {});
+
+    // Whole numbers with a comma between every three digits.
+    static std::string digits(int64_t number);
+};
+
+}  // namespace dromly
