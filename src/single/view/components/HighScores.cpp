@@ -7,10 +7,12 @@
 #include "core/managers/LangManager.h"
 #include "core/managers/LayoutManager.h"
 #include "core/ui/Panel.h"
+#include "core/utils/AlignUtil.h"
 #include "core/utils/ArrayUtil.h"
 #include "platform/display/EventDispatcher.h"
 #include "single/Context.h"
 #include "single/controller/CallsMap.h"
+#include "single/controller/SetupMap.h"
 #include "single/events/OpenAlertEvent.h"
 #include "single/events/UserEvent.h"
 #include "single/model/FriendsModel.h"
@@ -106,6 +108,23 @@ void HighScores::connect() {
         }
     MapScreen::forceCreateChildren = true;
     Context::callsMap().loginUser();
+}
+
+void HighScores::dockToScreenBottom() {
+    auto* holder = parent();
+    if (!holder)
+        return;
+    const float top =
+        static_cast<float>(AlignUtil::STAGE_HEIGHT) - height() + static_cast<float>(SetupMap::device_div());
+    setY(holder->globalToLocal({0, top}).y);
+}
+
+void HighScores::widenAcrossScreen(float panelScaleX) {
+    if (!_support)
+        return;
+    const auto stageWidth = static_cast<float>(AlignUtil::STAGE_WIDTH);
+    _support->setWidth(stageWidth * (2 - panelScaleX) + SUPPORT_OVERHANG);
+    _support->setX(globalToLocal({stageWidth / 2, 0}).x - _support->width() / 2);
 }
 
 void HighScores::onFriendsChange(platform::Event&) {

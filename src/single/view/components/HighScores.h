@@ -26,6 +26,8 @@ public:
     static inline const std::string SUPPORT_TEXTURE = "panels/highScoresBack";
     static inline const std::string FACEBOOK_BUTTON_TEXTURE = "panels/facebookButton";
     static inline const std::string FACEBOOK_LOGO_TEXTURE = "f_logo";
+    // How far the widened background reaches past the screen's sides.
+    static constexpr float SUPPORT_OVERHANG = 70;
 
     explicit HighScores(int32_t levelNo);
 
@@ -35,6 +37,13 @@ public:
     platform::TextField* txtFacebook() const { return _txtFacebook.get(); }
     Group* list() const { return _list.get(); }
     const std::vector<std::shared_ptr<HighScoresItem>>& items() const { return _items; }
+
+    // The strip's bottom edge on the screen's bottom edge, wherever the
+    // panel holding it stands.
+    void dockToScreenBottom();
+    // The background reaches past both sides of the screen, for a panel of
+    // this horizontal scale.
+    void widenAcrossScreen(float panelScaleX);
 
     void dispose() override;
 

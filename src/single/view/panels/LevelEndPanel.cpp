@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "core/events/PanelEvent.h"
 #include "core/managers/LangManager.h"
 #include "core/managers/LayoutManager.h"
-#include "core/utils/AlignUtil.h"
+#include "core/utils/LogUtil.h"
 #include "platform/display/EventDispatcher.h"
 #include "single/Context.h"
 #include "single/controller/FunnelController.h"
@@ -12,6 +13,7 @@
 #include "single/controller/StatsController.h"
 #include "single/events/OpenAlertEvent.h"
 #include "single/events/OpenPanelEvent.h"
+#include "single/model/LevelsModel.h"
 #include "single/model/LivesModel.h"
 #include "single/model/UserModel.h"
 #include "single/view/components/HighScores.h"
@@ -52,6 +54,12 @@ void LevelEndPanel::prepareData() {
 
 void LevelEndPanel::createChildren() {
     prepareData();
+    // Only levels of the catalogue can be shown; anything else stays shut.
+    if (!Context::levelsModel().getLevel(_levelNo)) {
+        LogUtil::log(WHO, "no level " + std::to_string(_levelNo) + ", the panel stays closed");
+        Panel::close();
+        return;
+    }
     const platform::Value* ending = field(initObj, "ending");
     _won = ending && ending->is_string() && ending->get<std::string>() == SUCCESS;
     auto& lang = Context::langManager();
@@ -79,8 +87,20 @@ void LevelEndPanel::createChildren() {
     createButton();
     updateContent();
     announceContentReady();
-    if (Context::isMobile())
-        widenStrip();
+    placeStrip();
+    // The panel was still sliding in: placed again where it comes to rest.
+    addEventListener(PanelEvent::ON_OPEN_TRANSITION_COMPLETE, this, &LevelEndPanel::onOpened);
+}
+
+void LevelEndPanel::placeStrip() {
+    if (Context::isMobile() && _highScores) {
+        _highScores->widenAcrossScreen(scaleX());
+        _highScores->dockToScreenBottom();
+    }
+}
+
+void LevelEndPanel::onOpened(platform::Event&) {
+    placeStrip();
 }
 
 void LevelEndPanel::createStars(int32_t earned) {
@@ -122,18 +142,6 @@ void LevelEndPanel::createButton() {
             [this] { onTryAgain(); }, WHO);
 }
 
-// The strip reaches past both sides of the screen and rests on its bottom.
-void LevelEndPanel::widenStrip() {
-    platform::Image* back = _highScores ? _highScores->getSupport() : nullptr;
-    if (!back)
-        return;
-    const auto stageWidth = static_cast<float>(AlignUtil::STAGE_WIDTH);
-    back->setWidth(stageWidth * (2 - scaleX()) + STRIP_OVERHANG);
-    back->setX(globalToLocal({stageWidth / 2, 0}).x - _highScores->x() - back->width() / 2);
-    _highScores->setY(static_cast<float>(AlignUtil::STAGE_HEIGHT) - _highScores->height() +
-                      static_cast<float>(SetupMap::device_div()));
-}
-
 void LevelEndPanel::onTryAgain() {
     const int32_t level = _levelNo;
     close();
@@ -158,6 +166,7 @@ void LevelEndPanel::close(CloseCallback onClose) {
 void LevelEndPanel::dispose() {
     if (disposed())
         return;
+    removeEventListener(PanelEvent::ON_OPEN_TRANSITION_COMPLETE, this, &LevelEndPanel::onOpened);
     if (_endGoals)
         _endGoals->dispose();
     if (_highScores)

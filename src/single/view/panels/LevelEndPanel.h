@@ -5,6 +5,7 @@
 
 #include "core/ui/Button.h"
 #include "core/ui/Panel.h"
+#include "platform/display/Event.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
@@ -30,7 +31,6 @@ public:
     static inline const std::string BUTTON_TEXTURE = "panels/playButton";
     static inline const std::string COMPLETE_PICTURE = "panels/levelCompletePicture";
     static inline const std::string FAILED_PICTURE = "panels/levelFailedPicture";
-    static constexpr float STRIP_OVERHANG = 70;
 
     LevelEndPanel() = default;
 
@@ -69,7 +69,8 @@ private:
     void createStars(int32_t earned);
     void createPrize();
     void createButton();
-    void widenStrip();
+    void placeStrip();
+    void onOpened(platform::Event& event);
 
     bool _won = false;
     std::shared_ptr<platform::Sprite> _stars;

@@ -8,15 +8,15 @@
 #include "core/events/ScreenEvent.h"
 #include "core/managers/LangManager.h"
 #include "core/managers/LayoutManager.h"
-#include "core/utils/AlignUtil.h"
+#include "core/utils/LogUtil.h"
 #include "platform/display/EventDispatcher.h"
 #include "single/Context.h"
 #include "single/controller/AutoPopController.h"
-#include "single/controller/SetupMap.h"
 #include "single/controller/StatsController.h"
 #include "single/events/OpenAlertEvent.h"
 #include "single/events/TutorialEvent.h"
 #include "single/model/HelpersModel.h"
+#include "single/model/LevelsModel.h"
 #include "single/model/TutorialsModel.h"
 #include "single/model/UserModel.h"
 #include "single/view/components/BoostersSelector.h"
@@ -48,6 +48,12 @@ void LevelStartPanel::prepareData() {
 
 void LevelStartPanel::createChildren() {
     prepareData();
+    // Only levels of the catalogue can be shown; anything else stays shut.
+    if (!Context::levelsModel().getLevel(_levelNo)) {
+        LogUtil::log(WHO, "no level " + std::to_string(_levelNo) + ", the panel stays closed");
+        Panel::close();
+        return;
+    }
     Context::helpersModel().restoreAllCosts();
     // First, so that it lies behind the whole panel.
     _highScores = std::make_shared<HighScores>(_levelNo);
@@ -78,7 +84,7 @@ void LevelStartPanel::createChildren() {
     updateContent();
     announceContentReady();
     Context::statsController().setRoundHash();
-    dockStrip();
+    _highScores->dockToScreenBottom();
 }
 
 void LevelStartPanel::createStars() {
@@ -91,31 +97,14 @@ void LevelStartPanel::createStars() {
     addChild(_stars);
 }
 
-// The strip's bottom edge on the screen's bottom edge.
-void LevelStartPanel::dockStrip() {
-    if (!_highScores)
-        return;
-    const float stripBottom = static_cast<float>(AlignUtil::STAGE_HEIGHT) - _highScores->height() +
-                              static_cast<float>(SetupMap::device_div());
-    _highScores->setY(globalToLocal({0, stripBottom}).y);
-}
-
-void LevelStartPanel::widenStrip() {
-    platform::Image* back = _highScores ? _highScores->getSupport() : nullptr;
-    if (!back)
-        return;
-    const auto stageWidth = static_cast<float>(AlignUtil::STAGE_WIDTH);
-    back->setWidth(stageWidth * (2 - scaleX()) + STRIP_OVERHANG);
-    back->setX(globalToLocal({stageWidth / 2, 0}).x - _highScores->x() - back->width() / 2);
-}
-
 void LevelStartPanel::onOpened(platform::Event&) {
     TutorialEvent trigger(TutorialEvent::TRIGGER_TUTORIAL,
                           {{"trigger", TUTORIAL_ORIGIN}, {"triggerValue", _levelNo}});
     send(trigger);
-    if (Context::isMobile()) {
-        widenStrip();
-        dockStrip();
+    // Now that the panel stands at its final place.
+    if (Context::isMobile() && _highScores) {
+        _highScores->widenAcrossScreen(scaleX());
+        _highScores->dockToScreenBottom();
     }
 }
 

@@ -30,8 +30,6 @@ public:
     static inline const std::string PLAY_BUTTON_TEXTURE = "panels/playButton";
     static inline const std::string GOAL_SUPPORT_TEXTURE = "panels/goalSupport";
     static inline const std::string TUTORIAL_ORIGIN = "levelStartPanel";
-    // The strip's background reaches this far past both sides of the screen.
-    static constexpr float STRIP_OVERHANG = 70;
 
     LevelStartPanel() = default;
 
@@ -68,8 +66,6 @@ private:
     void play();
     void startLevel();
     void onOpened(platform::Event& event);
-    void dockStrip();
-    void widenStrip();
 
     std::shared_ptr<platform::Sprite> _stars;
     std::shared_ptr<BoostersSelector> _boosters;

@@ -1,0 +1,418 @@
+// The level start and end panels in the game as `main` starts a headless
+// run, with the packaged art, texts and sounds: opened by their ids on the
+// bus, tapped like a player taps them, and drawn.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HeadlessGame.h"
+#include "RuntimeServices.h"
+#include "core/events/ScreenEvent.h"
+#include "core/managers/AssetsManager.h"
+#include "core/managers/LayersManager.h"
+#include "core/managers/PopUpManager.h"
+#include "core/managers/SoundsManager.h"
+#include "core/utils/AlignUtil.h"
+#include "core/utils/LogUtil.h"
+#include "platform/display/DisplayFramework.h"
+#include "platform/display/EventDispatcher.h"
+#include "platform/display/EventListener.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
+#include "platform/display/TouchPhase.h"
+#include "platform/render/GameWindow.h"
+#include "platform/render/TextureLoader.h"
+#include "platform/storage/AppStorage.h"
+#include "single/Context.h"
+#include "single/controller/LoadController.h"
+#include "single/controller/StatsController.h"
+#include "single/events/OpenAlertEvent.h"
+#include "single/events/OpenPanelEvent.h"
+#include "single/events/TutorialEvent.h"
+#include "single/model/GameModel.h"
+#include "single/model/LevelsModel.h"
+#include "single/model/LivesModel.h"
+#include "single/model/UserModel.h"
+#include "single/model/vos/TaskVO.h"
+#include "single/view/components/HighScores.h"
+#include "single/view/components/HighScoresItem.h"
+#include "single/view/panels/EndGoalItem.h"
+#include "single/view/panels/EndGoals.h"
+#include "single/view/panels/LevelEndPanel.h"
+#include "single/view/panels/LevelStartPanel.h"
+#include "single/view/panels/StartGoalItem.h"
+#include "single/view/panels/StartGoals.h"
+#include "tests/support/TempFolder.h"
+
+namespace dromly {
+namespace {
+
+using platform::Value;
+
+const std::string PACKAGE = std::string(DROMLY_BINARY_DIR) + "/data";
+
+Value goals(int count, int amount = 20) {
+    Value tasks = Value::array();
+    for (int i = 0; i < count; ++i)
+        tasks.push_back({{"taskType", "colorTask"}, {"target", i + 1}, {"amount", amount}});
+    return tasks;
+}
+
+Value levelRow(int number, int goalCount) {
+    return Value::array({number,
+                         "tasks",
+                         {30, 60, 100},
+                         {{"moves", 20}, {"score", 1000}, {"tasks", goals(goalCount)}},
+                         Value::array({"1 2 3"})});
+}
+
+class LevelPanelsInTheGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::AppStorage::DIRECTORY = _storage.path().string();
+        AssetsManager::PACKAGE_PATH = PACKAGE;
+        LogUtil::setConsole([this](const std::string& line) { console.push_back(line); });
+        game = std::make_unique<HeadlessGame>(services);
+        const LoadController& chain = Context::loadController();
+        for (int frame = 0; frame < 600 && (chain.firstTimeLoading() || !chain.loadingFinished()); ++frame)
+            game->advanceFrame();
+        ASSERT_FALSE(chain.firstTimeLoading()) << "the start-up did not feed the models";
+        // The packaged text faces, where the start-up has not registered them.
+        for (const char* font : {"font_bold", "font_regular"}) {
+            if (!platform::TextField::hasFont(font)) {
+                ASSERT_TRUE(platform::TextureLoader::loadBitmapFont(PACKAGE + "/fonts/" + font + ".fnt"));
+            }
+        }
+        // Levels 1 to 5 with one to five goals.
+        Value rows = Value::array();
+        for (int level = 1; level <= 5; ++level)
+            rows.push_back(levelRow(level, level));
+        Context::levelsModel().loadLevels(rows);
+        Context::livesModel().loadLives({{"lives", 5}, {"lifeSlots", 5}, {"freeLives", 0}});
+        for (const std::string& type : {ScreenEvent::CHANGE_SCREEN, TutorialEvent::TRIGGER_TUTORIAL,
+                                        OpenAlertEvent::NO_LIVES_ALERT, OpenAlertEvent::NO_CURRENCY_ALERT})
+            Context::dispatcher()->addEventListener(type, platform::EventListener([this](platform::Event& e) {
+                                                        heard.push_back(e.type());
+                                                        if (auto* screen = dynamic_cast<ScreenEvent*>(&e))
+                                                            screenInput = screen->initObj();
+                                                    }));
+    }
+    void TearDown() override {
+        game.reset();
+        LogUtil::setConsole(nullptr);
+        AssetsManager::BASE_PATH = ".";
+        AssetsManager::PACKAGE_PATH = ".";
+        platform::AppStorage::DIRECTORY.clear();
+    }
+
+    // The sounds as the loading chain loads them before the first level.
+    void loadSounds() {
+        AssetsManager::BASE_PATH = PACKAGE;
+        bool loaded = false;
+        Context::soundsManager().loadSoundsPackage("/sounds/sounds.zip", [&] { loaded = true; });
+        for (int i = 0; i < 600 && !loaded; ++i)
+            frames(1);
+        ASSERT_TRUE(loaded);
+    }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i)
+            game->advanceFrame();
+    }
+    void seconds(double time) { frames(static_cast<int>(time * 60 + 0.5)); }
+    void openStart(int level) {
+        OpenPanelEvent open(OpenPanelEvent::LEVEL_START_PANEL, {{"initObj", {{"levelNo", level}}}});
+        Context::dispatcher()->dispatchEvent(open);
+    }
+    void openEnd(const Value& summary) {
+        OpenPanelEvent open(OpenPanelEvent::LEVEL_END_PANEL, {{"initObj", summary}});
+        Context::dispatcher()->dispatchEvent(open);
+    }
+    template <class T>
+    std::shared_ptr<T> shown() {
+        for (const auto& child : Context::layersManager().getLayer(LayersManager::PANELS_LAYER)->children())
+            if (auto panel = std::dynamic_pointer_cast<T>(child); panel && !panel->disposed())
+                return panel;
+        return nullptr;
+    }
+    void tapOn(platform::DisplayObject& target) {
+        const platform::Rectangle box = target.getBounds(nullptr);
+        const float x = box.x + box.width / 2;
+        const float y = box.y + box.height / 2;
+        game->stage().touchProcessor().enqueue(0, platform::TouchPhase::Began, x, y);
+        game->stage().touchProcessor().enqueue(0, platform::TouchPhase::Ended, x, y);
+        frames(2);
+    }
+    bool logged(const std::string& part) const {
+        for (const auto& line : console)
+            if (line.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+    // Kept under build/screenshots (or DROMLY_KEEP_SCREENSHOTS) to be looked at.
+    void screenshot(const std::string& name) {
+        const char* keep = std::getenv("DROMLY_KEEP_SCREENSHOTS");
+        const std::filesystem::path folder =
+            keep ? std::filesystem::path(keep) : std::filesystem::path(DROMLY_BINARY_DIR) / "screenshots";
+        std::filesystem::create_directories(folder);
+        std::string error;
+        ASSERT_TRUE(platform::GameWindow::screenshot(game->app().framework().stagePtr(),
+                                                     (folder / (name + ".png")).string(), error))
+            << error;
+    }
+    static int count(const std::vector<std::string>& list, const std::string& type) {
+        return static_cast<int>(std::count(list.begin(), list.end(), type));
+    }
+
+    RuntimeServices services;
+    std::unique_ptr<HeadlessGame> game;
+    std::vector<std::string> heard;
+    std::vector<std::string> console;
+    Value screenInput;
+
+private:
+    TempFolder _storage;
+};
+
+// --- Level start panel --------------------------------------------------------
+
+TEST_F(LevelPanelsInTheGame, TheStartPanelShowsTheLevelItsStarsAndGoalsAndPlayStartsTheLevel) {
+    Context::userModel().loadUserData({{"levelNums", {1}}, {"levelStars", {2}}, {"highScores", {700}}});
+    Context::livesModel().loadLives({{"lives", 5}, {"lifeSlots", 5}, {"freeLives", 0}});
+    openStart(1);
+    auto panel = shown<LevelStartPanel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->txtLevel()->text(), "Level 1");
+    EXPECT_EQ(Context::userModel().currentLevel(), 1);
+    ASSERT_NE(Context::statsController().roundHash(), std::nullopt) << "a new round begins with the panel";
+    ASSERT_EQ(panel->stars()->numChildren(), 3);
+    EXPECT_FALSE(logged("missing texture")) << "every picture of the panel is packaged";
+    EXPECT_EQ(count(heard, TutorialEvent::TRIGGER_TUTORIAL), 0) << "not before the panel stands";
+    seconds(0.6);
+    EXPECT_EQ(count(heard, TutorialEvent::TRIGGER_TUTORIAL), 1);
+    screenshot("level_start_panel");
+
+    const auto hash = Context::statsController().roundHash();
+    tapOn(*panel->playButton());
+    ASSERT_EQ(count(heard, ScreenEvent::CHANGE_SCREEN), 1) << "at once, while the panel leaves";
+    EXPECT_EQ(screenInput, (Value{{"level", 1}, {"boosters", Value::array()}}));
+    EXPECT_EQ(Context::statsController().roundHash(), hash);
+}
+
+TEST_F(LevelPanelsInTheGame, TheStarsOfTheStartPanelAreTheOnesEarnedWithTheBigOneInTheMiddle) {
+    Context::userModel().loadUserData({{"levelNums", {1}}, {"levelStars", {2}}, {"highScores", {700}}});
+    openStart(1);
+    auto panel = shown<LevelStartPanel>();
+    ASSERT_NE(panel, nullptr);
+    const auto& stars = panel->stars()->children();
+    ASSERT_EQ(stars.size(), 3u);
+    const float small = stars[0]->width();
+    EXPECT_FLOAT_EQ(stars[0]->x(), 10);
+    EXPECT_FLOAT_EQ(stars[0]->y(), 5);
+    EXPECT_FLOAT_EQ(stars[1]->x(), 10 + stars[1]->width() + 30 - 32);
+    EXPECT_FLOAT_EQ(stars[1]->y(), 5 - 30);
+    EXPECT_FLOAT_EQ(stars[2]->x(), 10 + 2 * (small + 30));
+    EXPECT_GT(stars[1]->width(), small) << "the middle one is the big star";
+    // Filled and empty stars are pictures of their own sizes; the third is empty.
+    auto third = std::dynamic_pointer_cast<platform::Image>(stars[2]);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->texture(), Context::assetsManager().getTexture("emptyStar"));
+    auto first = std::dynamic_pointer_cast<platform::Image>(stars[0]);
+    EXPECT_EQ(first->texture(), Context::assetsManager().getTexture("fullStar"));
+    auto middle = std::dynamic_pointer_cast<platform::Image>(stars[1]);
+    EXPECT_EQ(middle->texture(), Context::assetsManager().getTexture("fullStarBig"));
+}
+
+struct GoalRowCase {
+    int level;
+    int shown;
+    float shift;
+};
+
+class StartGoalRow : public LevelPanelsInTheGame, public ::testing::WithParamInterface<GoalRowCase> {};
+
+TEST_P(StartGoalRow, FewerGoalsStandCentredInTheFourGoalRow) {
+    const GoalRowCase& c = GetParam();
+    openStart(c.level);
+    auto panel = shown<LevelStartPanel>();
+    ASSERT_NE(panel, nullptr);
+    StartGoals& row = *panel->startGoals();
+    EXPECT_EQ(row.itemsCount(), c.shown);
+    ASSERT_NE(row.startGoalItem(1), nullptr);
+    EXPECT_FLOAT_EQ(row.startGoalItem(1)->x(), 0 + c.shift) << "the layout puts item 1 at x 0";
+    EXPECT_EQ(row.startGoalItem(1)->iconName(), "icons/icon001");
+    EXPECT_EQ(row.startGoalItem(1)->txtAmount()->text(), "20");
+    EXPECT_EQ(row.startGoalItem(c.shown + 1), nullptr);
+    EXPECT_EQ(logged("the row shows four"), c.level > 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Goals, StartGoalRow,
+                         ::testing::Values(GoalRowCase{1, 1, 192}, GoalRowCase{2, 2, 128},
+                                           GoalRowCase{3, 3, 64}, GoalRowCase{4, 4, 0},
+                                           GoalRowCase{5, 4, 0}));
+
+TEST_F(LevelPanelsInTheGame, TheCloseButtonStartsNothingAndKeepsTheRound) {
+    openStart(2);
+    auto panel = shown<LevelStartPanel>();
+    ASSERT_NE(panel, nullptr);
+    seconds(0.6);
+    const auto hash = Context::statsController().roundHash();
+    ASSERT_NE(panel->closeButton(), nullptr);
+    tapOn(*panel->closeButton());
+    seconds(1);
+    EXPECT_EQ(shown<LevelStartPanel>(), nullptr);
+    EXPECT_EQ(count(heard, ScreenEvent::CHANGE_SCREEN), 0);
+    EXPECT_EQ(Context::statsController().roundHash(), hash);
+}
+
+TEST_F(LevelPanelsInTheGame, ALevelMissingFromTheCatalogueOpensNoPanel) {
+    openStart(99);
+    seconds(1);
+    EXPECT_EQ(shown<LevelStartPanel>(), nullptr);
+    EXPECT_TRUE(logged("no level 99"));
+    EXPECT_EQ(Context::popUpManager().panelsNo(), 0);
+}
+
+TEST_F(LevelPanelsInTheGame, ANewPlayersStripOffersTheSocialConnection) {
+    openStart(1);
+    auto panel = shown<LevelStartPanel>();
+    ASSERT_NE(panel, nullptr);
+    seconds(0.6);
+    HighScores& strip = *panel->highScores();
+    ASSERT_NE(strip.facebookButton(), nullptr);
+    ASSERT_NE(strip.txtFacebook(), nullptr);
+    EXPECT_TRUE(strip.items().empty());
+    const platform::Rectangle box = strip.getSupport()->getBounds(nullptr);
+    // Docked by its height in the panel's scale, so within the few units the
+    // fitting took off the panel.
+    EXPECT_NEAR(box.y + box.height, AlignUtil::STAGE_HEIGHT, 4)
+        << "on the bottom edge of the screen: " << box.y << " + " << box.height << " stage "
+        << game->stage().stageHeight();
+}
+
+TEST(HighScoresItemName, IsTheFirstNameAndTheInitialOfTheSecond) {
+    for (const auto& [name, expected] :
+         std::vector<std::pair<std::string, std::string>>{{"Anna Maria", "Anna M"},
+                                                          {"anna maria smith", "anna M"},
+                                                          {"Anna", "Anna"},
+                                                          {"", ""},
+                                                          {"  Bo  ", "Bo"}})
+        EXPECT_EQ(HighScoresItem::shortName(name), expected) << name;
+}
+
+// --- Level end panel ----------------------------------------------------------
+
+Value summary(int level, const std::string& ending, int stars, int score) {
+    return {{"levelNo", level}, {"ending", ending}, {"stars", stars}, {"score", score}, {"prize", 0}};
+}
+
+void playedGoals(int missing) {
+    GameModel::Tasks tasks;
+    auto task = std::make_shared<TaskVO>();
+    task->fromObject({{"taskType", "colorTask"}, {"target", 1}, {"amount", missing}});
+    tasks.push_back(task);
+    Context::gameModel().setTasks(tasks);
+}
+
+TEST_F(LevelPanelsInTheGame, AThreeStarWinShowsTheStarsOneAfterAnotherAndContinue) {
+    playedGoals(0);
+    openEnd(summary(1, "endSuccess", 3, 12345));
+    auto panel = shown<LevelEndPanel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->txtLevel()->text(), "Level 1 complete!");
+    EXPECT_EQ(panel->txtScore()->text(), "Score: 12,345");
+    EXPECT_NE(panel->continueButton(), nullptr);
+    EXPECT_EQ(panel->tryAgainButton(), nullptr);
+    EXPECT_FALSE(logged("missing texture"));
+    // Three empty stars, each with its full star over it.
+    const auto& stars = panel->stars()->children();
+    ASSERT_EQ(stars.size(), 6u);
+    auto full = [&](int i) { return stars[static_cast<std::size_t>(2 * i + 1)]; };
+    seconds(0.25);
+    EXPECT_FLOAT_EQ(full(0)->alpha(), 0);
+    seconds(0.1);  // 0.35 s
+    EXPECT_GT(full(0)->alpha(), 0);
+    EXPECT_FLOAT_EQ(full(1)->alpha(), 0);
+    seconds(0.3);  // 0.65 s
+    EXPECT_GT(full(1)->alpha(), 0);
+    EXPECT_FLOAT_EQ(full(2)->alpha(), 0);
+    seconds(0.3);  // 0.95 s
+    EXPECT_GT(full(2)->alpha(), 0);
+    seconds(0.3);  // 1.25 s
+    EXPECT_FLOAT_EQ(full(0)->scaleX(), 1) << "the first settled at 1.2 s";
+    EXPECT_NE(full(2)->scaleX(), 1);
+    seconds(0.6);  // 1.85 s
+    EXPECT_FLOAT_EQ(full(2)->scaleX(), 1);
+    EXPECT_FLOAT_EQ(full(2)->alpha(), 1);
+    const platform::Rectangle strip = panel->highScores()->getSupport()->getBounds(nullptr);
+    EXPECT_NEAR(strip.y + strip.height, AlignUtil::STAGE_HEIGHT, 4)
+        << "the strip rests on the screen's bottom";
+    screenshot("level_end_panel_won");
+
+    const auto hash = Context::statsController().roundHash();
+    tapOn(*panel->continueButton());
+    EXPECT_EQ(Context::statsController().roundHash(), std::nullopt) << "the round ends with the panel";
+    seconds(1);
+    EXPECT_EQ(shown<LevelEndPanel>(), nullptr);
+    (void)hash;
+}
+
+TEST_F(LevelPanelsInTheGame, AMissedGoalShowsWhatWasCollectedWithACrossAndItsSound) {
+    loadSounds();
+    playedGoals(5);
+    openEnd(summary(1, "endMovesOut", 0, 800));
+    auto panel = shown<LevelEndPanel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->txtLevel()->text(), "Level 1 failed");
+    EXPECT_NE(panel->tryAgainButton(), nullptr);
+    EXPECT_EQ(panel->continueButton(), nullptr);
+    EndGoals& result = *panel->endGoals();
+    EXPECT_EQ(result.backgroundName(), "endGoalsBg3");
+    EndGoalItem* item = result.endGoalItem(1);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->txtAmount()->text(), "15/20");
+    EXPECT_FALSE(item->completed());
+    EXPECT_FLOAT_EQ(item->x(), -170 + 128) << "one goal: 128 right of its place";
+    EXPECT_FLOAT_EQ(item->y(), 0 + 16) << "and 16 down";
+    EXPECT_EQ(item->mark()->texture(), Context::assetsManager().getTexture("panels/goalFailed"));
+    seconds(0.35);
+    EXPECT_FLOAT_EQ(item->mark()->alpha(), 0);
+    seconds(0.1);  // 0.45 s
+    EXPECT_GT(item->mark()->alpha(), 0);
+    seconds(0.4);  // 0.85 s
+    EXPECT_FALSE(Context::soundsManager().isPlaying("taskFailed"));
+    seconds(0.1);  // 0.95 s
+    EXPECT_TRUE(Context::soundsManager().isPlaying("taskFailed")) << "the cross sounds as it settles";
+    EXPECT_FLOAT_EQ(item->mark()->scaleX(), 1);
+    screenshot("level_end_panel_failed");
+}
+
+TEST_F(LevelPanelsInTheGame, TryAgainOpensTheStartPanelOrWithoutALifeTheNoLivesAlert) {
+    playedGoals(5);
+    openEnd(summary(2, "endMovesOut", 0, 800));
+    auto panel = shown<LevelEndPanel>();
+    ASSERT_NE(panel, nullptr);
+    seconds(0.6);
+    tapOn(*panel->tryAgainButton());
+    EXPECT_EQ(Context::statsController().roundHash().has_value(), true) << "a new round with the start panel";
+    auto start = shown<LevelStartPanel>();
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->levelNo(), 2);
+    seconds(1);
+
+    Context::livesModel().loadLives({{"lives", 0.5}, {"lifeSlots", 5}, {"freeLives", 0}});
+    openEnd(summary(2, "endMovesOut", 0, 800));
+    panel = shown<LevelEndPanel>();
+    ASSERT_NE(panel, nullptr);
+    seconds(0.6);
+    tapOn(*panel->tryAgainButton());
+    EXPECT_EQ(count(heard, OpenAlertEvent::NO_LIVES_ALERT), 1);
+    EXPECT_EQ(Context::statsController().roundHash(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace dromly
