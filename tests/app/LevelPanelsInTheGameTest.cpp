@@ -34,10 +34,12 @@
 #include "single/events/OpenAlertEvent.h"
 #include "single/events/OpenPanelEvent.h"
 #include "single/events/TutorialEvent.h"
+#include "single/model/FriendsModel.h"
 #include "single/model/GameModel.h"
 #include "single/model/LevelsModel.h"
 #include "single/model/LivesModel.h"
 #include "single/model/UserModel.h"
+#include "single/model/vos/FriendVO.h"
 #include "single/model/vos/TaskVO.h"
 #include "single/view/components/HighScores.h"
 #include "single/view/components/HighScoresItem.h"
@@ -412,6 +414,86 @@ TEST_F(LevelPanelsInTheGame, TryAgainOpensTheStartPanelOrWithoutALifeTheNoLivesA
     tapOn(*panel->tryAgainButton());
     EXPECT_EQ(count(heard, OpenAlertEvent::NO_LIVES_ALERT), 1);
     EXPECT_EQ(Context::statsController().roundHash(), std::nullopt);
+}
+
+// --- Friends' strip -------------------------------------------------------------
+
+Value friendOn(const std::string& id, const std::string& name, int level1Score) {
+    Value nums = Value::array();
+    Value scores = Value::array();
+    if (level1Score > 0) {
+        nums.push_back(1);
+        scores.push_back(level1Score);
+    }
+    return {{"userId", id},
+            {"username", name},
+            {"levelNums", nums},
+            {"highScores", scores},
+            {"levelStars", nums}};
+}
+
+class FriendsStrip : public LevelPanelsInTheGame {
+protected:
+    // A player signed in to the social network, with a best score of 700 on
+    // level 1.
+    void signedIn(const Value& friends, const Value& invitable) {
+        Context::userModel().setUserId("me");
+        Context::userModel().setToken("token");
+        Context::userModel().loadUserData({{"userId", "me"},
+                                           {"username", "Me Myself"},
+                                           {"levelNums", {1}},
+                                           {"highScores", {700}},
+                                           {"levelStars", {1}}});
+        Context::friendsModel().loadGameFriends(friends);
+        Context::friendsModel().loadInvitableFriends(invitable);
+        ASSERT_TRUE(Context::isFBConnected());
+    }
+    std::vector<std::string> shownIds() {
+        openStart(1);
+        auto panel = shown<LevelStartPanel>();
+        std::vector<std::string> ids;
+        if (!panel)
+            return ids;
+        for (const auto& item : panel->highScores()->items())
+            ids.push_back(item->friendVO()->userId() + "#" + std::to_string(item->rank()));
+        return ids;
+    }
+};
+
+TEST_F(FriendsStrip, RanksTheFriendsWithThePlayerAmongThemThenAnInvitee) {
+    signedIn(Value::array(
+                 {friendOn("a", "Anna Maria", 900), friendOn("b", "Bob", 700), friendOn("c", "Cid", 500)}),
+             Value::array({friendOn("x", "Xena Warrior", 0)}));
+    EXPECT_EQ(shownIds(), (std::vector<std::string>{"a#1", "b#2", "me#3", "c#4", "x#5"}));
+    auto panel = shown<LevelStartPanel>();
+    ASSERT_NE(panel, nullptr);
+    const auto& items = panel->highScores()->items();
+    EXPECT_EQ(items[0]->txtName()->text(), "Anna M");
+    EXPECT_EQ(items[0]->txtScore()->text(), "900");
+    EXPECT_EQ(items[2]->support()->texture(),
+              Context::assetsManager().getTexture("panels/highScoreItemActive"))
+        << "the player's own card stands out";
+    EXPECT_EQ(items[4]->txtScore()->text(), "Invite");
+    for (const auto& item : items) {
+        if (item->sendLifeButton()) {
+            EXPECT_FALSE(item->sendLifeButton()->visible()) << "life gifts are off in this game";
+        }
+        if (item->maxLivesButton()) {
+            EXPECT_FALSE(item->maxLivesButton()->visible());
+        }
+    }
+    seconds(0.6);
+    EXPECT_FALSE(logged("missing texture"));
+    screenshot("level_start_panel_friends");
+}
+
+TEST_F(FriendsStrip, ShowsOnlyTheFirstFiveOfSevenScoredFriends) {
+    Value friends = Value::array();
+    for (int i = 0; i < 7; ++i)
+        friends.push_back(
+            friendOn(std::string(1, static_cast<char>('a' + i)), "F" + std::to_string(i), 2000 - 100 * i));
+    signedIn(friends, Value::array({friendOn("x", "Xena", 0)}));
+    EXPECT_EQ(shownIds(), (std::vector<std::string>{"a#1", "b#2", "c#3", "d#4", "e#5"}));
 }
 
 }  // namespace

@@ -484,6 +484,9 @@ TEST_F(AutoPopControllerTest, OnAFirstRunOnlyTheOffersThatAllowItShow) {
 
 TEST_F(AutoPopControllerTest, TheBrowserAsksForALikeWhenThePlayerRatedAlreadyAndIsOnTheSocialNetwork) {
     startInBrowser();
+    // The offer waits while a panel is open: the level end panel's request
+    // is counted here, the panel itself stays shut.
+    Context::eventsMap().setPanelClass(P::LEVEL_END_PANEL, EventsMap::NOT_BUILT);
     Context::levelsModel().loadLevels({levelRow(1), levelRow(2), levelRow(3)});
     user().loadUserData(
         {{"userId", "fb5"}, {"levelNums", {1, 2}}, {"levelStars", {1, 1}}, {"highScores", {1, 1}}});

@@ -3,6 +3,7 @@
 #include "MapFixture.h"
 #include "core/managers/LayoutManager.h"
 #include "platform/tween/Tweener.h"
+#include "single/controller/EventsMap.h"
 #include "single/events/OpenAlertEvent.h"
 #include "single/events/OpenPanelEvent.h"
 #include "single/events/TutorialEvent.h"
@@ -16,6 +17,9 @@ protected:
     void SetUp() override {
         MapFixture::SetUp();
         loadLevels(standardZone(30));
+        // What a house asks for is looked at here; the start panel it opens
+        // (and whose dim would cover the houses) has tests of its own.
+        Context::eventsMap().setPanelClass(OpenPanelEvent::LEVEL_START_PANEL, EventsMap::NOT_BUILT);
     }
 
     MapLevel3& house(int32_t number) { return *map->getMapLevel(number); }
