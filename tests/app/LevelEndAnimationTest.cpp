@@ -28,8 +28,10 @@
 #include "platform/render/GameWindow.h"
 #include "platform/storage/AppStorage.h"
 #include "single/Context.h"
+#include "single/controller/EventsMap.h"
 #include "single/controller/LoadController.h"
 #include "single/events/GameEvent.h"
+#include "single/events/OpenPanelEvent.h"
 #include "single/events/ScoreEvent.h"
 #include "single/model/GameModel.h"
 #include "single/model/LevelsModel.h"
@@ -183,6 +185,8 @@ TEST_F(LevelEndAnimationTest, WithoutTheBundleTheLevelEndsAtOnceWithoutAnAdvertC
 }
 
 TEST_F(LevelEndAnimationTest, AnEndDuringTheAnimationFinishesItFirst) {
+    // Back on the map the level end panel would hold a dim of its own.
+    Context::eventsMap().setPanelClass(OpenPanelEvent::LEVEL_END_PANEL, EventsMap::NOT_BUILT);
     loadEndings();
     endLevel1(GameModel::END_MOVESOUT, 500);
     auto first = Context::gameModel().levelEndClip();

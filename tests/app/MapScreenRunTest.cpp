@@ -161,8 +161,8 @@ TEST_F(WonThreeLevels, TheBinaryShowsTheMapAndATapOnTheNextHouseAsksForItsLevel)
         out.string() + "' 2>'" + err.string() + "'";
     ASSERT_EQ(shell(command), 0) << slurp(err);
     const std::string log = slurp(err);
-    EXPECT_NE(log.find("panel not available: levelStarPanel"), std::string::npos)
-        << "the house asked for its start panel, which the game does not have yet\n"
+    EXPECT_EQ(log.find("panel not available"), std::string::npos)
+        << "the house opened its start panel over the map\n"
         << log;
     EXPECT_EQ(log.find("missing"), std::string::npos) << log;
     std::string error;
