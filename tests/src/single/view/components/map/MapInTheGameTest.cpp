@@ -309,6 +309,9 @@ TEST_F(MapInTheGame, TheShippedZoneStandsFinishedOnAWindingPathOnceLevelSixtyIsP
 // level_map_sign_<language>.png.
 TEST_F(MapInTheGame, TheMapsTextsReadCleanlyInEveryLanguage) {
     startWith(std::vector<int32_t>(30, 3));
+    // A finger held on house after house would end up tapping one; the
+    // start panel's dim it opens is not what this looks at.
+    Context::eventsMap().setPanelClass(OpenPanelEvent::LEVEL_START_PANEL, EventsMap::NOT_BUILT);
     const std::vector<std::string> offered = LocalesPanel::SUPPORTED_LOCALES;
     ASSERT_EQ(offered.size(), 11u);
     for (const std::string& id : offered) {
