@@ -11,9 +11,15 @@
 #include "single/controller/AutoPopController.h"
 #include "single/events/OpenAlertEvent.h"
 #include "single/events/OpenPanelEvent.h"
+#include "single/view/alerts/ExitGameAlert.h"
 #include "single/view/alerts/LevelGoalAlert.h"
 #include "single/view/alerts/LogoutAlert.h"
+#include "single/view/alerts/MovesBlowAlert.h"
+#include "single/view/alerts/NoLivesAlert.h"
+#include "single/view/alerts/NoPossibleMovesAlert.h"
 #include "single/view/alerts/OfflineAlert.h"
+#include "single/view/alerts/OutOfMovesAlert.h"
+#include "single/view/alerts/PausedGameAlert.h"
 #include "single/view/alerts/ServerErrorAlert.h"
 #include "single/view/alerts/UpdateAppAlert.h"
 #include "single/view/panels/LevelEndPanel.h"
@@ -51,16 +57,16 @@ std::optional<double> startCoordinate(const platform::Value& initObj, const char
 const std::vector<EventsMap::Route>& EventsMap::alertRoutes() {
     static const std::vector<Route> ROUTES = {
         {A::AWARD_COIN_ALERT, NOT_BUILT},
-        {A::EXIT_GAME_ALERT, NOT_BUILT},
+        {A::EXIT_GAME_ALERT, shown<ExitGameAlert>()},
         {A::LOGOUT_ALERT, shown<LogoutAlert>()},
         {A::LEVEL_GOAL_ALERT, shown<LevelGoalAlert>(), Rule::SLIDE_DOWN_THROUGH},
         {A::NO_CURRENCY_ALERT, NOT_BUILT},
-        {A::NO_LIVES_ALERT, NOT_BUILT},
-        {A::NO_POSSIBLE_MOVES_ALERT, NOT_BUILT},
-        {A::MOVES_BLOW_ALERT, NOT_BUILT},
-        {A::OUT_OF_MOVES_ALERT, NOT_BUILT},
+        {A::NO_LIVES_ALERT, shown<NoLivesAlert>()},
+        {A::NO_POSSIBLE_MOVES_ALERT, shown<NoPossibleMovesAlert>()},
+        {A::MOVES_BLOW_ALERT, shown<MovesBlowAlert>()},
+        {A::OUT_OF_MOVES_ALERT, shown<OutOfMovesAlert>()},
         {A::OUT_OF_TIME_ALERT, NOT_BUILT},
-        {A::PAUSED_GAME_ALERT, NOT_BUILT},
+        {A::PAUSED_GAME_ALERT, shown<PausedGameAlert>()},
         {A::OFFLINE_ALERT, shown<OfflineAlert>()},
         {A::OFFLINE_ALERT_START_EGL, NOT_BUILT},
         {A::OFFLINE_ALERT_END_EGL, NOT_BUILT},
