@@ -38,7 +38,8 @@ protected:
         LayoutManager::LAYOUT_DATA = platform::Value::parse(layout);
         bool loaded = false;
         Context::assetsManager().loadAssets(
-            {"/atlases/game.png", "/atlases/game.xml", "/atlases/board.png", "/atlases/board.xml"},
+            {"/atlases/game.png", "/atlases/game.xml", "/atlases/board.png", "/atlases/board.xml",
+             "/atlases/common.png", "/atlases/common.xml"},
             [&] { loaded = true; });
         for (int i = 0; i < 240 && !loaded; ++i)
             frames(1);
