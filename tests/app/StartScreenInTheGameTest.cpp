@@ -40,6 +40,7 @@
 #include "single/view/GameApp.h"
 #include "single/view/components/LocaleItem.h"
 #include "single/view/panels/LocalesPanel.h"
+#include "single/view/panels/RatePanel.h"
 #include "single/view/screens/StartScreen.h"
 #include "tests/support/TempFolder.h"
 
@@ -392,6 +393,55 @@ TEST_F(LocalesPanelInTheGame, ClosingWithoutSelectStaysUnlessAppleSignedIn) {
         EXPECT_EQ(screens->caught.size(), c.changes) << "apple " << c.apple;
         EXPECT_EQ(Context::popUpManager().getPanel<LocalesPanel>(), nullptr) << c.apple;
     }
+}
+
+// The rate panel as the pop-ups after a level open it.
+class RatePanelInTheGame : public StartScreenInTheGame {
+protected:
+    void SetUp() override {
+        StartScreenInTheGame::SetUp();
+        untilLoaded();
+    }
+    std::shared_ptr<RatePanel> open() {
+        OpenPanelEvent event(OpenPanelEvent::RATE_PANEL);
+        Context::dispatcher()->dispatchEvent(event);
+        frames(60);
+        return Context::popUpManager().getPanel<RatePanel>();
+    }
+};
+
+TEST_F(RatePanelInTheGame, RatingTwiceOnOnePlatformPaysTheBonusOnce) {
+    const int32_t before = Context::userModel().coins();
+    for (int time = 0; time < 2; ++time) {
+        auto panel = open();
+        ASSERT_NE(panel, nullptr) << time;
+        if (time == 0) {
+            EXPECT_EQ(panel->txtBody()->text(), Context::langManager().getLang("panel_info_rate_body", 50));
+            SDL_Surface* picture = screenshot("rate_panel");
+            ASSERT_NE(picture, nullptr);
+            SDL_FreeSurface(picture);
+        }
+        tap(*panel->rateButton());
+        frames(60);
+        EXPECT_EQ(Context::popUpManager().getPanel<RatePanel>(), nullptr) << "closed " << time;
+        EXPECT_EQ(Context::userModel().coins(), before + 50) << "after rating " << time + 1 << " times";
+    }
+}
+
+TEST_F(RatePanelInTheGame, ClosingUnratedPaysNothing) {
+    const int32_t before = Context::userModel().coins();
+    auto panel = open();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->closeButton(), nullptr);
+    tap(*panel->closeButton());
+    frames(60);
+    EXPECT_EQ(Context::popUpManager().getPanel<RatePanel>(), nullptr);
+    EXPECT_EQ(Context::userModel().coins(), before);
+    auto again = open();
+    ASSERT_NE(again, nullptr);
+    tap(*again->rateButton());
+    frames(60);
+    EXPECT_EQ(Context::userModel().coins(), before + 50) << "not rated before: the bonus is still there";
 }
 
 }  // namespace

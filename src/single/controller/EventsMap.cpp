@@ -25,6 +25,7 @@
 #include "single/view/panels/LevelEndPanel.h"
 #include "single/view/panels/LevelStartPanel.h"
 #include "single/view/panels/LocalesPanel.h"
+#include "single/view/panels/RatePanel.h"
 
 namespace dromly {
 
@@ -88,7 +89,7 @@ const std::vector<EventsMap::Route>& EventsMap::panelRoutes() {
         {P::GIFTS_PANEL, NOT_BUILT, Rule::ZOOM_FROM_START},
         {P::LIKE_PANEL, NOT_BUILT},
         {P::SHARE_PANEL, NOT_BUILT},
-        {P::RATE_PANEL, NOT_BUILT},
+        {P::RATE_PANEL, shown<RatePanel>()},
         {P::PERMANENT_HELPER_PANEL, NOT_BUILT},
         {P::PASSED_FRIEND_PANEL, NOT_BUILT},
         {P::INVITE_FRIENDS_PANEL, NOT_BUILT},

@@ -34,31 +34,13 @@ const std::vector<std::string> ALERT_IDS = {
     A::OUT_OF_TIME_ALERT, A::OFFLINE_ALERT,     A::OFFLINE_ALERT_START_EGL, A::OFFLINE_ALERT_END_EGL,
     A::UPDATE_APP_ALERT,  A::SERVER_ERROR_ALERT};
 
-const std::vector<std::string> PANEL_IDS = {P::ADD_CURRENCY_PANEL,
-                                            P::ADD_LIVES_PANEL,
-                                            P::PURCHASE_PANEL,
-                                            P::SALE_PANEL,
-                                            P::DAILY_BONUS_PANEL,
-                                            P::CROSS_PROMOTION_PANEL,
-                                            P::GIFTS_PANEL,
-                                            P::LIKE_PANEL,
-                                            P::SHARE_PANEL,
-                                            P::RATE_PANEL,
-                                            P::PERMANENT_HELPER_PANEL,
-                                            P::PASSED_FRIEND_PANEL,
-                                            P::INVITE_FRIENDS_PANEL,
-                                            P::SEND_LIVES_PANEL,
-                                            P::LEVEL_START_PANEL_EGL,
-                                            P::LEVEL_END_PANEL_EGL,
-                                            P::UNLOCK_PANEL,
-                                            P::PROFILE_PANEL,
-                                            P::TUTORIAL_PANEL,
-                                            P::FB_CONNECTING_PANEL,
-                                            P::CONFIRM_BUY_PANEL,
-                                            P::WELCOME_PANEL,
-                                            P::PERMISSIONS_PANEL,
-                                            P::DEALS_PANEL,
-                                            P::REWARD_PANEL_EGL};
+const std::vector<std::string> PANEL_IDS = {
+    P::ADD_CURRENCY_PANEL, P::ADD_LIVES_PANEL,        P::PURCHASE_PANEL,      P::SALE_PANEL,
+    P::DAILY_BONUS_PANEL,  P::CROSS_PROMOTION_PANEL,  P::GIFTS_PANEL,         P::LIKE_PANEL,
+    P::SHARE_PANEL,        P::PERMANENT_HELPER_PANEL, P::PASSED_FRIEND_PANEL, P::INVITE_FRIENDS_PANEL,
+    P::SEND_LIVES_PANEL,   P::LEVEL_START_PANEL_EGL,  P::LEVEL_END_PANEL_EGL, P::UNLOCK_PANEL,
+    P::PROFILE_PANEL,      P::TUTORIAL_PANEL,         P::FB_CONNECTING_PANEL, P::CONFIRM_BUY_PANEL,
+    P::WELCOME_PANEL,      P::PERMISSIONS_PANEL,      P::DEALS_PANEL,         P::REWARD_PANEL_EGL};
 
 class EventsMapTest : public ModelFixture {
 protected:
