@@ -23,6 +23,7 @@
 #include "single/controller/SoundsMap.h"
 #include "single/controller/StatsController.h"
 #include "single/events/TutorialEvent.h"
+#include "single/model/AdMediationModel.h"
 #include "single/model/AdsModel.h"
 #include "single/model/CrossPromotionModel.h"
 #include "single/model/DailyBonusModel.h"
@@ -243,6 +244,10 @@ AdsModel& Context::adsModel() {
 
 EndGameLoopModel& Context::endGameLoopModel() {
     return service<EndGameLoopModel>("EndGameLoopModel");
+}
+
+AdMediationModel& Context::adMediationModel() {
+    return service<AdMediationModel>("AdMediationModel");
 }
 
 bool Context::isOnline() {

@@ -49,6 +49,7 @@ class ProductsModel;
 class CrossPromotionModel;
 class AdsModel;
 class EndGameLoopModel;
+class AdMediationModel;
 
 // The service locator: one instance of every manager, controller and model
 // for the whole run, and the questions every component asks (mobile build?
@@ -142,6 +143,7 @@ public:
     static CrossPromotionModel& crossPromotionModel();
     static AdsModel& adsModel();
     static EndGameLoopModel& endGameLoopModel();
+    static AdMediationModel& adMediationModel();
 
     // Available before the instance exists.
     static bool isMobile() { return _environment == MOBILE_ENVIRONMENT; }

@@ -17,17 +17,24 @@
 
 #include "HeadlessGame.h"
 #include "RuntimeServices.h"
+#include "core/events/ScreenEvent.h"
 #include "core/managers/AssetsManager.h"
 #include "core/managers/ScreensManager.h"
+#include "core/ui/Button.h"
 #include "core/utils/LogUtil.h"
+#include "core/utils/ViewUtil.h"
+#include "platform/device/DeviceFacts.h"
 #include "platform/display/EventListener.h"
 #include "platform/display/TouchPhase.h"
 #include "platform/storage/AppStorage.h"
 #include "single/Context.h"
+#include "single/controller/CallsMap.h"
 #include "single/controller/SetupMap.h"
 #include "single/events/OpenPanelEvent.h"
+#include "single/model/AdMediationModel.h"
 #include "single/view/GameApp.h"
 #include "single/view/screens/MapScreen.h"
+#include "single/view/screens/StartScreen.h"
 #include "tests/src/single/view/components/map/MapFixture.h"
 #include "tests/support/TempFolder.h"
 
@@ -141,6 +148,64 @@ TEST_F(WonThreeLevels, TheGameStartsOnTheMapAtTheNextHouseAndATapAsksForItsLevel
     frames(2);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0]["levelNo"], NEXT_HOUSE);
+}
+
+TEST_F(WonThreeLevels, OnTheWayToTheMapTheAdvertsStayOffWithoutPlacements) {
+    startInThisProcess();
+    ASSERT_EQ(Context::screensManager().currentScreenName(), GameApp::MAP_SCREEN);
+    EXPECT_TRUE(Context::adMediationModel().placements().empty()) << "an offline start has none";
+    EXPECT_FALSE(Context::adMediationModel().initialising()) << "no consent is asked for";
+    EXPECT_FALSE(AdMediationModel::started());
+}
+
+// Back on the start screen after a log-out, a sign-in with the social network
+// or with Apple has the map rebuilt for the player who comes back.
+TEST_F(WonThreeLevels, ASignInFromTheStartScreenRebuildsTheMap) {
+    struct Case {
+        const char* way;
+        bool apple;
+    };
+    for (const Case& c : {Case{"social network", false}, Case{"Apple", true}}) {
+        startInThisProcess();
+        ASSERT_EQ(Context::screensManager().currentScreenName(), GameApp::MAP_SCREEN) << c.way;
+        if (c.apple) {
+            // An iPhone, for the Apple button.
+            platform::DeviceFacts iPhone;
+            iPhone.osDescription = "iPhone OS 16.2 iPhone14,2";
+            ViewUtil::setDeviceFacts(iPhone);
+        }
+        // Held, so the new map cannot take the old one's place in memory.
+        const std::shared_ptr<Map3> before = screen().map();
+        const platform::Value logins = CallsMap::THIRD_PARTY_LOGIN;
+        CallsMap::THIRD_PARTY_LOGIN = {{"apple_login", {{SetupMap::PLATFORM, true}}}};
+        ScreenEvent toStart(ScreenEvent::CHANGE_SCREEN, {{"screenName", GameApp::START_SCREEN}});
+        Context::dispatcher()->dispatchEvent(toStart);
+        frames(30);
+        StartScreen& start = *Context::root().startScreen();
+        ASSERT_TRUE(start.buttonsShown()) << c.way;
+        Button* button = c.apple ? start.appleButton() : start.facebookButton();
+        ASSERT_NE(button, nullptr) << c.way;
+        ASSERT_TRUE(button->visible()) << c.way;
+        const platform::Rectangle box = button->getBounds(nullptr);
+        game->stage().touchProcessor().enqueue(0, platform::TouchPhase::Began, box.x + box.width / 2,
+                                               box.y + box.height / 2);
+        game->stage().touchProcessor().enqueue(0, platform::TouchPhase::Ended, box.x + box.width / 2,
+                                               box.y + box.height / 2);
+        frames(2);
+        if (!c.apple) {
+            EXPECT_TRUE(MapScreen::forceCreateChildren) << "asked for before the login runs";
+            start.moveToMap();  // as the loading chain hands over once the login has reloaded
+        }
+        frames(60);
+        EXPECT_EQ(Context::screensManager().currentScreenName(), GameApp::MAP_SCREEN) << c.way;
+        EXPECT_FALSE(MapScreen::forceCreateChildren) << c.way << ": used up";
+        ASSERT_TRUE(screen().map()) << c.way;
+        EXPECT_NE(screen().map(), before) << c.way << ": a new map";
+        CallsMap::THIRD_PARTY_LOGIN = logins;
+        ViewUtil::setDeviceFactsSource({});
+        game.reset();
+        platform::AppStorage::DIRECTORY.clear();
+    }
 }
 
 TEST_F(WonThreeLevels, TheBinaryShowsTheMapAndATapOnTheNextHouseAsksForItsLevel) {

@@ -50,8 +50,6 @@ const std::string LEVEL_ATTEMPT_TRIGGER = "LevelAttempt";
 const std::string SPECIAL_OFFER_PRODUCTS = "specialOffer";
 const std::string END_SUCCESS = "endSuccess";
 const std::string BOSS_MODE = "boss";
-const std::string OUT_OF_LIVES_SLOT = "out_of_lives";
-const std::string MORE_GAMES_SLOT = "more_games";
 
 const Value& member(const Value& object, const char* key) {
     if (!object.is_object())
@@ -340,13 +338,17 @@ void AutoPopController::addCrossPromotion(List& list) {
     if (!CrossPromotionModel::ENABLE_CROSS_PROMOTION || SetupMap::FIRST_RUN)
         return;
     CrossPromotionModel& promotion = Context::crossPromotionModel();
-    if (Context::livesModel().fullLives() == 0 && promotion.hasPromoGames(OUT_OF_LIVES_SLOT) &&
+    if (Context::livesModel().fullLives() == 0 &&
+        promotion.hasPromoGames(CrossPromotionModel::OUT_OF_LIVES_SLOT) &&
         rulePasses(CROSS_PROMOTION_RULE, 0, false)) {
-        list.push_back(panel(OpenPanelEvent::CROSS_PROMOTION_PANEL, {{"slot", OUT_OF_LIVES_SLOT}}));
+        list.push_back(
+            panel(OpenPanelEvent::CROSS_PROMOTION_PANEL, {{"slot", CrossPromotionModel::OUT_OF_LIVES_SLOT}}));
         return;
     }
-    if (promotion.hasPromoGames(MORE_GAMES_SLOT) && rulePasses(CROSS_PROMOTION_RULE, 0, false))
-        list.push_back(panel(OpenPanelEvent::CROSS_PROMOTION_PANEL, {{"slot", MORE_GAMES_SLOT}}));
+    if (promotion.hasPromoGames(CrossPromotionModel::MORE_GAMES_SLOT) &&
+        rulePasses(CROSS_PROMOTION_RULE, 0, false))
+        list.push_back(
+            panel(OpenPanelEvent::CROSS_PROMOTION_PANEL, {{"slot", CrossPromotionModel::MORE_GAMES_SLOT}}));
 }
 
 // The house of the level just played: prepared first; its rig collapses and

@@ -22,6 +22,7 @@
 #include "single/view/alerts/PausedGameAlert.h"
 #include "single/view/alerts/ServerErrorAlert.h"
 #include "single/view/alerts/UpdateAppAlert.h"
+#include "single/view/panels/CrossPromotionPanel.h"
 #include "single/view/panels/LevelEndPanel.h"
 #include "single/view/panels/LevelStartPanel.h"
 #include "single/view/panels/LocalesPanel.h"
@@ -85,7 +86,7 @@ const std::vector<EventsMap::Route>& EventsMap::panelRoutes() {
         {P::PURCHASE_PANEL, NOT_BUILT},
         {P::SALE_PANEL, NOT_BUILT, Rule::ZOOM_FROM_START},
         {P::DAILY_BONUS_PANEL, NOT_BUILT},
-        {P::CROSS_PROMOTION_PANEL, NOT_BUILT},
+        {P::CROSS_PROMOTION_PANEL, shown<CrossPromotionPanel>()},
         {P::GIFTS_PANEL, NOT_BUILT, Rule::ZOOM_FROM_START},
         {P::LIKE_PANEL, NOT_BUILT},
         {P::SHARE_PANEL, NOT_BUILT},

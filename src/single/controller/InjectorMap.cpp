@@ -18,6 +18,7 @@
 #include "single/controller/SetupMap.h"
 #include "single/controller/SoundsMap.h"
 #include "single/controller/StatsController.h"
+#include "single/model/AdMediationModel.h"
 #include "single/model/AdsModel.h"
 #include "single/model/CrossPromotionModel.h"
 #include "single/model/DailyBonusModel.h"
@@ -109,6 +110,7 @@ void InjectorMap::mapModel() {
     map(std::make_shared<CrossPromotionModel>(), "CrossPromotionModel");
     map(std::make_shared<AdsModel>(), "AdsModel");
     map(std::make_shared<EndGameLoopModel>(), "EndGameLoopModel");
+    map(std::make_shared<AdMediationModel>(), "AdMediationModel");
 }
 
 }  // namespace dromly

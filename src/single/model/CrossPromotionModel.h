@@ -1,32 +1,77 @@
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/value/Value.h"
 
+namespace platform {
+class Image;
+}
+
 namespace dromly {
 
-// The games promoted in the slots of the cross-promotion panel.
+// The maker's other games that the game promotes, per slot of the
+// cross-promotion panel, as the cross-promotion document lists them: which
+// slot has games, a pick by weight, stepping through a slot, the promoted
+// game's picture and its store page.
 class CrossPromotionModel {
 public:
+    static inline const std::string OUT_OF_LIVES_SLOT = "out_of_lives";
+    static inline const std::string MORE_GAMES_SLOT = "more_games";
+    // Listed by the document, but nothing opens it.
+    static inline const std::string START_GAME_SLOT = "in_game";
     // The automatic pop-ups offer cross-promotion only while this is on.
     static inline bool ENABLE_CROSS_PROMOTION = true;
+
+    using Game = std::shared_ptr<const platform::Value>;
 
     CrossPromotionModel() = default;
     CrossPromotionModel(const CrossPromotionModel&) = delete;
     CrossPromotionModel& operator=(const CrossPromotionModel&) = delete;
 
+    // Takes in a cross-promotion document (JSON text): every slot it holds a
+    // list for gets that list, the others keep theirs; then
+    // "crossPromoDataLoaded". A text that is not a JSON object changes
+    // nothing and announces nothing.
+    void parseCrossPromoData(const std::string& document);
+
     // The slot lists at least one game (more than one with `multiple`).
-    bool hasPromoGames(const std::string& slot, bool multiple = false) const {
-        auto found = _slots.find(slot);
-        const std::size_t games = found != _slots.end() && found->is_array() ? found->size() : 0;
-        return games > (multiple ? 1u : 0u);
-    }
+    bool hasPromoGames(const std::string& slot, bool multiple = false) const;
+    // A game of the slot drawn by weight becomes the current one; its picture
+    // is loaded into `picture`. Its name, or "" for an empty slot.
+    std::string getPromoGame(const std::string& slot, const std::shared_ptr<platform::Image>& picture);
+    // The next (direction above 0) or previous game of the slot, wrapping at
+    // both ends, becomes the current one; its picture is loaded into `picture`.
+    std::string getNextGame(const std::string& slot, const std::shared_ptr<platform::Image>& picture,
+                            int direction);
+    // Records the visit and opens the current game's store page for this
+    // device; nothing without a current game.
+    void gotoPromoGame(const std::string& slot);
+
+    // The game last picked or stepped to, in whichever slot; none before.
+    const Game& currentGame() const { return _currentGame; }
+    const std::vector<Game>& games(const std::string& slot) const;
+
+    // The game's picture for this device: the entry of its platform, else
+    // the first entry; "" when it has none.
+    static std::string pictureAddress(const platform::Value& game);
+    // The platform a picture entry names: "ios", "android", "aws", "fb" in
+    // the browser build, or any other device's code in lower case.
+    static std::string platformKey();
+    // The store page for this device; "" where the game has none.
+    static std::string storeAddress(const platform::Value& game);
 
 private:
-    // The games of each slot, by slot name; empty until the cross-promotion
-    // document has loaded.
-    platform::Value _slots = platform::Value::object();
+    static std::vector<Game> keepForced(std::vector<Game> games);
+    static std::string nameOf(const Game& game);
+    const Game& drawByWeight(const std::vector<Game>& games) const;
+    void loadPicture(const std::shared_ptr<platform::Image>& picture) const;
+
+    std::map<std::string, std::vector<Game>> _slots;
+    Game _currentGame;
 };
 
 }  // namespace dromly

@@ -29,9 +29,11 @@
 #include "single/events/OpenPanelEvent.h"
 #include "single/events/UserEvent.h"
 #include "single/managers/AppleSignInManager.h"
+#include "single/model/AdMediationModel.h"
 #include "single/model/AdsModel.h"
 #include "single/model/UserModel.h"
 #include "single/view/GameApp.h"
+#include "single/view/screens/MapScreen.h"
 
 namespace dromly {
 
@@ -173,6 +175,7 @@ void StartScreen::moveToMap() {
         startFirstLevel();
         return;
     }
+    Context::adMediationModel().init();
     ScreenEvent change(ScreenEvent::CHANGE_SCREEN, {{"screenName", GameApp::MAP_SCREEN}});
     Context::dispatcher()->dispatchEvent(change);
     if (!SetupMap::DESKTOP_SIMULATOR)
@@ -337,11 +340,14 @@ void StartScreen::onGuest(bool isAppleSignIn) {
 }
 
 void StartScreen::onFacebook() {
+    // The map is rebuilt for whoever signs in.
+    MapScreen::forceCreateChildren = true;
     Context::callsMap().loginUser();
 }
 
 void StartScreen::onApple() {
     setButtonsEnabled(false);
+    MapScreen::forceCreateChildren = true;
     AppleSignInManager& apple = AppleSignInManager::instance();
     // An identity already held gets no answer from the service: go on as a
     // sign-in that succeeded.
