@@ -12,6 +12,7 @@
 #include "HeadlessGame.h"
 #include "RuntimeServices.h"
 #include "core/events/ScreenEvent.h"
+#include "core/events/SoundEvent.h"
 #include "core/managers/AssetsManager.h"
 #include "core/managers/LangManager.h"
 #include "core/managers/LayersManager.h"
@@ -22,7 +23,9 @@
 #include "platform/display/DisplayFramework.h"
 #include "platform/display/Event.h"
 #include "platform/display/EventDispatcher.h"
+#include "platform/display/EventListener.h"
 #include "platform/display/Image.h"
+#include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/render/GameWindow.h"
@@ -41,6 +44,7 @@
 #include "single/view/components/LocaleItem.h"
 #include "single/view/panels/LocalesPanel.h"
 #include "single/view/panels/RatePanel.h"
+#include "single/view/panels/SettingsPanel2.h"
 #include "single/view/screens/StartScreen.h"
 #include "tests/support/TempFolder.h"
 
@@ -285,6 +289,73 @@ TEST_F(StartScreenInTheGame, ALanguageChangeRelabelsTheButtons) {
     Context::dispatcher()->dispatchEvent(change);
     EXPECT_EQ(screen().startGameButton()->label().value_or(""), "Play");
     EXPECT_EQ(screen().facebookButton()->label().value_or(""), "Connect");
+}
+
+TEST_F(StartScreenInTheGame, TheSettingsMenuFansOutItsButtonsOverADimmedStage) {
+    untilLoaded();
+    CallsMap::THIRD_PARTY_LOGIN = nullptr;
+    UserEvent logout(UserEvent::USER_LOGOUT);
+    Context::dispatcher()->dispatchEvent(logout);
+    frames(2);
+    SettingsPanel2* menu = screen().settingsPanel2();
+    ASSERT_NE(menu, nullptr) << "built with the choice";
+    ASSERT_NE(menu->settingsButton(), nullptr);
+    const platform::Rectangle corner = menu->settingsButton()->getBounds(nullptr);
+    EXPECT_LT(corner.x, game->stage().stageWidth() / 4.f) << "bottom left";
+    EXPECT_GT(corner.bottom(), game->stage().stageHeight() * 0.9f);
+    EXPECT_FALSE(menu->isOpen());
+    EXPECT_FALSE(menu->versionText()->visible());
+
+    tap(*menu->settingsButton());
+    frames(40);
+    ASSERT_TRUE(menu->isOpen());
+    const std::vector<Button*> expected = {menu->localeButton().get(), menu->soundButton().get(),
+                                           menu->musicButton().get(), menu->helpButton().get(),
+                                           menu->logOutButton().get()};
+    ASSERT_EQ(menu->fan().size(), expected.size()) << "language, sound, music, help, log out";
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(menu->fan()[i].get(), expected[i]) << i;
+        const platform::Rectangle box = expected[i]->getBounds(nullptr);
+        EXPECT_TRUE(box.bottom() < corner.y + 4 || box.x > corner.right())
+            << i << ": above or beside the settings button";
+        EXPECT_NEAR(expected[i]->scaleX(), 1, 0.01) << i << ": settled";
+    }
+    EXPECT_FALSE(menu->logOutButton()->isEnabled()) << "a guest has no account to leave";
+    EXPECT_EQ(menu->versionText()->text(), SetupMap::VERSION);
+    EXPECT_TRUE(menu->versionText()->visible());
+    ASSERT_NE(menu->privacyButton(), nullptr);
+    EXPECT_TRUE(menu->privacyButton()->visible());
+    EXPECT_NEAR(menu->privacyButton()->getBounds(nullptr).right(), game->stage().stageWidth(), 1)
+        << "right edge";
+    ASSERT_NE(menu->dim(), nullptr);
+    EXPECT_NEAR(menu->dim()->alpha(), 0.5, 0.01);
+    const platform::Rectangle dimmed = menu->dim()->getBounds(nullptr);
+    EXPECT_NEAR(dimmed.width, game->stage().stageWidth(), 1) << "over the whole stage";
+    EXPECT_NEAR(dimmed.height, game->stage().stageHeight(), 1);
+    EXPECT_NEAR(dimmed.y, 0, 1);
+    SDL_Surface* picture = screenshot("start_settings");
+    ASSERT_NE(picture, nullptr);
+    SDL_FreeSurface(picture);
+
+    int toggles = 0;
+    platform::EventListener counter([&toggles](platform::Event&) { ++toggles; });
+    Context::dispatcher()->addEventListener(SoundEvent::TOGGLE_SOUNDS, counter);
+    const bool selected = menu->soundButton()->isSelected();
+    tap(*menu->soundButton());
+    frames(10);
+    EXPECT_EQ(toggles, 1) << "the sounds switched";
+    EXPECT_NE(menu->soundButton()->isSelected(), selected);
+    EXPECT_TRUE(menu->isOpen()) << "the fan stays open";
+    Context::dispatcher()->removeEventListener(SoundEvent::TOGGLE_SOUNDS, counter);
+
+    tap(*menu->localeButton());
+    frames(40);
+    EXPECT_FALSE(menu->isOpen()) << "folded";
+    ASSERT_EQ(panels->caught.size(), 1u) << "the language choice";
+    EXPECT_TRUE(panels->caught[0]["initObj"].is_null()) << "opened without an input";
+    EXPECT_EQ(menu->dim(), nullptr);
+    for (const auto& button : menu->fan())
+        EXPECT_NEAR(button->scaleX(), 0.5, 0.01) << "folded small";
 }
 
 // The language choice as the game opens it: from the start screen's guest

@@ -1,9 +1,422 @@
 #include "single/view/panels/SettingsPanel2.h"
 
+#include <utility>
+
+#include "core/events/ScreenEvent.h"
+#include "core/events/SoundEvent.h"
+#include "core/managers/LangManager.h"
+#include "core/managers/LayoutManager.h"
+#include "core/managers/ScreensManager.h"
+#include "core/utils/AlignUtil.h"
+#include "core/utils/ViewUtil.h"
+#include "core/vos/TextStyle.h"
+#include "platform/display/EventDispatcher.h"
+#include "platform/display/Image.h"
+#include "platform/display/Quad.h"
+#include "platform/display/TextField.h"
+#include "platform/display/TouchEvent.h"
+#include "platform/tween/Tweener.h"
+#include "single/Context.h"
+#include "single/controller/CallsMap.h"
+#include "single/controller/SetupMap.h"
+#include "single/controller/SoundsMap.h"
+#include "single/events/OpenAlertEvent.h"
+#include "single/events/OpenPanelEvent.h"
+#include "single/events/UserEvent.h"
+#include "single/model/UserModel.h"
+#include "single/view/GameApp.h"
+#include "single/view/panels/PanelParts.h"
+
 namespace dromly {
 
+namespace {
+
+using DO = platform::DisplayObject;
+using platform::TweenProperty;
+
+const std::string WHO = "SettingsPanel2";
+// The menu's animations count frames of the display clock.
+constexpr double FRAME = 1.0 / 60;
+constexpr float FAN_GROWTH = 1.15f;
+constexpr float BUTTON_GROWTH = 1.05f;
+constexpr float FOLDED_SCALE = 0.5f;
+constexpr float DIM_ALPHA = 0.5f;
+// A small fan (a level's) opens lower.
+constexpr std::size_t SMALL_FAN = 5;
+constexpr float SMALL_FAN_SHIFT = 80;
+constexpr float VERSION_RIGHT = 280;
+constexpr float VERSION_DOWN = 30;
+constexpr float DEFAULT_FLAG_SIZE = 48;
+
+bool onGameScreen() {
+    return Context::screensManager().currentScreenName() == GameApp::GAME_SCREEN;
+}
+
+std::string key(const std::string& part) {
+    return SettingsPanel2::LAYOUT_KEY + "." + part;
+}
+
+platform::TexturePtr textureOf(const std::string& name) {
+    return PanelParts::texture(name, WHO);
+}
+
+void send(platform::Event& event) {
+    Context::dispatcher()->dispatchEvent(event);
+}
+
+TweenProperty scaleTo(DO& object, double value) {
+    return TweenProperty::of(object, "scale", &DO::scaleX, &DO::setScale, value);
+}
+
+TweenProperty moveX(DO& object, double value) {
+    return TweenProperty::of(object, "x", &DO::x, &DO::setX, value);
+}
+
+TweenProperty moveY(DO& object, double value) {
+    return TweenProperty::of(object, "y", &DO::y, &DO::setY, value);
+}
+
+void tween(DO& object, double frames, std::vector<TweenProperty> properties, platform::TweenVars vars = {}) {
+    Context::tweener().to(object, frames * FRAME, std::move(properties), std::move(vars));
+}
+
+}  // namespace
+
+SettingsPanel2::~SettingsPanel2() {
+    listen(false);
+}
+
 void SettingsPanel2::init() {
+    if (_initialized)
+        return;
     _initialized = true;
+    _inGame = onGameScreen();
+    if (!_inGame) {
+        createSettingsButton();
+        createFan();
+        createPrivacyButton();
+        createVersionText();
+        // The settings button above every other button; only the version above it.
+        addChild(_settingsButton);
+        addChild(_versionText);
+        for (const auto& button : _fan)
+            foldAt(*button);
+    }
+    listen(true);
+    updateButtons();
+}
+
+void SettingsPanel2::dispose() {
+    listen(false);
+    if (Context::hasInstance()) {
+        for (const auto& button : _fan)
+            Context::tweener().killTweensOf(button.get());
+        if (_settingsButton)
+            Context::tweener().killTweensOf(_settingsButton.get());
+        if (_dim)
+            Context::tweener().killTweensOf(_dim.get());
+    }
+    _settingsButton.reset();
+    _localeButton.reset();
+    _flag.reset();
+    _soundButton.reset();
+    _musicButton.reset();
+    _helpButton.reset();
+    _logOutButton.reset();
+    _privacyButton.reset();
+    _versionText.reset();
+    _dim.reset();
+    _fan.clear();
+    _openPositions.clear();
+    platform::Sprite::dispose();
+}
+
+void SettingsPanel2::listen(bool add) {
+    if (!Context::hasInstance() || add == _listening)
+        return;
+    _listening = add;
+    platform::EventDispatcher& bus = *Context::dispatcher();
+    for (const std::string& type :
+         {ScreenEvent::CHANGE_SCREEN, UserEvent::USER_LOGIN, UserEvent::USER_LOGOUT}) {
+        if (add)
+            bus.addEventListener(type, this, &SettingsPanel2::onButtonsChange);
+        else
+            bus.removeEventListener(type, this, &SettingsPanel2::onButtonsChange);
+    }
+    if (add)
+        bus.addEventListener(UserEvent::LOCALE_CHANGE, this, &SettingsPanel2::onLocaleChange);
+    else
+        bus.removeEventListener(UserEvent::LOCALE_CHANGE, this, &SettingsPanel2::onLocaleChange);
+}
+
+void SettingsPanel2::onButtonsChange(platform::Event&) {
+    updateButtons();
+}
+
+// A new flag, and the fan folds.
+void SettingsPanel2::onLocaleChange(platform::Event&) {
+    if (_localeButton)
+        createLocaleFlag();
+    if (_settingsButton)
+        close();
+}
+
+void SettingsPanel2::createSettingsButton() {
+    platform::TexturePtr skin = textureOf("panels/settingsPanel");
+    _settingsButton = Button::createToggleButton(skin, skin, [this](const Button::Arguments&) {
+        if (_settingsButton->isSelected())
+            open();
+        else
+            close();
+    });
+    LayoutManager::apply(_settingsButton.get(), key("support"));
+    setSettingsButtonScaling(_scaling);
+}
+
+void SettingsPanel2::setSettingsButtonScaling(float scaling) {
+    _scaling = scaling;
+    if (!_settingsButton)
+        return;
+    _settingsButton->setScale(scaling);
+    _settingsButton->setY(-_settingsButton->height());
+}
+
+void SettingsPanel2::createFan() {
+    if (ENABLE_LOCALES && !_inGame) {
+        _localeButton = fanButton("panels/localeButton", "localeButton", [] {
+            OpenPanelEvent languages(OpenPanelEvent::LOCALES_PANEL);
+            send(languages);
+        });
+        createLocaleFlag();
+    }
+    _soundButton = fanToggle("panels/soundOffButton", "panels/soundOnButton", "soundButton", [] {
+        SoundEvent toggle(SoundEvent::TOGGLE_SOUNDS);
+        send(toggle);
+    });
+    _musicButton = fanToggle("panels/musicOffButton", "panels/musicOnButton", "musicButton", [] {
+        SoundEvent toggle(SoundEvent::TOGGLE_MUSIC);
+        send(toggle);
+    });
+    if (ENABLE_HELP)
+        _helpButton = fanButton("panels/helpButton", "helpButton", [] {
+            const UserModel& user = Context::userModel();
+            Context::callsMap().contactUs(user.username(), user.userId());
+        });
+    if (Context::isMobile() && !_inGame)
+        _logOutButton = fanButton("panels/logOutButton", "logOutButton", [] {
+            OpenAlertEvent logOut(OpenAlertEvent::LOGOUT_ALERT);
+            send(logOut);
+        });
+}
+
+// Pivoted at its centre, where its layout place has its centre: that is
+// where it stands while the fan is open.
+ButtonPtr SettingsPanel2::addToFan(ButtonPtr button, const std::string& layout) {
+    LayoutManager::apply(button.get(), key(layout));
+    const float width = button->width(), height = button->height();
+    button->setPivotX(width / 2);
+    button->setPivotY(height / 2);
+    button->setX(button->x() + width / 2);
+    button->setY(button->y() + height / 2);
+    _openPositions.push_back({button->x(), button->y()});
+    _fan.push_back(button);
+    addChild(button);
+    return button;
+}
+
+// Its action folds the fan first.
+ButtonPtr SettingsPanel2::fanButton(const std::string& texture, const std::string& layout,
+                                    std::function<void()> action) {
+    return addToFan(Button::createButton(textureOf(texture),
+                                         [this, action = std::move(action)](const Button::Arguments&) {
+                                             close();
+                                             action();
+                                         }),
+                    layout);
+}
+
+// Its action leaves the fan open.
+ButtonPtr SettingsPanel2::fanToggle(const std::string& off, const std::string& on, const std::string& layout,
+                                    std::function<void()> action) {
+    return addToFan(
+        Button::createToggleButton(textureOf(off), textureOf(on),
+                                   [action = std::move(action)](const Button::Arguments&) { action(); }),
+        layout);
+}
+
+void SettingsPanel2::createLocaleFlag() {
+    if (_flag)
+        _flag->removeFromParent();
+    const std::string code = Context::langManager().locale().value_or("en");
+    platform::TexturePtr picture = textureOf("flags/" + code);
+    if (!picture)
+        return;
+    _flag = std::make_shared<platform::Image>(picture);
+    const platform::Value* size = LayoutManager::ask(key("localeButton.flagSize"));
+    const float side = size ? LayoutManager::number(*size) : DEFAULT_FLAG_SIZE;
+    _flag->setWidth(side);
+    _flag->setHeight(side);
+    const float inside = _localeButton->width() / _localeButton->scaleX();
+    const float tall = _localeButton->height() / _localeButton->scaleY();
+    _flag->setX((inside - side) / 2);
+    _flag->setY((tall - side) / 2 - 1);
+    _flag->setTouchable(false);
+    _localeButton->container()->addChild(_flag);
+}
+
+void SettingsPanel2::createPrivacyButton() {
+    if (!Context::isMobile())
+        return;
+    auto style = std::make_shared<TextStyle>(LayoutManager::askStyle(key("privatePolicyButton.label")));
+    _privacyButton = Button::createButton(
+        textureOf("panels/resumeButton"),
+        [](const Button::Arguments&) {
+            const platform::Value& address = Context::configValue("PRIVACY_URL");
+            if (address.is_string())
+                Context::callsMap().gotoURL(address.get<std::string>(), nullptr, true);
+        },
+        PRIVACY_LABEL, style);
+    LayoutManager::apply(_privacyButton.get(), key("privatePolicyButton"));
+    _privacyButton->setVisible(false);
+    addChild(_privacyButton);
+}
+
+void SettingsPanel2::createVersionText() {
+    _versionText = ViewUtil::createTextField("Merge Pro Bold", 24, 0xffffff, 120, 50);
+    _versionText->setText(SetupMap::VERSION);
+    _versionText->setTouchable(false);
+    _versionText->setX(_settingsButton->x() + VERSION_RIGHT);
+    _versionText->setY(_settingsButton->y() + VERSION_DOWN);
+    _versionText->setVisible(false);
+}
+
+// The privacy button keeps to the stage's right edge, whatever the menu's scale.
+void SettingsPanel2::placeAtRightEdge() {
+    if (!_privacyButton)
+        return;
+    const float scale = scaleX() != 0 ? scaleX() : 1;
+    _privacyButton->setX((static_cast<float>(AlignUtil::STAGE_WIDTH) - x()) / scale -
+                         _privacyButton->width());
+}
+
+// What the current screen allows: the menu's own screen may be hidden.
+void SettingsPanel2::updateButtons() {
+    const bool game = onGameScreen();
+    if (_logOutButton) {
+        const platform::Value& limit = Context::configValue("DISABLE_FB_LOGOUT_LEVEL");
+        _logOutButton->setIsEnabled(Context::isFBConnected() && limit.is_number() &&
+                                    Context::userModel().maxCompletedLevel() < limit.get<double>());
+    }
+    if (_localeButton)
+        _localeButton->setIsEnabled(!game);
+    const SoundsMap& sounds = Context::soundsMap();
+    if (_soundButton)
+        _soundButton->setIsSelected(sounds.soundsActive());
+    if (_musicButton)
+        _musicButton->setIsSelected(sounds.musicActive());
+}
+
+bool SettingsPanel2::isOpen() const {
+    return _settingsButton && _settingsButton->isSelected();
+}
+
+platform::Point SettingsPanel2::settingsCentre() const {
+    return {_settingsButton->x() + _settingsButton->width() / 2,
+            _settingsButton->y() + _settingsButton->height() / 2};
+}
+
+void SettingsPanel2::foldAt(Button& button) {
+    const platform::Point centre = settingsCentre();
+    button.setX(centre.x);
+    button.setY(centre.y);
+    button.setScale(FOLDED_SCALE);
+}
+
+void SettingsPanel2::open() {
+    if (!_settingsButton->isSelected())
+        _settingsButton->setIsSelected(true);
+    _versionText->setVisible(true);
+    if (_privacyButton) {
+        placeAtRightEdge();
+        _privacyButton->setVisible(true);
+    }
+    Context::tweener().killTweensOf(_settingsButton.get());
+    tween(*_settingsButton, 5, {scaleTo(*_settingsButton, _scaling * BUTTON_GROWTH)});
+    showDim();
+    const float shift = _fan.size() < SMALL_FAN ? SMALL_FAN_SHIFT : 0;
+    for (std::size_t i = 0; i < _fan.size(); ++i) {
+        Button& button = *_fan[i];
+        const platform::Point place = _openPositions[i];
+        Context::tweener().killTweensOf(&button);
+        platform::TweenVars vars;
+        vars.delay = (5 + static_cast<double>(i)) * FRAME;
+        vars.onComplete = [&button] { tween(button, 4, {scaleTo(button, 1)}); };
+        tween(button, 8,
+              {moveX(button, place.x), moveY(button, place.y + shift), scaleTo(button, FAN_GROWTH)},
+              std::move(vars));
+    }
+}
+
+void SettingsPanel2::close() {
+    if (_settingsButton->isSelected())
+        _settingsButton->setIsSelected(false);
+    _versionText->setVisible(false);
+    if (_privacyButton)
+        _privacyButton->setVisible(false);
+    Context::tweener().killTweensOf(_settingsButton.get());
+    tween(*_settingsButton, 5, {scaleTo(*_settingsButton, _scaling)});
+    for (std::size_t i = 0; i < _fan.size(); ++i) {
+        Button& button = *_fan[i];
+        Context::tweener().killTweensOf(&button);
+        platform::TweenVars vars;
+        vars.delay = static_cast<double>(i) * FRAME;
+        vars.onComplete = [this, &button] {
+            const platform::Point centre = settingsCentre();
+            tween(button, 8,
+                  {moveX(button, centre.x), moveY(button, centre.y), scaleTo(button, FOLDED_SCALE)});
+        };
+        tween(button, 4, {scaleTo(button, FAN_GROWTH)}, std::move(vars));
+    }
+    hideDim();
+}
+
+// Black over the whole stage, below every element of the menu; a press on it
+// folds the fan.
+void SettingsPanel2::showDim() {
+    if (_dim) {
+        Context::tweener().killTweensOf(_dim.get());
+        _dim->removeFromParent();
+    }
+    const float scale = scaleX() != 0 ? scaleX() : 1;
+    const float width = static_cast<float>(AlignUtil::STAGE_WIDTH) / scale;
+    const float height = static_cast<float>(AlignUtil::STAGE_HEIGHT) / scale;
+    _dim = std::make_shared<platform::Quad>(width, height, 0x000000);
+    _dim->setX(-x() / scale);
+    _dim->setY(-height);
+    _dim->setAlpha(0);
+    _dim->addEventListener(platform::TouchEvent::TOUCH, this, &SettingsPanel2::onDimTouch);
+    addChildAt(_dim, 0);
+    platform::TweenVars vars;
+    vars.delay = 5 * FRAME;
+    tween(*_dim, 5, {TweenProperty::of(*_dim, "alpha", &DO::alpha, &DO::setAlpha, DIM_ALPHA)},
+          std::move(vars));
+}
+
+void SettingsPanel2::hideDim() {
+    if (!_dim)
+        return;
+    std::shared_ptr<platform::Quad> dim = std::exchange(_dim, nullptr);
+    dim->removeEventListener(platform::TouchEvent::TOUCH, this, &SettingsPanel2::onDimTouch);
+    Context::tweener().killTweensOf(dim.get());
+    platform::TweenVars vars;
+    vars.onComplete = [dim] { dim->removeFromParent(); };
+    tween(*dim, 5, {TweenProperty::of(*dim, "alpha", &DO::alpha, &DO::setAlpha, 0)}, std::move(vars));
+}
+
+void SettingsPanel2::onDimTouch(platform::Event& event) {
+    auto& touch = static_cast<platform::TouchEvent&>(event);
+    if (_dim && touch.getTouch(*_dim, platform::TouchPhase::Began))
+        close();
 }
 
 }  // namespace dromly

@@ -1,13 +1,30 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ui/Button.h"
+#include "platform/display/Event.h"
+#include "platform/display/Point.h"
 #include "platform/display/Sprite.h"
+
+namespace platform {
+class Image;
+class Quad;
+class TextField;
+}  // namespace platform
 
 namespace dromly {
 
-// The settings menu that the map and game screens carry at the bottom-left
-// corner of the stage. Its buttons come with the settings menu itself; here
-// it is the place the tutorials point at and the controls that a won level
-// switches off.
+// The settings menu that the start, map and game screens carry at the
+// bottom-left corner of the stage: its origin is that corner and its buttons
+// stand above it. Outside a level a settings button fans out the language,
+// sound, music, help and log-out buttons over a dimmed stage and folds them
+// back, with the privacy link and the version while it is open; the fan of a
+// level comes with the game screen's menu. It is also the place the tutorials
+// point at and the controls that a won level switches off.
 class SettingsPanel2 : public platform::Sprite {
 public:
     // The full-screen toggle (browser build only).
@@ -16,11 +33,77 @@ public:
     // The language button, outside a level.
     static inline bool ENABLE_LOCALES = false;
 
+    static inline const std::string LAYOUT_KEY = "SettingsPanel2";
+    // The same words in every language.
+    static inline const std::string PRIVACY_LABEL = "Privacy policy";
+
+    ~SettingsPanel2() override;
+
     void init();
     bool initialized() const { return _initialized; }
+    void dispose() override;
+
+    // Shows the buttons that belong to the screen current now (the screen
+    // change has already named the new one when it is heard).
+    void updateButtons();
+
+    // Scales the settings button; its bottom edge stays on the origin.
+    void setSettingsButtonScaling(float scaling);
+    // The fan out and the stage dimmed, or folded back.
+    void open();
+    void close();
+    bool isOpen() const;
+
+    const ButtonPtr& settingsButton() const { return _settingsButton; }
+    const ButtonPtr& localeButton() const { return _localeButton; }
+    const ButtonPtr& soundButton() const { return _soundButton; }
+    const ButtonPtr& musicButton() const { return _musicButton; }
+    const ButtonPtr& helpButton() const { return _helpButton; }
+    const ButtonPtr& logOutButton() const { return _logOutButton; }
+    const ButtonPtr& privacyButton() const { return _privacyButton; }
+    platform::TextField* versionText() const { return _versionText.get(); }
+    platform::Quad* dim() const { return _dim.get(); }
+    // The buttons that fan out, in their order.
+    const std::vector<ButtonPtr>& fan() const { return _fan; }
 
 private:
+    void listen(bool add);
+    void onButtonsChange(platform::Event& event);
+
+    void createSettingsButton();
+    void createFan();
+    ButtonPtr addToFan(ButtonPtr button, const std::string& layout);
+    ButtonPtr fanButton(const std::string& texture, const std::string& layout, std::function<void()> action);
+    ButtonPtr fanToggle(const std::string& off, const std::string& on, const std::string& layout,
+                        std::function<void()> action);
+    void createLocaleFlag();
+    void createPrivacyButton();
+    void createVersionText();
+    void placeAtRightEdge();
+    platform::Point settingsCentre() const;
+    void foldAt(Button& button);
+    void showDim();
+    void hideDim();
+    void onDimTouch(platform::Event& event);
+    void onLocaleChange(platform::Event& event);
+
     bool _initialized = false;
+    bool _listening = false;
+    bool _inGame = false;
+    float _scaling = 1;
+    ButtonPtr _settingsButton;
+    ButtonPtr _localeButton;
+    std::shared_ptr<platform::Image> _flag;
+    ButtonPtr _soundButton;
+    ButtonPtr _musicButton;
+    ButtonPtr _helpButton;
+    ButtonPtr _logOutButton;
+    ButtonPtr _privacyButton;
+    std::shared_ptr<platform::TextField> _versionText;
+    std::shared_ptr<platform::Quad> _dim;
+    std::vector<ButtonPtr> _fan;
+    // Where each fan button stands while the fan is open.
+    std::vector<platform::Point> _openPositions;
 };
 
 }  // namespace dromly

@@ -33,6 +33,7 @@
 #include "single/model/AdsModel.h"
 #include "single/model/UserModel.h"
 #include "single/view/GameApp.h"
+#include "single/view/panels/SettingsPanel2.h"
 #include "single/view/screens/MapScreen.h"
 
 namespace dromly {
@@ -217,6 +218,8 @@ void StartScreen::showButtons() {
     if (_loadingBar)
         _loadingBar->setVisible(false);
     _percentage->setVisible(false);
+    if (!_settingsPanel2)
+        createSettingsPanel();
     readLoginSwitches();
     if (_startGameButton)
         _startGameButton->setVisible(showStartButton);
@@ -309,6 +312,24 @@ void StartScreen::layout() {
     if (_loadingLabel)
         _loadingLabel->setY(barCentre - (METER_Y + 15) * scale - _loadingLabel->height());
     layoutButtons();
+    layoutSettingsPanel();
+}
+
+void StartScreen::createSettingsPanel() {
+    _settingsPanel2 = std::make_shared<SettingsPanel2>();
+    _settingsPanel2->init();
+    addChild(_settingsPanel2);
+}
+
+// At the stage's bottom-left corner, at the screen's scale.
+void StartScreen::layoutSettingsPanel() {
+    if (!_settingsPanel2)
+        return;
+    const float scale = static_cast<float>(_scale);
+    LayoutManager::apply(_settingsPanel2.get(), "StartScreen.settingsPanel2");
+    _settingsPanel2->setScale(scale);
+    _settingsPanel2->setX(_settingsPanel2->x() * scale);
+    _settingsPanel2->setY(static_cast<float>(AlignUtil::STAGE_HEIGHT) + _settingsPanel2->y() * scale);
 }
 
 // Centred near the bottom: the social network's button highest, the guest's

@@ -15,6 +15,7 @@ namespace dromly {
 
 class Button;
 class LinearProgress;
+class SettingsPanel2;
 
 // The first screen of every launch: a penguin village with the loading bar
 // while the start-up data and assets arrive, then either the way into the
@@ -64,6 +65,8 @@ public:
     Button* startGameButton() const { return _startGameButton.get(); }
     Button* facebookButton() const { return _facebookButton.get(); }
     Button* appleButton() const { return _appleButton.get(); }
+    // The settings menu, from the first choice on.
+    SettingsPanel2* settingsPanel2() const { return _settingsPanel2.get(); }
 
 private:
     void build();
@@ -74,6 +77,8 @@ private:
     void readLoginSwitches();
     void layout();
     void layoutButtons();
+    void createSettingsPanel();
+    void layoutSettingsPanel();
 
     void onGuest(bool isAppleSignIn = false);
     void onFacebook();
@@ -99,6 +104,7 @@ private:
     std::shared_ptr<Button> _startGameButton;
     std::shared_ptr<Button> _facebookButton;
     std::shared_ptr<Button> _appleButton;
+    std::shared_ptr<SettingsPanel2> _settingsPanel2;
 };
 
 }  // namespace dromly
