@@ -38,16 +38,18 @@ int runHeadless(const Options& options, RuntimeServices& services) {
     if (!options.taps.empty())
         traceTouches(game);
     bool levelEntered = false;
+    bool shotsWritten = true;
     for (long frame = 1; game.running() && (!options.frames || frame <= *options.frames); ++frame) {
         levelEntered = enterAskedLevel(options, levelEntered);
         injectTaps(options, frame, game.stage());
         game.advanceFrame();
+        shotsWritten = writeShotsOfFrame(options, frame, game.app().framework().stagePtr()) && shotsWritten;
     }
     std::cerr << "dromly: " << game.clock().frameCount() << " frames, " << game.renderer().framesRendered()
               << " drawn\n";
     if (options.screenshot && !writeScreenshot(game.app().framework().stagePtr(), *options.screenshot))
         return 1;
-    return 0;
+    return shotsWritten ? 0 : 1;
 }
 
 }  // namespace dromly

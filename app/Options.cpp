@@ -23,6 +23,13 @@ std::vector<std::string> splitNames(const std::string& text) {
     return names;
 }
 
+// Whether the text ends in "@" and digits, the form of a picture on a frame.
+bool namesFrame(const std::string& text) {
+    const auto at = text.rfind('@');
+    return at != std::string::npos && at > 0 && at + 1 < text.size() &&
+           text.find_first_not_of("0123456789", at + 1) == std::string::npos;
+}
+
 }  // namespace
 
 bool Options::parseTap(const std::string& text, Tap& tap) {
@@ -38,6 +45,17 @@ bool Options::parseTap(const std::string& text, Tap& tap) {
     if (!std::isfinite(parsed.x) || !std::isfinite(parsed.y) || parsed.frame < 1)
         return false;
     tap = parsed;
+    return true;
+}
+
+bool Options::parseShot(const std::string& text, Shot& shot) {
+    if (!namesFrame(text))
+        return false;
+    const auto at = text.rfind('@');
+    Shot parsed{text.substr(0, at), 0};
+    if (!platform::NumberText::parse(text.substr(at + 1), parsed.frame) || parsed.frame < 1)
+        return false;
+    shot = parsed;
     return true;
 }
 
@@ -95,9 +113,17 @@ bool Options::parse(int argc, char** argv, Options& options, std::string& error)
             }
             options.frames = frames;
         } else if (arg == "--screenshot") {
+            Shot shot;
             if (!value(text))
                 return false;
-            options.screenshot = text;
+            if (!namesFrame(text)) {
+                options.screenshot = text;
+            } else if (parseShot(text, shot)) {
+                options.shots.push_back(shot);
+            } else {
+                error = "--screenshot takes FILE or FILE@FRAME, not " + text;
+                return false;
+            }
         } else if (arg == "--storage") {
             if (!value(text))
                 return false;
@@ -153,6 +179,7 @@ std::string Options::usage() {
            "  --headless         no window: null renderer, virtual clock (1000/60 ms a frame)\n"
            "  --frames N         stop after N frames\n"
            "  --screenshot FILE  after the last frame, draw the stage headless and write it as PNG\n"
+           "  --screenshot FILE@FRAME  headless: the same once that frame is drawn (repeatable)\n"
            "  --storage DIR      the application storage directory\n"
            "  --server URL       the game server's API address\n"
            "  --offline          the device has no network\n"

@@ -13,10 +13,18 @@ struct Options {
         float y = 0;
         long frame = 0;
     };
+    // A picture of the stage as drawn on a frame of the run.
+    struct Shot {
+        std::string path;
+        long frame = 0;
+    };
 
     bool headless = false;
     std::optional<long> frames;
+    // The picture after the last frame.
     std::optional<std::string> screenshot;
+    // Pictures on given frames ("--screenshot FILE@FRAME"), in the order asked.
+    std::vector<Shot> shots;
     std::optional<std::string> storage;
     std::optional<std::string> server;
     // The device reports no network, as a phone in flight mode would.
@@ -35,6 +43,9 @@ struct Options {
     static bool parse(int argc, char** argv, Options& options, std::string& error);
     // One tap "x,y@frame" (stage coordinates; the frame counts from 1).
     static bool parseTap(const std::string& text, Tap& tap);
+    // "FILE@FRAME" into a shot on that frame; false for a plain file name
+    // or a frame below 1.
+    static bool parseShot(const std::string& text, Shot& shot);
     // A file of taps, one per line; blank lines and lines starting with '#'
     // are skipped.
     static bool readTaps(const std::string& path, std::vector<Tap>& taps, std::string& error);

@@ -1,12 +1,25 @@
 #include "RunSupport.h"
 
+#include <cxxabi.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <iostream>
+#include <memory>
+#include <typeinfo>
+#include <vector>
 
 #include "core/events/ScreenEvent.h"
+#include "core/managers/PopUpManager.h"
+#include "core/managers/ScreensManager.h"
+#include "core/ui/Panel.h"
 #include "platform/device/Device.h"
+#include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/EventDispatcher.h"
 #include "platform/display/NativeStage.h"
 #include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
 #include "platform/display/TouchPhase.h"
 #include "platform/render/GameWindow.h"
 #include "single/Context.h"
@@ -18,6 +31,73 @@ namespace dromly {
 namespace {
 
 constexpr int TAP_TOUCH_ID = 0;
+
+// A display object or panel by its class's own name ("LevelEndPanel").
+template <typename T>
+std::string className(const T& object) {
+    const char* mangled = typeid(object).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                    std::free);
+    std::string name = status == 0 && readable ? readable.get() : mangled;
+    const auto scope = name.rfind("::");
+    return scope == std::string::npos ? name : name.substr(scope + 2);
+}
+
+// "screen mapScreen, panels LevelEndPanel": what a picture shows, for a
+// scripted run's reader.
+std::string shownOnStage() {
+    if (!Context::hasInstance())
+        return "no game";
+    std::string shown = "screen " + Context::screensManager().currentScreenName() + ", panels";
+    const auto& panels = Context::popUpManager().panels();
+    if (panels.empty())
+        shown += " none";
+    for (std::size_t i = 0; i < panels.size(); ++i)
+        shown += (i == 0 ? " " : ",") + className(*panels[i]);
+    return shown;
+}
+
+// Every drawn leaf of the tree: visible, not fully transparent, and so are
+// its parents.
+void visitDrawn(const platform::DisplayObject& object,
+                const std::function<void(const platform::DisplayObject&)>& visit) {
+    if (!object.visible() || object.alpha() <= 0)
+        return;
+    if (const auto* container = dynamic_cast<const platform::DisplayObjectContainer*>(&object)) {
+        for (const platform::DisplayObjectPtr& child : container->children())
+            visitDrawn(*child, visit);
+        return;
+    }
+    visit(object);
+}
+
+std::string oneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    return text;
+}
+
+// The texts a picture shows, and whatever smaller than the stage's width
+// sits at its very top-left corner, where a piece that was never laid out
+// ends up.
+void describeStage(const platform::Stage& stage) {
+    const platform::Rectangle seen{0, 0, static_cast<float>(stage.stageWidth()),
+                                   static_cast<float>(stage.stageHeight())};
+    std::string texts, corner;
+    visitDrawn(stage, [&](const platform::DisplayObject& object) {
+        const platform::Rectangle bounds = object.getBounds(nullptr);
+        const auto* field = dynamic_cast<const platform::TextField*>(&object);
+        if (field && !field->text().empty() && bounds.intersects(seen))
+            texts += " \"" + oneLine(field->text()) + "\"";
+        if (std::abs(bounds.x) < 0.5f && std::abs(bounds.y) < 0.5f && bounds.width > 0 &&
+            bounds.width < seen.width * 0.9f)
+            corner += " " + className(object) + (field ? " \"" + oneLine(field->text()) + "\"" : "");
+    });
+    std::cerr << "dromly:   texts" << (texts.empty() ? " none" : texts) << "\n";
+    std::cerr << "dromly:   at the top-left corner" << (corner.empty() ? " nothing" : corner) << "\n";
+}
 
 }  // namespace
 
@@ -60,6 +140,19 @@ bool writeScreenshot(const std::shared_ptr<platform::Stage>& stage, const std::s
         return true;
     std::cerr << "dromly: no screenshot: " << error << "\n";
     return false;
+}
+
+bool writeShotsOfFrame(const Options& options, long frame, const std::shared_ptr<platform::Stage>& stage) {
+    bool written = true;
+    for (const Options::Shot& shot : options.shots) {
+        if (shot.frame != frame)
+            continue;
+        std::cerr << "dromly: screenshot " << shot.path << " on frame " << frame << ": " << shownOnStage()
+                  << "\n";
+        describeStage(*stage);
+        written = writeScreenshot(stage, shot.path) && written;
+    }
+    return written;
 }
 
 }  // namespace dromly

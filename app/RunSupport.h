@@ -29,5 +29,10 @@ bool enterAskedLevel(const Options& options, bool entered);
 // Writes the stage as PNG through a headless context; false with a line on
 // standard error when it cannot.
 bool writeScreenshot(const std::shared_ptr<platform::Stage>& stage, const std::string& path);
+// Writes the pictures asked for on this frame, each with lines on standard
+// error naming the screen shown, the panels open over it, the texts drawn
+// and whatever sits at the top-left corner; false when one could not be
+// written.
+bool writeShotsOfFrame(const Options& options, long frame, const std::shared_ptr<platform::Stage>& stage);
 
 }  // namespace dromly

@@ -63,6 +63,9 @@ int runWindow(const Options& options, RuntimeServices& services) {
     });
     framework.contextCreated();
 
+    // A picture drawn mid-run would take the window's drawing context away.
+    if (!options.shots.empty())
+        std::cerr << "dromly: screenshots on given frames are taken in headless runs only\n";
     long lastFrame = 0;
     bool levelEntered = false;
     while (running && window->processEvents()) {

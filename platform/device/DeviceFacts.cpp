@@ -15,6 +15,7 @@ namespace {
 constexpr int DEFAULT_SCREEN_WIDTH = 1920;
 constexpr int DEFAULT_SCREEN_HEIGHT = 1080;
 constexpr double DEFAULT_DPI = 96;
+constexpr const char* DESKTOP_MANUFACTURER = "Android";
 
 std::string firstLineOf(const char* path) {
     std::ifstream in(path);
@@ -64,9 +65,10 @@ DeviceFacts readDesktopDeviceFacts() {
         facts.systemName = name.sysname;
         facts.deviceName = name.nodename;
     }
-    facts.manufacturer = firstLineOf("/sys/class/dmi/id/sys_vendor");
-    if (facts.manufacturer.empty())
-        facts.manufacturer = "Desktop";
+    // The desktop stands in for an Android phone (its system reads as
+    // Android too), and the device service names that maker the way a
+    // phone's does: the platform switches of the game follow from it.
+    facts.manufacturer = DESKTOP_MANUFACTURER;
     facts.model = firstLineOf("/sys/class/dmi/id/product_name");
     if (facts.model.empty())
         facts.model = "PC";

@@ -187,7 +187,9 @@ TEST(DromlyProcess, BadOptionsAreRefusedWithTheReason) {
           Case{"--taps '" + badTaps.string() + "'", "bad.txt:2: not a tap"},
           Case{"--taps '" + (folder.path() / "missing").string() + "'", "cannot read the taps file"},
           Case{"--level 0", "--level takes a level number"}, Case{"--level", "--level needs a value"},
-          Case{"--seed many", "--seed takes a whole number"}, Case{"--fly", "unknown option --fly"}}) {
+          Case{"--seed many", "--seed takes a whole number"},
+          Case{"--screenshot shot.png@0", "--screenshot takes FILE or FILE@FRAME"},
+          Case{"--fly", "unknown option --fly"}}) {
         Outcome run = dromly(c.arguments, folder);
         EXPECT_EQ(run.code, 2) << c.arguments;
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.arguments << ": " << run.err;

@@ -40,7 +40,7 @@ TEST(DesktopDeviceFacts, DescribeTheRealMachine) {
     EXPECT_EQ(facts.osDescription, std::string(name.sysname) + " " + name.release + " " + name.machine);
     EXPECT_EQ(facts.systemName, name.sysname);
     EXPECT_EQ(facts.deviceName, name.nodename);
-    EXPECT_FALSE(facts.manufacturer.empty());
+    EXPECT_EQ(facts.manufacturer, "Android") << "the phone the desktop stands in for";
     EXPECT_FALSE(facts.model.empty());
     EXPECT_GT(facts.screenWidthPixels, 0);
     EXPECT_GT(facts.screenHeightPixels, 0);
