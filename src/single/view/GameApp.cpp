@@ -18,6 +18,7 @@
 #include "single/view/screens/GameScreen.h"
 #include "single/view/screens/MapScreen.h"
 #include "single/view/screens/StartScreen.h"
+#include "single/view/screens/StoryScreen.h"
 
 namespace dromly {
 
@@ -76,7 +77,8 @@ void GameApp::createScreens() {
     Context::screensManager().registerScreen(GAME_SCREEN, _gameScreen);
     _mapScreen = std::make_shared<MapScreen>();
     Context::screensManager().registerScreen(MAP_SCREEN, _mapScreen);
-    LogUtil::log("GameApp", "createScreens", "not built yet", STORY_SCREEN);
+    _storyScreen = std::make_shared<StoryScreen>();
+    Context::screensManager().registerScreen(STORY_SCREEN, _storyScreen);
 }
 
 void GameApp::showLoading() {
@@ -117,11 +119,13 @@ void GameApp::dispose() {
     if (auto keys = _keyStage.lock())
         keys->removeEventListener(platform::KeyboardEvent::KEY_DOWN, this, &GameApp::onKeyDown);
     for (const std::shared_ptr<Screen>& screen :
-         {std::static_pointer_cast<Screen>(_startScreen), std::static_pointer_cast<Screen>(_mapScreen)})
+         {std::static_pointer_cast<Screen>(_startScreen), std::static_pointer_cast<Screen>(_mapScreen),
+          std::static_pointer_cast<Screen>(_storyScreen)})
         if (screen)
             screen->dispose();
     _startScreen.reset();
     _mapScreen.reset();
+    _storyScreen.reset();
     if (_loadingIndicator)
         _loadingIndicator->dispose();
     _loadingIndicator.reset();

@@ -21,6 +21,7 @@ class GameScreen;
 class LoadingIndicator;
 class MapScreen;
 class StartScreen;
+class StoryScreen;
 
 // The display root, and the application's one event dispatcher (the bus):
 // every component listens and dispatches its bus events here. When it first
@@ -39,11 +40,11 @@ public:
 
     // The game's screens, registered with the screens manager under their
     // names; once, by the loading chain, before its first screen change.
-    // A screen the game does not have yet is reported once and left out.
     void createScreens();
     // None before `createScreens`.
     StartScreen* startScreen() const { return _startScreen.get(); }
     MapScreen* mapScreen() const { return _mapScreen.get(); }
+    StoryScreen* storyScreen() const { return _storyScreen.get(); }
 
     // The loading cover over every screen change and zone switch. Until the
     // cover exists the root keeps what was asked for last.
@@ -71,6 +72,7 @@ private:
     std::shared_ptr<StartScreen> _startScreen;
     std::shared_ptr<GameScreen> _gameScreen;
     std::shared_ptr<MapScreen> _mapScreen;
+    std::shared_ptr<StoryScreen> _storyScreen;
     std::shared_ptr<LoadingIndicator> _loadingIndicator;
     std::shared_ptr<platform::StatsDisplay> _stats;
     // Where the window's keys arrive.

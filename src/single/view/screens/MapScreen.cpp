@@ -30,6 +30,7 @@
 #include "single/model/LevelsModel.h"
 #include "single/model/UserModel.h"
 #include "single/view/GameApp.h"
+#include "single/view/bars/ButtonsBar.h"
 #include "single/view/components/map/Map3.h"
 
 namespace dromly {
@@ -127,6 +128,7 @@ Screen::AssetList MapScreen::getRequiredAssets(const platform::Value&) {
 
 void MapScreen::createChildren() {
     createMap();
+    createButtonsBar();
     createMapAdButton();
     if (Context::isMobile())
         createMobileButtons();
@@ -159,6 +161,12 @@ std::shared_ptr<Button> MapScreen::makeButton(const std::string& texture, Button
     auto button = Button::createButton(std::move(skin), std::move(action), text, style);
     addChild(button);
     return button;
+}
+
+void MapScreen::createButtonsBar() {
+    _buttonsBar = std::make_shared<ButtonsBar>();
+    LayoutManager::apply(_buttonsBar.get(), "MapScreen.buttonsBar");
+    addChild(_buttonsBar);
 }
 
 // A rewarded video for coins would play from it; nothing in the game shows it.
@@ -220,6 +228,7 @@ void MapScreen::releaseChildren() {
     _map.reset();
     _mapSheet.reset();
     _mapAdButton.reset();
+    _buttonsBar.reset();
     _offlineButton.reset();
     _fbButton.reset();
     _fbEarnButton.reset();
@@ -258,6 +267,8 @@ void MapScreen::layoutChildren() {
 void MapScreen::updateButtons() {
     if (!_created)
         return;
+    if (_buttonsBar)
+        _buttonsBar->updateButtons();
     if (Context::isMobile()) {
         if (_offlineButton)
             _offlineButton->setVisible(!Context::isOnline());

@@ -16,6 +16,7 @@ class KeyboardEvent;
 
 namespace dromly {
 
+class ButtonsBar;
 class Map3;
 class MapEvent;
 
@@ -84,6 +85,7 @@ public:
     Button* fbButton() const { return _fbButton.get(); }
     Button* fbEarnButton() const { return _fbEarnButton.get(); }
     Button* mapAdButton() const { return _mapAdButton.get(); }
+    ButtonsBar* buttonsBar() const { return _buttonsBar.get(); }
     platform::TextField* txtVersion() const { return _txtVersion.get(); }
     int32_t mapScrollingDirection() const { return _mapScrollingDirection; }
 
@@ -93,6 +95,7 @@ private:
     void createChildren();
     void createMap();
     void createMapAdButton();
+    void createButtonsBar();
     void createMobileButtons();
     void createFacebookEarnButton(const Button::Action& action);
     void releaseChildren();
@@ -119,6 +122,7 @@ private:
     std::shared_ptr<Map3> _map;
     TouchSheetPtr _mapSheet;
     std::shared_ptr<Button> _mapAdButton;
+    std::shared_ptr<ButtonsBar> _buttonsBar;
     std::shared_ptr<Button> _offlineButton;
     std::shared_ptr<Button> _fbButton;
     std::shared_ptr<Button> _fbEarnButton;
