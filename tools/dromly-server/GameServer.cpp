@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 
 #include "ServerContent.h"
 #include "platform/codec/JsonText.h"
@@ -49,6 +52,31 @@ std::map<std::string, std::string> bodyForm(const httplib::Request& request) {
     return form;
 }
 
+// A picture's name: letters, digits, '_' and '-', then ".png"; nothing that
+// could climb out of the folder.
+bool plainPictureName(const std::string& name) {
+    const std::string extension = ".png";
+    if (name.size() <= extension.size() || name.size() > 128 ||
+        name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
+        return false;
+    return std::all_of(name.begin(), name.end() - static_cast<std::ptrdiff_t>(extension.size()),
+                       [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; });
+}
+
+// The file of that name inside the folder, links resolved; empty for one
+// that is missing, not a plain file, or lies outside the folder.
+std::filesystem::path pictureFile(const std::string& folder, const std::string& name) {
+    namespace fs = std::filesystem;
+    std::error_code code;
+    const fs::path root = fs::canonical(folder, code);
+    if (code)
+        return {};
+    const fs::path file = fs::canonical(root / name, code);
+    if (code || file.parent_path() != root || !fs::is_regular_file(file, code))
+        return {};
+    return file;
+}
+
 bool plainHost(const std::string& host) {
     return !host.empty() && host.size() < 256 && std::all_of(host.begin(), host.end(), [](unsigned char c) {
         return std::isalnum(c) || c == '.' || c == ':' || c == '-' || c == '[' || c == ']';
@@ -69,6 +97,10 @@ GameServer::GameServer(ServerSettings settings)
     _http->set_payload_max_length(_settings.maxBody);
     _http->Get(R"((/[^/]+)?/assets/mobileData\.bin)",
                [this](const httplib::Request&, httplib::Response& response) { serveGameData(response); });
+    _http->Get(R"((/[^/]+)?/assets/graphics/([^/]+))",
+               [this](const httplib::Request& request, httplib::Response& response) {
+                   servePicture(request.matches[2].str(), response);
+               });
     _http->Post("/sendGift", [this](const httplib::Request& request, httplib::Response& response) {
         serveForm("gift", request, response);
     });
@@ -201,6 +233,18 @@ void GameServer::serveGameData(httplib::Response& response) {
     }
     const auto& bytes = _data.bytes();
     response.set_content(std::string(bytes.begin(), bytes.end()), "application/octet-stream");
+}
+
+void GameServer::servePicture(const std::string& name, httplib::Response& response) {
+    const std::filesystem::path file =
+        plainPictureName(name) ? pictureFile(_settings.graphicsFolder, name) : std::filesystem::path();
+    std::ifstream in(file, std::ios::binary);
+    if (file.empty() || !in) {
+        response.status = 404;
+        response.set_content(errorBody({404, "notFound", "no such picture"}), "application/json");
+        return;
+    }
+    response.set_content(std::string(std::istreambuf_iterator<char>(in), {}), "image/png");
 }
 
 }  // namespace dromly::server

@@ -22,7 +22,8 @@ namespace dromly::server {
 
 // The HTTP side: the API under the root ("/single/initGame",
 // "/processCalls", ...), the plain form posts "/sendGift", "/log" and
-// "/analytics", and the game data file under ".../assets/mobileData.bin".
+// "/analytics", the game data file under ".../assets/mobileData.bin" and the
+// packaged pictures under ".../assets/graphics/NAME.png".
 // Requests are served one at a time, each in one database transaction.
 class GameServer {
 public:
@@ -45,6 +46,7 @@ private:
     void serveApi(const httplib::Request& request, httplib::Response& response);
     void serveForm(const std::string& kind, const httplib::Request& request, httplib::Response& response);
     void serveGameData(httplib::Response& response);
+    void servePicture(const std::string& name, httplib::Response& response);
     void answer(httplib::Response& response, const ApiCalls::Result& result, bool framed);
     std::string baseUrl(const httplib::Request& request) const;
 

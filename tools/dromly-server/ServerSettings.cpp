@@ -40,6 +40,9 @@ bool ServerSettings::parse(const std::vector<std::string>& args, ServerSettings&
         } else if (arg == "--data") {
             if (!value(settings.dataFile))
                 return false;
+        } else if (arg == "--graphics") {
+            if (!value(settings.graphicsFolder))
+                return false;
         } else if (arg == "--data-rev") {
             if (!value(text))
                 return false;
@@ -103,6 +106,9 @@ void ServerSettings::takeDefaults(const std::string& executable) {
         if (!code)
             dataFile = (path.parent_path().parent_path() / "data" / "mobileData.bin").string();
     }
+    // The package keeps its pictures beside the game data file.
+    if (graphicsFolder.empty() && !dataFile.empty())
+        graphicsFolder = (std::filesystem::path(dataFile).parent_path() / "assets" / "graphics").string();
 }
 
 std::string ServerSettings::usage() {
@@ -111,6 +117,8 @@ std::string ServerSettings::usage() {
            "  --host H            listen on this address (default 127.0.0.1, loopback only)\n"
            "  --db FILE           the SQLite database (created when missing)\n"
            "  --data FILE         the game data file served to clients (default build/data/mobileData.bin)\n"
+           "  --graphics DIR      the pictures served under /assets/graphics/ (default: assets/graphics\n"
+           "                      beside the game data file)\n"
            "  --data-rev N        the revision announced for it (default: derived from its content)\n"
            "  --assets-path URL   the asset base announced to clients (default: this server)\n"
            "  --key K             the request-signing key (better: DROMLY_KEY in the environment)\n"

@@ -20,6 +20,8 @@ struct ServerSettings {
     std::optional<int> port;
     std::string database;
     std::string dataFile;
+    // The packaged pictures served under ".../assets/graphics/".
+    std::string graphicsFolder;
     std::int64_t dataRevision = 0;
     std::string assetsPath;
     std::string key;

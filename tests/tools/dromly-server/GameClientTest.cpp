@@ -135,4 +135,22 @@ TEST_F(GameClientTest, TheGameDataFileIsServedWhereTheClientLooksForIt) {
     EXPECT_EQ(body, packaged);
 }
 
+TEST_F(GameClientTest, TheSignInPicturesAreServedWhereTheClientLooksForThem) {
+    Value reply = launch();
+    ASSERT_TRUE(reply.is_object());
+    for (const std::string name : {"f_logo.png", "apple_btn.png"}) {
+        const std::string address = reply["assetsPath"].get<std::string>() + "v10.0" + "/assets/graphics/" +
+                                    name + "?rev=" + reply["revisions"]["graphicsRev"].get<std::string>();
+        std::optional<std::string> body;
+        ServiceCaller::call(
+            address, [&](const std::string& bytes) { body = bytes; }, [&] { body = "<failed>"; }, {}, {},
+            "GET");
+        servertest::runUntil(*client, [&] { return body.has_value(); });
+        const std::string packaged =
+            servertest::readFile(std::string(DROMLY_BINARY_DIR) + "/data/assets/graphics/" + name);
+        ASSERT_FALSE(packaged.empty()) << name;
+        EXPECT_EQ(body, packaged) << name;
+    }
+}
+
 }  // namespace

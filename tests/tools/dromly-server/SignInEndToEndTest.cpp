@@ -20,6 +20,8 @@
 #include "single/controller/SetupMap.h"
 #include "single/managers/AppleSignInManager.h"
 #include "single/model/UserModel.h"
+#include "single/view/GameApp.h"
+#include "single/view/screens/StartScreen.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -108,6 +110,18 @@ protected:
 private:
     std::string _package;
 };
+
+TEST_F(SignInEndToEndTest, OnlineTheSignInPicturesComeFromTheServer) {
+    launch();
+    ASSERT_NE(dromly::AssetsManager::REMOTE_BASE_PATH.find(server.url()), std::string::npos)
+        << dromly::AssetsManager::REMOTE_BASE_PATH;
+    dromly::AssetsManager& assets = Context::assetsManager();
+    EXPECT_TRUE(assets.hasTexture("f_logo")) << "the social network's logo";
+    EXPECT_TRUE(assets.hasTexture("apple_btn")) << "Apple's picture";
+    dromly::StartScreen* start = Context::root().startScreen();
+    ASSERT_NE(start, nullptr);
+    EXPECT_TRUE(start->buttonsShown()) << "a guest online is offered the sign-in choices";
+}
 
 TEST_F(SignInEndToEndTest, AGuestLogsInIsMergedOnTheServerPlaysAsTheAccountAndLogsOut) {
     launch();
