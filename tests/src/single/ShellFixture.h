@@ -13,6 +13,7 @@
 #include "core/service/ServiceCaller.h"
 #include "core/utils/AlignUtil.h"
 #include "core/utils/LogUtil.h"
+#include "core/utils/RandomSource.h"
 #include "core/utils/ViewUtil.h"
 #include "platform/clock/VirtualClock.h"
 #include "platform/device/FakeDevice.h"
@@ -83,6 +84,7 @@ protected:
     void TearDown() override {
         app.reset();
         LogUtil::setConsole(nullptr);
+        RandomSource::setDraw({});
         Context::registerEnvironment("");
         resetStartUpValues();
         SetupMap::basicSetup();

@@ -353,43 +353,44 @@ void FinalManager::onRandomBombMoveTweenComplete(const GameObjectPtr& bomb, cons
     send(score);
 }
 
-// One cell per move left: the plain cubes first, in random order, then
-// random cells that hold something other than a hole or a body part. A cell
-// is chosen twice only after as many refusals in a row as the board has
-// cells; a board with no cell to give ends the list early.
+// One cell per move left: the plain cubes first, in random order, then the
+// other cells that hold something other than a hole or a body part, in
+// random order. Only when every such cell has its bomb does a cell get a
+// second one (the later landing replaces the earlier), so no bonus bomb is
+// lost while a cell is free; a board with no such cell ends the list early.
 std::vector<platform::Point> FinalManager::prepareBombPositions(int32_t count) const {
     PhysicsManager::resetImpulses();
-    const int32_t cells = GameFieldView::gameFieldColumns() * GameFieldView::gameFieldRows();
-    GameFieldView::Objects candidates = _gameFieldView->getAllRegularBlocks();
-    ArrayUtil::shuffleSource(candidates);
+    const auto wanted = static_cast<std::size_t>(std::max(count, 0));
     std::vector<platform::Point> chosen;
-    std::size_t next = 0;
-    int32_t refusals = 0;
-    int32_t failedDraws = 0;
-    while (static_cast<int32_t>(chosen.size()) < count) {
-        platform::Point cell;
-        if (next < candidates.size()) {
-            cell = candidates[next++]->cellPosition();
-        } else {
-            cell = GameFieldView::getRandomBoardPosition();
-            if (!isBonusCell(static_cast<int32_t>(cell.x), static_cast<int32_t>(cell.y))) {
-                if (++failedDraws < std::max(cells, 1))
-                    continue;
-                LogUtil::log("FinalManager", "no cell left for", count - static_cast<int32_t>(chosen.size()),
-                             "bonus bombs");
-                break;
-            }
-            failedDraws = 0;
-        }
-        const bool taken = std::find(chosen.begin(), chosen.end(), cell) != chosen.end();
-        if (taken && refusals < cells) {
-            ++refusals;
-            continue;
-        }
-        chosen.push_back(cell);
-        refusals = 0;
+    GameFieldView::Objects cubes = _gameFieldView->getAllRegularBlocks();
+    ArrayUtil::shuffleSource(cubes);
+    for (std::size_t i = 0; i < cubes.size() && chosen.size() < wanted; ++i)
+        chosen.push_back(cubes[i]->cellPosition());
+    std::vector<platform::Point> others = otherBonusCells(chosen);
+    ArrayUtil::shuffleSource(others);
+    for (std::size_t i = 0; i < others.size() && chosen.size() < wanted; ++i)
+        chosen.push_back(others[i]);
+    if (chosen.empty() && wanted > 0) {
+        LogUtil::log("FinalManager", "no cell left for", count, "bonus bombs");
+        return chosen;
     }
+    const std::size_t distinct = chosen.size();
+    while (chosen.size() < wanted)
+        chosen.push_back(chosen[ArrayUtil::randomIndex(distinct)]);
     return chosen;
+}
+
+// The cells a bonus bomb may take that are not among `chosen`, top row first.
+std::vector<platform::Point> FinalManager::otherBonusCells(const std::vector<platform::Point>& chosen) {
+    std::vector<platform::Point> cells;
+    for (int32_t row = 0; row < GameFieldView::gameFieldRows(); ++row) {
+        for (int32_t column = 0; column < GameFieldView::gameFieldColumns(); ++column) {
+            const platform::Point cell(static_cast<float>(column), static_cast<float>(row));
+            if (isBonusCell(column, row) && std::find(chosen.begin(), chosen.end(), cell) == chosen.end())
+                cells.push_back(cell);
+        }
+    }
+    return cells;
 }
 
 bool FinalManager::isBonusCell(int32_t column, int32_t row) {

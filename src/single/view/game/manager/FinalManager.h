@@ -90,6 +90,7 @@ private:
     void checkGameEnding();
     void processBombs();
     std::vector<platform::Point> prepareBombPositions(int32_t count) const;
+    static std::vector<platform::Point> otherBonusCells(const std::vector<platform::Point>& chosen);
     static bool isBonusCell(int32_t column, int32_t row);
     void launchBonusBomb(const platform::Point& cell, int k, const platform::Point& start);
     void onRandomBombMoveTweenComplete(const GameObjectPtr& bomb, const platform::Point& cell);

@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <string>
 
+#include "core/utils/RandomSource.h"
 #include "single/controller/StatsController.h"
 #include "single/events/GameEvent.h"
 #include "single/events/OpenAlertEvent.h"
@@ -188,7 +191,34 @@ TEST_F(TurnEndTest, TheMovesLeftLandAsBonusBombsOneByOneAndTheFinalIterationFoll
 }
 
 TEST_F(TurnEndTest, TheBonusBombsGoToThePlainCubesAndThenToOtherOccupiedCells) {
-    startLevel({"1 9 401", "2 403 401"});
+    // Whatever the draws say: lowest (the first cube's cell every time),
+    // middle (the body part), highest, or unscripted.
+    for (const std::optional<double> draw : {std::optional<double>(0.0), std::optional<double>(0.5),
+                                             std::optional<double>(0.9999), std::optional<double>()}) {
+        const std::string what = draw ? "draws of " + std::to_string(*draw) : "unscripted draws";
+        RandomSource::setDraw(draw ? RandomSource::Draw([value = *draw] { return value; }) : nullptr);
+        startLevel({"1 9 401", "2 403 401"});
+        model().setGoalsAchieved(true);
+        model().setIsMoveDone(false);
+        model().setMovesLeft(3);
+        FinalManager manager(&registry());
+        manager.processFinalObjects();
+        seconds(8);
+        EXPECT_TRUE(FinalManager::isFinalIteration()) << what;
+        EXPECT_EQ(model().movesLeft(), 0) << what;
+        Cells cells = cellsOf(finalBombs());
+        std::sort(cells.begin(), cells.end());
+        ASSERT_EQ(cells.size(), 3u) << what << ": no bomb lost while a cell is free";
+        EXPECT_EQ(cells[0], std::make_pair(0, 0)) << what;
+        EXPECT_EQ(cells[1], std::make_pair(0, 1)) << what;
+        EXPECT_EQ(cells[2].first, 2) << what << ": an obstacle's cell, never the hole or the body part";
+        EXPECT_EQ(typeAt(1, 0), GameObjectId::OBJECT_BLOCK_HOLE) << what;
+        manager.dispose();
+    }
+}
+
+TEST_F(TurnEndTest, ACellGetsASecondBonusBombOnlyWhenEveryCellHasOne) {
+    startLevel({"1 401"});
     model().setGoalsAchieved(true);
     model().setIsMoveDone(false);
     model().setMovesLeft(3);
@@ -196,14 +226,12 @@ TEST_F(TurnEndTest, TheBonusBombsGoToThePlainCubesAndThenToOtherOccupiedCells) {
     manager.processFinalObjects();
     seconds(8);
     EXPECT_TRUE(FinalManager::isFinalIteration());
-    EXPECT_EQ(model().movesLeft(), 0);
+    EXPECT_EQ(model().movesLeft(), 0) << "every move left lands";
+    EXPECT_EQ(heardOf(ScoreEvent::EXTRA_MOVE_BOMB).size(), 3u);
     Cells cells = cellsOf(finalBombs());
     std::sort(cells.begin(), cells.end());
-    ASSERT_EQ(cells.size(), 3u);
-    EXPECT_EQ(cells[0], std::make_pair(0, 0));
-    EXPECT_EQ(cells[1], std::make_pair(0, 1));
-    EXPECT_EQ(cells[2].first, 2) << "an obstacle's cell, never the hole or the body part";
-    EXPECT_EQ(typeAt(1, 0), GameObjectId::OBJECT_BLOCK_HOLE);
+    EXPECT_EQ(cells, (Cells{{0, 0}, {1, 0}})) << "the third landing replaced a bomb";
+    EXPECT_FALSE(logged("no cell left for"));
     manager.dispose();
 }
 
