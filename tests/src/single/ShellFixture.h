@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,7 +76,12 @@ inline platform::DeviceFacts androidFacts() {
 // a test puts into `services` before it starts the shell.
 class ShellFixture : public ::testing::Test {
 protected:
+    // Every test starts from the same random draws, whichever tests ran
+    // before it and whatever they seeded.
+    static constexpr uint64_t RANDOM_SEED = 20261226;
+
     void SetUp() override {
+        RandomSource::seed(RANDOM_SEED);
         platform::AppStorage::DIRECTORY = _storage.path().string();
         LogUtil::setConsole([this](const std::string& line) { console.push_back(line); });
         services.http = http;

@@ -9,6 +9,7 @@
 #include "single/view/game/objects/BombColumnBomb.h"
 #include "single/view/game/objects/BombCrossBomb.h"
 #include "single/view/game/objects/BombRowBomb.h"
+#include "single/view/game/objects/GameObjectView.h"
 #include "single/view/game/runtime/GafClipPort.h"
 #include "tests/src/single/view/game/BoardFixture.h"
 
@@ -97,7 +98,9 @@ TEST_F(BombsTest, AHighlightShowsTheSparklesOnlyOnABombOnTheBoardThatIsNotLeavin
 TEST_F(BombsTest, WithAViewTheMarkerSitsUnderThePicturesAndTheSparklesOverThem) {
     withView();
     auto bomb = made<BombCrossBomb>();
-    platform::Sprite* node = bomb->displayObject();
+    ASSERT_TRUE(bomb->view());
+    // Held, as the board's layer holds it, so it can be read after the bomb has gone.
+    const platform::SpritePtr node = bomb->view()->node();
     ASSERT_TRUE(node);
     auto marker = bomb->bombTargetImage()->display();
     ASSERT_TRUE(marker) << "the bundle holds dy_booster122";
