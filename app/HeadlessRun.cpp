@@ -1,5 +1,6 @@
 #include <iostream>
 
+#include "AskedLevel.h"
 #include "HeadlessGame.h"
 #include "RunSupport.h"
 #include "Runs.h"
@@ -37,10 +38,10 @@ int runHeadless(const Options& options, RuntimeServices& services) {
     HeadlessGame game(services, options.offline);
     if (!options.taps.empty())
         traceTouches(game);
-    bool levelEntered = false;
+    AskedLevel asked(options);
     bool shotsWritten = true;
     for (long frame = 1; game.running() && (!options.frames || frame <= *options.frames); ++frame) {
-        levelEntered = enterAskedLevel(options, levelEntered);
+        asked.frame();
         injectTaps(options, frame, game.stage());
         game.advanceFrame();
         shotsWritten = writeShotsOfFrame(options, frame, game.app().framework().stagePtr()) && shotsWritten;

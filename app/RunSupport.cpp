@@ -23,8 +23,6 @@
 #include "platform/display/TouchPhase.h"
 #include "platform/render/GameWindow.h"
 #include "single/Context.h"
-#include "single/controller/LoadController.h"
-#include "single/view/GameApp.h"
 
 namespace dromly {
 
@@ -107,22 +105,6 @@ std::unique_ptr<platform::NativeStage> makeNativeStage(platform::Device& device,
     if (facts.screenWidthPixels > 0 && facts.screenHeightPixels > 0)
         nativeStage->setFullScreenSize(facts.screenWidthPixels, facts.screenHeightPixels);
     return nativeStage;
-}
-
-bool enterAskedLevel(const Options& options, bool entered) {
-    if (entered || !options.level || !Context::hasInstance())
-        return entered;
-    const LoadController& chain = Context::loadController();
-    if (chain.firstTimeLoading() || !chain.loadingFinished())
-        return false;
-    platform::Value boosters = platform::Value::array();
-    for (const std::string& name : options.boosters)
-        boosters.push_back(name);
-    ScreenEvent change(ScreenEvent::CHANGE_SCREEN,
-                       {{"screenName", GameApp::GAME_SCREEN},
-                        {"initObj", {{"level", *options.level}, {"boosters", boosters}}}});
-    Context::dispatcher()->dispatchEvent(change);
-    return true;
 }
 
 void injectTaps(const Options& options, long frame, platform::Stage& stage) {

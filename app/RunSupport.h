@@ -22,10 +22,6 @@ inline constexpr int WINDOW_HEIGHT = 800;
 std::unique_ptr<platform::NativeStage> makeNativeStage(platform::Device& device, int width, int height);
 // Presses and releases the stage at the places the options give for this frame.
 void injectTaps(const Options& options, long frame, platform::Stage& stage);
-// With a level asked for: on the first frame the start-up has fed the
-// models, changes to the game screen with that level and its boosters; true
-// from then on.
-bool enterAskedLevel(const Options& options, bool entered);
 // Writes the stage as PNG through a headless context; false with a line on
 // standard error when it cannot.
 bool writeScreenshot(const std::shared_ptr<platform::Stage>& stage, const std::string& path);

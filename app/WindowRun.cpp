@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "AskedLevel.h"
 #include "DromlyMobile.h"
 #include "RunSupport.h"
 #include "Runs.h"
@@ -67,11 +68,11 @@ int runWindow(const Options& options, RuntimeServices& services) {
     if (!options.shots.empty())
         std::cerr << "dromly: screenshots on given frames are taken in headless runs only\n";
     long lastFrame = 0;
-    bool levelEntered = false;
+    AskedLevel asked(options);
     while (running && window->processEvents()) {
         if (clock.frameCount() != lastFrame) {
             lastFrame = clock.frameCount();
-            levelEntered = enterAskedLevel(options, levelEntered);
+            asked.frame();
             injectTaps(options, lastFrame, framework.stage());
         }
         clock.update();

@@ -409,6 +409,7 @@ void GameModel::endGame(const std::string& ending) {
         user.setJustWonLevel(level);
     const int32_t stars = computeStars(ending);
     const int32_t prize = starsPrize(user.getStarsWon(level, stars));
+    LogUtil::log("GameModel", "endGame", ending, "level", level, "score", _score, "stars", stars);
     const int32_t threshold1 = levels.getLevelThreshold(1, level);
     const bool tasksDone = isTasksDone(threshold1);
     const bool scoreDone = _score >= threshold1;

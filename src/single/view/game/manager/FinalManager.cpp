@@ -285,6 +285,7 @@ void FinalManager::openOutOfMovesAlert() {
     const GameModel& model = Context::gameModel();
     if (model.isPreWin() || model.goalsComplete())
         return;
+    LogUtil::log("FinalManager", "no moves left", "asking for", OpenAlertEvent::OUT_OF_MOVES_ALERT);
     OpenAlertEvent alert(OpenAlertEvent::OUT_OF_MOVES_ALERT);
     send(alert);
 }

@@ -1,0 +1,90 @@
+#include "AskedLevel.h"
+
+#include "core/events/ScreenEvent.h"
+#include "core/managers/PopUpManager.h"
+#include "core/managers/ScreensManager.h"
+#include "core/utils/LogUtil.h"
+#include "platform/display/EventDispatcher.h"
+#include "single/Context.h"
+#include "single/controller/LoadController.h"
+#include "single/events/OpenAlertEvent.h"
+#include "single/view/GameApp.h"
+#include "single/view/alerts/ServerErrorAlert.h"
+
+namespace dromly {
+
+namespace {
+
+const std::string LOG = "AskedLevel";
+
+}  // namespace
+
+AskedLevel::AskedLevel(const Options& options) : _options(options) {}
+
+AskedLevel::~AskedLevel() {
+    if (_held)
+        listen(false);
+}
+
+void AskedLevel::frame() {
+    if (_entered || !_options.level || !ready())
+        return;
+    _entered = true;
+    enter();
+    holdServerError();
+}
+
+bool AskedLevel::ready() const {
+    if (!Context::hasInstance())
+        return false;
+    const LoadController& chain = Context::loadController();
+    return !chain.firstTimeLoading() && chain.loadingFinished();
+}
+
+void AskedLevel::enter() {
+    platform::Value boosters = platform::Value::array();
+    for (const std::string& name : _options.boosters)
+        boosters.push_back(name);
+    ScreenEvent change(ScreenEvent::CHANGE_SCREEN,
+                       {{"screenName", GameApp::GAME_SCREEN},
+                        {"initObj", {{"level", *_options.level}, {"boosters", boosters}}}});
+    Context::dispatcher()->dispatchEvent(change);
+}
+
+void AskedLevel::holdServerError() {
+    PopUpManager& popUps = Context::popUpManager();
+    std::shared_ptr<ServerErrorAlert> alert = popUps.getPanel<ServerErrorAlert>();
+    if (!alert)
+        return;
+    _held = true;
+    _heldInitObj = alert->initObj;
+    _heldCallback = alert->initCallback;
+    // Closed by the manager, not by its button: the start-up is tried again
+    // only once the player has seen the alert and closed it.
+    popUps.closePanel(alert);
+    LogUtil::log(LOG, OpenAlertEvent::SERVER_ERROR_ALERT, "waits until the level is left");
+    listen(true);
+}
+
+void AskedLevel::listen(bool add) {
+    if (!Context::hasInstance())
+        return;
+    platform::EventDispatcher& bus = *Context::dispatcher();
+    if (add)
+        bus.addEventListener(ScreenEvent::SCREEN_READY, this, &AskedLevel::onScreenReady);
+    else
+        bus.removeEventListener(ScreenEvent::SCREEN_READY, this, &AskedLevel::onScreenReady);
+}
+
+void AskedLevel::onScreenReady(platform::Event&) {
+    if (!_held || Context::screensManager().currentScreenName() == GameApp::GAME_SCREEN)
+        return;
+    _held = false;
+    listen(false);
+    OpenAlertEvent alert(OpenAlertEvent::SERVER_ERROR_ALERT, {{"initObj", _heldInitObj}});
+    alert.setCallback(std::move(_heldCallback));
+    _heldInitObj = nullptr;
+    Context::dispatcher()->dispatchEvent(alert);
+}
+
+}  // namespace dromly

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+
+#include "Options.h"
+#include "platform/value/Value.h"
+
+namespace platform {
+class Event;
+}
+
+namespace dromly {
+
+// The level a run was asked to play (--level, --boosters): on the first
+// frame the start-up has fed the models, the game changes to the game
+// screen with it instead of showing the map.
+//
+// A first launch without a server ends its start-up with the try-again
+// alert (the device has no player id yet). The asked level is played all
+// the same: the alert is taken off the board and waits until the player has
+// left the game screen; it then opens as the start-up asked, and closing it
+// tries the start-up again.
+class AskedLevel {
+public:
+    explicit AskedLevel(const Options& options);
+    ~AskedLevel();
+    AskedLevel(const AskedLevel&) = delete;
+    AskedLevel& operator=(const AskedLevel&) = delete;
+
+    // Called at the start of every frame.
+    void frame();
+    bool entered() const { return _entered; }
+    // A try-again alert waits for the player to leave the level.
+    bool holdsServerError() const { return _held; }
+
+private:
+    bool ready() const;
+    void enter();
+    void holdServerError();
+    void listen(bool add);
+    void onScreenReady(platform::Event& event);
+
+    const Options& _options;
+    bool _entered = false;
+    bool _held = false;
+    platform::Value _heldInitObj;
+    std::function<void()> _heldCallback;
+};
+
+}  // namespace dromly
