@@ -38,6 +38,8 @@ public:
     platform::Stage& stage();
     platform::VirtualClock& clock() { return _clock; }
     platform::DesktopDevice& device() { return _device; }
+    // The runtime's stage, whose size a test changes as a window would.
+    platform::NativeStage& nativeStage() { return *_nativeStage; }
     const platform::NullRenderer& renderer() const { return _renderer; }
 
 private:

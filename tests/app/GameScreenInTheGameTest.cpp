@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -22,10 +25,12 @@
 #include "core/managers/ScreensManager.h"
 #include "core/utils/AlignUtil.h"
 #include "core/utils/LogUtil.h"
+#include "platform/display/DisplayFramework.h"
 #include "platform/display/EventDispatcher.h"
 #include "platform/display/EventListener.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TouchPhase.h"
+#include "platform/render/GameWindow.h"
 #include "platform/storage/AppStorage.h"
 #include "single/Context.h"
 #include "single/controller/EventsMap.h"
@@ -33,15 +38,18 @@
 #include "single/events/GameEvent.h"
 #include "single/events/MapEvent.h"
 #include "single/events/OpenAlertEvent.h"
+#include "single/events/ScoreEvent.h"
 #include "single/events/TutorialEvent.h"
 #include "single/model/GameModel.h"
 #include "single/model/HelpersModel.h"
+#include "single/model/LevelsModel.h"
 #include "single/model/LivesModel.h"
 #include "single/model/vos/HelperVO.h"
 #include "single/model/vos/TaskVO.h"
 #include "single/view/GameApp.h"
 #include "single/view/alerts/LevelGoalAlert.h"
 #include "single/view/bars/GoalsBar.h"
+#include "single/view/bars/HelpersBar.h"
 #include "single/view/bars/LongBar.h"
 #include "single/view/bars/MovesLeftBar.h"
 #include "single/view/bars/StarsBar.h"
@@ -56,6 +64,7 @@
 #include "single/view/game/objects/AbstractBomb.h"
 #include "single/view/game/views/GameFieldView.h"
 #include "single/view/screens/GameScreen.h"
+#include "tests/support/StagePicture.h"
 #include "tests/support/TempFolder.h"
 
 namespace dromly {
@@ -114,10 +123,31 @@ protected:
         ScreenEvent change(
             ScreenEvent::CHANGE_SCREEN,
             {{"screenName", GameApp::GAME_SCREEN}, {"initObj", {{"level", level}, {"boosters", boosters}}}});
+        const long started = heardCount(GameEvent::GAME_STARTED);
         Context::dispatcher()->dispatchEvent(change);
-        for (int i = 0; i < 600 && heardCount(GameEvent::GAME_STARTED) == 0; ++i)
+        for (int i = 0; i < 600 && heardCount(GameEvent::GAME_STARTED) == started; ++i)
             frames(1);
-        ASSERT_EQ(heardCount(GameEvent::GAME_STARTED), 1);
+        ASSERT_EQ(heardCount(GameEvent::GAME_STARTED), started + 1);
+    }
+    // A picture of the stage as the game draws it now, also kept under
+    // build/screenshots for a look.
+    std::filesystem::path shot(const std::string& name) {
+        const std::filesystem::path path = _storage.path() / name;
+        std::string error;
+        EXPECT_TRUE(
+            platform::GameWindow::screenshot(game->app().framework().stagePtr(), path.string(), error))
+            << error;
+        const std::filesystem::path kept = std::filesystem::path(DROMLY_BINARY_DIR) / "screenshots";
+        std::filesystem::create_directories(kept);
+        std::error_code ignored;
+        std::filesystem::copy_file(path, kept / name, std::filesystem::copy_options::overwrite_existing,
+                                   ignored);
+        return path;
+    }
+    // A stage point as a pixel of a picture of the stage.
+    static std::pair<int, int> pixelOf(const StagePicture& picture, const platform::Point& stagePoint) {
+        return {int(stagePoint.x * float(picture.width()) / float(AlignUtil::STAGE_WIDTH)),
+                int(stagePoint.y * float(picture.height()) / float(AlignUtil::STAGE_HEIGHT))};
     }
     void untilReleased(int limit = 600) {
         for (int i = 0; i < limit && GameController::isPaused(); ++i)
@@ -246,25 +276,112 @@ TEST_F(GameScreenInTheGameTest, TheBarsShowTheLevelAndAResizeLeavesThemWhereANew
     ASSERT_NO_FATAL_FAILURE(enter(3));
     untilReleased();
     untilAlertGone();
-    GameScreen& game = screen();
-    ASSERT_TRUE(game.goalsBar);
-    EXPECT_EQ(game.goalsBar->goalsCount(), Context::gameModel().tasks().size());
-    EXPECT_EQ(game.movesLeftBar()->txtMovesLeft()->text(), std::to_string(Context::gameModel().movesLeft()));
-    EXPECT_EQ(game.txtLevel()->text(), "Level 3");
-    EXPECT_NE(game.background()->image(), nullptr);
-    EXPECT_EQ(game.background()->image()->texture(),
+    GameScreen& view = screen();
+    ASSERT_TRUE(view.goalsBar);
+    EXPECT_EQ(view.goalsBar->goalsCount(), Context::gameModel().tasks().size());
+    EXPECT_EQ(view.movesLeftBar()->txtMovesLeft()->text(), std::to_string(Context::gameModel().movesLeft()));
+    EXPECT_EQ(view.txtLevel()->text(), "Level 3");
+    EXPECT_NE(view.background()->image(), nullptr);
+    EXPECT_EQ(view.background()->image()->texture(),
               Context::assetsManager().getTexture(Background::getBackgroundForLevel(3)));
-    const float goalsX = game.goalsBar->x(), goalsY = game.goalsBar->y();
-    const float movesY = game.movesLeftBar()->y(), starsY = game.starsBar()->y();
-    platform::Event resize("resize");
-    Context::dispatcher()->dispatchEvent(resize);
-    EXPECT_FLOAT_EQ(game.goalsBar->x(), goalsX);
-    EXPECT_FLOAT_EQ(game.goalsBar->y(), goalsY);
-    EXPECT_FLOAT_EQ(game.movesLeftBar()->y(), movesY);
-    EXPECT_FLOAT_EQ(game.starsBar()->y(), starsY);
-    const platform::Point goal = game.goalsBar->goalIconPosition(0);
-    EXPECT_LT(goal.y, 0) << "the goals stand above the board";
+    EXPECT_LT(view.goalsBar->goalIconPosition(0).y, 0) << "the goals stand above the board";
     EXPECT_FALSE(logged("missing")) << "every picture of the screen is there";
+
+    // Where every bar stands on the stage, the strip on its goals page.
+    struct Places {
+        platform::Point strip, goals, moves, stars, boosters;
+    };
+    auto places = [&] {
+        auto at = [](const platform::DisplayObject* bar) { return bar->localToGlobal({0, 0}); };
+        return Places{at(view.getLongBar().get()), at(view.goalsBar.get()), at(view.movesLeftBar()),
+                      at(view.starsBar()), at(view.helpersBar())};
+    };
+    auto expectSame = [](const Places& seen, const Places& fresh) {
+        for (const auto& [name, a, b] : {std::tuple{"strip", seen.strip, fresh.strip},
+                                         {"goals", seen.goals, fresh.goals},
+                                         {"moves", seen.moves, fresh.moves},
+                                         {"stars", seen.stars, fresh.stars},
+                                         {"boosters", seen.boosters, fresh.boosters}}) {
+            EXPECT_NEAR(a.x, b.x, 0.5) << name;
+            EXPECT_NEAR(a.y, b.y, 0.5) << name;
+        }
+    };
+    // A wider window in the middle of the level. The Android shell only
+    // hides the root on a resize; the bus hears "resize" as on iOS or after
+    // a lost GPU context.
+    const int32_t width = AlignUtil::STAGE_WIDTH, height = AlignUtil::STAGE_HEIGHT;
+    game->nativeStage().setStageSize(600, 800);
+    platform::Event resize(ScreenEvent::RESIZE);
+    Context::dispatcher()->dispatchEvent(resize);
+    frames(150);
+    ASSERT_NE(AlignUtil::STAGE_WIDTH * height, AlignUtil::STAGE_HEIGHT * width)
+        << "the stage took the new shape";
+    const Places resized = places();
+    EXPECT_NEAR(resized.goals.x + view.goalsBar->width() / 2, float(AlignUtil::STAGE_WIDTH) / 2, 0.5)
+        << "the goals in the middle of the first page";
+    StagePicture picture(shot("level3_resized.png"));
+    ASSERT_TRUE(picture.ok()) << picture.error();
+    // The level left and played again at this size.
+    Context::gameModel().endGame(GameModel::END_EXIT);
+    for (int i = 0; i < 1200 && Context::screensManager().currentScreenName() == GameApp::GAME_SCREEN; ++i)
+        frames(1);
+    Context::popUpManager().closeAllPanels();
+    ASSERT_NO_FATAL_FAILURE(enter(3));
+    untilReleased();
+    untilAlertGone();
+    expectSame(resized, places());
+}
+
+// The hand turns about the dial's middle from the lower end of its scale at
+// no score to the first star's mark at the first threshold, the second's at
+// the second and the top at the third: on the picture the game draws.
+TEST_F(GameScreenInTheGameTest, TheDialsHandPointsAtEachStarAsItIsWon) {
+    ASSERT_NO_FATAL_FAILURE(enter(3));
+    untilReleased();
+    untilAlertGone();
+    StarsBar& bar = *screen().starsBar();
+    ASSERT_NE(bar.dial(), nullptr);
+    const LevelsModel& levels = Context::levelsModel();
+    // Clockwise from straight up, in degrees, as the stage shows it.
+    auto heading = [](const platform::Point& from, const platform::Point& to) {
+        return std::atan2(double(to.x - from.x), double(from.y - to.y)) * 180 / M_PI;
+    };
+    auto reddish = [](const std::array<int, 3>& c) {
+        return c[0] > 140 && c[0] > c[1] + 70 && c[0] > c[2] + 70;
+    };
+    struct Reading {
+        int32_t stars;
+        double degrees;
+    };
+    for (const Reading& reading : {Reading{0, 120}, {1, 102}, {2, 66}, {3, 1.2}}) {
+        SCOPED_TRACE(reading.stars);
+        Context::gameModel().setScore(reading.stars ? levels.getLevelThreshold(reading.stars, 3) : 0);
+        ScoreEvent update(ScoreEvent::SCORE_UPDATE);
+        Context::dispatcher()->dispatchEvent(update);
+        seconds(0.5);
+        EXPECT_NEAR(bar.dialRotation(), reading.degrees, 0.01);
+        EXPECT_EQ(bar.currentStars(), reading.stars);
+        StagePicture picture(shot("dial_" + std::to_string(reading.stars) + ".png"));
+        ASSERT_TRUE(picture.ok()) << picture.error();
+        const platform::Point pivot = bar.dial()->localToGlobal(StarsBar::DIAL_PIVOT);
+        // Half way out along the needle, and as far the other way.
+        const platform::Point needle =
+            bar.dial()->localToGlobal({StarsBar::DIAL_PIVOT.x, StarsBar::DIAL_PIVOT.y / 2});
+        const platform::Point opposite{2 * pivot.x - needle.x, 2 * pivot.y - needle.y};
+        const auto [nx, ny] = pixelOf(picture, needle);
+        const auto [ox, oy] = pixelOf(picture, opposite);
+        EXPECT_TRUE(reddish(picture.rgb(nx, ny)))
+            << "the needle at " << nx << "," << ny << ": " << StagePicture::text(picture.rgb(nx, ny));
+        EXPECT_FALSE(reddish(picture.rgb(ox, oy))) << "the face behind the knob";
+        EXPECT_NEAR(heading(pivot, needle), reading.degrees, 1);
+        if (reading.stars == 0)
+            continue;
+        platform::Image* star = bar.brightStar(reading.stars);
+        ASSERT_NE(star, nullptr);
+        EXPECT_TRUE(star->visible());
+        const platform::Point middle = bar.localToGlobal({star->x(), star->y()});
+        EXPECT_NEAR(heading(pivot, middle), reading.degrees, 6) << "the star the hand has reached";
+    }
 }
 
 TEST_F(GameScreenInTheGameTest, AWinSwitchesTheControlsOffUntilTheLevelEnds) {

@@ -39,6 +39,8 @@ public:
     platform::Image* brightStar(int32_t star) const { return _brightStars.at(std::size_t(star - 1)).get(); }
     platform::TextField* txtScore() const { return _txtScore.get(); }
     platform::Image* background() const { return _background.get(); }
+    // The hand's picture; none when the atlas lacks it.
+    platform::Image* dial() const { return _dial.get(); }
 
     // The progress units for a score against the thresholds, with that many
     // stars reached.
