@@ -84,6 +84,7 @@ void AskedLevel::onScreenReady(platform::Event&) {
     OpenAlertEvent alert(OpenAlertEvent::SERVER_ERROR_ALERT, {{"initObj", _heldInitObj}});
     alert.setCallback(std::move(_heldCallback));
     _heldInitObj = nullptr;
+    LogUtil::log(LOG, OpenAlertEvent::SERVER_ERROR_ALERT, "opens now the level is left");
     Context::dispatcher()->dispatchEvent(alert);
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/LocatorTable.h"
+#include "tests/support/StagePicture.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -91,56 +93,134 @@ TEST(DromlyProcess, ScreenshotIsAPictureOfTheStage) {
     SDL_FreeSurface(rgba);
 }
 
-// The colour of a picture's pixel, 0xRRGGBB.
-unsigned pixelAt(SDL_Surface* rgba, int x, int y) {
-    const auto* p = static_cast<const unsigned char*>(rgba->pixels) + y * rgba->pitch + x * 4;
-    return unsigned(p[0] << 16) | unsigned(p[1] << 8) | unsigned(p[2]);
+bool bluish(const std::array<int, 3>& c) {
+    return c[2] > c[0] + 20 && c[2] > 80 && c[1] > 40;
 }
 
-bool bluish(unsigned colour) {
-    const unsigned r = colour >> 16, g = (colour >> 8) & 0xff, b = colour & 0xff;
-    return b > r + 20 && b > 80 && g > 40;
+// A cube's colour on the picture: 'R' red, 'Y' yellow, 'B' blue, '?' none of them.
+char cubeColour(const std::array<int, 3>& c) {
+    if (c[1] > c[2] + 60 && c[0] > c[2] + 80)
+        return 'Y';
+    if (c[0] > c[1] + 80 && c[0] > c[2] + 60)
+        return 'R';
+    return c[2] > c[0] + 50 ? 'B' : '?';
 }
 
-TEST(DromlyProcess, ALevelAskedForIsPlayedOnTheGameScreenWithItsBarsAndGoalAlert) {
-    TempFolder folder;
-    struct Shot {
-        int frames;
-        bool alert;
-    };
-    for (const Shot& shot : {Shot{90, true}, Shot{330, false}}) {
-        SCOPED_TRACE(shot.frames);
-        auto picture = folder.path() / ("level3_" + std::to_string(shot.frames) + ".png");
-        Outcome run =
-            dromly("--headless --level 3 --seed 7 --frames " + std::to_string(shot.frames) + " --storage '" +
-                       (folder.path() / ("s" + std::to_string(shot.frames))).string() + "' --screenshot '" +
-                       picture.string() + "'",
-                   folder);
-        ASSERT_EQ(run.code, 0) << run.err;
-        EXPECT_EQ(run.err.find("missing"), std::string::npos) << run.err;
-        EXPECT_EQ(run.err.find("panel not available: levelGoalAlert"), std::string::npos) << run.err;
-        std::filesystem::create_directories(std::string(DROMLY_BINARY_DIR) + "/screenshots");
-        std::filesystem::copy_file(
-            picture, std::string(DROMLY_BINARY_DIR) + "/screenshots/" + picture.filename().string(),
-            std::filesystem::copy_options::overwrite_existing);
-        SDL_Surface* loaded = IMG_Load(picture.string().c_str());
-        ASSERT_NE(loaded, nullptr) << IMG_GetError();
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
-        ASSERT_NE(rgba, nullptr);
-        // The strip of bars across the top is its icy blue from edge to edge.
-        for (int x : {120, 300, 445})
-            EXPECT_TRUE(bluish(pixelAt(rgba, x, 90))) << std::hex << pixelAt(rgba, x, 90) << " at x " << x;
-        // The alert's white sign stands over the middle of the board only while it shows.
-        const unsigned middle = pixelAt(rgba, 120, 330);
-        const bool frosty = (middle >> 16) > 0xB0 && ((middle >> 8) & 0xff) > 0xB0 && (middle & 0xff) > 0xE0;
-        // Later a first launch without a server may ask to try again over
-        // the board; the goal alert's sign is there at one second.
-        if (shot.alert) {
-            EXPECT_TRUE(frosty) << std::hex << middle;
-        }
-        SDL_FreeSurface(rgba);
+const std::string FIXTURES = std::string(DROMLY_SOURCE_DIR) + "/tests/app/fixtures/";
+
+// `dromly --headless --level 3 --seed 7` on a first launch without a
+// server, as a player sees it: pictures of the 450 x 800 window at the frames
+// asked for, each kept under build/screenshots.
+class LevelThreeRun {
+public:
+    LevelThreeRun(const TempFolder& folder, const std::string& name, int frames, const std::string& taps = "")
+        : picture(folder.path() / (name + ".png")) {
+        run = dromly("--headless --level 3 --seed 7 --frames " + std::to_string(frames) + " --storage '" +
+                         (folder.path() / ("storage_" + name)).string() + "' --screenshot '" +
+                         picture.string() + "'" + (taps.empty() ? "" : " --taps '" + FIXTURES + taps + "'"),
+                     folder);
+        const std::filesystem::path kept = std::filesystem::path(DROMLY_BINARY_DIR) / "screenshots";
+        std::filesystem::create_directories(kept);
+        std::error_code ignored;
+        std::filesystem::copy_file(picture, kept / picture.filename(),
+                                   std::filesystem::copy_options::overwrite_existing, ignored);
     }
+    bool logged(const std::string& line) const { return run.err.find(line) != std::string::npos; }
+    std::size_t where(const std::string& line) const { return run.err.find(line); }
+
+    std::filesystem::path picture;
+    Outcome run;
+};
+
+// The middle of a board cell on the picture (the board's 48-pixel cells from
+// the window's pixel 57,234).
+std::pair<int, int> cellPixel(int column, int row) {
+    return {81 + 48 * column, 258 + 48 * row};
+}
+
+// Every cell of the board shows a cube in full colour (no dim over it).
+std::string boardColours(const StagePicture& shot) {
+    std::string colours;
+    for (int row = 0; row < 7; ++row)
+        for (int column = 0; column < 7; ++column) {
+            const auto [x, y] = cellPixel(column, row);
+            colours += cubeColour(shot.rgb(x - 16, y + 8));
+        }
+    return colours;
+}
+
+TEST(DromlyProcess, LevelThreeIsPlayedFromItsGoalAlertToAWinOnAFirstLaunchWithoutAServer) {
+    TempFolder folder;
+    // The goal alert over the board, a second after it came; the try-again alert of
+    // the start-up waits for the level to be left.
+    LevelThreeRun alert(folder, "level3_alert", 100);
+    ASSERT_EQ(alert.run.code, 0) << alert.run.err;
+    EXPECT_FALSE(alert.logged("missing")) << alert.run.err;
+    EXPECT_FALSE(alert.logged("panel not available: levelGoalAlert")) << alert.run.err;
+    EXPECT_TRUE(alert.logged("AskedLevel,serverErrorAlert,waits until the level is left")) << alert.run.err;
+    StagePicture alertShot(alert.picture);
+    ASSERT_TRUE(alertShot.ok()) << alertShot.error();
+    EXPECT_EQ(alertShot.width(), 450);
+    EXPECT_EQ(alertShot.height(), 800);
+    const auto sign = alertShot.rgb(120, 330);
+    EXPECT_TRUE(sign[0] > 0xB0 && sign[1] > 0xB0 && sign[2] > 0xE0)
+        << "the goal alert's white sign " << StagePicture::text(sign);
+
+    // After the alert: the whole board in full colour under the strip of bars.
+    LevelThreeRun ready(folder, "level3_ready", 330);
+    ASSERT_EQ(ready.run.code, 0) << ready.run.err;
+    StagePicture readyShot(ready.picture);
+    ASSERT_TRUE(readyShot.ok()) << readyShot.error();
+    const std::string board = boardColours(readyShot);
+    EXPECT_EQ(board.find('?'), std::string::npos) << board;
+    EXPECT_EQ(board.substr(0, 7), "RRBYYRB") << "the first row of the board seed 7 deals";
+    for (int x : {120, 300, 445})
+        EXPECT_TRUE(bluish(readyShot.rgb(x, 90)))
+            << StagePicture::text(readyShot.rgb(x, 90)) << " at x " << x;
+
+    // Four taps on groups later: the moves, the goal's count, the dial's
+    // hand and the score have changed; the rest of the strip has not.
+    LevelThreeRun tapped(folder, "level3_tapped", 950, "level3_seed7_won.taps");
+    ASSERT_EQ(tapped.run.code, 0) << tapped.run.err;
+    StagePicture tappedShot(tapped.picture);
+    ASSERT_TRUE(tappedShot.ok()) << tappedShot.error();
+    struct Region {
+        const char* name;
+        int x, y, w, h;
+        bool changes;
+    };
+    for (const Region& r :
+         {Region{"moves", 15, 40, 60, 32, true}, Region{"goal count", 205, 45, 40, 20, true},
+          Region{"dial's hand", 345, 15, 45, 50, true}, Region{"score", 402, 30, 46, 24, true},
+          Region{"strip's left end", 90, 5, 100, 30, false}}) {
+        const double share = StagePicture::changed(readyShot, tappedShot, r.x, r.y, r.w, r.h);
+        if (r.changes)
+            EXPECT_GT(share, 0.03) << r.name;
+        else
+            EXPECT_LT(share, 0.01) << r.name;
+    }
+
+    // The twelfth tap wins: the moves left go off as bonus bombs, then the
+    // level ends with its success and the map asks to try the start-up again.
+    LevelThreeRun bonus(folder, "level3_bonus", 2080, "level3_seed7_won.taps");
+    ASSERT_EQ(bonus.run.code, 0) << bonus.run.err;
+    EXPECT_FALSE(bonus.logged("endGame")) << "the bonus still runs";
+    LevelThreeRun won(folder, "level3_won", 2400, "level3_seed7_won.taps");
+    ASSERT_EQ(won.run.code, 0) << won.run.err;
+    ASSERT_TRUE(won.logged("Final iteration is done.")) << won.run.err;
+    ASSERT_TRUE(won.logged("GameModel,endGame,endSuccess,level,3")) << won.run.err;
+    EXPECT_LT(won.where("Final iteration is done."), won.where("GameModel,endGame,endSuccess"));
+    EXPECT_TRUE(won.logged("AskedLevel,serverErrorAlert,opens now the level is left")) << won.run.err;
+    EXPECT_FALSE(won.logged("missing")) << won.run.err;
+}
+
+TEST(DromlyProcess, LevelThreeOutOfMovesHoldsTheBoardAndAsksForTheOutOfMovesAlert) {
+    TempFolder folder;
+    LevelThreeRun lost(folder, "level3_lost", 2700, "level3_seed7_lost.taps");
+    ASSERT_EQ(lost.run.code, 0) << lost.run.err;
+    EXPECT_TRUE(lost.logged("FinalManager,no moves left,asking for,outOfMovesAlert")) << lost.run.err;
+    EXPECT_FALSE(lost.logged("GameModel,endGame")) << "the level waits for the player's answer";
+    EXPECT_FALSE(lost.logged("opens now the level is left")) << "still on the game screen";
 }
 
 TEST(DromlyProcess, VersionIsPrintedAlone) {
