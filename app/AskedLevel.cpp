@@ -22,11 +22,13 @@ const std::string LOG = "AskedLevel";
 AskedLevel::AskedLevel(const Options& options) : _options(options) {}
 
 AskedLevel::~AskedLevel() {
-    if (_held)
+    if (_held && !_levelLeft)
         listen(false);
 }
 
 void AskedLevel::frame() {
+    if (_held && _levelLeft && Context::popUpManager().panelsNo() == 0)
+        openHeldServerError();
     if (_entered || !_options.level || !ready())
         return;
     _entered = true;
@@ -77,10 +79,16 @@ void AskedLevel::listen(bool add) {
 }
 
 void AskedLevel::onScreenReady(platform::Event&) {
-    if (!_held || Context::screensManager().currentScreenName() == GameApp::GAME_SCREEN)
+    if (Context::screensManager().currentScreenName() == GameApp::GAME_SCREEN)
         return;
-    _held = false;
+    _levelLeft = true;
     listen(false);
+}
+
+// Over the map once what the map shows by itself after a level (the level's
+// result first) has been closed.
+void AskedLevel::openHeldServerError() {
+    _held = false;
     OpenAlertEvent alert(OpenAlertEvent::SERVER_ERROR_ALERT, {{"initObj", _heldInitObj}});
     alert.setCallback(std::move(_heldCallback));
     _heldInitObj = nullptr;

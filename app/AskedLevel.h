@@ -18,8 +18,9 @@ namespace dromly {
 // A first launch without a server ends its start-up with the try-again
 // alert (the device has no player id yet). The asked level is played all
 // the same: the alert is taken off the board and waits until the player has
-// left the game screen; it then opens as the start-up asked, and closing it
-// tries the start-up again.
+// left the game screen and closed what the map shows first (the level's
+// result); it then opens as the start-up asked, and closing it tries the
+// start-up again.
 class AskedLevel {
 public:
     explicit AskedLevel(const Options& options);
@@ -39,10 +40,12 @@ private:
     void holdServerError();
     void listen(bool add);
     void onScreenReady(platform::Event& event);
+    void openHeldServerError();
 
     const Options& _options;
     bool _entered = false;
     bool _held = false;
+    bool _levelLeft = false;
     platform::Value _heldInitObj;
     std::function<void()> _heldCallback;
 };

@@ -113,11 +113,13 @@ const std::string FIXTURES = std::string(DROMLY_SOURCE_DIR) + "/tests/app/fixtur
 // asked for, each kept under build/screenshots.
 class LevelThreeRun {
 public:
-    LevelThreeRun(const TempFolder& folder, const std::string& name, int frames, const std::string& taps = "")
+    LevelThreeRun(const TempFolder& folder, const std::string& name, int frames, const std::string& taps = "",
+                  const std::string& more = "")
         : picture(folder.path() / (name + ".png")) {
         run = dromly("--headless --level 3 --seed 7 --frames " + std::to_string(frames) + " --storage '" +
                          (folder.path() / ("storage_" + name)).string() + "' --screenshot '" +
-                         picture.string() + "'" + (taps.empty() ? "" : " --taps '" + FIXTURES + taps + "'"),
+                         picture.string() + "'" + (taps.empty() ? "" : " --taps '" + FIXTURES + taps + "'") +
+                         more,
                      folder);
         const std::filesystem::path kept = std::filesystem::path(DROMLY_BINARY_DIR) / "screenshots";
         std::filesystem::create_directories(kept);
@@ -201,7 +203,7 @@ TEST(DromlyProcess, LevelThreeIsPlayedFromItsGoalAlertToAWinOnAFirstLaunchWithou
     }
 
     // The twelfth tap wins: the moves left go off as bonus bombs, then the
-    // level ends with its success and the map asks to try the start-up again.
+    // level ends with its success and the map shows its result.
     LevelThreeRun bonus(folder, "level3_bonus", 2080, "level3_seed7_won.taps");
     ASSERT_EQ(bonus.run.code, 0) << bonus.run.err;
     EXPECT_FALSE(bonus.logged("endGame")) << "the bonus still runs";
@@ -210,8 +212,13 @@ TEST(DromlyProcess, LevelThreeIsPlayedFromItsGoalAlertToAWinOnAFirstLaunchWithou
     ASSERT_TRUE(won.logged("Final iteration is done.")) << won.run.err;
     ASSERT_TRUE(won.logged("GameModel,endGame,endSuccess,level,3")) << won.run.err;
     EXPECT_LT(won.where("Final iteration is done."), won.where("GameModel,endGame,endSuccess"));
-    EXPECT_TRUE(won.logged("AskedLevel,serverErrorAlert,opens now the level is left")) << won.run.err;
+    EXPECT_FALSE(won.logged("opens now the level is left")) << "the level's result comes first";
     EXPECT_FALSE(won.logged("missing")) << won.run.err;
+    // Its Continue closes it; then the map asks to try the start-up again.
+    LevelThreeRun continued(folder, "level3_continued", 2700, "level3_seed7_won.taps", " --tap 384,990@2550");
+    ASSERT_EQ(continued.run.code, 0) << continued.run.err;
+    EXPECT_TRUE(continued.logged("AskedLevel,serverErrorAlert,opens now the level is left"))
+        << continued.run.err;
 }
 
 TEST(DromlyProcess, LevelThreeOutOfMovesHoldsTheBoardAndAsksForTheOutOfMovesAlert) {
