@@ -6,6 +6,7 @@
 #include "core/events/SoundEvent.h"
 #include "core/managers/LangManager.h"
 #include "core/managers/LayoutManager.h"
+#include "core/managers/PopUpManager.h"
 #include "core/managers/ScreensManager.h"
 #include "core/utils/AlignUtil.h"
 #include "core/utils/ViewUtil.h"
@@ -23,6 +24,7 @@
 #include "single/events/OpenAlertEvent.h"
 #include "single/events/OpenPanelEvent.h"
 #include "single/events/UserEvent.h"
+#include "single/model/GameModel.h"
 #include "single/model/UserModel.h"
 #include "single/view/GameApp.h"
 #include "single/view/panels/PanelParts.h"
@@ -47,6 +49,9 @@ constexpr float SMALL_FAN_SHIFT = 80;
 constexpr float VERSION_RIGHT = 280;
 constexpr float VERSION_DOWN = 30;
 constexpr float DEFAULT_FLAG_SIZE = 48;
+// The exit button's tooltip stands to the right of the touch and above it:
+// the button sits in the bottom corner of the stage.
+const ToolTipPlacement EXIT_TOOLTIP_PLACEMENT{AlignUtil::ALIGN_RIGHT_TOP, platform::Point{0, -100}};
 
 bool onGameScreen() {
     return Context::screensManager().currentScreenName() == GameApp::GAME_SCREEN;
@@ -91,6 +96,7 @@ void SettingsPanel2::init() {
         return;
     _initialized = true;
     _inGame = onGameScreen();
+    createExitButton();
     if (!_inGame) {
         createSettingsButton();
         createFan();
@@ -124,6 +130,9 @@ void SettingsPanel2::dispose() {
     _helpButton.reset();
     _logOutButton.reset();
     _privacyButton.reset();
+    if (_exitButton && Context::hasInstance())
+        Context::popUpManager().clearToolTip(_exitButton.get());
+    _exitButton.reset();
     _versionText.reset();
     _dim.reset();
     _fan.clear();
@@ -281,6 +290,29 @@ void SettingsPanel2::createPrivacyButton() {
     addChild(_privacyButton);
 }
 
+// Only a phone leaves a level by this button; the browser's menu leaves it
+// from its fan.
+void SettingsPanel2::createExitButton() {
+    if (!Context::isMobile())
+        return;
+    platform::TexturePtr skin = textureOf(EXIT_BUTTON_TEXTURE);
+    if (!skin)
+        return;
+    _exitButton = Button::createButton(skin, [this](const Button::Arguments&) { exitLevel(); });
+    LayoutManager::apply(_exitButton.get(), key("exitButton"));
+    addChild(_exitButton);
+    Context::popUpManager().assignToolTip(Context::langManager().getLang("tooltip_exitGame"), _exitButton,
+                                          EXIT_TOOLTIP_PLACEMENT);
+}
+
+void SettingsPanel2::exitLevel() {
+    if (_settingsButton)
+        close();
+    Context::gameModel().pauseGame(true);
+    OpenAlertEvent ask(OpenAlertEvent::EXIT_GAME_ALERT);
+    send(ask);
+}
+
 void SettingsPanel2::createVersionText() {
     _versionText = ViewUtil::createTextField("Merge Pro Bold", 24, 0xffffff, 120, 50);
     _versionText->setText(SetupMap::VERSION);
@@ -302,6 +334,8 @@ void SettingsPanel2::placeAtRightEdge() {
 // What the current screen allows: the menu's own screen may be hidden.
 void SettingsPanel2::updateButtons() {
     const bool game = onGameScreen();
+    if (_exitButton)
+        _exitButton->setVisible(game);
     if (_logOutButton) {
         const platform::Value& limit = Context::configValue("DISABLE_FB_LOGOUT_LEVEL");
         _logOutButton->setIsEnabled(Context::isFBConnected() && limit.is_number() &&

@@ -23,7 +23,8 @@ namespace dromly {
 // stand above it. Outside a level a settings button fans out the language,
 // sound, music, help and log-out buttons over a dimmed stage and folds them
 // back, with the privacy link and the version while it is open; the fan of a
-// level comes with the game screen's menu. It is also the place the tutorials
+// level comes with the game screen's menu. On a phone a level in play can be
+// left by the exit button beside the menu. It is also the place the tutorials
 // point at and the controls that a won level switches off.
 class SettingsPanel2 : public platform::Sprite {
 public:
@@ -36,6 +37,7 @@ public:
     static inline const std::string LAYOUT_KEY = "SettingsPanel2";
     // The same words in every language.
     static inline const std::string PRIVACY_LABEL = "Privacy policy";
+    static inline const std::string EXIT_BUTTON_TEXTURE = "exitButton";
 
     ~SettingsPanel2() override;
 
@@ -61,6 +63,9 @@ public:
     const ButtonPtr& helpButton() const { return _helpButton; }
     const ButtonPtr& logOutButton() const { return _logOutButton; }
     const ButtonPtr& privacyButton() const { return _privacyButton; }
+    // On a phone, over a level: pauses the level with the board locked and
+    // asks whether to leave it.
+    const ButtonPtr& exitButton() const { return _exitButton; }
     platform::TextField* versionText() const { return _versionText.get(); }
     platform::Quad* dim() const { return _dim.get(); }
     // The buttons that fan out, in their order.
@@ -78,6 +83,8 @@ private:
                         std::function<void()> action);
     void createLocaleFlag();
     void createPrivacyButton();
+    void createExitButton();
+    void exitLevel();
     void createVersionText();
     void placeAtRightEdge();
     platform::Point settingsCentre() const;
@@ -99,6 +106,7 @@ private:
     ButtonPtr _helpButton;
     ButtonPtr _logOutButton;
     ButtonPtr _privacyButton;
+    ButtonPtr _exitButton;
     std::shared_ptr<platform::TextField> _versionText;
     std::shared_ptr<platform::Quad> _dim;
     std::vector<ButtonPtr> _fan;

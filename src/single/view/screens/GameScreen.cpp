@@ -209,7 +209,7 @@ void GameScreen::layout() {
     Context::tutorialsModel().registerOrigin("settingsPanel2", _settingsPanel);
     // The level number stands just above the menu, its bottom on the menu's top.
     _txtLevel->setX(0);
-    _txtLevel->setY(_settingsPanel->y() - _settingsPanel->height() - _txtLevel->height());
+    _txtLevel->setY(_settingsPanel->getBounds(this).y - _txtLevel->height());
     // A resize during a level places the bars as the level start did, so
     // they do not stand at their screen places inside the strip.
     if (_hudPlaced)

@@ -1,0 +1,406 @@
+// A player's road through a level in the game started the way `main` starts a
+// headless run, offline, from the device record of a guest who has won three
+// levels (fixtures/won_three): a house on the map, its start panel, Play, the
+// level played by taps on the board, and back on the map the level end panel
+// with continue or try again; the exit button over a level. Each step is drawn
+// into build/screenshots/road_*.png. The last test runs the `dromly` binary
+// itself through a won level with a taps file.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "HeadlessGame.h"
+#include "RuntimeServices.h"
+#include "core/managers/AssetsManager.h"
+#include "core/managers/LayersManager.h"
+#include "core/managers/PopUpManager.h"
+#include "core/managers/ScreensManager.h"
+#include "core/utils/AlignUtil.h"
+#include "core/utils/LogUtil.h"
+#include "platform/display/EventDispatcher.h"
+#include "platform/display/EventListener.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
+#include "platform/display/TouchPhase.h"
+#include "platform/render/TextureLoader.h"
+#include "platform/storage/AppStorage.h"
+#include "single/Context.h"
+#include "single/events/GameEvent.h"
+#include "single/events/OpenAlertEvent.h"
+#include "single/events/OpenPanelEvent.h"
+#include "single/model/GameModel.h"
+#include "single/model/LivesModel.h"
+#include "single/model/UserModel.h"
+#include "single/view/GameApp.h"
+#include "single/view/alerts/ExitGameAlert.h"
+#include "single/view/alerts/OutOfMovesAlert.h"
+#include "single/view/components/map/Map3.h"
+#include "single/view/components/map/MapLevel3.h"
+#include "single/view/game/Board.h"
+#include "single/view/game/Game.h"
+#include "single/view/game/controllers/GameController.h"
+#include "single/view/game/data/GameConsts.h"
+#include "single/view/game/manager/HintManager.h"
+#include "single/view/game/objects/AbstractGameObject.h"
+#include "single/view/game/views/GameFieldView.h"
+#include "single/view/panels/LevelEndPanel.h"
+#include "single/view/panels/LevelStartPanel.h"
+#include "single/view/panels/SettingsPanel2.h"
+#include "single/view/screens/GameScreen.h"
+#include "single/view/screens/MapScreen.h"
+#include "tests/src/single/view/components/map/MapFixture.h"
+#include "tests/support/TempFolder.h"
+
+namespace dromly {
+namespace {
+
+const std::filesystem::path BUILD = DROMLY_BINARY_DIR;
+const std::filesystem::path FIXTURE = std::filesystem::path(DROMLY_TEST_DIR) / "fixtures" / "won_three";
+const std::string STORAGE_NAME = "com.tolvane.DromlySO";
+constexpr int32_t NEXT_HOUSE = 4;
+// Level 1 is a fixed board whose one red group of ten meets its goal.
+constexpr int32_t FIRST_LEVEL = 1;
+const std::pair<int32_t, int32_t> FIRST_LEVEL_RED_GROUP{3, 3};
+constexpr int32_t RED = 1;
+constexpr int32_t BLUE = 4;
+
+std::string slurp(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int shell(const std::string& command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class LevelRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        storage = folder.path() / "storage";
+        std::filesystem::create_directories(storage);
+        const std::string command = "'" + (BUILD / "tools" / "dromly-data").string() + "' encode '" +
+                                    (FIXTURE / "users.json").string() + "' > '" +
+                                    (storage / STORAGE_NAME).string() + "'";
+        ASSERT_EQ(shell(command), 0) << command;
+        platform::AppStorage::DIRECTORY = storage.string();
+        AssetsManager::PACKAGE_PATH = (BUILD / "data").string();
+        LogUtil::setConsole([this](const std::string& line) { console.push_back(line); });
+        game = std::make_unique<HeadlessGame>(services, true);
+        ASSERT_TRUE(until([] { return onScreen(GameApp::MAP_SCREEN); }, 900))
+            << ::testing::PrintToString(console);
+        frames(60);
+        for (const std::string& type : {GameEvent::PAUSE_GAME, GameEvent::RESUME_GAME, GameEvent::END_GAME,
+                                        OpenAlertEvent::OUT_OF_MOVES_ALERT, OpenAlertEvent::EXIT_GAME_ALERT})
+            Context::dispatcher()->addEventListener(type, platform::EventListener([this](platform::Event& e) {
+                                                        heard.push_back(e.type());
+                                                        if (auto* ended = dynamic_cast<GameEvent*>(&e);
+                                                            ended && ended->endType())
+                                                            endings.push_back(*ended->endType());
+                                                    }));
+    }
+    void TearDown() override {
+        game.reset();
+        LogUtil::setConsole(nullptr);
+        AssetsManager::PACKAGE_PATH = ".";
+        platform::AppStorage::DIRECTORY.clear();
+    }
+
+    void frames(int count) {
+        for (int i = 0; i < count; ++i)
+            game->advanceFrame();
+    }
+    void seconds(double time) { frames(static_cast<int>(time * 60 + 0.5)); }
+    template <class Condition>
+    bool until(Condition done, int limit) {
+        for (int i = 0; i < limit && !done(); ++i)
+            game->advanceFrame();
+        return done();
+    }
+    static bool onScreen(const std::string& name) {
+        return Context::screensManager().currentScreenName() == name;
+    }
+    template <class T>
+    static std::shared_ptr<T> shown() {
+        for (const auto& child : Context::layersManager().getLayer(LayersManager::PANELS_LAYER)->children())
+            if (auto panel = std::dynamic_pointer_cast<T>(child); panel && !panel->disposed())
+                return panel;
+        return nullptr;
+    }
+    void tapAt(platform::Point point) {
+        game->stage().touchProcessor().enqueue(0, platform::TouchPhase::Began, point.x, point.y);
+        frames(1);
+        game->stage().touchProcessor().enqueue(0, platform::TouchPhase::Ended, point.x, point.y);
+        frames(1);
+    }
+    static platform::Point centreOf(const platform::DisplayObject& target) {
+        const platform::Rectangle box = target.getBounds(nullptr);
+        return {box.x + box.width / 2, box.y + box.height / 2};
+    }
+    void tapOn(const platform::DisplayObject& target) { tapAt(centreOf(target)); }
+    MapScreen& map() { return *Context::root().mapScreen(); }
+    platform::Point houseCentre(int32_t number) {
+        return centreOf(*map().map()->getMapLevel(number)->level());
+    }
+    GameScreen& gameScreen() {
+        return *std::dynamic_pointer_cast<GameScreen>(
+            Context::screensManager().getScreen(GameApp::GAME_SCREEN));
+    }
+    platform::Point cellPoint(std::pair<int32_t, int32_t> cell) {
+        const platform::Point origin = GameConsts::GAME_FIELD_INIT_POINT;
+        const float scale = gameScreen().getGame()->board()->scaleX();
+        return {origin.x + (float(cell.first) * 80 + 40) * scale,
+                origin.y + (float(cell.second) * 80 + 48) * scale};
+    }
+    // The cell of the smallest group of cubes that are none of the goals'
+    // colours: a player wasting the level's moves.
+    static std::optional<std::pair<int32_t, int32_t>> wastefulTap() {
+        GameFieldView* board = GameController::getGameFieldView();
+        if (!board)
+            return std::nullopt;
+        std::vector<int32_t> rows, columns;
+        for (int32_t r = 0; r < GameFieldView::gameFieldRows(); ++r)
+            rows.push_back(r);
+        for (int32_t c = 0; c < GameFieldView::gameFieldColumns(); ++c)
+            columns.push_back(c);
+        std::optional<std::pair<int32_t, int32_t>> found;
+        std::size_t smallest = 0;
+        HintManager::searchMatches(*board, rows, columns,
+                                   [&](const GameObjectPtr& object, const auto& group) {
+                                       const int32_t type = object->objectType();
+                                       if (HintManager::isHintGroup(group) && type != RED && type != BLUE &&
+                                           !object->asBomb() && (!found || group.size() < smallest)) {
+                                           smallest = group.size();
+                                           found = std::make_pair(object->getCellX(), object->getCellY());
+                                       }
+                                       return true;
+                                   });
+        return found;
+    }
+    bool boardTakesTaps() { return !GameController::isPaused() && GameController::isBoardStable(); }
+
+    // From the map: the house, its start panel and Play, until the board
+    // takes taps.
+    void playFromHouse(int32_t number, const std::string& shot = "") {
+        ASSERT_TRUE(onScreen(GameApp::MAP_SCREEN));
+        tapAt(houseCentre(number));
+        auto start = shown<LevelStartPanel>();
+        ASSERT_NE(start, nullptr) << "the house opens its start panel";
+        EXPECT_EQ(start->levelNo(), number);
+        seconds(0.8);
+        if (!shot.empty())
+            testing::screenshotOf(game->app().framework().stagePtr(), shot);
+        tapOn(*start->playButton());
+        ASSERT_TRUE(until([] { return Context::gameModel().started(); }, 900)) << "Play starts the level";
+        ASSERT_TRUE(onScreen(GameApp::GAME_SCREEN));
+        ASSERT_TRUE(
+            until([this] { return boardTakesTaps() && Context::popUpManager().panelsNo() == 0; }, 900))
+            << "the goal alert leaves and the board takes taps";
+    }
+    void untilBackOnTheMap() {
+        ASSERT_TRUE(until([] { return !Context::gameModel().started(); }, 3600)) << "the level ends";
+        ASSERT_TRUE(until([] { return onScreen(GameApp::MAP_SCREEN); }, 1200)) << "the map again";
+    }
+    bool logged(const std::string& part) const {
+        return std::any_of(console.begin(), console.end(),
+                           [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    }
+    int count(const std::string& type) const {
+        return static_cast<int>(std::count(heard.begin(), heard.end(), type));
+    }
+    testing::Picture screenshot(const std::string& name) {
+        return testing::screenshotOf(game->app().framework().stagePtr(), name);
+    }
+
+    TempFolder folder;
+    std::filesystem::path storage;
+    RuntimeServices services;
+    std::unique_ptr<HeadlessGame> game;
+    std::vector<std::string> console;
+    std::vector<std::string> heard;
+    std::vector<std::string> endings;
+};
+
+TEST_F(LevelRoad, AHouseLeadsThroughPlayToAWonLevelAndBackToTheEndPanelThenContinue) {
+    ASSERT_NO_FATAL_FAILURE(playFromHouse(FIRST_LEVEL, "road_1_start_panel.png"));
+    screenshot("road_2_level.png");
+    const int32_t movesBefore = Context::gameModel().movesLeft();
+    tapAt(cellPoint(FIRST_LEVEL_RED_GROUP));
+    EXPECT_TRUE(until([] { return Context::gameModel().goalsComplete(); }, 600))
+        << "the red group meets the goal";
+    EXPECT_EQ(Context::gameModel().movesLeft(), movesBefore - 1);
+    ASSERT_NO_FATAL_FAILURE(untilBackOnTheMap());
+    EXPECT_EQ(endings, std::vector<std::string>{GameModel::END_SUCCESS});
+
+    ASSERT_TRUE(until([] { return shown<LevelEndPanel>() != nullptr; }, 600)) << "the end panel pops up";
+    auto end = shown<LevelEndPanel>();
+    EXPECT_TRUE(end->won());
+    EXPECT_EQ(end->levelNo(), FIRST_LEVEL);
+    EXPECT_EQ(end->txtLevel()->text(), "Level 1 complete!");
+    ASSERT_NE(end->continueButton(), nullptr);
+    EXPECT_EQ(end->tryAgainButton(), nullptr);
+    seconds(2.5);
+    screenshot("road_3_end_panel_won.png");
+    EXPECT_FALSE(logged("missing")) << ::testing::PrintToString(console);
+    EXPECT_FALSE(logged("panel not available")) << ::testing::PrintToString(console);
+
+    tapOn(*end->continueButton());
+    seconds(1.5);
+    EXPECT_EQ(shown<LevelEndPanel>(), nullptr) << "continue closes the end panel";
+    EXPECT_TRUE(onScreen(GameApp::MAP_SCREEN));
+    screenshot("road_4_after_continue.png");
+}
+
+TEST_F(LevelRoad, ALevelLostToTheOutOfMovesCountdownOffersTryAgain) {
+    const int32_t lives = Context::livesModel().fullLives();
+    ASSERT_NO_FATAL_FAILURE(playFromHouse(NEXT_HOUSE));
+    for (int move = 0; move < 40 && Context::gameModel().movesLeft() > 0 && Context::gameModel().started();
+         ++move) {
+        ASSERT_TRUE(until([this] { return boardTakesTaps(); }, 900)) << "move " << move;
+        const auto cell = wastefulTap();
+        ASSERT_TRUE(cell) << "a group to waste a move on";
+        tapAt(cellPoint(*cell));
+        frames(10);
+    }
+    ASSERT_EQ(Context::gameModel().movesLeft(), 0);
+    ASSERT_FALSE(Context::gameModel().goalsComplete());
+    ASSERT_TRUE(until([] { return shown<OutOfMovesAlert>() != nullptr; }, 900)) << "no moves left asks";
+    auto alert = shown<OutOfMovesAlert>();
+    EXPECT_EQ(alert->txtTimer()->text(), "10");
+    seconds(1.5);
+    screenshot("road_5_out_of_moves.png");
+    EXPECT_TRUE(Context::gameModel().started()) << "the countdown is running";
+    seconds(9);
+    EXPECT_EQ(endings, std::vector<std::string>{GameModel::END_MOVESOUT}) << "given up at 0";
+    ASSERT_NO_FATAL_FAILURE(untilBackOnTheMap());
+
+    ASSERT_TRUE(until([] { return shown<LevelEndPanel>() != nullptr; }, 600)) << "the end panel pops up";
+    auto end = shown<LevelEndPanel>();
+    EXPECT_FALSE(end->won());
+    EXPECT_EQ(end->txtLevel()->text(), "Level 4 failed");
+    ASSERT_NE(end->tryAgainButton(), nullptr);
+    seconds(2.5);
+    screenshot("road_6_end_panel_failed.png");
+    EXPECT_EQ(Context::livesModel().fullLives(), lives - 1) << "the lost level kept its life";
+
+    tapOn(*end->tryAgainButton());
+    ASSERT_TRUE(until([] { return shown<LevelStartPanel>() != nullptr; }, 300)) << "try again";
+    EXPECT_EQ(shown<LevelStartPanel>()->levelNo(), NEXT_HOUSE);
+    seconds(1);
+    screenshot("road_7_try_again.png");
+    EXPECT_FALSE(logged("missing")) << ::testing::PrintToString(console);
+    EXPECT_FALSE(logged("panel not available")) << ::testing::PrintToString(console);
+}
+
+TEST_F(LevelRoad, TheExitButtonPausesTheLevelReturnGoesOnAndLeaveEndsItOnTheMap) {
+    const int32_t lives = Context::livesModel().fullLives();
+    ASSERT_NO_FATAL_FAILURE(playFromHouse(NEXT_HOUSE));
+    const ButtonPtr& exit = gameScreen().settingsPanel()->exitButton();
+    ASSERT_NE(exit, nullptr);
+    EXPECT_TRUE(exit->visible());
+    screenshot("road_8_level_with_exit_button.png");
+
+    tapOn(*exit);
+    EXPECT_EQ(count(GameEvent::PAUSE_GAME), 1);
+    EXPECT_TRUE(GameController::isPaused()) << "the board is locked";
+    ASSERT_NE(shown<ExitGameAlert>(), nullptr);
+    seconds(0.6);
+    screenshot("road_9_exit_alert.png");
+    tapOn(*shown<ExitGameAlert>()->resumeButton());
+    seconds(1);
+    EXPECT_EQ(count(GameEvent::RESUME_GAME), 1);
+    ASSERT_TRUE(until([this] { return boardTakesTaps(); }, 600)) << "the level goes on";
+    const int32_t moves = Context::gameModel().movesLeft();
+    const auto cell = wastefulTap();
+    ASSERT_TRUE(cell);
+    tapAt(cellPoint(*cell));
+    EXPECT_EQ(Context::gameModel().movesLeft(), moves - 1) << "taps count again";
+
+    ASSERT_TRUE(until([this] { return boardTakesTaps(); }, 900));
+    tapOn(*exit);
+    ASSERT_NE(shown<ExitGameAlert>(), nullptr);
+    seconds(0.6);
+    tapOn(*shown<ExitGameAlert>()->exitButton());
+    EXPECT_EQ(endings, std::vector<std::string>{GameModel::END_EXIT}) << "at once";
+    ASSERT_NO_FATAL_FAILURE(untilBackOnTheMap());
+    seconds(2);
+    EXPECT_EQ(shown<LevelEndPanel>(), nullptr) << "leaving shows no result";
+    EXPECT_EQ(Context::livesModel().fullLives(), lives - 1) << "the life taken at the start stays spent";
+}
+
+// The same road as a player of the binary walks it: the taps are found in
+// this process, each a second after its target is ready (the binary's run
+// counts the same frames from its start), then the binary replays them
+// headless and draws the end panel of the won level.
+TEST_F(LevelRoad, TheBinaryWalksFromTheHouseToTheEndPanelOfAWonLevel) {
+    struct Tap {
+        std::string what;
+        platform::Point at;
+        int frame;
+    };
+    std::vector<Tap> taps;
+    const auto tapLater = [&](const std::string& what, platform::Point at) {
+        seconds(1);
+        taps.push_back({what, at, static_cast<int>(game->clock().frameCount()) + 1});
+        tapAt(at);
+    };
+    tapLater("the first house", houseCentre(FIRST_LEVEL));
+    auto start = shown<LevelStartPanel>();
+    ASSERT_NE(start, nullptr);
+    seconds(0.5);
+    tapLater("Play", centreOf(*start->playButton()));
+    ASSERT_TRUE(until([this] { return boardTakesTaps() && Context::popUpManager().panelsNo() == 0; }, 1200));
+    tapLater("the red group", cellPoint(FIRST_LEVEL_RED_GROUP));
+    ASSERT_NO_FATAL_FAILURE(untilBackOnTheMap());
+    ASSERT_TRUE(until([] { return shown<LevelEndPanel>() != nullptr; }, 600));
+    seconds(3);
+    const auto lastFrame = game->clock().frameCount();
+    game.reset();
+    platform::AppStorage::DIRECTORY.clear();
+    // A fresh copy of the player, as before the walk.
+    std::filesystem::remove_all(storage);
+    std::filesystem::create_directories(storage);
+    ASSERT_EQ(shell("'" + (BUILD / "tools" / "dromly-data").string() + "' encode '" +
+                    (FIXTURE / "users.json").string() + "' > '" + (storage / STORAGE_NAME).string() + "'"),
+              0);
+
+    const std::filesystem::path tapsFile = folder.path() / "taps.txt";
+    {
+        std::ofstream out(tapsFile);
+        for (const Tap& tap : taps)
+            out << "# " << tap.what << "\n" << tap.at.x << "," << tap.at.y << "@" << tap.frame << "\n";
+    }
+    const std::filesystem::path picture = BUILD / "screenshots" / "road_binary_end_panel.png";
+    std::filesystem::create_directories(picture.parent_path());
+    const std::filesystem::path out = folder.path() / "stdout.txt", err = folder.path() / "stderr.txt";
+    const std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+        (BUILD / "app" / "dromly").string() + "' --headless --offline --storage '" + storage.string() +
+        "' --taps '" + tapsFile.string() + "' --frames " + std::to_string(lastFrame) + " --screenshot '" +
+        picture.string() + "' >'" + out.string() + "' 2>'" + err.string() + "'";
+    ASSERT_EQ(shell(command), 0) << slurp(err);
+    const std::string log = slurp(err) + slurp(out);
+    EXPECT_NE(log.find(GameModel::END_SUCCESS), std::string::npos) << "the level was won\n" << log;
+    EXPECT_EQ(log.find("panel not available"), std::string::npos) << log;
+    EXPECT_EQ(log.find("missing"), std::string::npos) << log;
+    std::string error;
+    auto pixels = platform::TextureLoader::decode(picture.string(), false, error);
+    ASSERT_TRUE(pixels) << error;
+    testing::Picture shot(std::move(*pixels));
+    EXPECT_GT(shot.width(), 0);
+}
+
+}  // namespace
+}  // namespace dromly
