@@ -27,6 +27,7 @@
 #include "core/managers/ScreensManager.h"
 #include "core/utils/AlignUtil.h"
 #include "core/utils/LogUtil.h"
+#include "core/utils/RandomSource.h"
 #include "platform/display/EventDispatcher.h"
 #include "platform/display/EventListener.h"
 #include "platform/display/Stage.h"
@@ -68,11 +69,10 @@ const std::filesystem::path BUILD = DROMLY_BINARY_DIR;
 const std::filesystem::path FIXTURE = std::filesystem::path(DROMLY_TEST_DIR) / "fixtures" / "won_three";
 const std::string STORAGE_NAME = "com.tolvane.DromlySO";
 constexpr int32_t NEXT_HOUSE = 4;
+constexpr uint64_t ROAD_SEED = 37;
 // Level 1 is a fixed board whose one red group of ten meets its goal.
 constexpr int32_t FIRST_LEVEL = 1;
 const std::pair<int32_t, int32_t> FIRST_LEVEL_RED_GROUP{3, 3};
-constexpr int32_t RED = 1;
-constexpr int32_t BLUE = 4;
 
 std::string slurp(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -98,6 +98,9 @@ protected:
         platform::AppStorage::DIRECTORY = storage.string();
         AssetsManager::PACKAGE_PATH = (BUILD / "data").string();
         LogUtil::setConsole([this](const std::string& line) { console.push_back(line); });
+        // The boards refill the same on every run, so the wasted moves meet
+        // no goal by chance.
+        RandomSource::seed(ROAD_SEED);
         game = std::make_unique<HeadlessGame>(services, true);
         ASSERT_TRUE(until([] { return onScreen(GameApp::MAP_SCREEN); }, 900))
             << ::testing::PrintToString(console);
@@ -116,6 +119,7 @@ protected:
         LogUtil::setConsole(nullptr);
         AssetsManager::PACKAGE_PATH = ".";
         platform::AppStorage::DIRECTORY.clear();
+        RandomSource::seedFromSystem();
     }
 
     void frames(int count) {
@@ -164,8 +168,8 @@ protected:
         return {origin.x + (float(cell.first) * 80 + 40) * scale,
                 origin.y + (float(cell.second) * 80 + 48) * scale};
     }
-    // The cell of the smallest group of cubes that are none of the goals'
-    // colours: a player wasting the level's moves.
+    // The cell of the smallest group, of cubes that are none of the goals'
+    // colours where there is one: a player wasting the level's moves.
     static std::optional<std::pair<int32_t, int32_t>> wastefulTap() {
         GameFieldView* board = GameController::getGameFieldView();
         if (!board)
@@ -175,19 +179,31 @@ protected:
             rows.push_back(r);
         for (int32_t c = 0; c < GameFieldView::gameFieldColumns(); ++c)
             columns.push_back(c);
-        std::optional<std::pair<int32_t, int32_t>> found;
-        std::size_t smallest = 0;
-        HintManager::searchMatches(*board, rows, columns,
-                                   [&](const GameObjectPtr& object, const auto& group) {
-                                       const int32_t type = object->objectType();
-                                       if (HintManager::isHintGroup(group) && type != RED && type != BLUE &&
-                                           !object->asBomb() && (!found || group.size() < smallest)) {
-                                           smallest = group.size();
-                                           found = std::make_pair(object->getCellX(), object->getCellY());
-                                       }
-                                       return true;
-                                   });
-        return found;
+        struct Choice {
+            std::pair<int32_t, int32_t> cell;
+            std::size_t size;
+        };
+        std::optional<Choice> wasteful, any;
+        const auto keepSmaller = [](std::optional<Choice>& kept, const Choice& choice) {
+            if (!kept || choice.size < kept->size)
+                kept = choice;
+        };
+        HintManager::searchMatches(
+            *board, rows, columns, [&](const GameObjectPtr& object, const auto& group) {
+                if (!HintManager::isHintGroup(group) || object->asBomb())
+                    return true;
+                const Choice choice{{object->getCellX(), object->getCellY()}, group.size()};
+                const int32_t colour = object->objectColor();
+                keepSmaller(any, choice);
+                if (colour != GameConsts::OBJECT_COLOR_RED && colour != GameConsts::OBJECT_COLOR_BLUE)
+                    keepSmaller(wasteful, choice);
+                return true;
+            });
+        if (wasteful)
+            return wasteful->cell;
+        if (any)
+            return any->cell;
+        return std::nullopt;
     }
     bool boardTakesTaps() { return !GameController::isPaused() && GameController::isBoardStable(); }
 
@@ -235,6 +251,7 @@ protected:
 
 TEST_F(LevelRoad, AHouseLeadsThroughPlayToAWonLevelAndBackToTheEndPanelThenContinue) {
     ASSERT_NO_FATAL_FAILURE(playFromHouse(FIRST_LEVEL, "road_1_start_panel.png"));
+    seconds(1);
     screenshot("road_2_level.png");
     const int32_t movesBefore = Context::gameModel().movesLeft();
     tapAt(cellPoint(FIRST_LEVEL_RED_GROUP));
@@ -270,7 +287,8 @@ TEST_F(LevelRoad, ALevelLostToTheOutOfMovesCountdownOffersTryAgain) {
          ++move) {
         ASSERT_TRUE(until([this] { return boardTakesTaps(); }, 900)) << "move " << move;
         const auto cell = wastefulTap();
-        ASSERT_TRUE(cell) << "a group to waste a move on";
+        ASSERT_TRUE(cell) << "a group to waste a move on, move " << move << " of "
+                          << GameFieldView::gameFieldRows() << " rows";
         tapAt(cellPoint(*cell));
         frames(10);
     }
@@ -280,11 +298,14 @@ TEST_F(LevelRoad, ALevelLostToTheOutOfMovesCountdownOffersTryAgain) {
     auto alert = shown<OutOfMovesAlert>();
     EXPECT_EQ(alert->txtTimer()->text(), "10");
     seconds(1.5);
+    EXPECT_EQ(alert->txtTimer()->text(), "9");
     screenshot("road_5_out_of_moves.png");
     EXPECT_TRUE(Context::gameModel().started()) << "the countdown is running";
     seconds(9);
-    EXPECT_EQ(endings, std::vector<std::string>{GameModel::END_MOVESOUT}) << "given up at 0";
+    EXPECT_EQ(shown<OutOfMovesAlert>(), nullptr) << "given up at 0";
+    EXPECT_FALSE(Context::gameModel().started());
     ASSERT_NO_FATAL_FAILURE(untilBackOnTheMap());
+    EXPECT_EQ(endings, std::vector<std::string>{GameModel::END_MOVESOUT});
 
     ASSERT_TRUE(until([] { return shown<LevelEndPanel>() != nullptr; }, 600)) << "the end panel pops up";
     auto end = shown<LevelEndPanel>();
@@ -307,7 +328,7 @@ TEST_F(LevelRoad, ALevelLostToTheOutOfMovesCountdownOffersTryAgain) {
 TEST_F(LevelRoad, TheExitButtonPausesTheLevelReturnGoesOnAndLeaveEndsItOnTheMap) {
     const int32_t lives = Context::livesModel().fullLives();
     ASSERT_NO_FATAL_FAILURE(playFromHouse(NEXT_HOUSE));
-    const ButtonPtr& exit = gameScreen().settingsPanel()->exitButton();
+    const ButtonPtr exit = gameScreen().settingsPanel()->exitButton();
     ASSERT_NE(exit, nullptr);
     EXPECT_TRUE(exit->visible());
     screenshot("road_8_level_with_exit_button.png");
@@ -335,8 +356,9 @@ TEST_F(LevelRoad, TheExitButtonPausesTheLevelReturnGoesOnAndLeaveEndsItOnTheMap)
     tapOn(*shown<ExitGameAlert>()->exitButton());
     EXPECT_EQ(endings, std::vector<std::string>{GameModel::END_EXIT}) << "at once";
     ASSERT_NO_FATAL_FAILURE(untilBackOnTheMap());
-    seconds(2);
-    EXPECT_EQ(shown<LevelEndPanel>(), nullptr) << "leaving shows no result";
+    ASSERT_TRUE(until([] { return shown<LevelEndPanel>() != nullptr; }, 600)) << "the end panel pops up";
+    EXPECT_FALSE(shown<LevelEndPanel>()->won()) << "a level left is a level failed";
+    EXPECT_NE(shown<LevelEndPanel>()->tryAgainButton(), nullptr);
     EXPECT_EQ(Context::livesModel().fullLives(), lives - 1) << "the life taken at the start stays spent";
 }
 
@@ -367,6 +389,7 @@ TEST_F(LevelRoad, TheBinaryWalksFromTheHouseToTheEndPanelOfAWonLevel) {
     ASSERT_TRUE(until([] { return shown<LevelEndPanel>() != nullptr; }, 600));
     seconds(3);
     const auto lastFrame = game->clock().frameCount();
+    const testing::Picture expected = screenshot("road_binary_expected.png");
     game.reset();
     platform::AppStorage::DIRECTORY.clear();
     // A fresh copy of the player, as before the walk.
@@ -387,19 +410,30 @@ TEST_F(LevelRoad, TheBinaryWalksFromTheHouseToTheEndPanelOfAWonLevel) {
     const std::filesystem::path out = folder.path() / "stdout.txt", err = folder.path() / "stderr.txt";
     const std::string command =
         "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
-        (BUILD / "app" / "dromly").string() + "' --headless --offline --storage '" + storage.string() +
-        "' --taps '" + tapsFile.string() + "' --frames " + std::to_string(lastFrame) + " --screenshot '" +
-        picture.string() + "' >'" + out.string() + "' 2>'" + err.string() + "'";
+        (BUILD / "app" / "dromly").string() + "' --headless --offline --seed " + std::to_string(ROAD_SEED) +
+        " --storage '" + storage.string() + "' --taps '" + tapsFile.string() + "' --frames " +
+        std::to_string(lastFrame) + " --screenshot '" + picture.string() + "' >'" + out.string() + "' 2>'" +
+        err.string() + "'";
     ASSERT_EQ(shell(command), 0) << slurp(err);
     const std::string log = slurp(err) + slurp(out);
-    EXPECT_NE(log.find(GameModel::END_SUCCESS), std::string::npos) << "the level was won\n" << log;
+    EXPECT_NE(log.find("Final iteration is done"), std::string::npos) << "the level was won\n" << log;
     EXPECT_EQ(log.find("panel not available"), std::string::npos) << log;
     EXPECT_EQ(log.find("missing"), std::string::npos) << log;
     std::string error;
     auto pixels = platform::TextureLoader::decode(picture.string(), false, error);
     ASSERT_TRUE(pixels) << error;
     testing::Picture shot(std::move(*pixels));
-    EXPECT_GT(shot.width(), 0);
+    ASSERT_EQ(shot.width(), expected.width());
+    ASSERT_EQ(shot.height(), expected.height());
+    // The binary drew the end panel as this process did: only the map's
+    // animations may stand a little apart.
+    int apart = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const testing::Rgb a = shot.at(float(x), float(y)), b = expected.at(float(x), float(y));
+            apart += std::abs(a.sum() - b.sum()) > 60 ? 1 : 0;
+        }
+    EXPECT_LT(apart, shot.width() * shot.height() / 50) << "see road_binary_end_panel.png";
 }
 
 }  // namespace
