@@ -3,8 +3,8 @@
 // levels (fixtures/won_three): a house on the map, its start panel, Play, the
 // level played by taps on the board, and back on the map the level end panel
 // with continue or try again; the exit button over a level. Each step is drawn
-// into build/screenshots/road_*.png. The last test runs the `dromly` binary
-// itself through a won level with a taps file.
+// into build/screenshots/road_*.png. The last two tests run the `dromly`
+// binary itself with a taps file through a won level and through a lost one.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -91,10 +91,7 @@ protected:
     void SetUp() override {
         storage = folder.path() / "storage";
         std::filesystem::create_directories(storage);
-        const std::string command = "'" + (BUILD / "tools" / "dromly-data").string() + "' encode '" +
-                                    (FIXTURE / "users.json").string() + "' > '" +
-                                    (storage / STORAGE_NAME).string() + "'";
-        ASSERT_EQ(shell(command), 0) << command;
+        ASSERT_NO_FATAL_FAILURE(writePlayer());
         platform::AppStorage::DIRECTORY = storage.string();
         AssetsManager::PACKAGE_PATH = (BUILD / "data").string();
         LogUtil::setConsole([this](const std::string& line) { console.push_back(line); });
@@ -240,8 +237,83 @@ protected:
         return testing::screenshotOf(game->app().framework().stagePtr(), name);
     }
 
+    // A tap a second from now, kept for the binary's replay.
+    void tapLater(const std::string& what, platform::Point at, bool move = false) {
+        seconds(1);
+        recorded.push_back({what, at, game->clock().frameCount() + 1, move});
+        tapAt(at);
+    }
+    // Runs the binary headless on a fresh copy of the player, with the taps
+    // recorded, up to this frame; its last frame must look like this one.
+    void replayInTheBinary(const std::string& name) {
+        const int64_t lastFrame = game->clock().frameCount();
+        const testing::Picture expected = screenshot(name + "_expected.png");
+        game.reset();
+        platform::AppStorage::DIRECTORY.clear();
+        std::filesystem::remove_all(storage);
+        std::filesystem::create_directories(storage);
+        ASSERT_NO_FATAL_FAILURE(writePlayer());
+        const std::filesystem::path tapsFile = folder.path() / "taps.txt";
+        {
+            std::ofstream out(tapsFile);
+            for (const Tap& tap : recorded)
+                out << "# " << tap.what << "\n" << tap.at.x << "," << tap.at.y << "@" << tap.frame << "\n";
+        }
+        const std::filesystem::path picture = BUILD / "screenshots" / (name + ".png");
+        std::filesystem::create_directories(picture.parent_path());
+        const std::filesystem::path out = folder.path() / "stdout.txt", err = folder.path() / "stderr.txt";
+        const std::string command =
+            "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+            (BUILD / "app" / "dromly").string() + "' --headless --offline --seed " +
+            std::to_string(ROAD_SEED) + " --storage '" + storage.string() + "' --taps '" + tapsFile.string() +
+            "' --frames " + std::to_string(lastFrame) + " --screenshot '" + picture.string() + "' >'" +
+            out.string() + "' 2>'" + err.string() + "'";
+        ASSERT_EQ(shell(command), 0) << slurp(err);
+        const std::string log = slurp(err) + slurp(out);
+        // The engine names every move it runs.
+        const std::string moveMark = "Processing objects...";
+        long moves = 0;
+        for (std::size_t at = log.find(moveMark); at != std::string::npos; at = log.find(moveMark, at + 1))
+            ++moves;
+        EXPECT_EQ(moves,
+                  std::count_if(recorded.begin(), recorded.end(), [](const Tap& tap) { return tap.move; }))
+            << "every tap on the board made its move\n"
+            << log;
+        EXPECT_EQ(log.find("panel not available"), std::string::npos) << log;
+        EXPECT_EQ(log.find("missing"), std::string::npos) << log;
+        std::string error;
+        auto pixels = platform::TextureLoader::decode(picture.string(), false, error);
+        ASSERT_TRUE(pixels) << error;
+        testing::Picture shot(std::move(*pixels));
+        ASSERT_EQ(shot.width(), expected.width());
+        ASSERT_EQ(shot.height(), expected.height());
+        // Only the map's animations may stand a little apart.
+        int apart = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const testing::Rgb a = shot.at(float(x), float(y)), b = expected.at(float(x), float(y));
+                apart += std::abs(a.sum() - b.sum()) > 60 ? 1 : 0;
+            }
+        EXPECT_LT(apart, shot.width() * shot.height() / 50) << "see " << picture;
+    }
+    void writePlayer() {
+        const std::string command = "'" + (BUILD / "tools" / "dromly-data").string() + "' encode '" +
+                                    (FIXTURE / "users.json").string() + "' > '" +
+                                    (storage / STORAGE_NAME).string() + "'";
+        ASSERT_EQ(shell(command), 0) << command;
+    }
+
+    struct Tap {
+        std::string what;
+        platform::Point at;
+        int64_t frame;
+        // On the board, where it makes a move.
+        bool move;
+    };
+
     TempFolder folder;
     std::filesystem::path storage;
+    std::vector<Tap> recorded;
     RuntimeServices services;
     std::unique_ptr<HeadlessGame> game;
     std::vector<std::string> console;
@@ -362,78 +434,47 @@ TEST_F(LevelRoad, TheExitButtonPausesTheLevelReturnGoesOnAndLeaveEndsItOnTheMap)
     EXPECT_EQ(Context::livesModel().fullLives(), lives - 1) << "the life taken at the start stays spent";
 }
 
-// The same road as a player of the binary walks it: the taps are found in
+// The same roads as a player of the binary walks them: the taps are found in
 // this process, each a second after its target is ready (the binary's run
-// counts the same frames from its start), then the binary replays them
-// headless and draws the end panel of the won level.
+// counts the same frames from its start, on the same seed), then the binary
+// replays them headless and draws the last frame.
 TEST_F(LevelRoad, TheBinaryWalksFromTheHouseToTheEndPanelOfAWonLevel) {
-    struct Tap {
-        std::string what;
-        platform::Point at;
-        int frame;
-    };
-    std::vector<Tap> taps;
-    const auto tapLater = [&](const std::string& what, platform::Point at) {
-        seconds(1);
-        taps.push_back({what, at, static_cast<int>(game->clock().frameCount()) + 1});
-        tapAt(at);
-    };
     tapLater("the first house", houseCentre(FIRST_LEVEL));
     auto start = shown<LevelStartPanel>();
     ASSERT_NE(start, nullptr);
     seconds(0.5);
     tapLater("Play", centreOf(*start->playButton()));
     ASSERT_TRUE(until([this] { return boardTakesTaps() && Context::popUpManager().panelsNo() == 0; }, 1200));
-    tapLater("the red group", cellPoint(FIRST_LEVEL_RED_GROUP));
+    tapLater("the red group", cellPoint(FIRST_LEVEL_RED_GROUP), true);
     ASSERT_NO_FATAL_FAILURE(untilBackOnTheMap());
     ASSERT_TRUE(until([] { return shown<LevelEndPanel>() != nullptr; }, 600));
+    ASSERT_TRUE(shown<LevelEndPanel>()->won());
     seconds(3);
-    const auto lastFrame = game->clock().frameCount();
-    const testing::Picture expected = screenshot("road_binary_expected.png");
-    game.reset();
-    platform::AppStorage::DIRECTORY.clear();
-    // A fresh copy of the player, as before the walk.
-    std::filesystem::remove_all(storage);
-    std::filesystem::create_directories(storage);
-    ASSERT_EQ(shell("'" + (BUILD / "tools" / "dromly-data").string() + "' encode '" +
-                    (FIXTURE / "users.json").string() + "' > '" + (storage / STORAGE_NAME).string() + "'"),
-              0);
+    ASSERT_NO_FATAL_FAILURE(replayInTheBinary("road_binary_won"));
+}
 
-    const std::filesystem::path tapsFile = folder.path() / "taps.txt";
-    {
-        std::ofstream out(tapsFile);
-        for (const Tap& tap : taps)
-            out << "# " << tap.what << "\n" << tap.at.x << "," << tap.at.y << "@" << tap.frame << "\n";
+TEST_F(LevelRoad, TheBinaryLosesALevelToTheCountdownAndTriesAgain) {
+    tapLater("the next house", houseCentre(NEXT_HOUSE));
+    auto start = shown<LevelStartPanel>();
+    ASSERT_NE(start, nullptr);
+    seconds(0.5);
+    tapLater("Play", centreOf(*start->playButton()));
+    ASSERT_TRUE(until([this] { return boardTakesTaps() && Context::popUpManager().panelsNo() == 0; }, 1200));
+    for (int move = 0; move < 40 && Context::gameModel().movesLeft() > 0; ++move) {
+        ASSERT_TRUE(until([this] { return boardTakesTaps(); }, 900)) << "move " << move;
+        const auto cell = wastefulTap();
+        ASSERT_TRUE(cell) << "move " << move;
+        tapLater("a wasted move", cellPoint(*cell), true);
     }
-    const std::filesystem::path picture = BUILD / "screenshots" / "road_binary_end_panel.png";
-    std::filesystem::create_directories(picture.parent_path());
-    const std::filesystem::path out = folder.path() / "stdout.txt", err = folder.path() / "stderr.txt";
-    const std::string command =
-        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
-        (BUILD / "app" / "dromly").string() + "' --headless --offline --seed " + std::to_string(ROAD_SEED) +
-        " --storage '" + storage.string() + "' --taps '" + tapsFile.string() + "' --frames " +
-        std::to_string(lastFrame) + " --screenshot '" + picture.string() + "' >'" + out.string() + "' 2>'" +
-        err.string() + "'";
-    ASSERT_EQ(shell(command), 0) << slurp(err);
-    const std::string log = slurp(err) + slurp(out);
-    EXPECT_NE(log.find("Final iteration is done"), std::string::npos) << "the level was won\n" << log;
-    EXPECT_EQ(log.find("panel not available"), std::string::npos) << log;
-    EXPECT_EQ(log.find("missing"), std::string::npos) << log;
-    std::string error;
-    auto pixels = platform::TextureLoader::decode(picture.string(), false, error);
-    ASSERT_TRUE(pixels) << error;
-    testing::Picture shot(std::move(*pixels));
-    ASSERT_EQ(shot.width(), expected.width());
-    ASSERT_EQ(shot.height(), expected.height());
-    // The binary drew the end panel as this process did: only the map's
-    // animations may stand a little apart.
-    int apart = 0;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x) {
-            const testing::Rgb a = shot.at(float(x), float(y)), b = expected.at(float(x), float(y));
-            apart += std::abs(a.sum() - b.sum()) > 60 ? 1 : 0;
-        }
-    EXPECT_LT(apart, shot.width() * shot.height() / 50) << "see road_binary_end_panel.png";
+    ASSERT_NO_FATAL_FAILURE(untilBackOnTheMap());
+    ASSERT_TRUE(until([] { return shown<LevelEndPanel>() != nullptr; }, 600));
+    auto end = shown<LevelEndPanel>();
+    ASSERT_FALSE(end->won());
+    seconds(2);
+    tapLater("try again", centreOf(*end->tryAgainButton()));
+    ASSERT_TRUE(until([] { return shown<LevelStartPanel>() != nullptr; }, 300));
+    seconds(1);
+    ASSERT_NO_FATAL_FAILURE(replayInTheBinary("road_binary_try_again"));
 }
 
 }  // namespace
