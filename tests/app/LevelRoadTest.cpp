@@ -153,7 +153,9 @@ protected:
     void tapOn(const platform::DisplayObject& target) { tapAt(centreOf(target)); }
     MapScreen& map() { return *Context::root().mapScreen(); }
     platform::Point houseCentre(int32_t number) {
-        return centreOf(*map().map()->getMapLevel(number)->level());
+        const auto& house = map().map()->getMapLevel(number);
+        EXPECT_TRUE(house && house->level()) << "no house " << number << " on the map";
+        return house && house->level() ? centreOf(*house->level()) : platform::Point{};
     }
     GameScreen& gameScreen() {
         return *std::dynamic_pointer_cast<GameScreen>(
@@ -203,6 +205,12 @@ protected:
         return std::nullopt;
     }
     bool boardTakesTaps() { return !GameController::isPaused() && GameController::isBoardStable(); }
+    // The level started on the game screen, its goal alert gone (the board
+    // controller's state alone may still be a former level's).
+    bool levelTakesTaps() {
+        return Context::gameModel().started() && onScreen(GameApp::GAME_SCREEN) && gameScreen().getGame() &&
+               boardTakesTaps() && Context::popUpManager().panelsNo() == 0;
+    }
 
     // From the map: the house, its start panel and Play, until the board
     // takes taps.
@@ -443,8 +451,9 @@ TEST_F(LevelRoad, TheBinaryWalksFromTheHouseToTheEndPanelOfAWonLevel) {
     auto start = shown<LevelStartPanel>();
     ASSERT_NE(start, nullptr);
     seconds(0.5);
+    ASSERT_NE(start->playButton(), nullptr);
     tapLater("Play", centreOf(*start->playButton()));
-    ASSERT_TRUE(until([this] { return boardTakesTaps() && Context::popUpManager().panelsNo() == 0; }, 1200));
+    ASSERT_TRUE(until([this] { return levelTakesTaps(); }, 1200));
     tapLater("the red group", cellPoint(FIRST_LEVEL_RED_GROUP), true);
     ASSERT_NO_FATAL_FAILURE(untilBackOnTheMap());
     ASSERT_TRUE(until([] { return shown<LevelEndPanel>() != nullptr; }, 600));
@@ -458,8 +467,9 @@ TEST_F(LevelRoad, TheBinaryLosesALevelToTheCountdownAndTriesAgain) {
     auto start = shown<LevelStartPanel>();
     ASSERT_NE(start, nullptr);
     seconds(0.5);
+    ASSERT_NE(start->playButton(), nullptr);
     tapLater("Play", centreOf(*start->playButton()));
-    ASSERT_TRUE(until([this] { return boardTakesTaps() && Context::popUpManager().panelsNo() == 0; }, 1200));
+    ASSERT_TRUE(until([this] { return levelTakesTaps(); }, 1200));
     for (int move = 0; move < 40 && Context::gameModel().movesLeft() > 0; ++move) {
         ASSERT_TRUE(until([this] { return boardTakesTaps(); }, 900)) << "move " << move;
         const auto cell = wastefulTap();
