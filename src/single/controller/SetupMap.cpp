@@ -299,7 +299,6 @@ void SetupMap::setToolTipDefaults() {
 // What every generic alert is made of, in this language and this layout.
 void SetupMap::buildGenericAlert() {
     AssetsManager& assets = Context::assetsManager();
-    LangManager& lang = Context::langManager();
     PopUpManager::GenericAlertRecord alert;
     alert.supportTexture = assets.getTexture("panels/alertBack");
     alert.supportGrid = LayoutManager::askRectangle("GenericAlert.support.grid");
@@ -308,14 +307,22 @@ void SetupMap::buildGenericAlert() {
     alert.messageStyle = LayoutManager::askStyle("GenericAlert.messageStyle");
     alert.buttonTexture = assets.getTexture("panels/okButton");
     alert.buttonLabelStyle = LayoutManager::askStyle("GenericAlert.genericButton.label");
-    alert.okButton = lang.getLang("button_ok");
-    alert.cancelButton = lang.getLang("button_cancel");
-    alert.yesButton = lang.getLang("button_yes");
-    alert.noButton = lang.getLang("button_no");
     const Value* gap = LayoutManager::ask("GenericAlert.buttonsGap");
     alert.buttonsGap = gap ? ValueConvert::toInt32(*gap) : 0;
     alert.buttonsOffset = LayoutManager::askPoint("GenericAlert.buttonsOffset");
     PopUpManager::GENERIC_ALERT = alert;
+    relabelGenericAlert();
+}
+
+void SetupMap::relabelGenericAlert() {
+    if (!PopUpManager::GENERIC_ALERT)
+        return;
+    const LangManager& lang = Context::langManager();
+    PopUpManager::GenericAlertRecord& alert = *PopUpManager::GENERIC_ALERT;
+    alert.okButton = lang.getLang("button_ok");
+    alert.cancelButton = lang.getLang("button_cancel");
+    alert.yesButton = lang.getLang("button_yes");
+    alert.noButton = lang.getLang("button_no");
 }
 
 // A font is registered once, and only when its glyph texture has loaded.

@@ -94,6 +94,9 @@ public:
     // language texts present now; the feeding makes both.
     static void setToolTipDefaults();
     static void buildGenericAlert();
+    // The generic alert's button labels in the language in use now; nothing
+    // before the first feeding.
+    static void relabelGenericAlert();
     // The friends who play, those who can be invited and the gifts received,
     // from a start-up reply.
     static void loadSocialRecords(const platform::Value& reply);

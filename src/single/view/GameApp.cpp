@@ -14,6 +14,7 @@
 #include "single/GameBase.h"
 #include "single/controller/FunnelController.h"
 #include "single/controller/SetupMap.h"
+#include "single/events/UserEvent.h"
 #include "single/view/components/LoadingIndicator.h"
 #include "single/view/screens/GameScreen.h"
 #include "single/view/screens/MapScreen.h"
@@ -33,6 +34,9 @@ GameApp::~GameApp() {
 void GameApp::onAddedToStage(platform::Event&) {
     removeEventListener(platform::Event::ADDED_TO_STAGE, this, &GameApp::onAddedToStage);
     FunnelController::funnel(FunnelController::INIT_PRELOADER);
+    // Before the locator makes the screens: an alert a rebuilt screen opens
+    // at once already reads the new language.
+    addEventListener(UserEvent::LOCALE_CHANGE, this, &GameApp::onLocaleChange);
     _context = std::make_unique<Context>(*this, _nativeRoot);
     SetupMap::registerPackagedFonts();
     _texturesRestored = _nativeRoot.framework().onTexturesRestored().add([this] { onTexturesRestored(); });
@@ -49,6 +53,11 @@ void GameApp::onAddedToStage(platform::Event&) {
 void GameApp::onKeyDown(platform::KeyboardEvent& event) {
     platform::KeyboardEvent onTheBus(event.type(), event.charCode(), event.ctrlKey(), event.shiftKey());
     dispatchEvent(onTheBus);
+}
+
+void GameApp::onLocaleChange(platform::Event&) {
+    if (Context::hasInstance())
+        SetupMap::relabelGenericAlert();
 }
 
 void GameApp::onTexturesRestored() {

@@ -26,7 +26,9 @@ class StoryScreen;
 // The display root, and the application's one event dispatcher (the bus):
 // every component listens and dispatches its bus events here. When it first
 // joins the stage it creates the locator and the loading cover; from then on
-// it passes the window's key presses ("keyDown") on to the bus.
+// it passes the window's key presses ("keyDown") on to the bus, and on a
+// language change ("localeChange") gives the generic alerts their buttons'
+// labels in the new language before any screen rebuilds.
 class GameApp : public platform::Sprite {
 public:
     static inline const std::string START_SCREEN = "startScreen";
@@ -67,6 +69,7 @@ private:
     void onLoadScreen(platform::Event& event);
     void onScreenReady(platform::Event& event);
     void onKeyDown(platform::KeyboardEvent& event);
+    void onLocaleChange(platform::Event& event);
 
     GameBase& _nativeRoot;
     std::shared_ptr<StartScreen> _startScreen;

@@ -27,9 +27,12 @@
 #include "single/view/alerts/ServerErrorAlert.h"
 #include "single/view/alerts/UpdateAppAlert.h"
 #include "single/view/components/LoadingIndicator.h"
+#include "single/view/panels/LocalesPanel.h"
 #include "single/view/screens/MapScreen.h"
 #include "tests/src/single/controller/StartUpFixture.h"
 #include "tests/src/single/view/components/map/MapFixture.h"
+#include "tests/support/ShownTexts.h"
+#include "tests/support/TextFit.h"
 
 namespace dromly::testing {
 namespace {
@@ -289,6 +292,74 @@ TEST_F(SystemAlertsInTheGame, TheConnectAlertSignsInOnlineAndSaysSoOffline) {
         frames(40);
     }
     MapScreen::forceCreateChildren = false;
+}
+
+// Each of the system's alerts in each offered language the player picks:
+// title, message and every button's label inside their boxes, words whole,
+// at a size that still reads. The German and Greek ones (the longest words)
+// stay in the build tree as screenshots/system_alert_<language>_<name>.png.
+TEST_F(SystemAlertsInTheGame, EverySystemAlertReadsCleanlyInEveryLanguage) {
+    struct Shown {
+        const char* name;
+        std::string id;
+        platform::Value initObj;
+    };
+    const std::vector<Shown> alerts = {
+        {"offline_error",
+         OpenAlertEvent::SERVER_ERROR_ALERT,
+         {{"type", "simpleError"}, {"error", "alert_serverError_offline"}}},
+        {"game_data_error",
+         OpenAlertEvent::SERVER_ERROR_ALERT,
+         {{"type", "fatalError"}, {"error", "alert_serverError_gameData"}}},
+        {"shop_error",
+         OpenAlertEvent::SERVER_ERROR_ALERT,
+         {{"type", "simpleError"}, {"error", "alert_serverError_products"}}},
+        {"payments_error",
+         OpenAlertEvent::SERVER_ERROR_ALERT,
+         {{"type", "simpleError"}, {"error", "alert_serverError_paymentsService"}}},
+        {"purchase_error",
+         OpenAlertEvent::SERVER_ERROR_ALERT,
+         {{"type", "simpleError"}, {"error", "alert_serverError_purchase"}, {"errorParams", {7001}}}},
+        {"daily_bonus_error",
+         OpenAlertEvent::SERVER_ERROR_ALERT,
+         {{"type", "simpleError"}, {"error", "alert_serverError_dailyBonus"}}},
+        {"forced_update", OpenAlertEvent::UPDATE_APP_ALERT, {{"type", "forcedUpdate"}}},
+        {"soft_update", OpenAlertEvent::UPDATE_APP_ALERT, {{"type", "recommendedUpdate"}}},
+        {"offline", OpenAlertEvent::OFFLINE_ALERT, nullptr},
+        {"logout", OpenAlertEvent::LOGOUT_ALERT, nullptr},
+        {"connect", OpenAlertEvent::CONNECT_ALERT, nullptr}};
+    start();
+    for (const std::string& language : LocalesPanel::SUPPORTED_LOCALES) {
+        Context::userModel().setLocale(language);
+        ASSERT_EQ(Context::langManager().locale().value_or(""), language);
+        for (const Shown& shown : alerts) {
+            // Nothing in the game opens the connect alert by its id yet.
+            std::shared_ptr<Alert> alert = shown.id == OpenAlertEvent::CONNECT_ALERT
+                                               ? Context::popUpManager().createPanel<ConnectAlert>()
+                                               : open<Alert>(shown.id, shown.initObj);
+            frames(40);
+            const std::string where = language + " " + shown.name + ": ";
+            ASSERT_TRUE(alert) << where;
+            ASSERT_TRUE(alert->txtTitle()) << where;
+            ASSERT_TRUE(alert->txtBody()) << where;
+            EXPECT_EQ(textFitProblem(*alert->txtTitle(), 30), "") << where << "title";
+            EXPECT_EQ(textFitProblem(*alert->txtBody(), 20), "") << where << "message";
+            int labels = 0;
+            for (const platform::TextField* text : shownTexts(*alert)) {
+                if (text == alert->txtTitle() || text == alert->txtBody())
+                    continue;
+                ++labels;
+                EXPECT_EQ(textFitProblem(*text, 24), "") << where << "button";
+            }
+            EXPECT_GE(labels, 1) << where << "every alert has a labelled button";
+            if (language == "de" || language == "el")
+                screenshotOf(app->framework().stagePtr(),
+                             "system_alert_" + language + "_" + shown.name + ".png");
+            Context::popUpManager().closeAllPanels();
+            frames(40);
+        }
+    }
+    EXPECT_FALSE(logged("missing")) << ::testing::PrintToString(console);
 }
 
 // The cover --------------------------------------------------------------------------

@@ -1,0 +1,179 @@
+// A player on the map switches the language in the language panel, once to
+// each offered language: every text on the map, in a generic alert and, at
+// the next level, on the game screen reads in the language picked, and none
+// is left over from the one before. The game starts offline from the
+// records of a player who has won three levels (fixtures/won_three), the way
+// `main` starts a headless run.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "HeadlessGame.h"
+#include "RuntimeServices.h"
+#include "core/events/ScreenEvent.h"
+#include "core/managers/AssetsManager.h"
+#include "core/managers/LangManager.h"
+#include "core/managers/PopUpManager.h"
+#include "core/managers/ScreensManager.h"
+#include "core/ui/Alert.h"
+#include "core/ui/Button.h"
+#include "core/utils/LogUtil.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TouchPhase.h"
+#include "platform/storage/AppStorage.h"
+#include "single/Context.h"
+#include "single/events/OpenPanelEvent.h"
+#include "single/view/GameApp.h"
+#include "single/view/components/LocaleItem.h"
+#include "single/view/panels/LocalesPanel.h"
+#include "tests/support/ShownTexts.h"
+#include "tests/support/TempFolder.h"
+
+namespace dromly {
+namespace {
+
+const std::filesystem::path BUILD = DROMLY_BINARY_DIR;
+const std::filesystem::path FIXTURE = std::filesystem::path(DROMLY_TEST_DIR) / "fixtures" / "won_three";
+const std::string STORAGE_NAME = "com.tolvane.DromlySO";
+constexpr int32_t NEXT_HOUSE = 4;
+
+platform::Value sourceTable(const std::string& name) {
+    std::ifstream in(std::string(DROMLY_SOURCE_DIR) + "/data/gamedata/" + name + ".json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return platform::Value::parse(text.str());
+}
+
+class LanguageSwitchInTheGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::filesystem::path storage = folder.path() / "storage";
+        std::filesystem::create_directories(storage);
+        const std::string command = "'" + (BUILD / "tools" / "dromly-data").string() + "' encode '" +
+                                    (FIXTURE / "users.json").string() + "' > '" +
+                                    (storage / STORAGE_NAME).string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        platform::AppStorage::DIRECTORY = storage.string();
+        AssetsManager::PACKAGE_PATH = (BUILD / "data").string();
+        LogUtil::setConsole([this](const std::string& line) { console.push_back(line); });
+        game = std::make_unique<HeadlessGame>(services, true);
+        untilScreen(GameApp::MAP_SCREEN);
+    }
+    void TearDown() override {
+        game.reset();
+        LogUtil::setConsole(nullptr);
+        AssetsManager::PACKAGE_PATH = ".";
+        platform::AppStorage::DIRECTORY.clear();
+    }
+
+    void frames(int count) {
+        for (int i = 0; i < count; ++i)
+            game->advanceFrame();
+    }
+    void untilScreen(const std::string& name) {
+        for (int frame = 0; frame < 900 && Context::screensManager().currentScreenName() != name; ++frame)
+            frames(1);
+        frames(90);  // the cover gone, the screen settled
+        ASSERT_EQ(Context::screensManager().currentScreenName(), name) << ::testing::PrintToString(console);
+    }
+    void tap(const platform::DisplayObject& target) {
+        const platform::Rectangle box = target.getBounds(nullptr);
+        const float x = box.x + box.width / 2, y = box.y + box.height / 2;
+        game->stage().touchProcessor().enqueue(0, platform::TouchPhase::Began, x, y);
+        game->stage().touchProcessor().enqueue(0, platform::TouchPhase::Ended, x, y);
+        frames(2);
+    }
+    void changeScreen(const std::string& name, const platform::Value& initObj = nullptr) {
+        platform::Value fields = {{"screenName", name}};
+        if (!initObj.is_null())
+            fields["initObj"] = initObj;
+        ScreenEvent change(ScreenEvent::CHANGE_SCREEN, fields);
+        Context::dispatcher()->dispatchEvent(change);
+        untilScreen(name);
+    }
+
+    // The language panel as the settings menu opens it; the player ticks the
+    // language's tile and presses Select.
+    void pick(const std::string& language) {
+        OpenPanelEvent open(OpenPanelEvent::LOCALES_PANEL);
+        Context::dispatcher()->dispatchEvent(open);
+        frames(60);
+        auto panel = Context::popUpManager().getPanel<LocalesPanel>();
+        ASSERT_TRUE(panel) << language;
+        const auto& offered = LocalesPanel::SUPPORTED_LOCALES;
+        const auto at = std::find(offered.begin(), offered.end(), language) - offered.begin();
+        ASSERT_LT(static_cast<std::size_t>(at), panel->items().size()) << language;
+        tap(*panel->items()[at]);
+        tap(*panel->selectButton());
+        frames(90);
+        ASSERT_EQ(Context::langManager().locale().value_or(""), language);
+        ASSERT_FALSE(Context::popUpManager().getPanel<LocalesPanel>()) << "Select closed it";
+    }
+
+    // The keys of the texts the player sees now, each checked against the
+    // language in use.
+    std::set<std::string> shownKeys(const std::string& language, const std::string& where) {
+        std::set<std::string> keys;
+        for (const platform::TextField* field : shownTexts(game->stage())) {
+            EXPECT_EQ(texts.leftOver(language, field->text()), "") << language << " " << where;
+            if (auto key = texts.keyOf(language, field->text()))
+                keys.insert(*key);
+        }
+        return keys;
+    }
+    bool logged(const std::string& part) const {
+        return std::any_of(console.begin(), console.end(),
+                           [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    }
+
+    TempFolder folder;
+    RuntimeServices services;
+    std::unique_ptr<HeadlessGame> game;
+    std::vector<std::string> console;
+    Translations texts{sourceTable("LOCALES")};
+};
+
+TEST_F(LanguageSwitchInTheGame, EveryShownTextFollowsTheLanguagePickedInThePanel) {
+    // Each offered language once, English last: every pick is a change.
+    std::vector<std::string> order(LocalesPanel::SUPPORTED_LOCALES.begin() + 1,
+                                   LocalesPanel::SUPPORTED_LOCALES.end());
+    order.push_back(LocalesPanel::SUPPORTED_LOCALES.front());
+    ASSERT_EQ(order.size(), 11u);
+    // The game screen was built once in English, before any switch.
+    changeScreen(GameApp::GAME_SCREEN, {{"level", NEXT_HOUSE}, {"boosters", platform::Value::array()}});
+    changeScreen(GameApp::MAP_SCREEN);
+    for (const std::string& language : order) {
+        pick(language);
+        const std::set<std::string> onMap = shownKeys(language, "map");
+        for (const auto& key : onMap)
+            std::cout << language << " map " << key << "\n";
+
+        auto alert = Context::popUpManager().createAlert(
+            Context::langManager().getLang("alert_serverError_offline"), Alert::OK | Alert::CANCEL,
+            Context::langManager().getLang("alert_serverError_title"));
+        frames(40);
+        const std::set<std::string> inAlert = shownKeys(language, "generic alert");
+        for (const auto& key : inAlert)
+            std::cout << language << " alert " << key << "\n";
+        alert->close();
+        frames(40);
+
+        changeScreen(GameApp::GAME_SCREEN, {{"level", NEXT_HOUSE}, {"boosters", platform::Value::array()}});
+        const std::set<std::string> inGame = shownKeys(language, "game screen");
+        for (const auto& key : inGame)
+            std::cout << language << " game " << key << "\n";
+        changeScreen(GameApp::MAP_SCREEN);
+    }
+    EXPECT_FALSE(logged("missing")) << ::testing::PrintToString(console);
+}
+
+}  // namespace
+}  // namespace dromly
