@@ -170,8 +170,8 @@ const TextLayout& TextField::layout() const {
     return _layout;
 }
 
-std::vector<std::string> TextField::breakLines(const Font& font, const TextFormat& format,
-                                               float maxWidth) const {
+std::vector<std::string> TextField::breakLines(const Font& font, const TextFormat& format, float maxWidth,
+                                               bool& wordCut) const {
     std::vector<std::string> lines;
     for (const std::string& paragraph : splitParagraphs(_text)) {
         if (maxWidth <= 0 || font.measureWidth(paragraph, format) <= maxWidth) {
@@ -209,6 +209,7 @@ std::vector<std::string> TextField::breakLines(const Font& font, const TextForma
                 cut = next;
             }
             lines.push_back(paragraph.substr(i, cut - i));
+            wordCut = wordCut || (cut < paragraph.size() && paragraph[cut] != ' ');
             i = cut;
         }
         if (!line.empty())
@@ -224,7 +225,7 @@ TextLayout TextField::layOut(const Font& font, float size, float maxWidth) const
     layout.fontSize = size;
     float lineHeight = font.lineHeight(format);
     float y = 0;
-    for (std::string& text : breakLines(font, format, maxWidth)) {
+    for (std::string& text : breakLines(font, format, maxWidth, layout.wordCut)) {
         TextLayout::Line line;
         line.width = font.measureWidth(text, format);
         line.height = lineHeight;
@@ -261,8 +262,10 @@ void TextField::update() const {
             return 0.0f;
         return l.lines.back().y + l.lines.back().height;
     };
+    // A smaller size rather than a word cut in two.
     if (_autoScale && _autoSize == TextFieldAutoSize::NONE) {
-        while (size > MIN_AUTO_SCALE_SIZE && (blockWidth(layout) > _width || blockHeight(layout) > _height)) {
+        while (size > MIN_AUTO_SCALE_SIZE &&
+               (blockWidth(layout) > _width || blockHeight(layout) > _height || layout.wordCut)) {
             size = std::max(size - 1, MIN_AUTO_SCALE_SIZE);
             layout = layOut(*font, size, maxWidth);
         }

@@ -87,7 +87,8 @@ private:
     void invalidate() { _dirty = true; }
     void update() const;
     TextLayout layOut(const Font& font, float size, float maxWidth) const;
-    std::vector<std::string> breakLines(const Font& font, const TextFormat& format, float maxWidth) const;
+    std::vector<std::string> breakLines(const Font& font, const TextFormat& format, float maxWidth,
+                                        bool& wordCut) const;
 
     std::string _text;
     TextFormat _format;

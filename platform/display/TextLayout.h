@@ -20,6 +20,8 @@ struct TextLayout {
 
     float fontSize = 0;
     std::vector<Line> lines;
+    // A word wider than the box was cut between two of its characters.
+    bool wordCut = false;
     Rectangle textBounds;
 };
 

@@ -26,16 +26,23 @@
 #include "core/ui/Alert.h"
 #include "core/ui/Button.h"
 #include "core/utils/LogUtil.h"
+#include "platform/display/DisplayFramework.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TouchPhase.h"
 #include "platform/storage/AppStorage.h"
 #include "single/Context.h"
+#include "single/controller/CallsMap.h"
 #include "single/events/OpenPanelEvent.h"
+#include "single/model/GameModel.h"
 #include "single/view/GameApp.h"
 #include "single/view/components/LocaleItem.h"
 #include "single/view/panels/LocalesPanel.h"
+#include "single/view/screens/MapScreen.h"
+#include "single/view/screens/StartScreen.h"
+#include "tests/src/single/view/components/map/MapFixture.h"
 #include "tests/support/ShownTexts.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TextFit.h"
 
 namespace dromly {
 namespace {
@@ -44,6 +51,8 @@ const std::filesystem::path BUILD = DROMLY_BINARY_DIR;
 const std::filesystem::path FIXTURE = std::filesystem::path(DROMLY_TEST_DIR) / "fixtures" / "won_three";
 const std::string STORAGE_NAME = "com.tolvane.DromlySO";
 constexpr int32_t NEXT_HOUSE = 4;
+// A text the auto-scale shrank below this share of its size no longer reads.
+constexpr float LEGIBLE_SHARE = 0.7f;
 
 platform::Value sourceTable(const std::string& name) {
     std::ifstream in(std::string(DROMLY_SOURCE_DIR) + "/data/gamedata/" + name + ".json");
@@ -62,6 +71,10 @@ protected:
                                     (storage / STORAGE_NAME).string() + "'";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         platform::AppStorage::DIRECTORY = storage.string();
+        // The start screen offers the guest's and the social network's
+        // buttons, as a server that names no switches leaves them.
+        _logins = CallsMap::THIRD_PARTY_LOGIN;
+        CallsMap::THIRD_PARTY_LOGIN = nullptr;
         AssetsManager::PACKAGE_PATH = (BUILD / "data").string();
         LogUtil::setConsole([this](const std::string& line) { console.push_back(line); });
         game = std::make_unique<HeadlessGame>(services, true);
@@ -69,6 +82,7 @@ protected:
     }
     void TearDown() override {
         game.reset();
+        CallsMap::THIRD_PARTY_LOGIN = _logins;
         LogUtil::setConsole(nullptr);
         AssetsManager::PACKAGE_PATH = ".";
         platform::AppStorage::DIRECTORY.clear();
@@ -119,15 +133,43 @@ protected:
     }
 
     // The keys of the texts the player sees now, each checked against the
-    // language in use.
+    // language in use and read for its fit.
     std::set<std::string> shownKeys(const std::string& language, const std::string& where) {
         std::set<std::string> keys;
         for (const platform::TextField* field : shownTexts(game->stage())) {
             EXPECT_EQ(texts.leftOver(language, field->text()), "") << language << " " << where;
+            EXPECT_EQ(textFitProblem(*field, LEGIBLE_SHARE * field->fontSize()), "")
+                << language << " " << where;
             if (auto key = texts.keyOf(language, field->text()))
                 keys.insert(*key);
         }
         return keys;
+    }
+    // The next level, as the level start panel's Play starts it, once its
+    // goals have been shown and gone.
+    void playNextLevel() {
+        changeScreen(GameApp::GAME_SCREEN, {{"level", NEXT_HOUSE}, {"boosters", platform::Value::array()}});
+        frames(400);
+    }
+    // Out of the level as its exit alert's leave button ends it, back on the map.
+    void leaveLevel() {
+        Context::gameModel().endGame(GameModel::END_EXIT);
+        frames(120);
+        if (Context::screensManager().currentScreenName() != GameApp::MAP_SCREEN)
+            changeScreen(GameApp::MAP_SCREEN);
+    }
+    bool shows(const std::string& text) {
+        const auto fields = shownTexts(game->stage());
+        return std::any_of(fields.begin(), fields.end(),
+                           [&](const platform::TextField* field) { return field->text() == text; });
+    }
+    platform::Point houseCentre(int32_t number) {
+        const platform::Rectangle box =
+            Context::root().mapScreen()->map()->getMapLevel(number)->level()->getBounds(nullptr);
+        return {box.x + box.width / 2, box.y + box.height / 2};
+    }
+    void screenshot(const std::string& name) {
+        testing::screenshotOf(game->app().framework().stagePtr(), name + ".png");
     }
     bool logged(const std::string& part) const {
         return std::any_of(console.begin(), console.end(),
@@ -139,37 +181,57 @@ protected:
     std::unique_ptr<HeadlessGame> game;
     std::vector<std::string> console;
     Translations texts{sourceTable("LOCALES")};
+
+private:
+    platform::Value _logins;
 };
 
-TEST_F(LanguageSwitchInTheGame, EveryShownTextFollowsTheLanguagePickedInThePanel) {
+TEST_F(LanguageSwitchInTheGame, EveryScreenFollowsTheLanguagePickedInThePanelAndReadsCleanly) {
     // Each offered language once, English last: every pick is a change.
     std::vector<std::string> order(LocalesPanel::SUPPORTED_LOCALES.begin() + 1,
                                    LocalesPanel::SUPPORTED_LOCALES.end());
     order.push_back(LocalesPanel::SUPPORTED_LOCALES.front());
     ASSERT_EQ(order.size(), 11u);
-    // The game screen was built once in English, before any switch.
-    changeScreen(GameApp::GAME_SCREEN, {{"level", NEXT_HOUSE}, {"boosters", platform::Value::array()}});
+    // The game and start screens were built once in English, before any switch.
+    playNextLevel();
+    leaveLevel();
+    changeScreen(GameApp::START_SCREEN);
     changeScreen(GameApp::MAP_SCREEN);
+    const LangManager& lang = Context::langManager();
     for (const std::string& language : order) {
         pick(language);
-        const std::set<std::string> onMap = shownKeys(language, "map");
-        for (const auto& key : onMap)
-            std::cout << language << " map " << key << "\n";
+        // A finger on the next house shows its tooltip.
+        const platform::Point house = houseCentre(NEXT_HOUSE);
+        game->stage().touchProcessor().enqueue(0, platform::TouchPhase::Began, house.x, house.y);
+        frames(2);
+        EXPECT_TRUE(shownKeys(language, "map").count("levelTooltip_level")) << language;
+        screenshot("language_map_" + language);
+        game->stage().touchProcessor().enqueue(0, platform::TouchPhase::Ended, house.x, house.y);
+        frames(60);
 
-        auto alert = Context::popUpManager().createAlert(
-            Context::langManager().getLang("alert_serverError_offline"), Alert::OK | Alert::CANCEL,
-            Context::langManager().getLang("alert_serverError_title"));
+        auto alert = Context::popUpManager().createAlert(lang.getLang("alert_serverError_offline"),
+                                                         Alert::OK | Alert::CANCEL,
+                                                         lang.getLang("alert_serverError_title"));
         frames(40);
-        const std::set<std::string> inAlert = shownKeys(language, "generic alert");
-        for (const auto& key : inAlert)
-            std::cout << language << " alert " << key << "\n";
+        std::vector<std::string> labels;
+        for (const auto& button : *alert->buttons())
+            labels.push_back(button->label().value_or(""));
+        EXPECT_EQ(labels,
+                  (std::vector<std::string>{lang.getLang("button_ok"), lang.getLang("button_cancel")}))
+            << language;
+        shownKeys(language, "generic alert");
         alert->close();
         frames(40);
 
-        changeScreen(GameApp::GAME_SCREEN, {{"level", NEXT_HOUSE}, {"boosters", platform::Value::array()}});
-        const std::set<std::string> inGame = shownKeys(language, "game screen");
-        for (const auto& key : inGame)
-            std::cout << language << " game " << key << "\n";
+        playNextLevel();
+        EXPECT_TRUE(shownKeys(language, "game screen").count("movesLeft_label")) << language;
+        EXPECT_TRUE(shows(lang.getLang("currentLevel_label") + " " + std::to_string(NEXT_HOUSE))) << language;
+        screenshot("language_game_" + language);
+        leaveLevel();
+
+        changeScreen(GameApp::START_SCREEN);
+        EXPECT_TRUE(shownKeys(language, "start screen").count("button_play")) << language;
+        screenshot("language_start_" + language);
         changeScreen(GameApp::MAP_SCREEN);
     }
     EXPECT_FALSE(logged("missing")) << ::testing::PrintToString(console);

@@ -47,6 +47,7 @@
 #include "single/view/panels/SettingsPanel2.h"
 #include "single/view/screens/StartScreen.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TextFit.h"
 
 namespace dromly {
 namespace {
@@ -356,6 +357,30 @@ TEST_F(StartScreenInTheGame, TheSettingsMenuFansOutItsButtonsOverADimmedStage) {
     EXPECT_EQ(menu->dim(), nullptr);
     for (const auto& button : menu->fan())
         EXPECT_NEAR(button->scaleX(), 0.5, 0.01) << "folded small";
+}
+
+// The sign-in buttons a player meets first, in each offered language: the
+// guest's "button_missOut" and the social network's label whole inside
+// their buttons at a size that still reads.
+TEST_F(StartScreenInTheGame, TheSignInButtonsReadCleanlyInEveryLanguage) {
+    untilLoaded();
+    CallsMap::THIRD_PARTY_LOGIN = nullptr;
+    for (const std::string& language : LocalesPanel::SUPPORTED_LOCALES) {
+        Context::langManager().setLocale(language);
+        auto fresh = std::make_shared<StartScreen>();
+        Context::layersManager().addChild(fresh, LayersManager::SCREENS_LAYER);
+        fresh->show();
+        fresh->showButtons();
+        for (Button* button : {fresh->startGameButton(), fresh->facebookButton()}) {
+            ASSERT_TRUE(button && button->visible()) << language;
+            const platform::TextField& label = *button->labelField();
+            EXPECT_EQ(textFitProblem(label, 0.7f * label.fontSize()), "") << language;
+        }
+        EXPECT_EQ(fresh->startGameButton()->label().value_or(""),
+                  Context::langManager().getLang("button_missOut"));
+        fresh->removeFromParent();
+        fresh->dispose();
+    }
 }
 
 // The language choice as the game opens it: from the start screen's guest

@@ -14,7 +14,7 @@
 // visible, not transparent, and some text in it. In drawing order.
 inline void collectShownTexts(const platform::DisplayObject& root,
                               std::vector<const platform::TextField*>& out) {
-    if (!root.hasVisibleArea())
+    if (!root.visible() || root.alpha() <= 0 || root.scaleX() == 0 || root.scaleY() == 0)
         return;
     if (const auto* field = dynamic_cast<const platform::TextField*>(&root)) {
         if (!field->text().empty())

@@ -291,10 +291,25 @@ TEST(TextField, AutoScaleShrinksTheFontUntilTheTextFits) {
     EXPECT_FLOAT_EQ(field.fontSize(), 30);  // the asked size is kept
 }
 
+TEST(TextField, AutoScaleShrinksAWordRatherThanCutIt) {
+    // Cut in two, 14 characters at 30 would fit the box's height.
+    TextField field(100, 100, "Aktualisieren!", "Nowhere", 30);
+    field.setAutoScale(true);
+    // 14 characters at 0.5 a size must fit 100: size 14.
+    EXPECT_FLOAT_EQ(field.layout().fontSize, 14);
+    ASSERT_EQ(field.layout().lines.size(), 1u);
+    EXPECT_FALSE(field.layout().wordCut);
+    // Words of their own still wrap at the size asked.
+    field.setText("Jetzt los");
+    EXPECT_FLOAT_EQ(field.layout().fontSize, 30);
+    EXPECT_EQ(field.layout().lines.size(), 2u);
+}
+
 TEST(TextField, AWordWiderThanTheBoxIsCutAndUtf8StaysWhole) {
     TextField field(20, 100, "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", "Nowhere", 10);
     const auto& lines = field.layout().lines;
     ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(field.layout().wordCut);
     EXPECT_EQ(lines[0].text, "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9");
     EXPECT_EQ(lines[1].text, "\xc3\xa9");
 }
