@@ -34,8 +34,10 @@
 #include "single/controller/CallsMap.h"
 #include "single/events/OpenPanelEvent.h"
 #include "single/model/GameModel.h"
+#include "single/model/LivesModel.h"
 #include "single/view/GameApp.h"
 #include "single/view/components/LocaleItem.h"
+#include "single/view/panels/LevelStartPanel.h"
 #include "single/view/panels/LocalesPanel.h"
 #include "single/view/screens/MapScreen.h"
 #include "single/view/screens/StartScreen.h"
@@ -145,10 +147,30 @@ protected:
         }
         return keys;
     }
-    // The next level, as the level start panel's Play starts it, once its
-    // goals have been shown and gone.
-    void playNextLevel() {
-        changeScreen(GameApp::GAME_SCREEN, {{"level", NEXT_HOUSE}, {"boosters", platform::Value::array()}});
+    // The next house on the map: a finger on it shows its tooltip, lifted
+    // it opens the level start panel, whose Play starts the level; the
+    // goals have been shown and gone. With a language, every text on the
+    // way is checked and pictured.
+    void playNextLevel(const std::string& language = {}) {
+        Context::livesModel().loadLives({{"lives", 5}, {"lifeSlots", 5}, {"freeLives", 0}});
+        const platform::Point house = houseCentre(NEXT_HOUSE);
+        game->stage().touchProcessor().enqueue(0, platform::TouchPhase::Began, house.x, house.y);
+        frames(2);
+        if (!language.empty()) {
+            EXPECT_TRUE(shownKeys(language, "map").count("levelTooltip_level")) << language;
+        }
+        game->stage().touchProcessor().enqueue(0, platform::TouchPhase::Ended, house.x, house.y);
+        frames(60);
+        auto panel = Context::popUpManager().getPanel<LevelStartPanel>();
+        ASSERT_TRUE(panel) << language;
+        if (!language.empty()) {
+            const std::set<std::string> keys = shownKeys(language, "level start panel");
+            EXPECT_TRUE(keys.count("panel_levelStart_level")) << language;
+            EXPECT_TRUE(keys.count("button_play")) << language;
+            screenshot("language_map_" + language);
+        }
+        tap(*panel->playButton());
+        untilScreen(GameApp::GAME_SCREEN);
         frames(400);
     }
     // Out of the level as its exit alert's leave button ends it, back on the map.
@@ -193,21 +215,13 @@ TEST_F(LanguageSwitchInTheGame, EveryScreenFollowsTheLanguagePickedInThePanelAnd
     order.push_back(LocalesPanel::SUPPORTED_LOCALES.front());
     ASSERT_EQ(order.size(), 11u);
     // The game and start screens were built once in English, before any switch.
-    playNextLevel();
+    ASSERT_NO_FATAL_FAILURE(playNextLevel());
     leaveLevel();
     changeScreen(GameApp::START_SCREEN);
     changeScreen(GameApp::MAP_SCREEN);
     const LangManager& lang = Context::langManager();
     for (const std::string& language : order) {
-        pick(language);
-        // A finger on the next house shows its tooltip.
-        const platform::Point house = houseCentre(NEXT_HOUSE);
-        game->stage().touchProcessor().enqueue(0, platform::TouchPhase::Began, house.x, house.y);
-        frames(2);
-        EXPECT_TRUE(shownKeys(language, "map").count("levelTooltip_level")) << language;
-        screenshot("language_map_" + language);
-        game->stage().touchProcessor().enqueue(0, platform::TouchPhase::Ended, house.x, house.y);
-        frames(60);
+        ASSERT_NO_FATAL_FAILURE(pick(language));
 
         auto alert = Context::popUpManager().createAlert(lang.getLang("alert_serverError_offline"),
                                                          Alert::OK | Alert::CANCEL,
@@ -223,7 +237,7 @@ TEST_F(LanguageSwitchInTheGame, EveryScreenFollowsTheLanguagePickedInThePanelAnd
         alert->close();
         frames(40);
 
-        playNextLevel();
+        ASSERT_NO_FATAL_FAILURE(playNextLevel(language));
         EXPECT_TRUE(shownKeys(language, "game screen").count("movesLeft_label")) << language;
         EXPECT_TRUE(shows(lang.getLang("currentLevel_label") + " " + std::to_string(NEXT_HOUSE))) << language;
         screenshot("language_game_" + language);
