@@ -142,8 +142,8 @@ protected:
             EXPECT_EQ(texts.leftOver(language, field->text()), "") << language << " " << where;
             EXPECT_EQ(textFitProblem(*field, LEGIBLE_SHARE * field->fontSize()), "")
                 << language << " " << where;
-            if (auto key = texts.keyOf(language, field->text()))
-                keys.insert(*key);
+            for (const std::string& key : texts.keysOf(language, field->text()))
+                keys.insert(key);
         }
         return keys;
     }
@@ -173,10 +173,13 @@ protected:
         untilScreen(GameApp::GAME_SCREEN);
         frames(400);
     }
-    // Out of the level as its exit alert's leave button ends it, back on the map.
+    // Out of the level as its exit alert's leave button ends it, back on the
+    // map, the level end panel there closed.
     void leaveLevel() {
         Context::gameModel().endGame(GameModel::END_EXIT);
         frames(120);
+        Context::popUpManager().closeAllPanels();
+        frames(60);
         if (Context::screensManager().currentScreenName() != GameApp::MAP_SCREEN)
             changeScreen(GameApp::MAP_SCREEN);
     }

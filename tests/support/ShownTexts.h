@@ -43,15 +43,16 @@ public:
                 _texts[language["id"].get<std::string>()][key] = lineBreaks(text.get<std::string>());
     }
 
-    // The key of `language` whose text `shown` is, if any.
-    std::optional<std::string> keyOf(const std::string& language, const std::string& shown) const {
+    // The keys of `language` whose text `shown` is (texts may repeat).
+    std::vector<std::string> keysOf(const std::string& language, const std::string& shown) const {
+        std::vector<std::string> keys;
         auto found = _texts.find(language);
         if (found == _texts.end())
-            return std::nullopt;
+            return keys;
         for (const auto& [key, text] : found->second)
             if (matches(text, shown))
-                return key;
-        return std::nullopt;
+                keys.push_back(key);
+        return keys;
     }
 
     // Why `shown` is left over from another language while `current` is in
