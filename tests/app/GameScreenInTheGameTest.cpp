@@ -25,6 +25,7 @@
 #include "core/managers/ScreensManager.h"
 #include "core/utils/AlignUtil.h"
 #include "core/utils/LogUtil.h"
+#include "core/utils/RandomSource.h"
 #include "platform/display/DisplayFramework.h"
 #include "platform/display/EventDispatcher.h"
 #include "platform/display/EventListener.h"
@@ -77,7 +78,12 @@ const std::string STARTED_TRIGGER = TutorialEvent::TRIGGER_TUTORIAL + ":gameStar
 
 class GameScreenInTheGameTest : public ::testing::Test {
 protected:
+    static constexpr uint64_t LEVEL_SEED = 7;
     void SetUp() override {
+        // The boards and refills these tests play on must not depend on
+        // what the tests before them drew: a greedy player can lose level 3
+        // on an unlucky deal.
+        RandomSource::seed(LEVEL_SEED);
         platform::AppStorage::DIRECTORY = _storage.path().string();
         AssetsManager::PACKAGE_PATH = PACKAGE;
         LogUtil::setConsole([this](const std::string& line) { console.push_back(line); });
@@ -101,6 +107,7 @@ protected:
     }
     void TearDown() override {
         game.reset();
+        RandomSource::seedFromSystem();
         LogUtil::setConsole(nullptr);
         AssetsManager::PACKAGE_PATH = ".";
         platform::AppStorage::DIRECTORY.clear();
