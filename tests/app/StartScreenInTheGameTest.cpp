@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -186,6 +188,34 @@ TEST_F(StartScreenInTheGame, TheFirstShowIsTheVillageWithTheLoadingBarAndItsShar
     EXPECT_GT(sky & 0xff, (sky >> 16) & 0xff) << std::hex << sky;
     EXPECT_GT((snow >> 16) & 0xff, 0xb0u) << std::hex << snow;
     SDL_FreeSurface(picture);
+}
+
+// What the player reads under "Loading..." is what the meter shows: on
+// every frame of the start-up load, the share of the meter drawn on the
+// stage, as a whole percentage, is the text.
+TEST_F(StartScreenInTheGame, TheMeterShowsTheShareItsTextReadsAtEveryStepOfTheLoad) {
+    const LoadController& chain = Context::loadController();
+    std::vector<std::string> steps;
+    for (int frame = 0; frame < 600 && (chain.firstTimeLoading() || !chain.loadingFinished()); ++frame) {
+        frames(1);
+        StartScreen* start = Context::root().startScreen();
+        if (!start || !start->loadingBar() || !start->loadingBar()->visible())
+            continue;
+        const platform::Image& meter = *start->loadingBar()->meter();
+        const float full = meter.quadWidth() * start->loadingBar()->scaleX();
+        const float drawn = meter.getBounds(&game->stage()).width;
+        const std::string text = start->percentage()->text();
+        EXPECT_EQ(std::to_string(static_cast<int>(std::lround(100 * drawn / full))) + "%", text)
+            << "frame " << frame;
+        if (steps.empty() || steps.back() != text)
+            steps.push_back(text);
+    }
+    ASSERT_TRUE(chain.loadingFinished());
+    ASSERT_GE(steps.size(), 2u) << "the load was seen on its way";
+    EXPECT_EQ(steps.back(), "100%");
+    EXPECT_TRUE(std::any_of(steps.begin(), steps.end(), [](const std::string& s) {
+        return s != "0%" && s != "100%";
+    })) << ::testing::PrintToString(steps);
 }
 
 TEST_F(StartScreenInTheGame, ProgressBeforeTheScreenIsBuiltDoesNothing) {

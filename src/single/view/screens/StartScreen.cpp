@@ -151,7 +151,10 @@ void StartScreen::build() {
     platform::TexturePtr bar = textureOf("loadingBar");
     platform::TexturePtr meter = textureOf("loadingMeter");
     if (bar && meter) {
-        _loadingBar = std::make_shared<LinearProgress>(bar, meter, platform::Point{METER_X, METER_Y}, true);
+        // The meter shows each report at once, as the percentage beside it
+        // does: the start-up load ends within a few frames, and a meter
+        // easing after it would still stand near empty beside "100%".
+        _loadingBar = std::make_shared<LinearProgress>(bar, meter, platform::Point{METER_X, METER_Y}, false);
         _loadingBar->setLimits(0, 1);
         addChild(_loadingBar);
     }
