@@ -339,6 +339,41 @@ TEST_F(GameScreenInTheGameTest, TheBarsShowTheLevelAndAResizeLeavesThemWhereANew
     expectSame(resized, places());
 }
 
+// On a stage wider than the design the strip's first page widens with it:
+// the dial keeps its distance from the right edge, its needle drawn there,
+// and the goals stay in the middle.
+TEST_F(GameScreenInTheGameTest, OnAWideStageTheDialStaysAtTheRightEdgeOfTheStrip) {
+    ASSERT_NO_FATAL_FAILURE(enter(3));
+    untilReleased();
+    untilAlertGone();
+    StarsBar& bar = *screen().starsBar();
+    ASSERT_NE(bar.dial(), nullptr);
+    auto gapToTheRight = [&] {
+        return float(AlignUtil::STAGE_WIDTH) - bar.getBounds(&game->stage()).right();
+    };
+    const float designed = gapToTheRight();
+    EXPECT_GE(designed, 0) << "the score beside the dial stands inside the stage";
+    const int32_t width = AlignUtil::STAGE_WIDTH;
+    game->nativeStage().setStageSize(600, 800);
+    platform::Event resize(ScreenEvent::RESIZE);
+    Context::dispatcher()->dispatchEvent(resize);
+    frames(150);
+    ASSERT_GT(AlignUtil::STAGE_WIDTH, width + 100) << "a wide stage";
+    EXPECT_NEAR(gapToTheRight(), designed, 0.5);
+    EXPECT_NEAR(screen().goalsBar->getBounds(&game->stage()).x + screen().goalsBar->width() / 2,
+                float(AlignUtil::STAGE_WIDTH) / 2, 0.5);
+    StagePicture picture(shot("level3_wide.png"));
+    ASSERT_TRUE(picture.ok()) << picture.error();
+    // No score yet: the needle points down the scale's lower end.
+    const platform::Point needle =
+        bar.dial()->localToGlobal({StarsBar::DIAL_PIVOT.x, StarsBar::DIAL_PIVOT.y / 2});
+    EXPECT_GT(needle.x, float(AlignUtil::STAGE_WIDTH) * 0.75f);
+    const auto [nx, ny] = pixelOf(picture, needle);
+    const auto c = picture.rgb(nx, ny);
+    EXPECT_TRUE(c[0] > 140 && c[0] > c[1] + 70 && c[0] > c[2] + 70)
+        << "the needle at " << nx << "," << ny << ": " << StagePicture::text(c);
+}
+
 // The hand turns about the dial's middle from the lower end of its scale at
 // no score to the first star's mark at the first threshold, the second's at
 // the second and the top at the third: on the picture the game draws.

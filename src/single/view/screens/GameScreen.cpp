@@ -223,6 +223,10 @@ void GameScreen::placeBarsOnPages() {
     _helpersBar->setY(_helpersBar->y() - stripY);
     goalsBar->setX(width / 2 - goalsBar->width() / 2);
     goalsBar->setY(goalsBar->y() - stripY);
+    // The dial keeps the distance from the first page's right edge that the
+    // design gives it, on a stage of any width.
+    const float designWidth = LayoutManager::getDefaultLayoutSize().x;
+    _starsBar->setX(width - (designWidth - _starsBar->x()));
     _starsBar->setY(_starsBar->y() - stripY);
     _movesLeftBar->setY(_movesLeftBar->y() - stripY);
 }
