@@ -10,7 +10,7 @@
 
 namespace dromly {
 
-HeadlessGame::HeadlessGame(RuntimeServices& services, bool offline)
+HeadlessGame::HeadlessGame(RuntimeServices& services, bool offline, Options::WindowSize window)
     : _services(services), _clock(platform::RealClock::systemWallMilliseconds()) {
     // Silence on the virtual clock: playbacks last as long as they would
     // with a device, counted in the run's own frames.
@@ -18,7 +18,7 @@ HeadlessGame::HeadlessGame(RuntimeServices& services, bool offline)
     _device.setExitHandler([this] { _running = false; });
     if (offline)
         _device.setNetworkOverride(false);
-    _nativeStage = makeNativeStage(_device, WINDOW_WIDTH, WINDOW_HEIGHT);
+    _nativeStage = makeNativeStage(_device, window.width, window.height);
     _app = std::make_unique<DromlyMobile>(_clock, _device, *_nativeStage, _services.platformServices());
     _app->framework().setDrawer(
         [this](platform::Stage& stage) { _renderer.render(platform::Painter::drawFrame(stage)); });

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "DromlyMobile.h"
+#include "Options.h"
 #include "platform/clock/VirtualClock.h"
 #include "platform/device/DesktopDevice.h"
 #include "platform/display/NativeStage.h"
@@ -22,8 +23,10 @@ class RuntimeServices;
 // is there at once, so the locator exists as soon as this is made.
 class HeadlessGame {
 public:
-    // Offline, the device reports no network from the first frame on.
-    explicit HeadlessGame(RuntimeServices& services, bool offline = false);
+    // Offline, the device reports no network from the first frame on. The
+    // runtime reports a window of the given size.
+    explicit HeadlessGame(RuntimeServices& services, bool offline = false,
+                          Options::WindowSize window = Options().window);
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 

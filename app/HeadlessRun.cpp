@@ -35,7 +35,9 @@ void traceTouches(HeadlessGame& game) {
 }  // namespace
 
 int runHeadless(const Options& options, RuntimeServices& services) {
-    HeadlessGame game(services, options.offline);
+    HeadlessGame game(services, options.offline, options.window);
+    std::cerr << "dromly: stage " << game.stage().stageWidth() << "x" << game.stage().stageHeight()
+              << " in a " << options.window.width << "x" << options.window.height << " window\n";
     if (!options.taps.empty())
         traceTouches(game);
     AskedLevel asked(options);

@@ -59,6 +59,22 @@ bool Options::parseShot(const std::string& text, Shot& shot) {
     return true;
 }
 
+bool Options::parseWindow(const std::string& text, WindowSize& size) {
+    constexpr int SMALLEST = 100, LARGEST = 4096;
+    const auto cross = text.find('x');
+    if (cross == std::string::npos)
+        return false;
+    WindowSize parsed;
+    if (!platform::NumberText::parse(text.substr(0, cross), parsed.width) ||
+        !platform::NumberText::parse(text.substr(cross + 1), parsed.height))
+        return false;
+    for (int side : {parsed.width, parsed.height})
+        if (side < SMALLEST || side > LARGEST)
+            return false;
+    size = parsed;
+    return true;
+}
+
 bool Options::readTaps(const std::string& path, std::vector<Tap>& taps, std::string& error) {
     std::ifstream in(path);
     if (!in) {
@@ -124,6 +140,13 @@ bool Options::parse(int argc, char** argv, Options& options, std::string& error)
                 error = "--screenshot takes FILE or FILE@FRAME, not " + text;
                 return false;
             }
+        } else if (arg == "--window") {
+            if (!value(text))
+                return false;
+            if (!parseWindow(text, options.window)) {
+                error = "--window takes WIDTHxHEIGHT in pixels (100 to 4096 each), not " + text;
+                return false;
+            }
         } else if (arg == "--storage") {
             if (!value(text))
                 return false;
@@ -180,6 +203,8 @@ std::string Options::usage() {
            "  --frames N         stop after N frames\n"
            "  --screenshot FILE  after the last frame, draw the stage headless and write it as PNG\n"
            "  --screenshot FILE@FRAME  headless: the same once that frame is drawn (repeatable)\n"
+           "  --window WxH       the window's size in pixels (headless: the size the runtime reports), "
+           "450x800 by default\n"
            "  --storage DIR      the application storage directory\n"
            "  --server URL       the game server's API address\n"
            "  --offline          the device has no network\n"

@@ -13,6 +13,12 @@ struct Options {
         float y = 0;
         long frame = 0;
     };
+    // The window's size in pixels, or the size a headless run's runtime
+    // reports for it.
+    struct WindowSize {
+        int width = 0;
+        int height = 0;
+    };
     // A picture of the stage as drawn on a frame of the run.
     struct Shot {
         std::string path;
@@ -20,6 +26,8 @@ struct Options {
     };
 
     bool headless = false;
+    // A phone held upright, small enough for a desktop screen.
+    WindowSize window{450, 800};
     std::optional<long> frames;
     // The picture after the last frame.
     std::optional<std::string> screenshot;
@@ -46,6 +54,8 @@ struct Options {
     // "FILE@FRAME" into a shot on that frame; false for a plain file name
     // or a frame below 1.
     static bool parseShot(const std::string& text, Shot& shot);
+    // "WIDTHxHEIGHT" in pixels, each from 100 to 4096.
+    static bool parseWindow(const std::string& text, WindowSize& size);
     // A file of taps, one per line; blank lines and lines starting with '#'
     // are skipped.
     static bool readTaps(const std::string& path, std::vector<Tap>& taps, std::string& error);

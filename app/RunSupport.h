@@ -13,10 +13,6 @@ class Stage;
 
 namespace dromly {
 
-// A phone held upright, small enough for a desktop screen.
-inline constexpr int WINDOW_WIDTH = 450;
-inline constexpr int WINDOW_HEIGHT = 800;
-
 // The runtime's stage at the window's size, with the device's screen as
 // its full-screen size.
 std::unique_ptr<platform::NativeStage> makeNativeStage(platform::Device& device, int width, int height);

@@ -28,8 +28,8 @@ constexpr double MAX_WAIT_MS = 50;
 
 int runWindow(const Options& options, RuntimeServices& services) {
     platform::GameWindow::Options windowOptions;
-    windowOptions.width = WINDOW_WIDTH;
-    windowOptions.height = WINDOW_HEIGHT;
+    windowOptions.width = options.window.width;
+    windowOptions.height = options.window.height;
     std::string error;
     auto window = platform::GameWindow::open(windowOptions, error);
     if (!window) {

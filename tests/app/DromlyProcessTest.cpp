@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -91,6 +92,27 @@ TEST(DromlyProcess, ScreenshotIsAPictureOfTheStage) {
         EXPECT_GT(sky[2], sky[0] + 40) << "blue sky at " << x;
     }
     SDL_FreeSurface(rgba);
+}
+
+// A tablet-sized window: the picture takes its size and the stage its shape,
+// the start screen's sky still across the top.
+TEST(DromlyProcess, TheWindowSizeIsThePicturesAndShapesTheStage) {
+    TempFolder folder;
+    auto picture = folder.path() / "stage.png";
+    Outcome run = dromly("--headless --window 768x1024 --frames 3 --storage '" +
+                             (folder.path() / "s").string() + "' --screenshot '" + picture.string() + "'",
+                         folder);
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::smatch stage;
+    ASSERT_TRUE(
+        std::regex_search(run.err, stage, std::regex(R"(dromly: stage (\d+)x(\d+) in a 768x1024 window)")))
+        << run.err;
+    EXPECT_NEAR(std::stod(stage[2]) / std::stod(stage[1]), 1024.0 / 768, 0.01) << "the window's shape";
+    SDL_Surface* loaded = IMG_Load(picture.string().c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    EXPECT_EQ(loaded->w, 768);
+    EXPECT_EQ(loaded->h, 1024);
+    SDL_FreeSurface(loaded);
 }
 
 bool bluish(const std::array<int, 3>& c) {
@@ -275,6 +297,9 @@ TEST(DromlyProcess, BadOptionsAreRefusedWithTheReason) {
           Case{"--taps '" + (folder.path() / "missing").string() + "'", "cannot read the taps file"},
           Case{"--level 0", "--level takes a level number"}, Case{"--level", "--level needs a value"},
           Case{"--seed many", "--seed takes a whole number"},
+          Case{"--window 450", "--window takes WIDTHxHEIGHT"},
+          Case{"--window 50x800", "--window takes WIDTHxHEIGHT"},
+          Case{"--window 450x", "--window takes WIDTHxHEIGHT"},
           Case{"--screenshot shot.png@0", "--screenshot takes FILE or FILE@FRAME"},
           Case{"--fly", "unknown option --fly"}}) {
         Outcome run = dromly(c.arguments, folder);
