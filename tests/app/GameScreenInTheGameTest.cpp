@@ -54,12 +54,14 @@
 #include "single/view/bars/LongBar.h"
 #include "single/view/bars/MovesLeftBar.h"
 #include "single/view/bars/StarsBar.h"
+#include "single/view/components/PrelevelGoals.h"
 #include "single/view/game/Background.h"
 #include "single/view/game/Board.h"
 #include "single/view/game/Game.h"
 #include "single/view/game/controllers/GameController.h"
 #include "single/view/game/data/GameConsts.h"
 #include "single/view/game/manager/BoosterManager.h"
+#include "single/view/game/manager/CharacterManager.h"
 #include "single/view/game/manager/HintManager.h"
 #include "single/view/game/manager/PhysicsManager.h"
 #include "single/view/game/objects/AbstractBomb.h"
@@ -87,7 +89,7 @@ protected:
         platform::AppStorage::DIRECTORY = _storage.path().string();
         AssetsManager::PACKAGE_PATH = PACKAGE;
         LogUtil::setConsole([this](const std::string& line) { console.push_back(line); });
-        game = std::make_unique<HeadlessGame>(services);
+        game = std::make_unique<HeadlessGame>(services, false, window());
         const LoadController& chain = Context::loadController();
         for (int frame = 0; frame < 600 && (chain.firstTimeLoading() || !chain.loadingFinished()); ++frame)
             game->advanceFrame();
@@ -112,6 +114,9 @@ protected:
         AssetsManager::PACKAGE_PATH = ".";
         platform::AppStorage::DIRECTORY.clear();
     }
+    // The window the runtime reports: a phone held upright unless a test
+    // asks for another.
+    virtual Options::WindowSize window() const { return Options().window; }
     void hear(platform::Event& event) {
         auto* tutorial = dynamic_cast<TutorialEvent*>(&event);
         heard.push_back(tutorial ? event.type() + ":" + tutorial->trigger().value_or("") : event.type());
@@ -222,6 +227,52 @@ protected:
     std::vector<std::string> console;
     TempFolder _storage;
 };
+
+// A tablet's 3:4 window gives the game a short stage, on which the penguins
+// stand smaller and closer to the bottom-left corner.
+class GameScreenOnATabletTest : public GameScreenInTheGameTest {
+protected:
+    Options::WindowSize window() const override { return {768, 1024}; }
+};
+
+// The goals that open every level stand in the middle of the stage, and the level's
+// number above the menu stays clear of the first place on the podium.
+TEST_F(GameScreenOnATabletTest, TheGoalAlertIsCentredAndTheLevelNumberClearsThePodium) {
+    ASSERT_LT(AlignUtil::STAGE_HEIGHT, 1100) << "a short stage";
+    for (int32_t level : {1, 3}) {
+        SCOPED_TRACE(level);
+        ASSERT_NO_FATAL_FAILURE(enter(level));
+        std::shared_ptr<LevelGoalAlert> alert;
+        for (int i = 0; i < 600 && !((alert = goalAlert()) && alert->prelevelGoals() && !alert->isClosed());
+             ++i)
+            frames(1);
+        ASSERT_TRUE(alert && alert->prelevelGoals());
+        seconds(1);  // slid in, its decoration on the way
+        ASSERT_FALSE(alert->isClosed());
+        const platform::Rectangle goals = alert->prelevelGoals()->getBounds(&game->stage());
+        EXPECT_NEAR(goals.x + goals.width / 2, float(AlignUtil::STAGE_WIDTH) / 2, 1) << "the goals";
+        untilReleased();
+        untilAlertGone();
+        CharacterManager* podium = GameController::getCharacterManager();
+        ASSERT_NE(podium, nullptr);
+        const ClipPortPtr& first = podium->placeholders().front();
+        ASSERT_TRUE(first && first->display());
+        const platform::DisplayObject& firstPlace =
+            first->display()->visible() || podium->characters().empty()
+                ? static_cast<const platform::DisplayObject&>(*first->display())
+                : static_cast<const platform::DisplayObject&>(*podium->characters().front()->displayObject());
+        const platform::TextField& number = *screen().txtLevel();
+        const platform::Rectangle text = number.textBounds();
+        const float textRight = number.localToGlobal({text.right(), 0}).x;
+        EXPECT_LT(textRight + 8, firstPlace.getBounds(&game->stage()).x) << number.text();
+        shot("tablet_level" + std::to_string(level) + ".png");
+        Context::gameModel().endGame(GameModel::END_EXIT);
+        for (int i = 0; i < 1200 && Context::screensManager().currentScreenName() == GameApp::GAME_SCREEN;
+             ++i)
+            frames(1);
+        Context::popUpManager().closeAllPanels();
+    }
+}
 
 TEST_F(GameScreenInTheGameTest, ALevelStartsHeldShowsItsGoalsAndThenLetsThePlayerTap) {
     ASSERT_NO_FATAL_FAILURE(enter(5));
