@@ -55,6 +55,16 @@ public:
         return keys;
     }
 
+    // The text of `key` in `language` as a field shows it; empty when the
+    // language has no such key.
+    std::string textOf(const std::string& language, const std::string& key) const {
+        const auto found = _texts.find(language);
+        if (found == _texts.end())
+            return {};
+        const auto text = found->second.find(key);
+        return text == found->second.end() ? std::string() : text->second;
+    }
+
     // Why `shown` is left over from another language while `current` is in
     // use: that language and key, when the current language writes the key
     // otherwise. Empty when no other language has the text or the current

@@ -6,11 +6,14 @@
 #include "platform/display/TextField.h"
 
 // Why a text does not read cleanly in its field, or the empty text when it
-// does: every line inside the box, lines broken only between words (never
-// inside one), and a size the auto-scale has not shrunk below `legibleSize`.
+// does: drawn in a font the game has (an unknown face draws nothing), every
+// line inside the box, lines broken only between words (never inside one),
+// and a size the auto-scale has not shrunk below `legibleSize`.
 inline std::string textFitProblem(const platform::TextField& field, float legibleSize) {
     const platform::TextLayout& layout = field.layout();
     std::ostringstream problem;
+    if (!platform::TextField::hasFont(field.fontName()))
+        problem << "drawn in \"" << field.fontName() << "\", a font the game does not have; ";
     const platform::Rectangle bounds = field.textBounds();
     if (bounds.x < -0.5f || bounds.y < -0.5f || bounds.right() > field.boxWidth() + 0.5f ||
         bounds.bottom() > field.boxHeight() + 0.5f)

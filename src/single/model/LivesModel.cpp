@@ -16,6 +16,7 @@
 #include "single/controller/CallsMap.h"
 #include "single/controller/SetupMap.h"
 #include "single/events/LifeEvent.h"
+#include "single/events/UserEvent.h"
 #include "single/managers/PushNotificationsManager.h"
 
 namespace dromly {
@@ -44,9 +45,14 @@ double recordNumber(const Value& record, const char* key, double fallback) {
 
 LivesModel::LivesModel() : _timer(std::make_unique<platform::Timer>(Context::clock(), TICK_MS)) {
     _timer->onTick().add([this] { tick(); });
+    if (auto* bus = Context::dispatcher())
+        bus->addEventListener(UserEvent::LOCALE_CHANGE, this, &LivesModel::onLocaleChange);
 }
 
-LivesModel::~LivesModel() = default;
+LivesModel::~LivesModel() {
+    if (auto* bus = Context::dispatcher())
+        bus->removeEventListener(UserEvent::LOCALE_CHANGE, this, &LivesModel::onLocaleChange);
+}
 
 // --- Loading -----------------------------------------------------------------------------------
 
@@ -225,6 +231,12 @@ void LivesModel::writeDeviceCopy() {
                                       {"freeLives", _unlimitedLivesLeft},
                                       {"timeStamp", Context::clock().wallMilliseconds()}};
     storage.flushData();
+}
+
+// A notification already scheduled was written in the language of that
+// moment: it is scheduled again in the new one, for the same time.
+void LivesModel::onLocaleChange(platform::Event&) {
+    updateNotification();
 }
 
 void LivesModel::updateNotification() {

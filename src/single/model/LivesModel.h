@@ -8,8 +8,9 @@
 #include "platform/value/Value.h"
 
 namespace platform {
+class Event;
 class Timer;
-}
+}  // namespace platform
 
 namespace dromly {
 
@@ -21,7 +22,8 @@ class CallsMap;
 // lives are a count of seconds during which a level costs nothing.
 //
 // Every change is announced ("livesChange"), written to the device, reported
-// to the server and keeps the full-lives notification in step.
+// to the server and keeps the full-lives notification in step; so does a
+// change of language, which rewrites the notification's texts.
 class LivesModel {
 public:
     // The full-lives local notification is scheduled only while this is on.
@@ -91,6 +93,7 @@ private:
     void dispatchLivesChange();
     void writeDeviceCopy();
     void updateNotification();
+    void onLocaleChange(platform::Event& event);
     double freeLifeTime() const;
     void capAtSlots();
     void dropFractionAtSlots();

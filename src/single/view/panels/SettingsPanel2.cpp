@@ -18,6 +18,7 @@
 #include "platform/display/TouchEvent.h"
 #include "platform/tween/Tweener.h"
 #include "single/Context.h"
+#include "single/controller/AssetsMap.h"
 #include "single/controller/CallsMap.h"
 #include "single/controller/SetupMap.h"
 #include "single/controller/SoundsMap.h"
@@ -48,6 +49,9 @@ constexpr std::size_t SMALL_FAN = 5;
 constexpr float SMALL_FAN_SHIFT = 80;
 constexpr float VERSION_RIGHT = 280;
 constexpr float VERSION_DOWN = 30;
+constexpr float VERSION_SIZE = 24;
+constexpr float VERSION_WIDTH = 120;
+constexpr float VERSION_HEIGHT = 50;
 constexpr float DEFAULT_FLAG_SIZE = 48;
 // The exit button's tooltip stands to the right of the touch and above it:
 // the button sits in the bottom corner of the stage.
@@ -122,6 +126,9 @@ void SettingsPanel2::dispose() {
         if (_dim)
             Context::tweener().killTweensOf(_dim.get());
     }
+    if (Context::hasInstance())
+        for (const ButtonPtr& button : withToolTips())
+            Context::popUpManager().clearToolTip(button.get());
     _settingsButton.reset();
     _localeButton.reset();
     _flag.reset();
@@ -130,8 +137,6 @@ void SettingsPanel2::dispose() {
     _helpButton.reset();
     _logOutButton.reset();
     _privacyButton.reset();
-    if (_exitButton && Context::hasInstance())
-        Context::popUpManager().clearToolTip(_exitButton.get());
     _exitButton.reset();
     _versionText.reset();
     _dim.reset();
@@ -179,6 +184,7 @@ void SettingsPanel2::createSettingsButton() {
             close();
     });
     LayoutManager::apply(_settingsButton.get(), key("support"));
+    giveToolTip(_settingsButton, "tooltip_settings");
     setSettingsButtonScaling(_scaling);
 }
 
@@ -192,27 +198,29 @@ void SettingsPanel2::setSettingsButtonScaling(float scaling) {
 
 void SettingsPanel2::createFan() {
     if (ENABLE_LOCALES && !_inGame) {
-        _localeButton = fanButton("panels/localeButton", "localeButton", [] {
+        _localeButton = fanButton("panels/localeButton", "localeButton", "tooltip_locale", [] {
             OpenPanelEvent languages(OpenPanelEvent::LOCALES_PANEL);
             send(languages);
         });
         createLocaleFlag();
     }
-    _soundButton = fanToggle("panels/soundOffButton", "panels/soundOnButton", "soundButton", [] {
-        SoundEvent toggle(SoundEvent::TOGGLE_SOUNDS);
-        send(toggle);
-    });
-    _musicButton = fanToggle("panels/musicOffButton", "panels/musicOnButton", "musicButton", [] {
-        SoundEvent toggle(SoundEvent::TOGGLE_MUSIC);
-        send(toggle);
-    });
+    _soundButton =
+        fanToggle("panels/soundOffButton", "panels/soundOnButton", "soundButton", "tooltip_sound", [] {
+            SoundEvent toggle(SoundEvent::TOGGLE_SOUNDS);
+            send(toggle);
+        });
+    _musicButton =
+        fanToggle("panels/musicOffButton", "panels/musicOnButton", "musicButton", "tooltip_music", [] {
+            SoundEvent toggle(SoundEvent::TOGGLE_MUSIC);
+            send(toggle);
+        });
     if (ENABLE_HELP)
-        _helpButton = fanButton("panels/helpButton", "helpButton", [] {
+        _helpButton = fanButton("panels/helpButton", "helpButton", "tooltip_help", [] {
             const UserModel& user = Context::userModel();
             Context::callsMap().contactUs(user.username(), user.userId());
         });
     if (Context::isMobile() && !_inGame)
-        _logOutButton = fanButton("panels/logOutButton", "logOutButton", [] {
+        _logOutButton = fanButton("panels/logOutButton", "logOutButton", "tooltip_logOut", [] {
             OpenAlertEvent logOut(OpenAlertEvent::LOGOUT_ALERT);
             send(logOut);
         });
@@ -220,8 +228,9 @@ void SettingsPanel2::createFan() {
 
 // Pivoted at its centre, where its layout place has its centre: that is
 // where it stands while the fan is open.
-ButtonPtr SettingsPanel2::addToFan(ButtonPtr button, const std::string& layout) {
+ButtonPtr SettingsPanel2::addToFan(ButtonPtr button, const std::string& layout, const std::string& toolTip) {
     LayoutManager::apply(button.get(), key(layout));
+    giveToolTip(button, toolTip);
     const float width = button->width(), height = button->height();
     button->setPivotX(width / 2);
     button->setPivotY(height / 2);
@@ -235,22 +244,22 @@ ButtonPtr SettingsPanel2::addToFan(ButtonPtr button, const std::string& layout) 
 
 // Its action folds the fan first.
 ButtonPtr SettingsPanel2::fanButton(const std::string& texture, const std::string& layout,
-                                    std::function<void()> action) {
+                                    const std::string& toolTip, std::function<void()> action) {
     return addToFan(Button::createButton(textureOf(texture),
                                          [this, action = std::move(action)](const Button::Arguments&) {
                                              close();
                                              action();
                                          }),
-                    layout);
+                    layout, toolTip);
 }
 
 // Its action leaves the fan open.
 ButtonPtr SettingsPanel2::fanToggle(const std::string& off, const std::string& on, const std::string& layout,
-                                    std::function<void()> action) {
+                                    const std::string& toolTip, std::function<void()> action) {
     return addToFan(
         Button::createToggleButton(textureOf(off), textureOf(on),
                                    [action = std::move(action)](const Button::Arguments&) { action(); }),
-        layout);
+        layout, toolTip);
 }
 
 void SettingsPanel2::createLocaleFlag() {
@@ -301,8 +310,15 @@ void SettingsPanel2::createExitButton() {
     _exitButton = Button::createButton(skin, [this](const Button::Arguments&) { exitLevel(); });
     LayoutManager::apply(_exitButton.get(), key("exitButton"));
     addChild(_exitButton);
-    Context::popUpManager().assignToolTip(Context::langManager().getLang("tooltip_exitGame"), _exitButton,
-                                          EXIT_TOOLTIP_PLACEMENT);
+    giveToolTip(_exitButton, "tooltip_exitGame", EXIT_TOOLTIP_PLACEMENT);
+}
+
+// Read when it shows, so it is in the language of that moment.
+void SettingsPanel2::giveToolTip(const ButtonPtr& button, const std::string& textKey,
+                                 const ToolTipPlacement& placement) {
+    Context::popUpManager().assignToolTip(
+        ToolTip::TextFunction([textKey] { return Context::langManager().getLang(textKey); }), button,
+        placement);
 }
 
 void SettingsPanel2::exitLevel() {
@@ -314,7 +330,10 @@ void SettingsPanel2::exitLevel() {
 }
 
 void SettingsPanel2::createVersionText() {
-    _versionText = ViewUtil::createTextField("Merge Pro Bold", 24, 0xffffff, 120, 50);
+    // The game's bold TrueType face: the bitmap faces of that family all
+    // carry a colour of their own.
+    _versionText = ViewUtil::createTextField(AssetsMap::MERGE_PRO_BOLD, VERSION_SIZE, 0xffffff, VERSION_WIDTH,
+                                             VERSION_HEIGHT);
     _versionText->setText(SetupMap::VERSION);
     _versionText->setTouchable(false);
     _versionText->setX(_settingsButton->x() + VERSION_RIGHT);
@@ -348,6 +367,14 @@ void SettingsPanel2::updateButtons() {
         _soundButton->setIsSelected(sounds.soundsActive());
     if (_musicButton)
         _musicButton->setIsSelected(sounds.musicActive());
+}
+
+std::vector<ButtonPtr> SettingsPanel2::withToolTips() const {
+    std::vector<ButtonPtr> buttons = _fan;
+    for (const ButtonPtr& button : {_settingsButton, _exitButton})
+        if (button)
+            buttons.push_back(button);
+    return buttons;
 }
 
 bool SettingsPanel2::isOpen() const {

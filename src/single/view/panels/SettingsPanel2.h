@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/managers/ToolTipRegistry.h"
 #include "core/ui/Button.h"
 #include "platform/display/Event.h"
 #include "platform/display/Point.h"
@@ -77,10 +78,14 @@ private:
 
     void createSettingsButton();
     void createFan();
-    ButtonPtr addToFan(ButtonPtr button, const std::string& layout);
-    ButtonPtr fanButton(const std::string& texture, const std::string& layout, std::function<void()> action);
-    ButtonPtr fanToggle(const std::string& off, const std::string& on, const std::string& layout,
+    ButtonPtr addToFan(ButtonPtr button, const std::string& layout, const std::string& toolTip);
+    ButtonPtr fanButton(const std::string& texture, const std::string& layout, const std::string& toolTip,
                         std::function<void()> action);
+    ButtonPtr fanToggle(const std::string& off, const std::string& on, const std::string& layout,
+                        const std::string& toolTip, std::function<void()> action);
+    static void giveToolTip(const ButtonPtr& button, const std::string& textKey,
+                            const ToolTipPlacement& placement = {});
+    std::vector<ButtonPtr> withToolTips() const;
     void createLocaleFlag();
     void createPrivacyButton();
     void createExitButton();

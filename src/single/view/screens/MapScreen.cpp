@@ -28,10 +28,12 @@
 #include "single/events/UserEvent.h"
 #include "single/model/EndGameLoopModel.h"
 #include "single/model/LevelsModel.h"
+#include "single/model/TutorialsModel.h"
 #include "single/model/UserModel.h"
 #include "single/view/GameApp.h"
 #include "single/view/bars/ButtonsBar.h"
 #include "single/view/components/map/Map3.h"
+#include "single/view/panels/SettingsPanel2.h"
 
 namespace dromly {
 
@@ -132,6 +134,7 @@ void MapScreen::createChildren() {
     createMapAdButton();
     if (Context::isMobile())
         createMobileButtons();
+    createSettingsPanel();
     layoutChildren();
     _mapScrollingDirection = 0;
     _created = true;
@@ -213,6 +216,16 @@ void MapScreen::createFacebookEarnButton(const Button::Action& action) {
     }
 }
 
+// A fixed part of the screen, not a pop-up; its cog a little larger than
+// on the other screens.
+void MapScreen::createSettingsPanel() {
+    _settingsPanel2 = std::make_shared<SettingsPanel2>();
+    _settingsPanel2->init();
+    LayoutManager::position(_settingsPanel2.get(), "MapScreen.settingsPanel2");
+    addChild(_settingsPanel2);
+    _settingsPanel2->setSettingsButtonScaling(static_cast<float>(SETTINGS_BUTTON_SCALE));
+}
+
 void MapScreen::releaseChildren() {
     if (_creaturesLoad)
         _creaturesLoad->kill();
@@ -233,6 +246,7 @@ void MapScreen::releaseChildren() {
     _fbButton.reset();
     _fbEarnButton.reset();
     _currencySymbol.reset();
+    _settingsPanel2.reset();
     _created = false;
 }
 
@@ -259,6 +273,12 @@ void MapScreen::layoutChildren() {
     if (_mapSheet && _map) {
         _mapSheet->setViewport(AlignUtil::stageRect());
         _mapSheet->autoZoom(_map->currentLevelPos());
+    }
+    // Anchored at the bottom-left corner; the tutorials point from there.
+    if (_settingsPanel2) {
+        _settingsPanel2->setX(0);
+        _settingsPanel2->setY(stageHeight);
+        Context::tutorialsModel().registerOrigin("settingsPanel2", _settingsPanel2);
     }
 }
 

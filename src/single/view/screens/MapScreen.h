@@ -19,6 +19,7 @@ namespace dromly {
 class ButtonsBar;
 class Map3;
 class MapEvent;
+class SettingsPanel2;
 
 // The hub between levels: the level map in a touch-scrolled sheet, with the
 // bars, the map's buttons and the settings menu laid over it. It builds its
@@ -86,6 +87,7 @@ public:
     Button* fbEarnButton() const { return _fbEarnButton.get(); }
     Button* mapAdButton() const { return _mapAdButton.get(); }
     ButtonsBar* buttonsBar() const { return _buttonsBar.get(); }
+    SettingsPanel2* settingsPanel2() const { return _settingsPanel2.get(); }
     platform::TextField* txtVersion() const { return _txtVersion.get(); }
     int32_t mapScrollingDirection() const { return _mapScrollingDirection; }
 
@@ -98,6 +100,7 @@ private:
     void createButtonsBar();
     void createMobileButtons();
     void createFacebookEarnButton(const Button::Action& action);
+    void createSettingsPanel();
     void releaseChildren();
     void layoutChildren();
     void listen(bool add);
@@ -126,6 +129,7 @@ private:
     std::shared_ptr<Button> _offlineButton;
     std::shared_ptr<Button> _fbButton;
     std::shared_ptr<Button> _fbEarnButton;
+    std::shared_ptr<SettingsPanel2> _settingsPanel2;
     platform::ImagePtr _currencySymbol;
     std::shared_ptr<platform::TextField> _txtVersion;
     int32_t _mapScrollingDirection = 0;
