@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -37,7 +38,9 @@
 #include "single/controller/CallsMap.h"
 #include "single/controller/SetupMap.h"
 #include "single/managers/PushNotificationsManager.h"
+#include "single/model/FriendsModel.h"
 #include "single/model/GameModel.h"
+#include "single/model/HelpersModel.h"
 #include "single/model/LivesModel.h"
 #include "single/model/UserModel.h"
 #include "single/view/GameApp.h"
@@ -387,6 +390,7 @@ protected:
     void TearDown() override {
         LanguageSwitchInTheGame::TearDown();
         SetupMap::DEPLOYMENT.apiPath = _api;
+        _switches.restore();
     }
     bool guestButtonShown() {
         const StartScreen* screen = Context::root().startScreen();
@@ -403,7 +407,29 @@ protected:
     std::unique_ptr<servertest::ServerProcess> server;
 
 private:
+    // What the server's start-up reply switches for the whole run, as the
+    // tests after this one expect to find it.
+    struct RunSwitches {
+        bool lifeGift = HelpersModel::ENABLE_LIFE_GIFT;
+        int32_t selectAllFriends = FriendsModel::SELECT_ALL_FRIENDS_MODE;
+        bool buyer = SetupMap::IS_BUYER;
+        std::optional<std::string> minimum = SetupMap::MIN_REQUIRED_VERSION;
+        std::optional<std::string> recommended = SetupMap::RECOMMENDED_VERSION;
+        platform::Value notice = SetupMap::NOTIFICATION;
+        bool newPlayerSale = SetupMap::SHOW_NEW_PLAYER_SALE;
+        void restore() const {
+            HelpersModel::ENABLE_LIFE_GIFT = lifeGift;
+            FriendsModel::SELECT_ALL_FRIENDS_MODE = selectAllFriends;
+            SetupMap::IS_BUYER = buyer;
+            SetupMap::MIN_REQUIRED_VERSION = minimum;
+            SetupMap::RECOMMENDED_VERSION = recommended;
+            SetupMap::NOTIFICATION = notice;
+            SetupMap::SHOW_NEW_PLAYER_SALE = newPlayerSale;
+        }
+    };
+
     std::string _api;
+    RunSwitches _switches;
 };
 
 TEST_F(FullLivesNotificationInTheGame, ALanguageChangeRewritesTheScheduledNotificationForTheSameTime) {
