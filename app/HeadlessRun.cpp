@@ -1,6 +1,7 @@
 #include <iostream>
 
 #include "AskedLevel.h"
+#include "BoardLog.h"
 #include "HeadlessGame.h"
 #include "RunSupport.h"
 #include "Runs.h"
@@ -41,11 +42,14 @@ int runHeadless(const Options& options, RuntimeServices& services) {
     if (!options.taps.empty())
         traceTouches(game);
     AskedLevel asked(options);
+    BoardLog boards(std::cerr);
     bool shotsWritten = true;
     for (long frame = 1; game.running() && (!options.frames || frame <= *options.frames); ++frame) {
         asked.frame();
         injectTaps(options, frame, game.stage());
         game.advanceFrame();
+        if (options.logBoard)
+            boards.frame(frame);
         shotsWritten = writeShotsOfFrame(options, frame, game.app().framework().stagePtr()) && shotsWritten;
     }
     std::cerr << "dromly: " << game.clock().frameCount() << " frames, " << game.renderer().framesRendered()

@@ -115,6 +115,8 @@ bool Options::parse(int argc, char** argv, Options& options, std::string& error)
             options.headless = true;
         } else if (arg == "--offline") {
             options.offline = true;
+        } else if (arg == "--log-board") {
+            options.logBoard = true;
         } else if (arg == "--version") {
             options.version = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -214,6 +216,7 @@ std::string Options::usage() {
            "  --boosters A,B     the boosters chosen for that level (movesBonus, stripes, colorBomb, "
            "areaBomb)\n"
            "  --seed S           seed the random source, so that a run replays exactly\n"
+           "  --log-board        headless: write the board and its counters each time it settles\n"
            "  --version          print the version and exit\n";
 }
 

@@ -44,6 +44,8 @@ struct Options {
     std::vector<std::string> boosters;
     // Seeds the random source, so that a scripted run replays exactly.
     std::optional<unsigned long long> seed;
+    // Headless: the board on standard error each time it settles.
+    bool logBoard = false;
     bool version = false;
     bool help = false;
 

@@ -10,12 +10,12 @@
 #include <ostream>
 #include <sstream>
 
-#include "BoardText.h"
 #include "BotShell.h"
 #include "LevelRun.h"
 #include "TapChooser.h"
 #include "single/Context.h"
 #include "single/model/GameModel.h"
+#include "single/view/game/views/BoardText.h"
 #include "single/view/game/views/GameFieldView.h"
 
 namespace dromly::bot {

@@ -1,10 +1,12 @@
 #include "LevelRun.h"
 
 #include <sstream>
+#include <utility>
 
 #include "BotShell.h"
 #include "core/utils/LogUtil.h"
 #include "platform/display/EventDispatcher.h"
+#include "platform/display/Stage.h"
 #include "single/Context.h"
 #include "single/controller/AutoPopController.h"
 #include "single/events/OpenAlertEvent.h"
@@ -39,9 +41,11 @@ LevelRun::LevelRun(BotShell& shell, int32_t level) : _shell(shell), _level(level
 }
 
 LevelRun::~LevelRun() {
-    if (Context::hasInstance())
+    if (Context::hasInstance()) {
         Context::dispatcher()->removeEventListener(OpenAlertEvent::OUT_OF_MOVES_ALERT, this,
                                                    &LevelRun::onAlert);
+        Context::stage().removeEventListener(platform::Event::ENTER_FRAME, this, &LevelRun::onEnterFrame);
+    }
     if (_controller)
         _controller->dispose();
 }
@@ -63,6 +67,9 @@ void LevelRun::startLevel(const LevelVO& record) {
     _objectsLayer = std::make_shared<platform::Sprite>();
     _charactersLayer = std::make_shared<platform::Sprite>();
     _controller->generateLevel(record, _objectsLayer, _charactersLayer);
+    // Ahead of the engine's step on the stage's frame, where a touch reaches
+    // the game's board.
+    Context::stage().addEventListener(platform::Event::ENTER_FRAME, this, &LevelRun::onEnterFrame);
     _controller->startGame();
     GameController::setIsPaused(true);
     PhysicsManager::setForcePause(true);
@@ -125,11 +132,21 @@ bool LevelRun::canTap(const Tap& tap) const {
     return _controller && !ended() && _controller->canProcessObjects(cellOf(tap));
 }
 
+// The controller gets the tap on the next frame, where the game's board
+// gets a touch: after the frame's tweens and timers, before the engine's
+// step. The move's timers then start at the same moment of the engine's
+// steps as in the game, so the same taps deal the same refills.
 bool LevelRun::tap(const Tap& tap) {
     if (!canTap(tap))
         return false;
-    _controller->processObjects(cellOf(tap));
+    _pendingTap = tap;
     return true;
+}
+
+void LevelRun::onEnterFrame(platform::Event&) {
+    const std::optional<Tap> tap = std::exchange(_pendingTap, std::nullopt);
+    if (tap && canTap(*tap))
+        _controller->processObjects(cellOf(*tap));
 }
 
 bool LevelRun::lastTapMadeMove() const {

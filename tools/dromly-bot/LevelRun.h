@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,8 @@ public:
     // The cell is on the board and the controller takes taps now.
     bool canTap(const Tap& tap) const;
     static bool isOnBoard(const Tap& tap);
-    // Hands the tap to the controller's move pipeline; false when the gate
-    // refused it.
+    // Hands the tap to the controller's move pipeline on the next frame, as
+    // the game's stage hands over a touch; false when the gate refuses it now.
     bool tap(const Tap& tap);
     // Whether the last tap made a move (known once its move has finished).
     bool lastTapMadeMove() const;
@@ -87,6 +88,7 @@ private:
     bool atDecisionPoint();
     bool nearlySettled() const;
     void onAlert(platform::Event& event);
+    void onEnterFrame(platform::Event& event);
     void giveUp();
 
     BotShell& _shell;
@@ -103,6 +105,7 @@ private:
     int64_t _frames = 0;
     bool _nearlySettledBefore = false;
     bool _outOfMoves = false;
+    std::optional<Tap> _pendingTap;
     std::string _stuckReason;
     platform::Lifetime _lifetime;
 };

@@ -62,8 +62,8 @@ void ArrayUtil::shuffleSource(platform::Value& list) {
         shuffleInPlace(list);
 }
 
-std::size_t ArrayUtil::randomIndex(std::size_t length) {
-    return static_cast<std::size_t>(std::floor(RandomSource::random() * static_cast<double>(length)));
+std::size_t ArrayUtil::randomIndex(std::size_t length, RandomSource::Stream stream) {
+    return static_cast<std::size_t>(std::floor(RandomSource::random(stream) * static_cast<double>(length)));
 }
 
 platform::Value ArrayUtil::getRandomElement(platform::Value& list, bool remove) {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/utils/RandomSource.h"
 #include "platform/value/Value.h"
 
 namespace dromly {
@@ -13,7 +14,8 @@ namespace dromly {
 // Functions over lists of dynamic values. Elements are equal when they hold
 // the same value; `union_` and `removeValueFromArray` also take a number and
 // its text form as equal ("5" and 5). The random ones draw from the one
-// injectable random source.
+// injectable random source: from its rules stream unless a caller that only
+// orders pictures names the pictures stream.
 class ArrayUtil {
 public:
     // Picks the value compared by the extremes and the average: the element
@@ -25,11 +27,11 @@ public:
     static void shuffleSource(platform::Value& list);
     // The same shuffle over a list of the game's own (objects, type ids).
     template <class T>
-    static void shuffleSource(std::vector<T>& list) {
-        shuffleInPlace(list);
+    static void shuffleSource(std::vector<T>& list, RandomSource::Stream stream = RandomSource::Stream::Rules) {
+        shuffleInPlace(list, stream);
     }
     // An index drawn uniformly below the length.
-    static std::size_t randomIndex(std::size_t length);
+    static std::size_t randomIndex(std::size_t length, RandomSource::Stream stream = RandomSource::Stream::Rules);
     // None for a missing or empty list.
     static platform::Value getRandomElement(platform::Value& list, bool remove = false);
     static platform::Value intersect(const platform::Value& a, const platform::Value& b);
@@ -72,9 +74,9 @@ private:
     // Every position from the first to the last swapped with a uniformly
     // drawn position of the whole list.
     template <class List>
-    static void shuffleInPlace(List& list) {
+    static void shuffleInPlace(List& list, RandomSource::Stream stream = RandomSource::Stream::Rules) {
         for (std::size_t i = 0; i < list.size(); ++i) {
-            std::size_t j = randomIndex(list.size());
+            std::size_t j = randomIndex(list.size(), stream);
             if (j != i)
                 std::swap(list[i], list[j]);
         }

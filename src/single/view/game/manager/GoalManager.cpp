@@ -7,11 +7,13 @@
 #include "single/model/GameModel.h"
 #include "single/model/vos/TaskVO.h"
 #include "single/view/game/controllers/GameController.h"
+#include "single/view/game/data/GameConsts.h"
 #include "single/view/game/data/GameObjectId.h"
 #include "single/view/game/manager/PhysicsManager.h"
 #include "single/view/game/objects/AbstractGameObject.h"
 #include "single/view/game/objects/AbstractTaskItem.h"
 #include "single/view/game/runtime/HeadlessGoalsBar.h"
+#include "single/view/game/views/GameFieldView.h"
 
 namespace dromly {
 
@@ -178,6 +180,15 @@ std::optional<std::size_t> GoalManager::openGoalFor(int32_t type) {
     return std::nullopt;
 }
 
+std::optional<std::size_t> GoalManager::openGoalForObject(const AbstractGameObject& object) {
+    std::optional<std::size_t> goal = openGoalFor(hasJewel(object) ? Id::OBJECT_MARK_CRAB : object.objectType());
+    if (!goal && isImitator(object))
+        goal = openGoalFor(object.newObjectTypeOnDispose());
+    if (!goal && isColorGoalObject(object))
+        goal = openGoalFor(object.objectColor());
+    return goal;
+}
+
 std::optional<platform::Point> GoalManager::getGoalPositionForObject(int32_t type) const {
     const std::optional<std::size_t> goal = openGoalFor(type);
     if (!goal)
@@ -186,13 +197,30 @@ std::optional<platform::Point> GoalManager::getGoalPositionForObject(int32_t typ
 }
 
 std::optional<platform::Point> GoalManager::getGoalPosition(const AbstractGameObject& object) const {
-    std::optional<platform::Point> point =
-        getGoalPositionForObject(hasJewel(object) ? Id::OBJECT_MARK_CRAB : object.objectType());
-    if (!point && isImitator(object))
-        point = getGoalPositionForObject(object.newObjectTypeOnDispose());
-    if (!point && isColorGoalObject(object))
-        point = getGoalPositionForObject(object.objectColor());
-    return point;
+    const std::optional<std::size_t> goal = openGoalForObject(object);
+    if (!goal)
+        return std::nullopt;
+    return getGoalsBar().goalIconPosition(*goal);
+}
+
+double GoalManager::goalLineX(std::size_t goal) {
+    const double width = static_cast<double>(GameFieldView::gameFieldColumns()) * GameConsts::BLOCK_SIZE;
+    const double goals = static_cast<double>(std::max<std::size_t>(tasks().size(), 1));
+    return width * (static_cast<double>(goal) + 0.5) / goals;
+}
+
+std::optional<double> GoalManager::getGoalLineXForObject(int32_t type) const {
+    const std::optional<std::size_t> goal = openGoalFor(type);
+    if (!goal)
+        return std::nullopt;
+    return goalLineX(*goal);
+}
+
+std::optional<double> GoalManager::getGoalLineX(const AbstractGameObject& object) const {
+    const std::optional<std::size_t> goal = openGoalForObject(object);
+    if (!goal)
+        return std::nullopt;
+    return goalLineX(*goal);
 }
 
 void GoalManager::blinkGoalForObject(const AbstractGameObject& object) {

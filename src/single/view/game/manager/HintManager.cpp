@@ -73,8 +73,11 @@ void HintManager::showHint() {
 HintManager::Objects HintManager::processMatchFinder() {
     if (!_gameFieldView)
         return {};
-    ArrayUtil::shuffleSource(_columnOrder);
-    ArrayUtil::shuffleSource(_rowOrder);
+    // Which group sparkles decides nothing on the board: its draws come from
+    // the pictures stream, so a hint shown while the player waits never
+    // changes what falls in after the next tap.
+    ArrayUtil::shuffleSource(_columnOrder, RandomSource::Stream::Pictures);
+    ArrayUtil::shuffleSource(_rowOrder, RandomSource::Stream::Pictures);
     Objects chosen;
     GameObjectPtr firstBomb;
     searchMatches(*_gameFieldView, _rowOrder, _columnOrder,

@@ -151,6 +151,7 @@ void PhysicsManager::initRandomColumns() {
     _randomColumns.resize(static_cast<std::size_t>(columns));
     for (int32_t column = 0; column < columns; ++column)
         _randomColumns[static_cast<std::size_t>(column)] = column;
+    _columnRefills.assign(static_cast<std::size_t>(columns), ColumnRefill{});
     // Rows -1 to rows + 2: the steps refill these in place.
     const auto cells = static_cast<std::size_t>(std::max(GameFieldView::gameFieldRows(), 0) + 4);
     _columnObjects.reserve(cells);
@@ -420,20 +421,29 @@ void PhysicsManager::shiftHistory(AbstractGameObject& object) {
 
 void PhysicsManager::refillObjects(const Gravity& gravity) {
     _canRefill = false;
-    ArrayUtil::shuffleSource(_randomColumns);
     const int32_t frontRow = gravity.sign > 0 ? 0 : gravity.rows - 1;
+    bool dropping = false;
     for (int32_t column : _randomColumns) {
         fillColumn(column);
-        AbstractGameObject* front = objectAt(frontRow);
-        if (entryTaken(gravity)) {
-            _canRefill = true;
-        } else if (hasRoomForNewObject(gravity)) {
-            _canRefill = true;
-            dropNewObject(column, front, gravity);
-        }
+        ColumnRefill& refill = _columnRefills[static_cast<std::size_t>(column)];
+        refill.front = objectAt(frontRow);
+        const bool taken = entryTaken(gravity);
+        refill.drops = !taken && hasRoomForNewObject(gravity);
+        _canRefill = _canRefill || taken || refill.drops;
+        dropping = dropping || refill.drops;
+    }
+    // The columns take their new objects in a fresh random order. A step
+    // that drops nothing draws nothing: how many frames a board rests before
+    // the next tap never changes what falls in after it.
+    if (dropping)
+        ArrayUtil::shuffleSource(_randomColumns);
+    for (int32_t column : _randomColumns) {
+        const ColumnRefill& refill = _columnRefills[static_cast<std::size_t>(column)];
+        if (refill.drops)
+            dropNewObject(column, refill.front, gravity);
         // A refill object that has come to rest no longer leads a chain.
-        if (front && front->y() == front->prev2Y())
-            front->setRefillMark(false);
+        if (refill.front && refill.front->y() == refill.front->prev2Y())
+            refill.front->setRefillMark(false);
     }
 }
 
@@ -514,6 +524,7 @@ void PhysicsManager::dispose() {
     _regularCubes.clear();
     _regularCubeRates = platform::Value::array();
     _randomColumns.clear();
+    _columnRefills.clear();
     _columnObjects.clear();
     _columnHoles.clear();
 }

@@ -138,6 +138,13 @@ private:
                        const Gravity& gravity);
     static void shiftHistory(AbstractGameObject& object);
 
+    // What a refill step found in one column before any column takes a new
+    // object: the object in its front cell and whether it takes one now.
+    struct ColumnRefill {
+        AbstractGameObject* front = nullptr;
+        bool drops = false;
+    };
+
     void refillObjects(const Gravity& gravity);
     bool entryTaken(const Gravity& gravity);
     bool hasRoomForNewObject(const Gravity& gravity) const;
@@ -159,6 +166,8 @@ private:
     std::vector<int32_t> _regularCubes;
     platform::Value _regularCubeRates = platform::Value::array();
     std::vector<int32_t> _randomColumns;
+    // By column, reused in every step.
+    std::vector<ColumnRefill> _columnRefills;
     // One column by row, rows -1 to rows + 2; refilled for every column.
     GameFieldView::ColumnArray _columnObjects;
     GameFieldView::ColumnArray _columnHoles;

@@ -137,20 +137,31 @@ TEST_F(MatchManagerTest, NothingTappableOrAMoveAlreadyDoneEndsTheStageWithItsSig
 
 // --- Departure timing ------------------------------------------------------------------------
 
+// The goals sit side by side over the board in the level's order; the red
+// group (x 0, 0, 80, 160 on a board 240 wide) leaves towards its goal's place.
+// Where a bar draws the icon changes nothing: the cubes leave in the same
+// order on every screen and without one.
 TEST_F(MatchManagerTest, TheGroupFliesByItsLowestRowAndTheMembersNearestTheGoalLeaveFirst) {
     struct Case {
         const char* what;
-        float goalX;
+        std::vector<std::pair<int32_t, int32_t>> goals;
+        float barX;
         Cells order;
     };
+    const Cells leftFirst = {{0, 1}, {0, 2}, {1, 2}, {2, 2}};
+    const Cells rightFirst = {{2, 2}, {1, 2}, {0, 2}, {0, 1}};
     const std::vector<Case> cases = {
-        // The headless bar's icon lies left of every member.
-        {"goal to the left: left column first, top to bottom", 0, {{0, 1}, {0, 2}, {1, 2}, {2, 2}}},
-        {"goal to the right: right column first, bottom to top", 1000, {{2, 2}, {1, 2}, {0, 2}, {0, 1}}},
+        {"the only goal, over the middle: right column first, bottom to top", {{1, 10}}, 0, rightFirst},
+        {"the first of two, over the left quarter: left column first, top to bottom",
+         {{1, 10}, {2, 5}},
+         1000,
+         leftFirst},
+        {"the second of two, over the right quarter", {{2, 5}, {1, 10}}, 0, rightFirst},
+        {"the only goal, the bar's icon far right", {{1, 10}}, 1000, rightFirst},
     };
     for (const Case& c : cases) {
-        playLevel({"2 3 4", "1 3 4", "1 1 1"}, {{1, 10}});
-        goalsBarAt(c.goalX, -200);
+        playLevel({"2 3 4", "1 3 4", "1 1 1"}, c.goals);
+        goalsBarAt(c.barX, -200);
         settle();
         match(0, 1);
         std::vector<GameObjectPtr> members = pending();

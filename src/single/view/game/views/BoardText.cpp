@@ -1,4 +1,4 @@
-#include "BoardText.h"
+#include "single/view/game/views/BoardText.h"
 
 #include <sstream>
 #include <vector>
@@ -10,7 +10,7 @@
 #include "single/view/game/data/GameObjectId.h"
 #include "single/view/game/views/GameFieldView.h"
 
-namespace dromly::bot {
+namespace dromly {
 
 namespace {
 
@@ -76,4 +76,4 @@ std::string BoardText::print(const std::string& heading) {
     return heading + "\n" + grid() + counters() + "\n";
 }
 
-}  // namespace dromly::bot
+}  // namespace dromly

@@ -2,9 +2,10 @@
 
 #include <string>
 
-namespace dromly::bot {
+namespace dromly {
 
-// The board and the level's counters as text, one token per cell:
+// The board and the level's counters as text, as the level runner prints
+// them and a scripted run of the game logs them, one token per cell:
 //
 //   board build                       (or: board tap <n> <col>,<row>)
 //   1:1 j2:2 0:0                      rows top first, "type:colour"; a leading
@@ -21,4 +22,4 @@ public:
     static std::string print(const std::string& heading);
 };
 
-}  // namespace dromly::bot
+}  // namespace dromly
