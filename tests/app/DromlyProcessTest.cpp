@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/value/Value.h"
 #include "tests/support/LocatorTable.h"
 #include "tests/support/StagePicture.h"
 #include "tests/support/TempFolder.h"
@@ -32,12 +34,13 @@ std::string slurp(const std::filesystem::path& path) {
     return text.str();
 }
 
-// Runs the game as its own process, with no display and no sound card.
-Outcome dromly(const std::string& arguments, const TempFolder& folder) {
+// Runs a program of the build as its own process, with no display and no
+// sound card.
+Outcome runProgram(const std::string& program, const std::string& arguments, const TempFolder& folder) {
     auto out = folder.path() / "stdout.txt";
     auto err = folder.path() / "stderr.txt";
     std::string command =
-        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + DROMLY +
+        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + program +
         "' " + arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
     int status = std::system(command.c_str());
     Outcome run;
@@ -45,6 +48,10 @@ Outcome dromly(const std::string& arguments, const TempFolder& folder) {
     run.out = slurp(out);
     run.err = slurp(err);
     return run;
+}
+
+Outcome dromly(const std::string& arguments, const TempFolder& folder) {
+    return runProgram(DROMLY, arguments, folder);
 }
 
 std::vector<std::string> registered(const std::string& log) {
@@ -204,7 +211,7 @@ TEST(DromlyProcess, LevelThreeIsPlayedFromItsGoalAlertToAWinOnAFirstLaunchWithou
 
     // Four taps on groups later: the moves, the goal's count, the dial's
     // hand and the score have changed; the rest of the strip has not.
-    LevelThreeRun tapped(folder, "level3_tapped", 950, "level3_seed7_won.taps");
+    LevelThreeRun tapped(folder, "level3_tapped", 1150, "level3_seed7_won.taps");
     ASSERT_EQ(tapped.run.code, 0) << tapped.run.err;
     StagePicture tappedShot(tapped.picture);
     ASSERT_TRUE(tappedShot.ok()) << tappedShot.error();
@@ -224,7 +231,7 @@ TEST(DromlyProcess, LevelThreeIsPlayedFromItsGoalAlertToAWinOnAFirstLaunchWithou
             EXPECT_LT(share, 0.01) << r.name;
     }
 
-    // The twelfth tap wins: the moves left go off as bonus bombs, then the
+    // The ninth tap wins: the moves left go off as bonus bombs, then the
     // level ends with its success and the map shows its result.
     LevelThreeRun bonus(folder, "level3_bonus", 2080, "level3_seed7_won.taps");
     ASSERT_EQ(bonus.run.code, 0) << bonus.run.err;
@@ -306,6 +313,122 @@ TEST(DromlyProcess, BadOptionsAreRefusedWithTheReason) {
         EXPECT_EQ(run.code, 2) << c.arguments;
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.arguments << ": " << run.err;
         EXPECT_TRUE(registered(run.err).empty()) << c.arguments;
+    }
+}
+
+// --- A level the runner played, replayed in the game -----------------------------------------
+
+const std::string BOT = std::string(DROMLY_BINARY_DIR) + "/tools/dromly-bot";
+
+// The boards of a log, each grid with its counters line, in the order
+// written, a board equal to the one before it left out. A board starts
+// after a line beginning with `heading`.
+std::vector<std::string> boardsOf(const std::string& log, const std::string& heading) {
+    std::vector<std::string> boards;
+    std::optional<std::string> board;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(heading, 0) == 0) {
+            board = "";
+            continue;
+        }
+        if (!board)
+            continue;
+        *board += line + "\n";
+        if (line.rfind("score ", 0) != 0)
+            continue;
+        if (boards.empty() || boards.back() != *board)
+            boards.push_back(*board);
+        board.reset();
+    }
+    return boards;
+}
+
+// Level 3's row of the shipped levels, as `replay --level` reads it.
+std::filesystem::path levelThreeRow(const TempFolder& folder) {
+    const platform::Value levels =
+        platform::Value::parse(slurp(std::string(DROMLY_SOURCE_DIR) + "/data/gamedata/LEVELS.json"));
+    const auto path = folder.path() / "level3.json";
+    std::ofstream(path) << levels.at(2).dump();
+    return path;
+}
+
+// The runner's taps ("col,row;...") as the game's, on level 3's 7 x 7 board in
+// the 450 x 800 window, the first on frame 360 (after the goal alert), the next
+// ones the given numbers of frames apart in turn; the frame of the last.
+long writeGameTaps(const std::string& cells, const std::vector<long>& gaps,
+                   const std::filesystem::path& path) {
+    std::ofstream file(path);
+    std::istringstream list(cells);
+    long frame = 360;
+    long last = frame;
+    std::size_t k = 0;
+    for (std::string cell; std::getline(list, cell, ';'); ++k) {
+        const int column = std::stoi(cell.substr(0, cell.find(',')));
+        const int row = std::stoi(cell.substr(cell.find(',') + 1));
+        file << 138 + 82 * column << "," << 440 + 82 * row << "@" << frame << "\n";
+        last = frame;
+        frame += gaps[k % gaps.size()];
+    }
+    return last;
+}
+
+// The runner plays level 3 with a seed; the game, started headless with that
+// seed, gets the same taps whenever its board has come to rest, however long
+// after. It comes to the same boards after every move, the same score and
+// the same ending. The bonus of a win may rest in between once more in the
+// game, whose boards are logged whenever they rest, so its last board is set
+// beside the runner's last one.
+TEST(DromlyProcess, ALevelTheRunnerPlayedReplaysInTheGameToTheSameBoardsAndResult) {
+    struct Case {
+        const char* strategy;
+        int seed;
+        std::vector<long> gaps;
+    };
+    TempFolder folder;
+    const std::filesystem::path row = levelThreeRow(folder);
+    for (const Case& c :
+         {Case{"largest", 7, {300}}, Case{"random", 7, {200, 460, 333}}, Case{"goals", 11, {240, 610}}}) {
+        const std::string what = std::string(c.strategy) + " seed " + std::to_string(c.seed);
+        const std::string seed = std::to_string(c.seed);
+        const Outcome played =
+            runProgram(BOT, "play --levels 3 --seed " + seed + " --strategy " + c.strategy, folder);
+        ASSERT_EQ(played.code, 0) << what << ": " << played.err;
+        const platform::Value result = platform::Value::parse(played.out.substr(0, played.out.find('\n')));
+        const std::string cells = result.at("taps").get<std::string>();
+        const Outcome replayed = runProgram(
+            BOT, "replay --level '" + row.string() + "' --seed " + seed + " --taps '" + cells + "' --print",
+            folder);
+        ASSERT_EQ(replayed.code, 0) << what << ": " << replayed.err;
+        const std::vector<std::string> botBoards = boardsOf(replayed.out, "board ");
+        ASSERT_GE(botBoards.size(), 2u) << replayed.out;
+
+        const auto taps = folder.path() / ("taps_" + std::string(c.strategy));
+        const long lastTap = writeGameTaps(cells, c.gaps, taps);
+        const Outcome game =
+            dromly("--headless --level 3 --seed " + seed + " --frames " + std::to_string(lastTap + 900) +
+                       " --storage '" + (folder.path() / ("storage_" + what)).string() +
+                       "' --log-board --taps '" + taps.string() + "'",
+                   folder);
+        ASSERT_EQ(game.code, 0) << what << ": " << game.err;
+        const std::vector<std::string> gameBoards = boardsOf(game.err, "board settled on frame ");
+        ASSERT_GE(gameBoards.size(), botBoards.size()) << what << ": " << game.err;
+        for (std::size_t i = 0; i + 1 < botBoards.size(); ++i)
+            EXPECT_EQ(gameBoards[i], botBoards[i]) << what << ": the board after move " << i;
+        EXPECT_EQ(gameBoards.back(), botBoards.back()) << what << ": the board at the end";
+
+        const std::string ending = result.at("result") == "win" ? "endSuccess" : "endMovesOut";
+        const std::string end = "GameModel,endGame," + ending + ",level,3,score," +
+                                std::to_string(result.at("score").get<int>()) + ",stars," +
+                                std::to_string(result.at("stars").get<int>());
+        EXPECT_NE(game.err.find(end), std::string::npos) << what << ": " << played.out << game.err;
+        if (ending == "endMovesOut") {
+            EXPECT_NE(game.err.find("FinalManager,no moves left,asking for,outOfMovesAlert"),
+                      std::string::npos)
+                << what;
+        }
+        // Every move the runner counted is one of the boards the game came to.
+        EXPECT_EQ(botBoards.size() - 1, result.at("moves").get<std::size_t>()) << what;
     }
 }
 

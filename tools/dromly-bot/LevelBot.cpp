@@ -181,6 +181,10 @@ std::string RunResult::jsonLine() const {
     for (const GoalCount& goal : goals)
         list.push_back({{"target", goal.target}, {"amount", goal.amount}, {"left", goal.left}});
     line["goals"] = std::move(list);
+    std::ostringstream cells;
+    for (std::size_t i = 0; i < taps.size(); ++i)
+        cells << (i > 0 ? ";" : "") << taps[i].column << ',' << taps[i].row;
+    line["taps"] = cells.str();
     return line.dump();
 }
 
@@ -220,7 +224,7 @@ RunResult LevelBot::playLevel(const platform::Value& gameData, int32_t level, ui
             result.reason = "level " + std::to_string(level) + " is not in the game data";
             return result;
         }
-        TapChooser chooser(strategy);
+        TapChooser chooser(strategy, seed);
         int taps = 0;
         std::optional<Tap> last;
         // Settled boards on which there is nothing to tap: a run that finds
@@ -252,8 +256,10 @@ RunResult LevelBot::playLevel(const platform::Value& gameData, int32_t level, ui
                 result.reason = "more than " + std::to_string(MAX_TAPS) + " taps";
                 break;
             }
-            if (run.tap(*tap))
+            if (run.tap(*tap)) {
                 last = tap;
+                result.taps.push_back(*tap);
+            }
         }
         if (last && run.lastTapMadeMove())
             ++result.moves;
@@ -331,6 +337,7 @@ int LevelBot::replay(const BotOptions& options, const platform::Value& gameData,
             err << "dromly-bot: " << tapText(i + 1, tap) << " refused: the board takes no tap now\n";
             return FAILED;
         }
+        result.taps.push_back(tap);
         const bool settled = awaitDecision(run, result);
         if (run.lastTapMadeMove())
             ++result.moves;

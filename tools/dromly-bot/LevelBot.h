@@ -27,9 +27,11 @@ struct RunResult {
     std::vector<GoalCount> goals;
     // Why it was stuck or crashed.
     std::string reason;
+    // Every tap the board took, in order: what `replay --taps` plays again.
+    std::vector<Tap> taps;
 
-    // {"level","seed","result","moves","movesLeft","score","stars","frames","ms","goals"}, the goals
-    // as [{"target","amount","left"}, ...].
+    // {"level","seed","result","moves","movesLeft","score","stars","frames","ms","goals","taps"}, the
+    // goals as [{"target","amount","left"}, ...], the taps as "col,row;col,row;...".
     std::string jsonLine() const;
 };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "core/utils/MathUtil.h"
 #include "single/view/game/controllers/GameController.h"
 #include "single/view/game/manager/GoalManager.h"
 #include "single/view/game/manager/HintManager.h"
@@ -73,7 +72,7 @@ bool TapChooser::passedOver(const Candidate& candidate) const {
     return _noMove.contains({candidate.cell.column, candidate.cell.row});
 }
 
-std::optional<Tap> TapChooser::choose(const std::vector<Candidate>& candidates) const {
+std::optional<Tap> TapChooser::choose(const std::vector<Candidate>& candidates) {
     std::vector<const Candidate*> groups;
     std::vector<const Candidate*> goalGroups;
     std::vector<const Candidate*> bombs;
@@ -90,8 +89,7 @@ std::optional<Tap> TapChooser::choose(const std::vector<Candidate>& candidates) 
             std::vector<const Candidate*> all = groups;
             all.insert(all.end(), bombs.begin(), bombs.end());
             if (!all.empty())
-                chosen = all[static_cast<std::size_t>(
-                    MathUtil::randomInt(0, static_cast<int32_t>(all.size()) - 1))];
+                chosen = all[std::uniform_int_distribution<std::size_t>(0, all.size() - 1)(_draws)];
             break;
         }
         case Strategy::Goals:

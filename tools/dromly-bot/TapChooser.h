@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -24,17 +26,19 @@ struct Candidate {
 // Chooses the runner's tap by its strategy:
 // - largest: the biggest group, ties to the top row, then the left;
 // - goals: the groups that serve an open goal first, then the biggest;
-// - random: any candidate, uniformly, from the seeded rules stream.
+// - random: any candidate, uniformly, drawn from a generator of the
+//   chooser's own seeded with the run's seed: a draw of the board's would
+//   change its refills, and the taps would not replay in the game.
 // Groups come before bombs for the first two. Cells whose tap made no move
 // since the last move are passed over, so a refused kind of tap is not
 // repeated for ever.
 class TapChooser {
 public:
-    explicit TapChooser(Strategy strategy) : _strategy(strategy) {}
+    explicit TapChooser(Strategy strategy, uint64_t seed = 0) : _strategy(strategy), _draws(seed) {}
 
     static std::vector<Candidate> candidates();
-    std::optional<Tap> choose(const std::vector<Candidate>& candidates) const;
-    std::optional<Tap> choose() const { return choose(candidates()); }
+    std::optional<Tap> choose(const std::vector<Candidate>& candidates);
+    std::optional<Tap> choose() { return choose(candidates()); }
 
     void noMoveAt(const Tap& tap) { _noMove.insert({tap.column, tap.row}); }
     void moveMade() { _noMove.clear(); }
@@ -43,6 +47,7 @@ private:
     bool passedOver(const Candidate& candidate) const;
 
     Strategy _strategy;
+    std::mt19937_64 _draws;
     std::set<std::pair<int32_t, int32_t>> _noMove;
 };
 

@@ -50,7 +50,7 @@ TEST_F(LevelBotTest, PlayWinsAPlainCubeLevelWithTheStarsOfItsThresholds) {
     for (auto item = line.begin(); item != line.end(); ++item)
         keys.push_back(item.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"level", "seed", "result", "moves", "movesLeft", "score",
-                                              "stars", "frames", "ms", "goals"}));
+                                              "stars", "frames", "ms", "goals", "taps"}));
     EXPECT_EQ(line["level"], 2);
     EXPECT_EQ(line["seed"], 7);
     EXPECT_EQ(line["result"], "win");
