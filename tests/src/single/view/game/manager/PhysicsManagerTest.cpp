@@ -29,6 +29,7 @@ protected:
     }
 
     void TearDown() override {
+        RandomSource::setDraw(nullptr);
         if (physics)
             physics->dispose();
         physics.reset();
@@ -206,6 +207,29 @@ TEST_F(PhysicsManagerTest, AnEmptyColumnFillsOneObjectAtATimeTheLaterOnesInAChai
     EXPECT_TRUE(PhysicsManager::isBoardStable());
     for (const GameObjectPtr& object : arrivals)
         EXPECT_FALSE(object->refillMark()) << "marks clear once their objects rest";
+}
+
+// The column order is drawn afresh only in steps that drop something: how
+// long a board rests before the next tap never changes what falls in after it.
+TEST_F(PhysicsManagerTest, ARestingBoardDrawsNothingAndAStepThatDropsDrawsTheColumnOrder) {
+    int draws = 0;
+    RandomSource::setDraw([&draws] {
+        ++draws;
+        return 0.25;
+    });
+    startPhysics({"1 2 3", "2 3 1"});
+    const int built = draws;
+    ASSERT_GT(settle(), 0);
+    for (int step = 0; step < 300; ++step)
+        physics->processGamePhysics();
+    EXPECT_EQ(draws, built) << "no draw on a board at rest";
+
+    startPhysics({"0 2 0", "2 3 1"});
+    const int before = draws;
+    physics->processGamePhysics();
+    // Three columns in a new order, then one cube for each of the two that drop.
+    EXPECT_EQ(draws - before, 3 + 2);
+    RandomSource::setDraw(nullptr);
 }
 
 TEST_F(PhysicsManagerTest, AnImpulsePassesUpAStackThatLands) {
