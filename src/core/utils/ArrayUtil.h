@@ -27,11 +27,13 @@ public:
     static void shuffleSource(platform::Value& list);
     // The same shuffle over a list of the game's own (objects, type ids).
     template <class T>
-    static void shuffleSource(std::vector<T>& list, RandomSource::Stream stream = RandomSource::Stream::Rules) {
+    static void shuffleSource(std::vector<T>& list,
+                              RandomSource::Stream stream = RandomSource::Stream::Rules) {
         shuffleInPlace(list, stream);
     }
     // An index drawn uniformly below the length.
-    static std::size_t randomIndex(std::size_t length, RandomSource::Stream stream = RandomSource::Stream::Rules);
+    static std::size_t randomIndex(std::size_t length,
+                                   RandomSource::Stream stream = RandomSource::Stream::Rules);
     // None for a missing or empty list.
     static platform::Value getRandomElement(platform::Value& list, bool remove = false);
     static platform::Value intersect(const platform::Value& a, const platform::Value& b);

@@ -181,7 +181,8 @@ std::optional<std::size_t> GoalManager::openGoalFor(int32_t type) {
 }
 
 std::optional<std::size_t> GoalManager::openGoalForObject(const AbstractGameObject& object) {
-    std::optional<std::size_t> goal = openGoalFor(hasJewel(object) ? Id::OBJECT_MARK_CRAB : object.objectType());
+    std::optional<std::size_t> goal =
+        openGoalFor(hasJewel(object) ? Id::OBJECT_MARK_CRAB : object.objectType());
     if (!goal && isImitator(object))
         goal = openGoalFor(object.newObjectTypeOnDispose());
     if (!goal && isColorGoalObject(object))

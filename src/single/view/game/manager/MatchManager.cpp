@@ -210,7 +210,8 @@ void MatchManager::updateMatchObjectsTimeForDirty(const Objects& objects) {
     Objects taskItems;
     for (auto it = objects.rbegin(); it != objects.rend(); ++it)
         ((*it)->asTaskItem() ? taskItems : timed).push_back(*it);
-    if (const std::optional<double> goalX = timed.empty() ? std::nullopt : goals->getGoalLineX(*timed.front())) {
+    if (const std::optional<double> goalX =
+            timed.empty() ? std::nullopt : goals->getGoalLineX(*timed.front())) {
         orderTowards(timed, *goalX);
         const double time = flightTime(timed);
         for (std::size_t i = 0; i < timed.size(); ++i) {
