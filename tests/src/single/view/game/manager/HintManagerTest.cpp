@@ -23,6 +23,7 @@ protected:
         registerSound(HintManager::HINT_SOUND);
     }
     void TearDown() override {
+        RandomSource::setDraw(nullptr);
         Context::tutorialsModel().setIsTutorial(false);
         Context::gameModel().setActiveHelper(std::nullopt);
         EngineFixture::TearDown();
@@ -166,6 +167,21 @@ TEST_F(HintManagerTest, OfTwoGroupsEitherMayBeHinted) {
         chosen.insert(sorted(cellsOf(hints().processMatchFinder())));
     }
     EXPECT_EQ(chosen, (std::set<Cells>{{{0, 0}, {1, 0}}, {{2, 0}, {2, 1}}, {{3, 0}, {3, 1}}}));
+}
+
+// What sparkles decides nothing on the board: a hint shown while the
+// player waits takes no draw of the rules, so the next refills stay the same.
+TEST_F(HintManagerTest, AHintTakesNoDrawOfTheRules) {
+    playLevel({"1 1 2 3", "4 5 2 3"});
+    int draws = 0;
+    RandomSource::setDraw([&draws] {
+        ++draws;
+        return 0.5;
+    });
+    ASSERT_GT(framesUntilShown(), 0);
+    RandomSource::setDraw(nullptr);
+    EXPECT_FALSE(hints().hintGroup().empty());
+    EXPECT_EQ(draws, 0);
 }
 
 TEST_F(HintManagerTest, WithAViewSparklesPlayOnEveryMemberOnTheOverlayLayerAndIgnoreTouches) {
