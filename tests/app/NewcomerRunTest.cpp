@@ -1,8 +1,9 @@
 // A newcomer's first run as a new player meets it: the `dromly` binary,
 // headless on a fresh storage folder, against the development game server
-// this test starts, tapped from the committed fixtures/newcomer/taps.txt,
-// with a picture of each step (build/screenshots/newcomer_*.png) and the
-// run's own account of what each picture shows.
+// this test starts, in a phone's window and in a tablet's, tapped from the
+// committed fixtures/newcomer taps for that window, with a picture of each
+// step (build/screenshots/newcomer_*.png) and the run's own account of what
+// each picture shows.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -29,10 +30,8 @@ using testing::Picture;
 using testing::Rgb;
 
 const std::filesystem::path BUILD = DROMLY_BINARY_DIR;
-const std::filesystem::path TAPS =
-    std::filesystem::path(DROMLY_TEST_DIR) / "fixtures" / "newcomer" / "taps.txt";
+const std::filesystem::path FIXTURES = std::filesystem::path(DROMLY_TEST_DIR) / "fixtures" / "newcomer";
 constexpr int SEED = 5;
-constexpr int WIDTH = 450, HEIGHT = 800;
 
 // What the run said about one of its pictures.
 struct Shown {
@@ -98,7 +97,8 @@ struct Step {
     std::function<void(const Picture&)> looks;
 };
 
-const std::vector<Step>& steps() {
+// The phone held upright: the 450 x 800 window.
+const std::vector<Step>& phoneSteps() {
     static const std::vector<Step> table = {
         {"newcomer_1_loading",
          3,
@@ -184,16 +184,112 @@ const std::vector<Step>& steps() {
     return table;
 }
 
+// The same run on a tablet's 768 x 1024 window: a stage as wide and shorter,
+// so everything stands higher on the picture and the level's panels sit on
+// the friends' strip.
+const std::vector<Step>& tabletSteps() {
+    static const std::vector<Step> table = {
+        {"newcomer_tablet_1_loading",
+         3,
+         "startScreen",
+         "none",
+         {"Loading..."},
+         {"Connect"},
+         [](const Picture& p) {
+             EXPECT_GT(
+                 share(p, {150, 872, 30, 12}, [](Rgb c) { return c.b > 180 && c.g > 120 && c.r < 150; }), 0.5)
+                 << "the meter";
+         }},
+        {"newcomer_tablet_2_choice",
+         8,
+         "startScreen",
+         "none",
+         {"Connect", "Don't miss out!"},
+         {"Loading..."},
+         [](const Picture& p) {
+             EXPECT_GT(share(p, {300, 928, 100, 10}, greenish), 0.5) << "the guest button";
+         }},
+        {"newcomer_tablet_3_languages",
+         50,
+         "startScreen",
+         "LocalesPanel",
+         {"Language", "English", "Select"},
+         {},
+         [](const Picture& p) {
+             EXPECT_GT(share(p, {255, 830, 20, 30}, greenish), 0.5) << "Select";
+         }},
+        {"newcomer_tablet_4_level1",
+         290,
+         "gameScreen",
+         "none",
+         {"Level 1", "Moves", "10"},
+         {"Select"},
+         [](const Picture& p) {
+             EXPECT_GT(share(p, {280, 400, 200, 150}, reddish), 0.4)
+                 << "the designed red group in the middle";
+         }},
+        {"newcomer_tablet_5_won",
+         500,
+         "gameScreen",
+         "none",
+         {"Level 1", "9"},
+         {},
+         [](const Picture& p) {
+             EXPECT_GT(share(p, {102, 600, 30, 60}, greenish), 0.5) << "the level-complete banner";
+             EXPECT_LT(share(p, {280, 400, 200, 150}, reddish), 0.2) << "the red group is gone";
+         }},
+        {"newcomer_tablet_6_map_end_panel",
+         720,
+         "mapScreen",
+         "LevelEndPanel",
+         {"Level 1 complete!", "Score: 500", "10/10", "Continue"},
+         {},
+         [](const Picture& p) {
+             EXPECT_GT(share(p, {255, 800, 20, 40}, greenish), 0.35) << "Continue";
+         }},
+        {"newcomer_tablet_7_map",
+         990,
+         "mapScreen",
+         "none",
+         {"1", "2", "3"},
+         {"Continue"},
+         [](const Picture& p) {
+             EXPECT_GT(share(p, {135, 983, 12, 12}, golden), 0.3) << "house 1's first star";
+             EXPECT_GT(share(p, {90, 880, 40, 40}, [](Rgb c) { return c.b > c.r + 40; }), 0.12)
+                 << "the player's marker at house 1";
+         }},
+        {"newcomer_tablet_8_level2_panel",
+         1060,
+         "mapScreen",
+         "LevelStartPanel",
+         {"Level 2", "Play"},
+         {"Level 1"},
+         [](const Picture& p) {
+             EXPECT_GT(share(p, {255, 790, 20, 40}, greenish), 0.5) << "Play";
+         }},
+    };
+    return table;
+}
+
+// A window, the taps made for its stage and the pictures they must give.
+struct Road {
+    const char* name;
+    const char* window;
+    int width, height;
+    const char* taps;
+    const std::vector<Step>& steps;
+};
+
 struct Played {
     int code = -1;
     std::string log;
 };
 
-Played playTheTaps(const std::string& server, const std::filesystem::path& storage,
+Played playTheTaps(const Road& road, const std::string& server, const std::filesystem::path& storage,
                    const std::filesystem::path& pictures, const TempFolder& folder) {
     std::string shots;
     long last = 0;
-    for (const Step& step : steps()) {
+    for (const Step& step : road.steps) {
         shots += " --screenshot '" + (pictures / (std::string(step.name) + ".png")).string() + "@" +
                  std::to_string(step.frame) + "'";
         last = std::max(last, step.frame);
@@ -202,8 +298,9 @@ Played playTheTaps(const std::string& server, const std::filesystem::path& stora
     const std::string command =
         "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
         (BUILD / "app" / "dromly").string() + "' --headless --seed " + std::to_string(SEED) + " --server '" +
-        server + "' --storage '" + storage.string() + "' --taps '" + TAPS.string() + "' --frames " +
-        std::to_string(last + 10) + shots + " >/dev/null 2>'" + err.string() + "'";
+        server + "' --window " + road.window + " --storage '" + storage.string() + "' --taps '" +
+        (FIXTURES / road.taps).string() + "' --frames " + std::to_string(last + 10) + shots +
+        " >/dev/null 2>'" + err.string() + "'";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, servertest::readFile(err.string())};
 }
@@ -227,14 +324,17 @@ int coloursOf(const Picture& picture) {
     return static_cast<int>(colours.size());
 }
 
-TEST(NewcomerRun, AGuestPlaysLevelOneWinsItAndReachesTheMapAndTheNextLevelsPanel) {
+class NewcomerRun : public ::testing::TestWithParam<Road> {};
+
+TEST_P(NewcomerRun, AGuestPlaysLevelOneWinsItAndReachesTheMapAndTheNextLevelsPanel) {
+    const Road& road = GetParam();
     TempFolder folder;
     servertest::ServerProcess server((folder.path() / "server.db").string(),
                                      {"--data", servertest::GAME_DATA});
     ASSERT_TRUE(server.start());
     const std::filesystem::path pictures = BUILD / "screenshots";
     std::filesystem::create_directories(pictures);
-    const Played run = playTheTaps(server.url(), folder.path() / "player", pictures, folder);
+    const Played run = playTheTaps(road, server.url(), folder.path() / "player", pictures, folder);
     ASSERT_EQ(run.code, 0) << run.log;
     EXPECT_EQ(run.log.find("missing"), std::string::npos) << "every texture and font is there\n" << run.log;
     EXPECT_EQ(run.log.find("panel not available"), std::string::npos) << run.log;
@@ -243,7 +343,7 @@ TEST(NewcomerRun, AGuestPlaysLevelOneWinsItAndReachesTheMapAndTheNextLevelsPanel
         << run.log;
 
     const std::map<std::string, Shown> shown = shownByPicture(run.log);
-    for (const Step& step : steps()) {
+    for (const Step& step : road.steps) {
         SCOPED_TRACE(step.name);
         const auto found = shown.find(step.name);
         ASSERT_NE(found, shown.end()) << run.log;
@@ -256,13 +356,13 @@ TEST(NewcomerRun, AGuestPlaysLevelOneWinsItAndReachesTheMapAndTheNextLevelsPanel
             EXPECT_FALSE(shows(at, text)) << "\"" << text << "\" in " << ::testing::PrintToString(at.texts);
         EXPECT_EQ(at.corner, "nothing") << "nothing left at the origin";
         const Picture picture = readPicture(pictures / (std::string(step.name) + ".png"));
-        ASSERT_EQ(picture.width(), WIDTH);
-        ASSERT_EQ(picture.height(), HEIGHT);
+        ASSERT_EQ(picture.width(), road.width);
+        ASSERT_EQ(picture.height(), road.height);
         EXPECT_GT(coloursOf(picture), 60) << "a drawn scene";
         step.looks(picture);
     }
     // The loading bar's share is a whole percentage.
-    const Shown& loading = shown.at("newcomer_1_loading");
+    const Shown& loading = shown.at(road.steps.front().name);
     EXPECT_TRUE(std::any_of(loading.texts.begin(), loading.texts.end(), [](const std::string& t) {
         return std::regex_match(t, std::regex(R"(\d{1,3}%)"));
     })) << ::testing::PrintToString(loading.texts);
@@ -276,6 +376,12 @@ TEST(NewcomerRun, AGuestPlaysLevelOneWinsItAndReachesTheMapAndTheNextLevelsPanel
     EXPECT_EQ(servertest::rows(server.database(), "SELECT count(*) FROM players"),
               (std::vector<std::vector<std::string>>{{"1"}}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, NewcomerRun,
+    ::testing::Values(Road{"Phone", "450x800", 450, 800, "taps.txt", phoneSteps()},
+                      Road{"Tablet", "768x1024", 768, 1024, "taps_768x1024.txt", tabletSteps()}),
+    [](const ::testing::TestParamInfo<Road>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace dromly
