@@ -24,29 +24,21 @@
 #include "single/view/GameApp.h"
 #include "single/view/alerts/ServerErrorAlert.h"
 #include "single/view/game/controllers/GameController.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/GameRunFixture.h"
 
 namespace dromly {
 namespace {
 
-const std::string PACKAGE = std::string(DROMLY_BINARY_DIR) + "/data";
-
-class AskedLevelTest : public ::testing::Test {
+class AskedLevelTest : public testing::GameRunFixture {
 protected:
     void SetUp() override {
-        platform::AppStorage::DIRECTORY = _storage.path().string();
-        AssetsManager::PACKAGE_PATH = PACKAGE;
-        LogUtil::setConsole([this](const std::string& line) { console.push_back(line); });
         options.level = 3;
-        game = std::make_unique<HeadlessGame>(services);
+        startGame();
         asked = std::make_unique<AskedLevel>(options);
     }
     void TearDown() override {
         asked.reset();
-        game.reset();
-        LogUtil::setConsole(nullptr);
-        AssetsManager::PACKAGE_PATH = ".";
-        platform::AppStorage::DIRECTORY.clear();
+        GameRunFixture::TearDown();
     }
     // Frames as the headless run steps them.
     void frames(int count) {
@@ -62,16 +54,10 @@ protected:
     static std::shared_ptr<ServerErrorAlert> tryAgainAlert() {
         return Context::popUpManager().getPanel<ServerErrorAlert>();
     }
-    static bool onTheGameScreen() {
-        return Context::screensManager().currentScreenName() == GameApp::GAME_SCREEN;
-    }
+    static bool onTheGameScreen() { return onScreen(GameApp::GAME_SCREEN); }
 
-    RuntimeServices services;
     Options options;
-    std::unique_ptr<HeadlessGame> game;
     std::unique_ptr<AskedLevel> asked;
-    std::vector<std::string> console;
-    TempFolder _storage;
 };
 
 TEST_F(AskedLevelTest, AFirstLaunchWithoutAServerPlaysTheLevelAndAsksToTryAgainOnceTheLevelIsLeft) {
@@ -93,8 +79,7 @@ TEST_F(AskedLevelTest, AFirstLaunchWithoutAServerPlaysTheLevelAndAsksToTryAgainO
     EXPECT_EQ(loggedCount("start-up call failed"), 1) << "no second start-up during the level";
 
     // Off the board: the map comes, and the alert with it.
-    ScreenEvent toMap(ScreenEvent::CHANGE_SCREEN, {{"screenName", GameApp::MAP_SCREEN}});
-    Context::dispatcher()->dispatchEvent(toMap);
+    changeScreen(GameApp::MAP_SCREEN);
     for (int i = 0; i < 600 && !tryAgainAlert(); ++i)
         frames(1);
     const std::shared_ptr<ServerErrorAlert> alert = tryAgainAlert();

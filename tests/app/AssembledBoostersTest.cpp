@@ -15,7 +15,7 @@
 #include "single/controller/LoadController.h"
 #include "single/model/HelpersModel.h"
 #include "single/model/vos/HelperVO.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/GameRunFixture.h"
 
 namespace dromly {
 namespace {
@@ -25,34 +25,22 @@ using platform::Value;
 // The game started the way `main` starts a headless run, with no server:
 // the start-up feeds the booster table and the configuration of the packaged
 // game data.
-class AssembledBoostersTest : public ::testing::Test {
+class AssembledBoostersTest : public testing::GameRunFixture {
 protected:
     void SetUp() override {
-        platform::AppStorage::DIRECTORY = _storage.path().string();
-        AssetsManager::PACKAGE_PATH = std::string(DROMLY_BINARY_DIR) + "/data";
-        game = std::make_unique<HeadlessGame>(services);
-        const LoadController& chain = Context::loadController();
-        for (int frame = 0; frame < 600 && (chain.firstTimeLoading() || !chain.loadingFinished()); ++frame)
-            game->advanceFrame();
-        ASSERT_FALSE(chain.firstTimeLoading()) << "the start-up did not feed the models";
+        startGame();
+        ASSERT_NO_FATAL_FAILURE(untilStartUpFed());
         data = LoadController::readPackagedGameData().value_or(Value());
         ASSERT_TRUE(data.is_object()) << "no packaged game data";
     }
     void TearDown() override {
-        game.reset();
+        GameRunFixture::TearDown();
         HelpersModel::COOLDOWNS.clear();
-        AssetsManager::PACKAGE_PATH = ".";
-        platform::AppStorage::DIRECTORY.clear();
     }
 
     HelpersModel& helpers() { return Context::helpersModel(); }
 
-    RuntimeServices services;
-    std::unique_ptr<HeadlessGame> game;
     Value data;
-
-private:
-    TempFolder _storage;
 };
 
 TEST_F(AssembledBoostersTest, EveryBoosterTheGameNamesIsOnSaleInTheShippedTable) {

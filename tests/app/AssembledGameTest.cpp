@@ -13,32 +13,20 @@
 #include "platform/display/TouchPhase.h"
 #include "platform/storage/AppStorage.h"
 #include "single/Context.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/GameRunFixture.h"
 
 namespace dromly {
 namespace {
 
 // The game started the way `main` starts a headless run, with the desktop
 // runtime's services and its own storage folder.
-class AssembledGameTest : public ::testing::Test {
+class AssembledGameTest : public testing::GameRunFixture {
 protected:
-    void SetUp() override { platform::AppStorage::DIRECTORY = _storage.path().string(); }
-    void TearDown() override {
-        game.reset();
-        platform::AppStorage::DIRECTORY.clear();
+    // On no package: the button is the test's own.
+    void start() {
+        package = AssetsManager::PACKAGE_PATH;
+        startGame();
     }
-
-    void start() { game = std::make_unique<HeadlessGame>(services); }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i)
-            game->advanceFrame();
-    }
-
-    RuntimeServices services;
-    std::unique_ptr<HeadlessGame> game;
-
-private:
-    TempFolder _storage;
 };
 
 TEST_F(AssembledGameTest, AButtonsPressEffectTweensOnTheFrameClock) {

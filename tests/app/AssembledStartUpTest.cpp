@@ -13,36 +13,15 @@
 #include "platform/storage/AppStorage.h"
 #include "single/Context.h"
 #include "single/controller/LoadController.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/GameRunFixture.h"
 
 namespace dromly {
 namespace {
 
 // The game as `main` starts a headless run, without a server, on the build's package.
-class AssembledStartUpTest : public ::testing::Test {
+class AssembledStartUpTest : public testing::GameRunFixture {
 protected:
-    void SetUp() override {
-        platform::AppStorage::DIRECTORY = _storage.path().string();
-        _package = AssetsManager::PACKAGE_PATH;
-        AssetsManager::PACKAGE_PATH = (std::filesystem::path(DROMLY_BINARY_DIR) / "data").string();
-        game = std::make_unique<HeadlessGame>(services);
-    }
-    void TearDown() override {
-        game.reset();
-        AssetsManager::PACKAGE_PATH = _package;
-        platform::AppStorage::DIRECTORY.clear();
-    }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i)
-            game->advanceFrame();
-    }
-
-    RuntimeServices services;
-    std::unique_ptr<HeadlessGame> game;
-
-private:
-    TempFolder _storage;
-    std::string _package;
+    void SetUp() override { startGame(); }
 };
 
 TEST_F(AssembledStartUpTest, StartsOfflineFeedsThePackagedDataAndAsksToTryAgain) {

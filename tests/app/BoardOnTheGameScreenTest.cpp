@@ -49,50 +49,28 @@
 #include "single/view/game/manager/CharacterManager.h"
 #include "single/view/game/manager/FinalManager.h"
 #include "single/view/screens/GameScreen.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/GameRunFixture.h"
 
 namespace dromly {
 namespace {
 
 using platform::Value;
 
-const std::string PACKAGE = std::string(DROMLY_BINARY_DIR) + "/data";
-
 // A level played on the game screen of the game started the way `main`
 // starts a headless run, with the art the build packages.
-class BoardOnTheGameScreenTest : public ::testing::Test {
+class BoardOnTheGameScreenTest : public testing::GameRunFixture {
 protected:
     void SetUp() override {
-        platform::AppStorage::DIRECTORY = _storage.path().string();
-        AssetsManager::PACKAGE_PATH = PACKAGE;
-        game = std::make_unique<HeadlessGame>(services);
-        // A first launch without a server asks to try again; these tests
-        // play a level, so that alert stays out of the board's way.
-        Context::eventsMap().setPanelClass(OpenAlertEvent::SERVER_ERROR_ALERT, EventsMap::NOT_BUILT);
-        const LoadController& chain = Context::loadController();
-        for (int frame = 0; frame < 600 && (chain.firstTimeLoading() || !chain.loadingFinished()); ++frame)
-            game->advanceFrame();
-        ASSERT_FALSE(chain.firstTimeLoading()) << "the start-up did not feed the models";
-        Context::livesModel().loadLives({{"lives", 5}, {"lifeSlots", 5}, {"freeLives", 0}});
-        // The sounds are read below the base path.
-        AssetsManager::BASE_PATH = PACKAGE;
-        bool sounds = false;
-        Context::soundsManager().loadSoundsPackage("/sounds/sounds.zip", [&] { sounds = true; });
-        for (int i = 0; i < 600 && !sounds; ++i)
-            frames(1);
-        ASSERT_TRUE(sounds) << "the packaged sounds load";
+        startGame();
+        // These tests play a level.
+        withoutTryAgainAlert();
+        ASSERT_NO_FATAL_FAILURE(untilStartUpFed());
+        fullLives();
+        ASSERT_NO_FATAL_FAILURE(loadPackagedSounds());
     }
     void TearDown() override {
-        game.reset();
+        GameRunFixture::TearDown();
         SetupMap::FIRST_RUN_SESSION = _firstRun;
-        AssetsManager::BASE_PATH = ".";
-        AssetsManager::PACKAGE_PATH = ".";
-        platform::AppStorage::DIRECTORY.clear();
-    }
-
-    void frames(int count) {
-        for (int i = 0; i < count; ++i)
-            game->advanceFrame();
     }
 
     // Enters the level through the screen manager, as the level start panel
@@ -108,14 +86,11 @@ protected:
             settings["tasks"] = tasks;
         Context::levelsModel().loadLevels(Value::array(
             {Value::array({level, tasks.is_null() ? "score" : "tasks", {30, 60, 100}, settings, layout})}));
-        ScreenEvent change(ScreenEvent::CHANGE_SCREEN,
-                           {{"screenName", GameApp::GAME_SCREEN},
-                            {"initObj", {{"level", level}, {"boosters", Value::array()}}}});
-        Context::dispatcher()->dispatchEvent(change);
-        for (int i = 0; i < 600 && !screen().getGame(); ++i)
+        changeScreen(GameApp::GAME_SCREEN, {{"level", level}, {"boosters", Value::array()}});
+        for (int i = 0; i < 600 && !gameScreen().getGame(); ++i)
             frames(1);
-        ASSERT_NE(screen().getGame(), nullptr) << "the screen is built at its first show";
-        ASSERT_NE(screen().getGame()->board(), nullptr);
+        ASSERT_NE(gameScreen().getGame(), nullptr) << "the screen is built at its first show";
+        ASSERT_NE(gameScreen().getGame()->board(), nullptr);
         ASSERT_TRUE(GameController::isPaused()) << "held while the screen comes up";
         // The goal alert first: it leaves by itself after two seconds.
         for (int i = 0; i < 400 && GameController::isPaused(); ++i)
@@ -126,21 +101,8 @@ protected:
         ASSERT_EQ(Context::popUpManager().panelsNo(), 0) << "the goal alert has slid out";
     }
 
-    GameScreen& screen() {
-        return *std::dynamic_pointer_cast<GameScreen>(
-            Context::screensManager().getScreen(GameApp::GAME_SCREEN));
-    }
-    Board& board() { return *screen().getGame()->board(); }
+    Board& board() { return *gameScreen().getGame()->board(); }
 
-    void touch(platform::TouchPhase phase, float x, float y) {
-        game->stage().touchProcessor().enqueue(0, phase, x, y);
-        frames(1);
-    }
-    // A finger down and up again on a stage point.
-    void tapAt(float x, float y) {
-        touch(platform::TouchPhase::Began, x, y);
-        touch(platform::TouchPhase::Ended, x, y);
-    }
     platform::Point origin() const { return GameConsts::GAME_FIELD_INIT_POINT; }
     // Past a player's first steps: not the first run of the game here.
     void previewsShown() {
@@ -148,15 +110,12 @@ protected:
         SetupMap::FIRST_RUN_SESSION = false;
     }
 
-    RuntimeServices services;
-    std::unique_ptr<HeadlessGame> game;
-    TempFolder _storage;
     bool _firstRun = SetupMap::FIRST_RUN_SESSION;
 };
 
 TEST_F(BoardOnTheGameScreenTest, TheBoardSitsInItsFrameWithEveryLayerOnItsOrigin) {
     ASSERT_NO_FATAL_FAILURE(enterLevel({"1 1 2 3 4", "2 9 3 4 5", "3 4 5 1 2", "4 5 1 2 3"}));
-    Game& view = *screen().getGame();
+    Game& view = *gameScreen().getGame();
     ASSERT_NE(view.frame(), nullptr);
     ASSERT_NE(view.board(), nullptr);
     EXPECT_TRUE(view.visible());
@@ -174,7 +133,7 @@ TEST_F(BoardOnTheGameScreenTest, TheBoardSitsInItsFrameWithEveryLayerOnItsOrigin
     }
     for (const platform::SpritePtr& layer : {GameScreen::gameDebrisLayer, GameScreen::gameOverlayLayer}) {
         ASSERT_NE(layer, nullptr);
-        EXPECT_EQ(layer->parent(), &screen());
+        EXPECT_EQ(layer->parent(), &gameScreen());
         EXPECT_EQ(platform::Point(layer->x(), layer->y()), boardOrigin);
         EXPECT_TRUE(layer->visible());
         EXPECT_FALSE(layer->touchable());
@@ -188,12 +147,12 @@ TEST_F(BoardOnTheGameScreenTest, ATapOnAGroupSpendsAMoveAndATapAboveTheGridDoesN
     const platform::Point o = origin();
     ASSERT_EQ(Context::gameModel().movesLeft(), 20);
     // 7 units down is still above the touch grid: row -1.
-    tapAt(o.x + 40, o.y + 7);
+    tapAt({o.x + 40, o.y + 7});
     frames(60);
     EXPECT_EQ(Context::gameModel().movesLeft(), 20);
     EXPECT_EQ(board().prevTouchedCell(), platform::Point(0, -1));
     // 8 units down is row 0: the two red cubes of (0, 0) and (1, 0).
-    tapAt(o.x + 40, o.y + 8);
+    tapAt({o.x + 40, o.y + 8});
     frames(60);
     EXPECT_EQ(Context::gameModel().movesLeft(), 19);
 }
@@ -205,7 +164,7 @@ TEST_F(BoardOnTheGameScreenTest, AWonLevelTurnsItsMovesLeftIntoBonusBombsBeforeI
     Context::dispatcher()->addEventListener(ScoreEvent::EXTRA_MOVE_BOMB,
                                             platform::EventListener([&](platform::Event&) { ++bonusBombs; }));
     const platform::Point o = origin();
-    tapAt(o.x + 40, o.y + 8);
+    tapAt({o.x + 40, o.y + 8});
     GameModel& model = Context::gameModel();
     EXPECT_EQ(model.movesLeft(), 3);
     for (int i = 0; i < 600 && !FinalManager::isFinalIteration(); ++i)
@@ -213,20 +172,20 @@ TEST_F(BoardOnTheGameScreenTest, AWonLevelTurnsItsMovesLeftIntoBonusBombsBeforeI
     EXPECT_TRUE(FinalManager::isFinalIteration());
     EXPECT_EQ(bonusBombs, 3) << "one bomb flew in for every move left";
     EXPECT_EQ(model.movesLeft(), 0);
-    for (int i = 0; i < 1200 && screen().getGame()->board(); ++i)
+    for (int i = 0; i < 1200 && gameScreen().getGame()->board(); ++i)
         frames(1);
-    EXPECT_EQ(screen().getGame()->board(), nullptr) << "the level ended once the bombs had gone off";
+    EXPECT_EQ(gameScreen().getGame()->board(), nullptr) << "the level ended once the bombs had gone off";
 }
 
 TEST_F(BoardOnTheGameScreenTest, APauseThatLocksTheBoardStopsTapsUntilTheResume) {
     ASSERT_NO_FATAL_FAILURE(enterLevel({"1 1 2 2 4", "2 3 3 4 5", "3 4 5 1 2", "4 5 1 2 3"}));
     const platform::Point o = origin();
     Context::gameModel().pauseGame(true);
-    tapAt(o.x + 40, o.y + 40);
+    tapAt({o.x + 40, o.y + 40});
     frames(60);
     EXPECT_EQ(Context::gameModel().movesLeft(), 20);
     Context::gameModel().resumeGame();
-    tapAt(o.x + 40, o.y + 40);
+    tapAt({o.x + 40, o.y + 40});
     frames(60);
     EXPECT_EQ(Context::gameModel().movesLeft(), 19);
 }
@@ -276,8 +235,8 @@ TEST_F(BoardOnTheGameScreenTest, TheEndOfTheLevelEmptiesTheEffectLayersAndDropsT
     Context::dispatcher()->dispatchEvent(end);
     EXPECT_EQ(GameScreen::gameOverlayLayer->numChildren(), 0);
     EXPECT_TRUE(leftover->disposed());
-    EXPECT_EQ(screen().getGame()->board(), nullptr);
-    EXPECT_EQ(screen().getGame()->frame(), nullptr);
+    EXPECT_EQ(gameScreen().getGame()->board(), nullptr);
+    EXPECT_EQ(gameScreen().getGame()->frame(), nullptr);
     EXPECT_NE(GameScreen::gameDebrisLayer, nullptr) << "the layers stay with the screen";
 }
 
@@ -290,7 +249,7 @@ TEST_F(BoardOnTheGameScreenTest, OnlyAFingerGoingDownStartsAMove) {
     frames(60);
     EXPECT_EQ(Context::gameModel().movesLeft(), 20);
     Context::gameModel().setIsOutOfMoves(true);
-    tapAt(o.x + 40, o.y + 40);
+    tapAt({o.x + 40, o.y + 40});
     frames(60);
     EXPECT_EQ(Context::gameModel().movesLeft(), 20) << "out of moves";
 }
@@ -298,14 +257,14 @@ TEST_F(BoardOnTheGameScreenTest, OnlyAFingerGoingDownStartsAMove) {
 TEST_F(BoardOnTheGameScreenTest, APauseThatKeepsTheBoardOpenLeavesTapsWorking) {
     ASSERT_NO_FATAL_FAILURE(enterLevel({"1 1 2 3 4", "2 3 3 4 5", "3 4 5 1 2"}));
     Context::gameModel().pauseGame(false);
-    tapAt(origin().x + 40, origin().y + 40);
+    tapAt({origin().x + 40, origin().y + 40});
     frames(60);
     EXPECT_EQ(Context::gameModel().movesLeft(), 19);
 }
 
 TEST_F(BoardOnTheGameScreenTest, AShortStageLiftsTheBoardAndShrinksThePenguinsATallerOneUndoesIt) {
     ASSERT_NO_FATAL_FAILURE(enterLevel({"1 1 2 3 4", "2 3 3 4 5", "3 4 5 1 2"}));
-    Game& view = *screen().getGame();
+    Game& view = *gameScreen().getGame();
     const int32_t height = AlignUtil::STAGE_HEIGHT;
     auto layOutAt = [&](int32_t stageHeight) {
         AlignUtil::STAGE_HEIGHT = stageHeight;
@@ -410,7 +369,7 @@ TEST_F(BoardOnTheGameScreenTest, TheHoverNamesTheObjectUnderThePointer) {
 
 TEST_F(BoardOnTheGameScreenTest, TheFrameStandsLiveAfterATextureRestoreAndIsDrawnAgainLater) {
     ASSERT_NO_FATAL_FAILURE(enterLevel({"1 1 2 3 4", "2 9 3 4 5", "3 4 5 1 2"}));
-    const std::shared_ptr<Frame>& frame = screen().getGame()->frame();
+    const std::shared_ptr<Frame>& frame = gameScreen().getGame()->frame();
     Context::assetsManager().assetStore().texturesRestored();
     EXPECT_EQ(frame->frameImage(), nullptr);
     ASSERT_NE(frame->frameContainer(), nullptr);
@@ -440,27 +399,27 @@ TEST_F(BoardOnTheGameScreenTest, TheEffectLayersExistOnlyWithTheScreenAndShowWit
         ScreenEvent::CHANGE_SCREEN,
         {{"screenName", GameApp::GAME_SCREEN}, {"initObj", {{"level", 1}, {"boosters", Value::array()}}}});
     Context::dispatcher()->dispatchEvent(change);
-    for (int i = 0; i < 600 && !screen().getGame(); ++i)
+    for (int i = 0; i < 600 && !gameScreen().getGame(); ++i)
         frames(1);
     ASSERT_NE(GameScreen::gameDebrisLayer, nullptr);
     ASSERT_NE(GameScreen::gameOverlayLayer, nullptr);
-    EXPECT_LT(screen().getChildIndex(GameScreen::gameDebrisLayer.get()),
-              screen().getChildIndex(GameScreen::gameOverlayLayer.get()))
+    EXPECT_LT(gameScreen().getChildIndex(GameScreen::gameDebrisLayer.get()),
+              gameScreen().getChildIndex(GameScreen::gameOverlayLayer.get()))
         << "the overlay layer above the debris layer";
     EXPECT_FALSE(GameScreen::gameDebrisLayer->visible()) << "hidden while the screen comes up";
-    EXPECT_FALSE(screen().getGame()->visible());
+    EXPECT_FALSE(gameScreen().getGame()->visible());
     for (int i = 0; i < 60 && GameController::isPaused(); ++i)
         frames(1);
     EXPECT_TRUE(GameScreen::gameDebrisLayer->visible());
     EXPECT_TRUE(GameScreen::gameOverlayLayer->visible());
-    EXPECT_TRUE(screen().getGame()->visible());
+    EXPECT_TRUE(gameScreen().getGame()->visible());
 }
 
 TEST_F(BoardOnTheGameScreenTest, TheFrameShowsAlternatingTilesAndARimRoundEveryHole) {
     ASSERT_NO_FATAL_FAILURE(
         enterLevel({"1 2 3 4 5 1 2", "2 3 9 9 1 2 3", "3 4 9 9 2 3 4", "4 5 1 2 3 4 5", "5 1 2 3 4 5 1"}));
     frames(30);
-    const std::string path = (_storage.path() / "board.png").string();
+    const std::string path = (folder.path() / "board.png").string();
     std::string error;
     ASSERT_TRUE(platform::GameWindow::screenshot(game->app().framework().stagePtr(), path, error)) << error;
     if (const char* keep = std::getenv("DROMLY_KEEP_SCREENSHOTS"))
@@ -510,7 +469,7 @@ TEST_F(BoardOnTheGameScreenTest, TheFrameShowsAlternatingTilesAndARimRoundEveryH
             << "rim at " << bx << "," << by << ": " << text(snow);
     }
     SDL_FreeSurface(rgba);
-    screen().getGame()->setVisible(false);
+    gameScreen().getGame()->setVisible(false);
     frames(1);
     ASSERT_TRUE(platform::GameWindow::screenshot(game->app().framework().stagePtr(), path, error)) << error;
     loaded = IMG_Load(path.c_str());
@@ -526,7 +485,7 @@ TEST_F(BoardOnTheGameScreenTest, TheFrameShowsAlternatingTilesAndARimRoundEveryH
 
 TEST_F(BoardOnTheGameScreenTest, TheHammerShowsAsThePointerUntilItIsUsed) {
     ASSERT_NO_FATAL_FAILURE(enterLevel({"1 1 2 3 4", "2 3 3 4 5"}));
-    const Game* view = screen().getGame().get();
+    const Game* view = gameScreen().getGame().get();
     HelperEvent arm(HelperEvent::ACTIVATE_HELPER, {{"helper", "booster1"}});
     Context::dispatcher()->dispatchEvent(arm);
     EXPECT_TRUE(CustomCursor::hasCustomCursor(view));

@@ -34,8 +34,7 @@
 #include "single/events/OpenPanelEvent.h"
 #include "single/model/CrossPromotionModel.h"
 #include "single/view/panels/CrossPromotionPanel.h"
-#include "tests/src/single/view/components/map/MapFixture.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/GameRunFixture.h"
 
 namespace dromly {
 namespace {
@@ -62,38 +61,23 @@ Value pictureOf(const std::string& address, const char* platform = "ios") {
     return Value::array({{{"mobile_platform", platform}, {"url", address}}});
 }
 
-class CrossPromotionPanelInTheGame : public ::testing::Test {
+class CrossPromotionPanelInTheGame : public testing::GameRunFixture {
 protected:
     void SetUp() override {
-        platform::AppStorage::DIRECTORY = _storage.path().string();
-        _package = AssetsManager::PACKAGE_PATH;
         _opener = platform::DesktopDevice::OPEN_COMMAND;
         // Store pages are asked for, never opened on this machine.
         platform::DesktopDevice::OPEN_COMMAND = "true";
-        AssetsManager::PACKAGE_PATH = (std::filesystem::path(DROMLY_BINARY_DIR) / "data").string();
-        LogUtil::setConsole([this](const std::string& line) { console.push_back(line); });
-        game = std::make_unique<HeadlessGame>(services);
-        // A first launch without a server asks to try again; these tests look
-        // at the panel, so that alert stays out of its way.
-        Context::eventsMap().setPanelClass(OpenAlertEvent::SERVER_ERROR_ALERT, EventsMap::NOT_BUILT);
-        const LoadController& chain = Context::loadController();
-        for (int frame = 0; frame < 600 && (chain.firstTimeLoading() || !chain.loadingFinished()); ++frame)
-            frames(1);
-        ASSERT_TRUE(chain.loadingFinished());
+        startGame();
+        // These tests look at the panel.
+        withoutTryAgainAlert();
+        ASSERT_NO_FATAL_FAILURE(untilStartUpFed());
         // The weighted pick takes the first of the slot's games.
         RandomSource::setDraw([] { return 0.0; });
     }
     void TearDown() override {
-        game.reset();
+        GameRunFixture::TearDown();
         RandomSource::setDraw({});
-        LogUtil::setConsole(nullptr);
         platform::DesktopDevice::OPEN_COMMAND = _opener;
-        AssetsManager::PACKAGE_PATH = _package;
-        platform::AppStorage::DIRECTORY.clear();
-    }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i)
-            game->advanceFrame();
     }
     std::shared_ptr<CrossPromotionPanel> open(const std::string& slot) {
         OpenPanelEvent event(OpenPanelEvent::CROSS_PROMOTION_PANEL, {{"initObj", {{"slot", slot}}}});
@@ -101,17 +85,10 @@ protected:
         frames(60);  // in, settled, the picture read
         return Context::popUpManager().getPanel<CrossPromotionPanel>();
     }
-    void tap(const platform::DisplayObject& target) {
-        const platform::Rectangle box = target.getBounds(nullptr);
-        const float x = box.x + box.width / 2, y = box.y + box.height / 2;
-        game->stage().touchProcessor().enqueue(0, platform::TouchPhase::Began, x, y);
-        game->stage().touchProcessor().enqueue(0, platform::TouchPhase::Ended, x, y);
-        frames(4);
-    }
     // The picture on screen, from a screenshot: how many of its pixels are
     // bright sky, snow or icing rather than the dark of a night sky.
     double brightShare(const std::string& name, const platform::Image& picture) {
-        testing::Picture shot = testing::screenshotOf(game->app().framework().stagePtr(), name);
+        testing::Picture shot = screenshot(name);
         const float scale = static_cast<float>(shot.width()) / game->stage().stageWidth();
         const platform::Rectangle box = picture.getBounds(nullptr);
         const platform::Rectangle area{box.x * scale, box.y * scale, box.width * scale, box.height * scale};
@@ -125,13 +102,7 @@ protected:
         return found;
     }
 
-    RuntimeServices services;
-    std::unique_ptr<HeadlessGame> game;
-    std::vector<std::string> console;
-
 private:
-    TempFolder _storage;
-    std::string _package;
     std::string _opener;
 };
 
@@ -154,11 +125,11 @@ TEST_F(CrossPromotionPanelInTheGame, ThreeGamesShowWithArrowsAndLeftFromTheFirst
     EXPECT_GT(brightShare("crosspromo_panel.png", *panel->picture()), 0.5) << "the seal's bright day";
     EXPECT_EQ(linesWith("missing"), std::vector<std::string>{});
 
-    tap(*panel->leftArrow());
+    tap(*panel->leftArrow(), 4);
     EXPECT_EQ(panel->gameName(), "Polar Bakery") << "left from the first";
-    tap(*panel->rightArrow());
+    tap(*panel->rightArrow(), 4);
     EXPECT_EQ(panel->gameName(), "Seal Slide");
-    tap(*panel->rightArrow());
+    tap(*panel->rightArrow(), 4);
     frames(10);
     EXPECT_EQ(panel->gameName(), "Aurora Garden");
     EXPECT_LT(brightShare("crosspromo_panel_next.png", *panel->picture()), 0.5) << "its night sky came in";
@@ -198,7 +169,7 @@ TEST_F(CrossPromotionPanelInTheGame, PressingThePictureAsksForTheStorePageAndClo
           promoted("Polar Bakery", pictureOf(BAKERY))}}}.dump());
     auto panel = open(Model::MORE_GAMES_SLOT);
     ASSERT_NE(panel, nullptr);
-    tap(*panel->pictureFrame());
+    tap(*panel->pictureFrame(), 4);
     frames(60);
     EXPECT_EQ(
         linesWith("CrossPromotionModel,opening"),

@@ -1,6 +1,5 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <array>
 #include <cstdlib>
@@ -13,45 +12,24 @@
 #include <vector>
 
 #include "platform/value/Value.h"
+#include "tests/support/DromlyBinary.h"
 #include "tests/support/LocatorTable.h"
 #include "tests/support/StagePicture.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
-const std::string DROMLY = std::string(DROMLY_BINARY_DIR) + "/app/dromly";
-
-struct Outcome {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Outcome = dromly::testing::BinaryRun;
 
 // Runs a program of the build as its own process, with no display and no
 // sound card.
 Outcome runProgram(const std::string& program, const std::string& arguments, const TempFolder& folder) {
-    auto out = folder.path() / "stdout.txt";
-    auto err = folder.path() / "stderr.txt";
-    std::string command =
-        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + program +
-        "' " + arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
-    int status = std::system(command.c_str());
-    Outcome run;
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = slurp(out);
-    run.err = slurp(err);
-    return run;
+    return dromly::testing::runProgram(program, arguments, folder.path());
 }
 
+// Runs the game.
 Outcome dromly(const std::string& arguments, const TempFolder& folder) {
-    return runProgram(DROMLY, arguments, folder);
+    return dromly::testing::runDromly(arguments, folder.path());
 }
 
 std::vector<std::string> registered(const std::string& log) {
@@ -346,8 +324,8 @@ std::vector<std::string> boardsOf(const std::string& log, const std::string& hea
 
 // Level 3's row of the shipped levels, as `replay --level` reads it.
 std::filesystem::path levelThreeRow(const TempFolder& folder) {
-    const platform::Value levels =
-        platform::Value::parse(slurp(std::string(DROMLY_SOURCE_DIR) + "/data/gamedata/LEVELS.json"));
+    const platform::Value levels = platform::Value::parse(
+        dromly::testing::slurp(std::string(DROMLY_SOURCE_DIR) + "/data/gamedata/LEVELS.json"));
     const auto path = folder.path() / "level3.json";
     std::ofstream(path) << levels.at(2).dump();
     return path;

@@ -67,18 +67,17 @@
 #include "single/view/game/objects/AbstractBomb.h"
 #include "single/view/game/views/GameFieldView.h"
 #include "single/view/screens/GameScreen.h"
+#include "tests/support/GameRunFixture.h"
 #include "tests/support/StagePicture.h"
-#include "tests/support/TempFolder.h"
 
 namespace dromly {
 namespace {
 
 using platform::Value;
 
-const std::string PACKAGE = std::string(DROMLY_BINARY_DIR) + "/data";
 const std::string STARTED_TRIGGER = TutorialEvent::TRIGGER_TUTORIAL + ":gameStarted";
 
-class GameScreenInTheGameTest : public ::testing::Test {
+class GameScreenInTheGameTest : public testing::GameRunFixture {
 protected:
     static constexpr uint64_t LEVEL_SEED = 7;
     void SetUp() override {
@@ -86,20 +85,13 @@ protected:
         // what the tests before them drew: a greedy player can lose level 3
         // on an unlucky deal.
         RandomSource::seed(LEVEL_SEED);
-        platform::AppStorage::DIRECTORY = _storage.path().string();
-        AssetsManager::PACKAGE_PATH = PACKAGE;
-        LogUtil::setConsole([this](const std::string& line) { console.push_back(line); });
-        game = std::make_unique<HeadlessGame>(services, false, window());
-        const LoadController& chain = Context::loadController();
-        for (int frame = 0; frame < 600 && (chain.firstTimeLoading() || !chain.loadingFinished()); ++frame)
-            game->advanceFrame();
-        ASSERT_FALSE(chain.firstTimeLoading()) << "the start-up did not feed the models";
-        // A first launch without a server asks to try again; these tests
-        // play a level, so that alert stays out of the board's way.
-        Context::eventsMap().setPanelClass(OpenAlertEvent::SERVER_ERROR_ALERT, EventsMap::NOT_BUILT);
+        startGame(false, window());
+        ASSERT_NO_FATAL_FAILURE(untilStartUpFed());
+        // These tests play a level.
+        withoutTryAgainAlert();
         Context::popUpManager().closeAllPanels();
         frames(90);
-        Context::livesModel().loadLives({{"lives", 5}, {"lifeSlots", 5}, {"freeLives", 0}});
+        fullLives();
         platform::EventDispatcher& bus = *Context::dispatcher();
         for (const std::string& type :
              {GameEvent::START_GAME, std::string(MapEvent::PAUSE_MAP), GameEvent::GAME_STARTED,
@@ -108,11 +100,8 @@ protected:
             bus.addEventListener(type, this, &GameScreenInTheGameTest::hear);
     }
     void TearDown() override {
-        game.reset();
+        GameRunFixture::TearDown();
         RandomSource::seedFromSystem();
-        LogUtil::setConsole(nullptr);
-        AssetsManager::PACKAGE_PATH = ".";
-        platform::AppStorage::DIRECTORY.clear();
     }
     // The window the runtime reports: a phone held upright unless a test
     // asks for another.
@@ -121,40 +110,21 @@ protected:
         auto* tutorial = dynamic_cast<TutorialEvent*>(&event);
         heard.push_back(tutorial ? event.type() + ":" + tutorial->trigger().value_or("") : event.type());
     }
-    long heardCount(const std::string& type) const { return std::count(heard.begin(), heard.end(), type); }
-
-    void frames(int count) {
-        for (int i = 0; i < count; ++i)
-            game->advanceFrame();
-    }
-    void seconds(double s) { frames(int(s * 60 + 0.5)); }
 
     // Changes to the game screen as the level start panel does and waits
     // for the screen to be built.
     void enter(int32_t level, const Value& boosters = Value::array()) {
-        ScreenEvent change(
-            ScreenEvent::CHANGE_SCREEN,
-            {{"screenName", GameApp::GAME_SCREEN}, {"initObj", {{"level", level}, {"boosters", boosters}}}});
-        const long started = heardCount(GameEvent::GAME_STARTED);
-        Context::dispatcher()->dispatchEvent(change);
-        for (int i = 0; i < 600 && heardCount(GameEvent::GAME_STARTED) == started; ++i)
+        const int started = count(GameEvent::GAME_STARTED);
+        changeScreen(GameApp::GAME_SCREEN, {{"level", level}, {"boosters", boosters}});
+        for (int i = 0; i < 600 && count(GameEvent::GAME_STARTED) == started; ++i)
             frames(1);
-        ASSERT_EQ(heardCount(GameEvent::GAME_STARTED), started + 1);
+        ASSERT_EQ(count(GameEvent::GAME_STARTED), started + 1);
     }
     // A picture of the stage as the game draws it now, also kept under
     // build/screenshots for a look.
     std::filesystem::path shot(const std::string& name) {
-        const std::filesystem::path path = _storage.path() / name;
-        std::string error;
-        EXPECT_TRUE(
-            platform::GameWindow::screenshot(game->app().framework().stagePtr(), path.string(), error))
-            << error;
-        const std::filesystem::path kept = std::filesystem::path(DROMLY_BINARY_DIR) / "screenshots";
-        std::filesystem::create_directories(kept);
-        std::error_code ignored;
-        std::filesystem::copy_file(path, kept / name, std::filesystem::copy_options::overwrite_existing,
-                                   ignored);
-        return path;
+        screenshot(name);
+        return BUILD / "screenshots" / name;
     }
     // A stage point as a pixel of a picture of the stage.
     static std::pair<int, int> pixelOf(const StagePicture& picture, const platform::Point& stagePoint) {
@@ -162,16 +132,10 @@ protected:
                 int(stagePoint.y * float(picture.height()) / float(AlignUtil::STAGE_HEIGHT))};
     }
     void untilReleased(int limit = 600) {
-        for (int i = 0; i < limit && GameController::isPaused(); ++i)
-            frames(1);
+        until([] { return !GameController::isPaused(); }, limit);
     }
     void untilAlertGone() {
-        for (int i = 0; i < 200 && Context::popUpManager().panelsNo() > 0; ++i)
-            frames(1);
-    }
-    GameScreen& screen() {
-        return *std::dynamic_pointer_cast<GameScreen>(
-            Context::screensManager().getScreen(GameApp::GAME_SCREEN));
+        until([] { return Context::popUpManager().panelsNo() == 0; }, 200);
     }
     std::shared_ptr<LevelGoalAlert> goalAlert() {
         for (const auto& child : Context::layersManager().getLayer(LayersManager::PANELS_LAYER)->children())
@@ -179,53 +143,22 @@ protected:
                 return alert;
         return nullptr;
     }
-    void tapAt(float x, float y) {
-        game->stage().touchProcessor().enqueue(0, platform::TouchPhase::Began, x, y);
-        frames(1);
-        game->stage().touchProcessor().enqueue(0, platform::TouchPhase::Ended, x, y);
-        frames(1);
-    }
-    // The stage point of a cell's middle.
-    platform::Point cellPoint(int32_t column, int32_t row) {
-        const platform::Point origin = GameConsts::GAME_FIELD_INIT_POINT;
-        const float scale = screen().getGame()->board()->scaleX();
-        return {origin.x + (float(column) * 80 + 40) * scale, origin.y + (float(row) * 80 + 48) * scale};
-    }
     // The cell of the biggest group a tap would take, else of a bomb; none
     // on a board that offers nothing.
     static std::optional<std::pair<int32_t, int32_t>> bestTap() {
-        GameFieldView* board = GameController::getGameFieldView();
-        if (!board)
-            return std::nullopt;
-        std::vector<int32_t> rows, columns;
-        for (int32_t r = 0; r < GameFieldView::gameFieldRows(); ++r)
-            rows.push_back(r);
-        for (int32_t c = 0; c < GameFieldView::gameFieldColumns(); ++c)
-            columns.push_back(c);
         std::optional<std::pair<int32_t, int32_t>> best, bomb;
         std::size_t bestSize = 0;
-        HintManager::searchMatches(*board, rows, columns,
-                                   [&](const GameObjectPtr& object, const auto& group) {
-                                       if (HintManager::isHintGroup(group) && group.size() > bestSize) {
-                                           bestSize = group.size();
-                                           best = std::make_pair(object->getCellX(), object->getCellY());
-                                       } else if (object->asBomb() && !bomb) {
-                                           bomb = std::make_pair(object->getCellX(), object->getCellY());
-                                       }
-                                       return true;
-                                   });
+        searchBoard([&](const GameObjectPtr& object, const auto& group) {
+            if (HintManager::isHintGroup(group) && group.size() > bestSize) {
+                bestSize = group.size();
+                best = std::make_pair(object->getCellX(), object->getCellY());
+            } else if (object->asBomb() && !bomb) {
+                bomb = std::make_pair(object->getCellX(), object->getCellY());
+            }
+            return true;
+        });
         return best ? best : bomb;
     }
-    bool logged(const std::string& part) const {
-        return std::any_of(console.begin(), console.end(),
-                           [&](const std::string& line) { return line.find(part) != std::string::npos; });
-    }
-
-    RuntimeServices services;
-    std::unique_ptr<HeadlessGame> game;
-    std::vector<std::string> heard;
-    std::vector<std::string> console;
-    TempFolder _storage;
 };
 
 // A tablet's 3:4 window gives the game a short stage, on which the penguins
@@ -261,7 +194,7 @@ TEST_F(GameScreenOnATabletTest, TheGoalAlertIsCentredAndTheLevelNumberClearsTheP
             first->display()->visible() || podium->characters().empty()
                 ? static_cast<const platform::DisplayObject&>(*first->display())
                 : static_cast<const platform::DisplayObject&>(*podium->characters().front()->displayObject());
-        const platform::TextField& number = *screen().txtLevel();
+        const platform::TextField& number = *gameScreen().txtLevel();
         const platform::Rectangle text = number.textBounds();
         const float textRight = number.localToGlobal({text.right(), 0}).x;
         EXPECT_LT(textRight + 8, firstPlace.getBounds(&game->stage()).x) << number.text();
@@ -285,18 +218,18 @@ TEST_F(GameScreenInTheGameTest, ALevelStartsHeldShowsItsGoalsAndThenLetsThePlaye
         frames(1);
     auto alert = goalAlert();
     ASSERT_TRUE(alert) << "the goal alert opens after the screen is ready";
-    EXPECT_TRUE(screen().getGame()->visible()) << "the board shows with the alert";
+    EXPECT_TRUE(gameScreen().getGame()->visible()) << "the board shows with the alert";
     EXPECT_TRUE(GameController::isPaused());
     seconds(1.9);
-    EXPECT_EQ(heardCount(STARTED_TRIGGER), 0);
+    EXPECT_EQ(count(STARTED_TRIGGER), 0);
     EXPECT_TRUE(GameController::isPaused());
     seconds(0.2);
-    EXPECT_EQ(heardCount(STARTED_TRIGGER), 1) << "the alert left by itself";
+    EXPECT_EQ(count(STARTED_TRIGGER), 1) << "the alert left by itself";
     untilReleased(30);
     EXPECT_FALSE(GameController::isPaused()) << "a tenth of a second later the board is released";
     EXPECT_EQ(PhysicsManager::forcePauseCount(), 0);
     untilAlertGone();
-    EXPECT_EQ(heardCount(STARTED_TRIGGER), 1);
+    EXPECT_EQ(count(STARTED_TRIGGER), 1);
     EXPECT_FALSE(logged("panel not available: levelGoalAlert"));
 }
 
@@ -305,25 +238,25 @@ TEST_F(GameScreenInTheGameTest, TheMovesBoosterFliesToTheMovesBarAndAddsItsMoves
     helpers.loadUserHelpers(Value::array({{{"name", "movesBonus"}, {"amount", 3}}}));
     ASSERT_NO_FATAL_FAILURE(enter(5, Value::array({"movesBonus"})));
     const int32_t moves = Context::gameModel().movesLeft();
-    for (int i = 0; i < 600 && heardCount(STARTED_TRIGGER) == 0; ++i)
+    for (int i = 0; i < 600 && count(STARTED_TRIGGER) == 0; ++i)
         frames(1);
     seconds(1);
     EXPECT_TRUE(GameController::isPaused()) << "the booster is still flying";
     EXPECT_EQ(Context::gameModel().movesLeft(), moves);
     seconds(1.3);
-    EXPECT_EQ(heardCount("activateHelper"), 1) << "landed";
+    EXPECT_EQ(count("activateHelper"), 1) << "landed";
     const int32_t extra = helpers.getHelper("movesBonus")->params().value("extraMoves", 0);
     EXPECT_GT(extra, 0);
     EXPECT_EQ(Context::gameModel().movesLeft(), moves + extra);
     EXPECT_TRUE(GameController::isPaused()) << "a second after the landing";
     seconds(1.1);
     EXPECT_FALSE(GameController::isPaused());
-    EXPECT_EQ(screen().movesLeftBar()->txtMovesLeft()->text(), std::to_string(moves + extra));
+    EXPECT_EQ(gameScreen().movesLeftBar()->txtMovesLeft()->text(), std::to_string(moves + extra));
 }
 
 TEST_F(GameScreenInTheGameTest, BoostersPlacedOnTheBoardFlyNowhereAndArePlacedRightAfterTheAlert) {
     ASSERT_NO_FATAL_FAILURE(enter(5, Value::array({"stripes", "colorBomb"})));
-    for (int i = 0; i < 600 && heardCount(STARTED_TRIGGER) == 0; ++i)
+    for (int i = 0; i < 600 && count(STARTED_TRIGGER) == 0; ++i)
         frames(1);
     EXPECT_EQ(BoosterManager::selectedBoosters, (std::vector<std::string>{"stripes", "colorBomb"}));
     untilReleased(12);
@@ -334,7 +267,7 @@ TEST_F(GameScreenInTheGameTest, TheBarsShowTheLevelAndAResizeLeavesThemWhereANew
     ASSERT_NO_FATAL_FAILURE(enter(3));
     untilReleased();
     untilAlertGone();
-    GameScreen& view = screen();
+    GameScreen& view = gameScreen();
     ASSERT_TRUE(view.goalsBar);
     EXPECT_EQ(view.goalsBar->goalsCount(), Context::gameModel().tasks().size());
     EXPECT_EQ(view.movesLeftBar()->txtMovesLeft()->text(), std::to_string(Context::gameModel().movesLeft()));
@@ -397,7 +330,7 @@ TEST_F(GameScreenInTheGameTest, OnAWideStageTheDialStaysAtTheRightEdgeOfTheStrip
     ASSERT_NO_FATAL_FAILURE(enter(3));
     untilReleased();
     untilAlertGone();
-    StarsBar& bar = *screen().starsBar();
+    StarsBar& bar = *gameScreen().starsBar();
     ASSERT_NE(bar.dial(), nullptr);
     auto gapToTheRight = [&] {
         return float(AlignUtil::STAGE_WIDTH) - bar.getBounds(&game->stage()).right();
@@ -411,7 +344,7 @@ TEST_F(GameScreenInTheGameTest, OnAWideStageTheDialStaysAtTheRightEdgeOfTheStrip
     frames(150);
     ASSERT_GT(AlignUtil::STAGE_WIDTH, width + 100) << "a wide stage";
     EXPECT_NEAR(gapToTheRight(), designed, 0.5);
-    EXPECT_NEAR(screen().goalsBar->getBounds(&game->stage()).x + screen().goalsBar->width() / 2,
+    EXPECT_NEAR(gameScreen().goalsBar->getBounds(&game->stage()).x + gameScreen().goalsBar->width() / 2,
                 float(AlignUtil::STAGE_WIDTH) / 2, 0.5);
     StagePicture picture(shot("level3_wide.png"));
     ASSERT_TRUE(picture.ok()) << picture.error();
@@ -432,7 +365,7 @@ TEST_F(GameScreenInTheGameTest, TheDialsHandPointsAtEachStarAsItIsWon) {
     ASSERT_NO_FATAL_FAILURE(enter(3));
     untilReleased();
     untilAlertGone();
-    StarsBar& bar = *screen().starsBar();
+    StarsBar& bar = *gameScreen().starsBar();
     ASSERT_NE(bar.dial(), nullptr);
     const LevelsModel& levels = Context::levelsModel();
     // Clockwise from straight up, in degrees, as the stage shows it.
@@ -482,14 +415,14 @@ TEST_F(GameScreenInTheGameTest, AWinSwitchesTheControlsOffUntilTheLevelEnds) {
     untilReleased();
     GameEvent win(GameEvent::GAME_WIN);
     Context::dispatcher()->dispatchEvent(win);
-    EXPECT_FALSE(screen().controlsEnabled());
+    EXPECT_FALSE(gameScreen().controlsEnabled());
     seconds(5);
-    EXPECT_FALSE(screen().controlsEnabled());
+    EXPECT_FALSE(gameScreen().controlsEnabled());
     GameEvent end(GameEvent::END_GAME);
     Context::dispatcher()->dispatchEvent(end);
-    EXPECT_TRUE(screen().controlsEnabled());
+    EXPECT_TRUE(gameScreen().controlsEnabled());
     seconds(16);
-    EXPECT_TRUE(screen().controlsEnabled()) << "the late call leaves them on";
+    EXPECT_TRUE(gameScreen().controlsEnabled()) << "the late call leaves them on";
 }
 
 // Taps the largest group the board offers, as a player would, until the
@@ -506,19 +439,18 @@ TEST_F(GameScreenInTheGameTest, TappedGroupsPlayLevelThreeToItsGoals) {
             break;
         const auto cell = bestTap();
         ASSERT_TRUE(cell) << "a group to tap";
-        const platform::Point point = cellPoint(cell->first, cell->second);
-        tapAt(point.x, point.y);
+        tapAt(cellPoint(cell->first, cell->second));
         frames(10);
     }
     for (int i = 0; i < 3000 && Context::gameModel().started(); ++i)
         frames(1);
     EXPECT_LT(Context::gameModel().movesLeft(), startMoves);
     EXPECT_TRUE(Context::gameModel().goalsComplete()) << "its goals met";
-    EXPECT_EQ(heardCount(GameEvent::GAME_WIN), 1) << "the level is won";
-    EXPECT_FALSE(screen().controlsEnabled()) << "the controls wait for the level's end";
+    EXPECT_EQ(count(GameEvent::GAME_WIN), 1) << "the level is won";
+    EXPECT_FALSE(gameScreen().controlsEnabled()) << "the controls wait for the level's end";
     const auto& goals = Context::gameModel().tasks();
     for (std::size_t i = 0; i < goals.size(); ++i)
-        EXPECT_EQ(screen().goalsBar->checkMark(i)->visible(), goals[i]->achieved() <= 0) << i;
+        EXPECT_EQ(gameScreen().goalsBar->checkMark(i)->visible(), goals[i]->achieved() <= 0) << i;
 }
 
 }  // namespace

@@ -39,54 +39,25 @@
 #include "single/view/alerts/NoPossibleMovesAlert.h"
 #include "single/view/alerts/OutOfMovesAlert.h"
 #include "single/view/alerts/PausedGameAlert.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/GameRunFixture.h"
 
 namespace dromly {
 namespace {
 
 using platform::Value;
 
-const std::string PACKAGE = std::string(DROMLY_BINARY_DIR) + "/data";
-
-class InGameAlerts : public ::testing::Test {
+class InGameAlerts : public testing::GameRunFixture {
 protected:
     void SetUp() override {
-        platform::AppStorage::DIRECTORY = _storage.path().string();
-        AssetsManager::PACKAGE_PATH = PACKAGE;
-        LogUtil::setConsole([this](const std::string& line) { console.push_back(line); });
-        game = std::make_unique<HeadlessGame>(services);
-        const LoadController& chain = Context::loadController();
-        for (int frame = 0; frame < 600 && (chain.firstTimeLoading() || !chain.loadingFinished()); ++frame)
-            game->advanceFrame();
-        ASSERT_FALSE(chain.firstTimeLoading()) << "the start-up did not feed the models";
-        for (const char* font : {"font_bold", "font_regular"}) {
-            if (!platform::TextField::hasFont(font)) {
-                ASSERT_TRUE(platform::TextureLoader::loadBitmapFont(PACKAGE + "/fonts/" + font + ".fnt"));
-            }
-        }
+        startGame();
+        ASSERT_NO_FATAL_FAILURE(untilStartUpFed());
+        ASSERT_NO_FATAL_FAILURE(loadPackagedFonts());
         Context::levelsModel().loadLevels(Value::array({Value::array(
             {1, "tasks", {30, 60, 100}, {{"moves", 20}, {"score", 1000}}, Value::array({"1 2 3"})})}));
-        Context::livesModel().loadLives({{"lives", 5}, {"lifeSlots", 5}, {"freeLives", 0}});
-        for (const std::string& type : {GameEvent::PAUSE_GAME, GameEvent::RESUME_GAME, GameEvent::END_GAME})
-            Context::dispatcher()->addEventListener(type, platform::EventListener([this](platform::Event& e) {
-                                                        heard.push_back(e.type());
-                                                        if (auto* ended = dynamic_cast<GameEvent*>(&e);
-                                                            ended && ended->endType())
-                                                            endings.push_back(*ended->endType());
-                                                    }));
-    }
-    void TearDown() override {
-        game.reset();
-        LogUtil::setConsole(nullptr);
-        AssetsManager::PACKAGE_PATH = ".";
-        platform::AppStorage::DIRECTORY.clear();
+        fullLives();
+        record({GameEvent::PAUSE_GAME, GameEvent::RESUME_GAME, GameEvent::END_GAME});
     }
 
-    void frames(int count) {
-        for (int i = 0; i < count; ++i)
-            game->advanceFrame();
-    }
-    void seconds(double time) { frames(static_cast<int>(time * 60 + 0.5)); }
     // A level in play, paused by whoever opens the alert.
     void playLevel() {
         GameModel& model = Context::gameModel();
@@ -99,47 +70,6 @@ protected:
         OpenAlertEvent event(id);
         Context::dispatcher()->dispatchEvent(event);
     }
-    template <class T>
-    std::shared_ptr<T> shown() {
-        for (const auto& child : Context::layersManager().getLayer(LayersManager::PANELS_LAYER)->children())
-            if (auto alert = std::dynamic_pointer_cast<T>(child); alert && !alert->disposed())
-                return alert;
-        return nullptr;
-    }
-    void tapOn(platform::DisplayObject& target) {
-        const platform::Rectangle box = target.getBounds(nullptr);
-        const float x = box.x + box.width / 2;
-        const float y = box.y + box.height / 2;
-        game->stage().touchProcessor().enqueue(0, platform::TouchPhase::Began, x, y);
-        game->stage().touchProcessor().enqueue(0, platform::TouchPhase::Ended, x, y);
-        frames(2);
-    }
-    bool logged(const std::string& part) const {
-        return std::any_of(console.begin(), console.end(),
-                           [&](const std::string& line) { return line.find(part) != std::string::npos; });
-    }
-    void screenshot(const std::string& name) {
-        const char* keep = std::getenv("DROMLY_KEEP_SCREENSHOTS");
-        const std::filesystem::path folder =
-            keep ? std::filesystem::path(keep) : std::filesystem::path(DROMLY_BINARY_DIR) / "screenshots";
-        std::filesystem::create_directories(folder);
-        std::string error;
-        ASSERT_TRUE(platform::GameWindow::screenshot(game->app().framework().stagePtr(),
-                                                     (folder / (name + ".png")).string(), error))
-            << error;
-    }
-    int count(const std::string& type) const {
-        return static_cast<int>(std::count(heard.begin(), heard.end(), type));
-    }
-
-    RuntimeServices services;
-    std::unique_ptr<HeadlessGame> game;
-    std::vector<std::string> heard;
-    std::vector<std::string> endings;
-    std::vector<std::string> console;
-
-private:
-    TempFolder _storage;
 };
 
 TEST_F(InGameAlerts, ExitThenReturnGoesOnWithTheLevelOnceTheAlertHasGone) {
@@ -149,8 +79,8 @@ TEST_F(InGameAlerts, ExitThenReturnGoesOnWithTheLevelOnceTheAlertHasGone) {
     ASSERT_NE(alert, nullptr);
     seconds(0.6);
     EXPECT_FALSE(logged("missing")) << "every picture and text of the alert is packaged";
-    screenshot("exit_game_alert");
-    tapOn(*alert->resumeButton());
+    screenshot("exit_game_alert.png");
+    tap(*alert->resumeButton());
     EXPECT_EQ(count(GameEvent::RESUME_GAME), 0) << "not while the alert is still leaving";
     seconds(1);
     EXPECT_EQ(shown<ExitGameAlert>(), nullptr);
@@ -166,7 +96,7 @@ TEST_F(InGameAlerts, ExitThenLeaveEndsTheLevelAtOnceWithoutItsLife) {
     auto alert = shown<ExitGameAlert>();
     ASSERT_NE(alert, nullptr);
     seconds(0.6);
-    tapOn(*alert->exitButton());
+    tap(*alert->exitButton());
     EXPECT_EQ(endings, std::vector<std::string>{GameModel::END_EXIT}) << "at once";
     EXPECT_EQ(count(GameEvent::RESUME_GAME), 0);
     seconds(1);
@@ -179,7 +109,7 @@ TEST_F(InGameAlerts, WithoutALevelBothButtonsOnlyClose) {
         auto alert = shown<ExitGameAlert>();
         ASSERT_NE(alert, nullptr);
         seconds(0.6);
-        tapOn(leave ? *alert->exitButton() : *alert->resumeButton());
+        tap(leave ? *alert->exitButton() : *alert->resumeButton());
         seconds(1);
         EXPECT_EQ(shown<ExitGameAlert>(), nullptr);
     }
@@ -193,8 +123,8 @@ TEST_F(InGameAlerts, ThePauseNoticeResumesTheLevel) {
     ASSERT_NE(alert, nullptr);
     seconds(0.6);
     EXPECT_FALSE(logged("missing"));
-    screenshot("paused_game_alert");
-    tapOn(*alert->resumeButton());
+    screenshot("paused_game_alert.png");
+    tap(*alert->resumeButton());
     seconds(1);
     EXPECT_EQ(count(GameEvent::RESUME_GAME), 1);
 }
@@ -211,14 +141,14 @@ TEST_F(InGameAlerts, TheBombAndShuffleOffersEndTheLevelTheirWay) {
         open(c.id);
         seconds(0.6);
         EXPECT_FALSE(logged("missing")) << c.id;
-        screenshot(c.id);
+        screenshot(c.id + ".png");
         Button* end = nullptr;
         if (auto blow = shown<MovesBlowAlert>())
             end = blow->endGameButton();
         else if (auto shuffle = shown<NoPossibleMovesAlert>())
             end = shuffle->endGameButton();
         ASSERT_NE(end, nullptr) << c.id;
-        tapOn(*end);
+        tap(*end);
         EXPECT_EQ(endings, std::vector<std::string>{c.ending}) << c.id;
         seconds(1);
     }
@@ -232,7 +162,7 @@ TEST_F(InGameAlerts, OutOfMovesCountsDownFromTenAndGivesUpTenSecondsAfterItsBuil
     EXPECT_EQ(alert->txtTimer()->text(), "10");
     seconds(0.6);
     EXPECT_FALSE(logged("missing"));
-    screenshot("out_of_moves_alert");
+    screenshot("out_of_moves_alert.png");
     seconds(3.5);  // 4.1 s
     EXPECT_EQ(alert->txtTimer()->text(), "6");
     EXPECT_EQ(count(GameEvent::END_GAME), 0);
@@ -252,7 +182,7 @@ TEST_F(InGameAlerts, OutOfMovesGivesUpByItsCloseButtonAsByTheCountdown) {
     auto alert = shown<OutOfMovesAlert>();
     ASSERT_NE(alert, nullptr);
     seconds(1.5);
-    tapOn(*alert->giveUpButton());
+    tap(*alert->giveUpButton());
     EXPECT_EQ(count(GameEvent::END_GAME), 1);
     seconds(12);
     EXPECT_EQ(count(GameEvent::END_GAME), 1) << "the countdown stopped with it";
@@ -281,8 +211,8 @@ TEST_F(InGameAlerts, ThePlayerWithoutALifeIsToldWhenTheNextComes) {
     EXPECT_EQ(alert->levelNo(), 1);
     seconds(0.6);
     EXPECT_FALSE(logged("missing"));
-    screenshot("no_lives_alert");
-    tapOn(*alert->closeButtonOfAlert());
+    screenshot("no_lives_alert.png");
+    tap(*alert->closeButtonOfAlert());
     seconds(1);
     EXPECT_EQ(shown<NoLivesAlert>(), nullptr);
 }

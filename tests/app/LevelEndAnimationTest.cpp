@@ -38,7 +38,7 @@
 #include "single/model/LivesModel.h"
 #include "single/model/UserModel.h"
 #include "single/view/components/LoadingIndicator.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/GameRunFixture.h"
 
 namespace dromly {
 namespace {
@@ -46,41 +46,30 @@ namespace {
 using platform::Value;
 using ::testing::ElementsAre;
 
-const std::string PACKAGE = std::string(DROMLY_BINARY_DIR) + "/data";
-
 // The level end as the player sees it: the game started the way `main`
 // starts a headless run, with the bundle and the sounds the build packages.
-class LevelEndAnimationTest : public ::testing::Test {
+class LevelEndAnimationTest : public testing::GameRunFixture {
 protected:
     void SetUp() override {
-        platform::AppStorage::DIRECTORY = _storage.path().string();
-        AssetsManager::PACKAGE_PATH = PACKAGE;
-        game = std::make_unique<HeadlessGame>(services);
-        // No server: the start-up feeds the models from the packaged game data.
-        const LoadController& chain = Context::loadController();
-        for (int frame = 0; frame < 600 && (chain.firstTimeLoading() || !chain.loadingFinished()); ++frame)
-            game->advanceFrame();
-        ASSERT_FALSE(chain.firstTimeLoading()) << "the start-up did not feed the models";
+        startGame();
+        ASSERT_NO_FATAL_FAILURE(untilStartUpFed());
         Context::levelsModel().loadLevels(Value::array({Value::array(
             {1, "score", {30, 60, 100}, {{"moves", 20}, {"score", 1000}}, Value::array({"1 2 3"})})}));
-        Context::livesModel().loadLives({{"lives", 5}, {"lifeSlots", 5}, {"freeLives", 0}});
+        fullLives();
         for (const std::string& type :
              {GameEvent::PAUSE_GAME, GameEvent::END_GAME, GameEvent::ADS, ScreenEvent::CHANGE_SCREEN})
             Context::dispatcher()->addEventListener(
                 type, platform::EventListener([this](platform::Event& e) { heard.push_back(e.type()); }));
     }
     void TearDown() override {
-        game.reset();
+        GameRunFixture::TearDown();
         GameModel::SCORING = nullptr;
-        AssetsManager::BASE_PATH = ".";
-        AssetsManager::PACKAGE_PATH = ".";
-        platform::AppStorage::DIRECTORY.clear();
     }
 
     // What the loading chain loads before the first level.
     void loadEndings() {
         // The sounds are read below the base path.
-        AssetsManager::BASE_PATH = PACKAGE;
+        AssetsManager::BASE_PATH = package.string();
         bool assets = false;
         bool sounds = false;
         Context::assetsManager().loadAssets({"/anim/LevelEndings.zip"}, [&] { assets = true; });
@@ -88,10 +77,6 @@ protected:
         for (int i = 0; i < 600 && !(assets && sounds); ++i)
             frames(1);
         ASSERT_TRUE(assets && sounds) << "the packaged bundle and sounds load";
-    }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i)
-            game->advanceFrame();
     }
 
     // Level 1 played to a score and ended.
@@ -116,13 +101,6 @@ protected:
         const auto& dim = Context::popUpManager().backgroundScreen();
         return dim && dim->parent() == &layer(LayersManager::PANELS_LAYER);
     }
-
-    RuntimeServices services;
-    std::unique_ptr<HeadlessGame> game;
-    std::vector<std::string> heard;
-
-private:
-    TempFolder _storage;
 };
 
 TEST_F(LevelEndAnimationTest, AWinShowsTheCompleteBannerOnTopOverTheDimThenReturnsToTheMap) {

@@ -49,14 +49,12 @@
 #include "single/view/panels/LevelStartPanel.h"
 #include "single/view/panels/StartGoalItem.h"
 #include "single/view/panels/StartGoals.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/GameRunFixture.h"
 
 namespace dromly {
 namespace {
 
 using platform::Value;
-
-const std::string PACKAGE = std::string(DROMLY_BINARY_DIR) + "/data";
 
 Value goals(int count, int amount = 20) {
     Value tasks = Value::array();
@@ -73,29 +71,18 @@ Value levelRow(int number, int goalCount) {
                          Value::array({"1 2 3"})});
 }
 
-class LevelPanelsInTheGame : public ::testing::Test {
+class LevelPanelsInTheGame : public testing::GameRunFixture {
 protected:
     void SetUp() override {
-        platform::AppStorage::DIRECTORY = _storage.path().string();
-        AssetsManager::PACKAGE_PATH = PACKAGE;
-        LogUtil::setConsole([this](const std::string& line) { console.push_back(line); });
-        game = std::make_unique<HeadlessGame>(services);
-        const LoadController& chain = Context::loadController();
-        for (int frame = 0; frame < 600 && (chain.firstTimeLoading() || !chain.loadingFinished()); ++frame)
-            game->advanceFrame();
-        ASSERT_FALSE(chain.firstTimeLoading()) << "the start-up did not feed the models";
-        // The packaged text faces, where the start-up has not registered them.
-        for (const char* font : {"font_bold", "font_regular"}) {
-            if (!platform::TextField::hasFont(font)) {
-                ASSERT_TRUE(platform::TextureLoader::loadBitmapFont(PACKAGE + "/fonts/" + font + ".fnt"));
-            }
-        }
+        startGame();
+        ASSERT_NO_FATAL_FAILURE(untilStartUpFed());
+        ASSERT_NO_FATAL_FAILURE(loadPackagedFonts());
         // Levels 1 to 5 with one to five goals.
         Value rows = Value::array();
         for (int level = 1; level <= 5; ++level)
             rows.push_back(levelRow(level, level));
         Context::levelsModel().loadLevels(rows);
-        Context::livesModel().loadLives({{"lives", 5}, {"lifeSlots", 5}, {"freeLives", 0}});
+        fullLives();
         for (const std::string& type : {ScreenEvent::CHANGE_SCREEN, TutorialEvent::TRIGGER_TUTORIAL,
                                         OpenAlertEvent::NO_LIVES_ALERT, OpenAlertEvent::NO_CURRENCY_ALERT})
             Context::dispatcher()->addEventListener(type, platform::EventListener([this](platform::Event& e) {
@@ -104,28 +91,7 @@ protected:
                                                             screenInput = screen->initObj();
                                                     }));
     }
-    void TearDown() override {
-        game.reset();
-        LogUtil::setConsole(nullptr);
-        AssetsManager::BASE_PATH = ".";
-        AssetsManager::PACKAGE_PATH = ".";
-        platform::AppStorage::DIRECTORY.clear();
-    }
 
-    // The sounds as the loading chain loads them before the first level.
-    void loadSounds() {
-        AssetsManager::BASE_PATH = PACKAGE;
-        bool loaded = false;
-        Context::soundsManager().loadSoundsPackage("/sounds/sounds.zip", [&] { loaded = true; });
-        for (int i = 0; i < 600 && !loaded; ++i)
-            frames(1);
-        ASSERT_TRUE(loaded);
-    }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i)
-            game->advanceFrame();
-    }
-    void seconds(double time) { frames(static_cast<int>(time * 60 + 0.5)); }
     void openStart(int level) {
         OpenPanelEvent open(OpenPanelEvent::LEVEL_START_PANEL, {{"initObj", {{"levelNo", level}}}});
         Context::dispatcher()->dispatchEvent(open);
@@ -134,57 +100,15 @@ protected:
         OpenPanelEvent open(OpenPanelEvent::LEVEL_END_PANEL, {{"initObj", summary}});
         Context::dispatcher()->dispatchEvent(open);
     }
-    template <class T>
-    std::shared_ptr<T> shown() {
-        for (const auto& child : Context::layersManager().getLayer(LayersManager::PANELS_LAYER)->children())
-            if (auto panel = std::dynamic_pointer_cast<T>(child); panel && !panel->disposed())
-                return panel;
-        return nullptr;
-    }
-    void tapOn(platform::DisplayObject& target) {
-        const platform::Rectangle box = target.getBounds(nullptr);
-        const float x = box.x + box.width / 2;
-        const float y = box.y + box.height / 2;
-        game->stage().touchProcessor().enqueue(0, platform::TouchPhase::Began, x, y);
-        game->stage().touchProcessor().enqueue(0, platform::TouchPhase::Ended, x, y);
-        frames(2);
-    }
-    bool logged(const std::string& part) const {
-        for (const auto& line : console)
-            if (line.find(part) != std::string::npos)
-                return true;
-        return false;
-    }
-    // Kept under build/screenshots (or DROMLY_KEEP_SCREENSHOTS) to be looked at.
-    void screenshot(const std::string& name) {
-        const char* keep = std::getenv("DROMLY_KEEP_SCREENSHOTS");
-        const std::filesystem::path folder =
-            keep ? std::filesystem::path(keep) : std::filesystem::path(DROMLY_BINARY_DIR) / "screenshots";
-        std::filesystem::create_directories(folder);
-        std::string error;
-        ASSERT_TRUE(platform::GameWindow::screenshot(game->app().framework().stagePtr(),
-                                                     (folder / (name + ".png")).string(), error))
-            << error;
-    }
-    static int count(const std::vector<std::string>& list, const std::string& type) {
-        return static_cast<int>(std::count(list.begin(), list.end(), type));
-    }
 
-    RuntimeServices services;
-    std::unique_ptr<HeadlessGame> game;
-    std::vector<std::string> heard;
-    std::vector<std::string> console;
     Value screenInput;
-
-private:
-    TempFolder _storage;
 };
 
 // --- Level start panel --------------------------------------------------------
 
 TEST_F(LevelPanelsInTheGame, TheStartPanelShowsTheLevelItsStarsAndGoalsAndPlayStartsTheLevel) {
     Context::userModel().loadUserData({{"levelNums", {1}}, {"levelStars", {2}}, {"highScores", {700}}});
-    Context::livesModel().loadLives({{"lives", 5}, {"lifeSlots", 5}, {"freeLives", 0}});
+    fullLives();
     openStart(1);
     auto panel = shown<LevelStartPanel>();
     ASSERT_NE(panel, nullptr);
@@ -193,14 +117,14 @@ TEST_F(LevelPanelsInTheGame, TheStartPanelShowsTheLevelItsStarsAndGoalsAndPlaySt
     ASSERT_NE(Context::statsController().roundHash(), std::nullopt) << "a new round begins with the panel";
     ASSERT_EQ(panel->stars()->numChildren(), 3);
     EXPECT_FALSE(logged("missing texture")) << "every picture of the panel is packaged";
-    EXPECT_EQ(count(heard, TutorialEvent::TRIGGER_TUTORIAL), 0) << "not before the panel stands";
+    EXPECT_EQ(count(TutorialEvent::TRIGGER_TUTORIAL), 0) << "not before the panel stands";
     seconds(0.6);
-    EXPECT_EQ(count(heard, TutorialEvent::TRIGGER_TUTORIAL), 1);
-    screenshot("level_start_panel");
+    EXPECT_EQ(count(TutorialEvent::TRIGGER_TUTORIAL), 1);
+    screenshot("level_start_panel.png");
 
     const auto hash = Context::statsController().roundHash();
-    tapOn(*panel->playButton());
-    ASSERT_EQ(count(heard, ScreenEvent::CHANGE_SCREEN), 1) << "at once, while the panel leaves";
+    tap(*panel->playButton());
+    ASSERT_EQ(count(ScreenEvent::CHANGE_SCREEN), 1) << "at once, while the panel leaves";
     EXPECT_EQ(screenInput, (Value{{"level", 1}, {"boosters", Value::array()}}));
     EXPECT_EQ(Context::statsController().roundHash(), hash);
 }
@@ -264,10 +188,10 @@ TEST_F(LevelPanelsInTheGame, TheCloseButtonStartsNothingAndKeepsTheRound) {
     seconds(0.6);
     const auto hash = Context::statsController().roundHash();
     ASSERT_NE(panel->closeButton(), nullptr);
-    tapOn(*panel->closeButton());
+    tap(*panel->closeButton());
     seconds(1);
     EXPECT_EQ(shown<LevelStartPanel>(), nullptr);
-    EXPECT_EQ(count(heard, ScreenEvent::CHANGE_SCREEN), 0);
+    EXPECT_EQ(count(ScreenEvent::CHANGE_SCREEN), 0);
     EXPECT_EQ(Context::statsController().roundHash(), hash);
 }
 
@@ -353,10 +277,10 @@ TEST_F(LevelPanelsInTheGame, AThreeStarWinShowsTheStarsOneAfterAnotherAndContinu
     const platform::Rectangle strip = panel->highScores()->getSupport()->getBounds(nullptr);
     EXPECT_NEAR(strip.y + strip.height, AlignUtil::STAGE_HEIGHT, 4)
         << "the strip rests on the screen's bottom";
-    screenshot("level_end_panel_won");
+    screenshot("level_end_panel_won.png");
 
     const auto hash = Context::statsController().roundHash();
-    tapOn(*panel->continueButton());
+    tap(*panel->continueButton());
     EXPECT_EQ(Context::statsController().roundHash(), std::nullopt) << "the round ends with the panel";
     seconds(1);
     EXPECT_EQ(shown<LevelEndPanel>(), nullptr);
@@ -364,7 +288,7 @@ TEST_F(LevelPanelsInTheGame, AThreeStarWinShowsTheStarsOneAfterAnotherAndContinu
 }
 
 TEST_F(LevelPanelsInTheGame, AMissedGoalShowsWhatWasCollectedWithACrossAndItsSound) {
-    loadSounds();
+    ASSERT_NO_FATAL_FAILURE(loadPackagedSounds());
     playedGoals(5);
     openEnd(summary(1, "endMovesOut", 0, 800));
     auto panel = shown<LevelEndPanel>();
@@ -390,7 +314,7 @@ TEST_F(LevelPanelsInTheGame, AMissedGoalShowsWhatWasCollectedWithACrossAndItsSou
     seconds(0.1);  // 0.95 s
     EXPECT_TRUE(Context::soundsManager().isPlaying("taskFailed")) << "the cross sounds as it settles";
     EXPECT_FLOAT_EQ(item->mark()->scaleX(), 1);
-    screenshot("level_end_panel_failed");
+    screenshot("level_end_panel_failed.png");
 }
 
 TEST_F(LevelPanelsInTheGame, TryAgainOpensTheStartPanelOrWithoutALifeTheNoLivesAlert) {
@@ -399,7 +323,7 @@ TEST_F(LevelPanelsInTheGame, TryAgainOpensTheStartPanelOrWithoutALifeTheNoLivesA
     auto panel = shown<LevelEndPanel>();
     ASSERT_NE(panel, nullptr);
     seconds(0.6);
-    tapOn(*panel->tryAgainButton());
+    tap(*panel->tryAgainButton());
     EXPECT_EQ(Context::statsController().roundHash().has_value(), true) << "a new round with the start panel";
     auto start = shown<LevelStartPanel>();
     ASSERT_NE(start, nullptr);
@@ -411,8 +335,8 @@ TEST_F(LevelPanelsInTheGame, TryAgainOpensTheStartPanelOrWithoutALifeTheNoLivesA
     panel = shown<LevelEndPanel>();
     ASSERT_NE(panel, nullptr);
     seconds(0.6);
-    tapOn(*panel->tryAgainButton());
-    EXPECT_EQ(count(heard, OpenAlertEvent::NO_LIVES_ALERT), 1);
+    tap(*panel->tryAgainButton());
+    EXPECT_EQ(count(OpenAlertEvent::NO_LIVES_ALERT), 1);
     EXPECT_EQ(Context::statsController().roundHash(), std::nullopt);
 }
 
@@ -484,7 +408,7 @@ TEST_F(FriendsStrip, RanksTheFriendsWithThePlayerAmongThemThenAnInvitee) {
     }
     seconds(0.6);
     EXPECT_FALSE(logged("missing texture"));
-    screenshot("level_start_panel_friends");
+    screenshot("level_start_panel_friends.png");
 }
 
 TEST_F(FriendsStrip, ShowsOnlyTheFirstFiveOfSevenScoredFriends) {

@@ -6,7 +6,6 @@
 // into build/screenshots/road_*.png. The last two tests run the `dromly`
 // binary itself with a taps file through a won level and through a lost one.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -59,125 +58,36 @@
 #include "single/view/panels/SettingsPanel2.h"
 #include "single/view/screens/GameScreen.h"
 #include "single/view/screens/MapScreen.h"
-#include "tests/src/single/view/components/map/MapFixture.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/GameRunFixture.h"
 
 namespace dromly {
 namespace {
 
-const std::filesystem::path BUILD = DROMLY_BINARY_DIR;
-const std::filesystem::path FIXTURE = std::filesystem::path(DROMLY_TEST_DIR) / "fixtures" / "won_three";
-const std::string STORAGE_NAME = "com.tolvane.DromlySO";
 constexpr int32_t NEXT_HOUSE = 4;
 constexpr uint64_t ROAD_SEED = 37;
 // Level 1 is a fixed board whose one red group of ten meets its goal.
 constexpr int32_t FIRST_LEVEL = 1;
 const std::pair<int32_t, int32_t> FIRST_LEVEL_RED_GROUP{3, 3};
 
-std::string slurp(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-int shell(const std::string& command) {
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-class LevelRoad : public ::testing::Test {
+class LevelRoad : public testing::GameRunFixture {
 protected:
     void SetUp() override {
-        storage = folder.path() / "storage";
-        std::filesystem::create_directories(storage);
         ASSERT_NO_FATAL_FAILURE(writePlayer());
-        platform::AppStorage::DIRECTORY = storage.string();
-        AssetsManager::PACKAGE_PATH = (BUILD / "data").string();
-        LogUtil::setConsole([this](const std::string& line) { console.push_back(line); });
         // The boards refill the same on every run, so the wasted moves meet
         // no goal by chance.
         RandomSource::seed(ROAD_SEED);
-        game = std::make_unique<HeadlessGame>(services, true);
-        ASSERT_TRUE(until([] { return onScreen(GameApp::MAP_SCREEN); }, 900))
-            << ::testing::PrintToString(console);
-        frames(60);
-        for (const std::string& type : {GameEvent::PAUSE_GAME, GameEvent::RESUME_GAME, GameEvent::END_GAME,
-                                        OpenAlertEvent::OUT_OF_MOVES_ALERT, OpenAlertEvent::EXIT_GAME_ALERT})
-            Context::dispatcher()->addEventListener(type, platform::EventListener([this](platform::Event& e) {
-                                                        heard.push_back(e.type());
-                                                        if (auto* ended = dynamic_cast<GameEvent*>(&e);
-                                                            ended && ended->endType())
-                                                            endings.push_back(*ended->endType());
-                                                    }));
+        ASSERT_NO_FATAL_FAILURE(startOnTheMap());
+        record({GameEvent::PAUSE_GAME, GameEvent::RESUME_GAME, GameEvent::END_GAME,
+                OpenAlertEvent::OUT_OF_MOVES_ALERT, OpenAlertEvent::EXIT_GAME_ALERT});
     }
     void TearDown() override {
-        game.reset();
-        LogUtil::setConsole(nullptr);
-        AssetsManager::PACKAGE_PATH = ".";
-        platform::AppStorage::DIRECTORY.clear();
+        GameRunFixture::TearDown();
         RandomSource::seedFromSystem();
     }
 
-    void frames(int count) {
-        for (int i = 0; i < count; ++i)
-            game->advanceFrame();
-    }
-    void seconds(double time) { frames(static_cast<int>(time * 60 + 0.5)); }
-    template <class Condition>
-    bool until(Condition done, int limit) {
-        for (int i = 0; i < limit && !done(); ++i)
-            game->advanceFrame();
-        return done();
-    }
-    static bool onScreen(const std::string& name) {
-        return Context::screensManager().currentScreenName() == name;
-    }
-    template <class T>
-    static std::shared_ptr<T> shown() {
-        for (const auto& child : Context::layersManager().getLayer(LayersManager::PANELS_LAYER)->children())
-            if (auto panel = std::dynamic_pointer_cast<T>(child); panel && !panel->disposed())
-                return panel;
-        return nullptr;
-    }
-    void tapAt(platform::Point point) {
-        game->stage().touchProcessor().enqueue(0, platform::TouchPhase::Began, point.x, point.y);
-        frames(1);
-        game->stage().touchProcessor().enqueue(0, platform::TouchPhase::Ended, point.x, point.y);
-        frames(1);
-    }
-    static platform::Point centreOf(const platform::DisplayObject& target) {
-        const platform::Rectangle box = target.getBounds(nullptr);
-        return {box.x + box.width / 2, box.y + box.height / 2};
-    }
-    void tapOn(const platform::DisplayObject& target) { tapAt(centreOf(target)); }
-    MapScreen& map() { return *Context::root().mapScreen(); }
-    platform::Point houseCentre(int32_t number) {
-        const auto& house = map().map()->getMapLevel(number);
-        EXPECT_TRUE(house && house->level()) << "no house " << number << " on the map";
-        return house && house->level() ? centreOf(*house->level()) : platform::Point{};
-    }
-    GameScreen& gameScreen() {
-        return *std::dynamic_pointer_cast<GameScreen>(
-            Context::screensManager().getScreen(GameApp::GAME_SCREEN));
-    }
-    platform::Point cellPoint(std::pair<int32_t, int32_t> cell) {
-        const platform::Point origin = GameConsts::GAME_FIELD_INIT_POINT;
-        const float scale = gameScreen().getGame()->board()->scaleX();
-        return {origin.x + (float(cell.first) * 80 + 40) * scale,
-                origin.y + (float(cell.second) * 80 + 48) * scale};
-    }
     // The cell of the smallest group, of cubes that are none of the goals'
     // colours where there is one: a player wasting the level's moves.
     static std::optional<std::pair<int32_t, int32_t>> wastefulTap() {
-        GameFieldView* board = GameController::getGameFieldView();
-        if (!board)
-            return std::nullopt;
-        std::vector<int32_t> rows, columns;
-        for (int32_t r = 0; r < GameFieldView::gameFieldRows(); ++r)
-            rows.push_back(r);
-        for (int32_t c = 0; c < GameFieldView::gameFieldColumns(); ++c)
-            columns.push_back(c);
         struct Choice {
             std::pair<int32_t, int32_t> cell;
             std::size_t size;
@@ -187,62 +97,21 @@ protected:
             if (!kept || choice.size < kept->size)
                 kept = choice;
         };
-        HintManager::searchMatches(
-            *board, rows, columns, [&](const GameObjectPtr& object, const auto& group) {
-                if (!HintManager::isHintGroup(group) || object->asBomb())
-                    return true;
-                const Choice choice{{object->getCellX(), object->getCellY()}, group.size()};
-                const int32_t colour = object->objectColor();
-                keepSmaller(any, choice);
-                if (colour != GameConsts::OBJECT_COLOR_RED && colour != GameConsts::OBJECT_COLOR_BLUE)
-                    keepSmaller(wasteful, choice);
+        searchBoard([&](const GameObjectPtr& object, const auto& group) {
+            if (!HintManager::isHintGroup(group) || object->asBomb())
                 return true;
-            });
+            const Choice choice{{object->getCellX(), object->getCellY()}, group.size()};
+            const int32_t colour = object->objectColor();
+            keepSmaller(any, choice);
+            if (colour != GameConsts::OBJECT_COLOR_RED && colour != GameConsts::OBJECT_COLOR_BLUE)
+                keepSmaller(wasteful, choice);
+            return true;
+        });
         if (wasteful)
             return wasteful->cell;
         if (any)
             return any->cell;
         return std::nullopt;
-    }
-    bool boardTakesTaps() { return !GameController::isPaused() && GameController::isBoardStable(); }
-    // The level started on the game screen, its goal alert gone (the board
-    // controller's state alone may still be a former level's).
-    bool levelTakesTaps() {
-        return Context::gameModel().started() && onScreen(GameApp::GAME_SCREEN) && gameScreen().getGame() &&
-               boardTakesTaps() && Context::popUpManager().panelsNo() == 0;
-    }
-
-    // From the map: the house, its start panel and Play, until the board
-    // takes taps.
-    void playFromHouse(int32_t number, const std::string& shot = "") {
-        ASSERT_TRUE(onScreen(GameApp::MAP_SCREEN));
-        tapAt(houseCentre(number));
-        auto start = shown<LevelStartPanel>();
-        ASSERT_NE(start, nullptr) << "the house opens its start panel";
-        EXPECT_EQ(start->levelNo(), number);
-        seconds(0.8);
-        if (!shot.empty())
-            testing::screenshotOf(game->app().framework().stagePtr(), shot);
-        tapOn(*start->playButton());
-        ASSERT_TRUE(until([] { return Context::gameModel().started(); }, 900)) << "Play starts the level";
-        ASSERT_TRUE(onScreen(GameApp::GAME_SCREEN));
-        ASSERT_TRUE(
-            until([this] { return boardTakesTaps() && Context::popUpManager().panelsNo() == 0; }, 900))
-            << "the goal alert leaves and the board takes taps";
-    }
-    void untilBackOnTheMap() {
-        ASSERT_TRUE(until([] { return !Context::gameModel().started(); }, 3600)) << "the level ends";
-        ASSERT_TRUE(until([] { return onScreen(GameApp::MAP_SCREEN); }, 1200)) << "the map again";
-    }
-    bool logged(const std::string& part) const {
-        return std::any_of(console.begin(), console.end(),
-                           [&](const std::string& line) { return line.find(part) != std::string::npos; });
-    }
-    int count(const std::string& type) const {
-        return static_cast<int>(std::count(heard.begin(), heard.end(), type));
-    }
-    testing::Picture screenshot(const std::string& name) {
-        return testing::screenshotOf(game->app().framework().stagePtr(), name);
     }
 
     // A tap a second from now, kept for the binary's replay.
@@ -256,8 +125,7 @@ protected:
     void replayInTheBinary(const std::string& name) {
         const int64_t lastFrame = game->clock().frameCount();
         const testing::Picture expected = screenshot(name + "_expected.png");
-        game.reset();
-        platform::AppStorage::DIRECTORY.clear();
+        stopGame();
         std::filesystem::remove_all(storage);
         std::filesystem::create_directories(storage);
         ASSERT_NO_FATAL_FAILURE(writePlayer());
@@ -269,15 +137,12 @@ protected:
         }
         const std::filesystem::path picture = BUILD / "screenshots" / (name + ".png");
         std::filesystem::create_directories(picture.parent_path());
-        const std::filesystem::path out = folder.path() / "stdout.txt", err = folder.path() / "stderr.txt";
-        const std::string command =
-            "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
-            (BUILD / "app" / "dromly").string() + "' --headless --offline --seed " +
-            std::to_string(ROAD_SEED) + " --storage '" + storage.string() + "' --taps '" + tapsFile.string() +
-            "' --frames " + std::to_string(lastFrame) + " --screenshot '" + picture.string() + "' >'" +
-            out.string() + "' 2>'" + err.string() + "'";
-        ASSERT_EQ(shell(command), 0) << slurp(err);
-        const std::string log = slurp(err) + slurp(out);
+        const testing::BinaryRun run =
+            runBinary("--headless --offline --seed " + std::to_string(ROAD_SEED) + " --storage '" +
+                      storage.string() + "' --taps '" + tapsFile.string() + "' --frames " +
+                      std::to_string(lastFrame) + " --screenshot '" + picture.string() + "'");
+        ASSERT_EQ(run.code, 0) << run.err;
+        const std::string log = run.err + run.out;
         // The engine names every move it runs.
         const std::string moveMark = "Processing objects...";
         long moves = 0;
@@ -289,10 +154,7 @@ protected:
             << log;
         EXPECT_EQ(log.find("panel not available"), std::string::npos) << log;
         EXPECT_EQ(log.find("missing"), std::string::npos) << log;
-        std::string error;
-        auto pixels = platform::TextureLoader::decode(picture.string(), false, error);
-        ASSERT_TRUE(pixels) << error;
-        testing::Picture shot(std::move(*pixels));
+        const testing::Picture shot = testing::readPicture(picture);
         ASSERT_EQ(shot.width(), expected.width());
         ASSERT_EQ(shot.height(), expected.height());
         // Only the map's animations may stand a little apart.
@@ -304,13 +166,6 @@ protected:
             }
         EXPECT_LT(apart, shot.width() * shot.height() / 50) << "see " << picture;
     }
-    void writePlayer() {
-        const std::string command = "'" + (BUILD / "tools" / "dromly-data").string() + "' encode '" +
-                                    (FIXTURE / "users.json").string() + "' > '" +
-                                    (storage / STORAGE_NAME).string() + "'";
-        ASSERT_EQ(shell(command), 0) << command;
-    }
-
     struct Tap {
         std::string what;
         platform::Point at;
@@ -319,14 +174,7 @@ protected:
         bool move;
     };
 
-    TempFolder folder;
-    std::filesystem::path storage;
     std::vector<Tap> recorded;
-    RuntimeServices services;
-    std::unique_ptr<HeadlessGame> game;
-    std::vector<std::string> console;
-    std::vector<std::string> heard;
-    std::vector<std::string> endings;
 };
 
 TEST_F(LevelRoad, AHouseLeadsThroughPlayToAWonLevelAndBackToTheEndPanelThenContinue) {

@@ -25,35 +25,25 @@
 #include "single/events/MapEvent.h"
 #include "single/events/OpenAlertEvent.h"
 #include "single/events/OpenPanelEvent.h"
+#include "tests/support/GameRunFixture.h"
 #include "tests/support/PlainPanel.h"
-#include "tests/support/TempFolder.h"
 
 namespace dromly {
 namespace {
 
 using testing::PlainPanel;
 
-class PanelRoutingInTheGame : public ::testing::Test {
+class PanelRoutingInTheGame : public testing::GameRunFixture {
 protected:
     void SetUp() override {
-        platform::AppStorage::DIRECTORY = _storage.path().string();
-        LogUtil::setConsole([this](const std::string& line) { console.push_back(line); });
-        game = std::make_unique<HeadlessGame>(services);
+        // Without the build's package: these panels are the test's own.
+        package = AssetsManager::PACKAGE_PATH;
+        startGame();
         ASSERT_TRUE(Context::hasInstance());
-        // A first launch without a server asks to try again; these tests are
-        // about the other panels, so that alert stays out of their way.
-        Context::eventsMap().setPanelClass(OpenAlertEvent::SERVER_ERROR_ALERT, EventsMap::NOT_BUILT);
-    }
-    void TearDown() override {
-        game.reset();
-        LogUtil::setConsole(nullptr);
-        platform::AppStorage::DIRECTORY.clear();
+        // These tests are about the other panels.
+        withoutTryAgainAlert();
     }
 
-    void frames(int count) {
-        for (int i = 0; i < count; ++i)
-            game->advanceFrame();
-    }
     void send(const std::string& id) {
         OpenPanelEvent event(id);
         Context::dispatcher()->dispatchEvent(event);
@@ -72,13 +62,6 @@ protected:
         game->stage().touchProcessor().enqueue(0, platform::TouchPhase::Ended, x, y);
         frames(2);
     }
-
-    RuntimeServices services;
-    std::unique_ptr<HeadlessGame> game;
-    std::vector<std::string> console;
-
-private:
-    TempFolder _storage;
 };
 
 TEST_F(PanelRoutingInTheGame, ALivesRequestOnTheBusSlidesItsPanelOntoThePopUpLayer) {

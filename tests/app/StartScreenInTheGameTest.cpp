@@ -48,7 +48,7 @@
 #include "single/view/panels/RatePanel.h"
 #include "single/view/panels/SettingsPanel2.h"
 #include "single/view/screens/StartScreen.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/GameRunFixture.h"
 #include "tests/support/TextFit.h"
 
 namespace dromly {
@@ -82,39 +82,28 @@ private:
     std::string _type;
 };
 
-class StartScreenInTheGame : public ::testing::Test {
+class StartScreenInTheGame : public testing::GameRunFixture {
 protected:
     void SetUp() override {
-        platform::AppStorage::DIRECTORY = _storage.path().string();
-        _package = AssetsManager::PACKAGE_PATH;
         _logins = CallsMap::THIRD_PARTY_LOGIN;
         _platform = SetupMap::PLATFORM;
-        AssetsManager::PACKAGE_PATH = (std::filesystem::path(DROMLY_BINARY_DIR) / "data").string();
-        game = std::make_unique<HeadlessGame>(services);
-        // A first launch without a server asks to try again; these tests
-        // look at the start screen, so that alert stays out of its way.
-        Context::eventsMap().setPanelClass(OpenAlertEvent::SERVER_ERROR_ALERT, EventsMap::NOT_BUILT);
+        startGame();
+        // These tests look at the start screen.
+        withoutTryAgainAlert();
         screens = std::make_unique<Catcher>(ScreenEvent::CHANGE_SCREEN);
         panels = std::make_unique<Catcher>(OpenPanelEvent::LOCALES_PANEL);
     }
     void TearDown() override {
         panels.reset();
         screens.reset();
-        game.reset();
+        GameRunFixture::TearDown();
         CallsMap::THIRD_PARTY_LOGIN = _logins;
         SetupMap::PLATFORM = _platform;
         SetupMap::START_AS_GUEST = false;
-        AssetsManager::PACKAGE_PATH = _package;
-        platform::AppStorage::DIRECTORY.clear();
-    }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i)
-            game->advanceFrame();
     }
     void untilLoaded() {
         const LoadController& chain = Context::loadController();
-        for (int frame = 0; frame < 600 && (chain.firstTimeLoading() || !chain.loadingFinished()); ++frame)
-            frames(1);
+        until([&] { return !chain.firstTimeLoading() && chain.loadingFinished(); }, 600);
         ASSERT_TRUE(chain.loadingFinished());
         frames(60);  // the bar's tween ends
     }
@@ -140,23 +129,11 @@ protected:
         const auto* p = static_cast<const unsigned char*>(picture->pixels) + y * picture->pitch + x * 4;
         return (p[0] << 16) | (p[1] << 8) | p[2];
     }
-    // Whether the button's middle is where a finger on the stage finds it.
-    void tap(const platform::DisplayObject& target) {
-        const platform::Rectangle bounds = target.getBounds(nullptr);
-        const float x = bounds.x + bounds.width / 2, y = bounds.y + bounds.height / 2;
-        game->stage().touchProcessor().enqueue(0, platform::TouchPhase::Began, x, y);
-        game->stage().touchProcessor().enqueue(0, platform::TouchPhase::Ended, x, y);
-        frames(2);
-    }
 
-    RuntimeServices services;
-    std::unique_ptr<HeadlessGame> game;
     std::unique_ptr<Catcher> screens;
     std::unique_ptr<Catcher> panels;
 
 private:
-    TempFolder _storage;
-    std::string _package;
     Value _logins;
     std::string _platform;
 };

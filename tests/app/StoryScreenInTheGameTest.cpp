@@ -3,7 +3,6 @@
 // headless run of `main` does, and opens the story from the map's buttons
 // bar. The pictures stay in the build tree (screenshots/story_*.png).
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +19,7 @@
 #include "core/managers/LangManager.h"
 #include "core/managers/ScreensManager.h"
 #include "core/ui/Button.h"
+#include "core/utils/AlignUtil.h"
 #include "core/utils/LogUtil.h"
 #include "platform/display/EventListener.h"
 #include "platform/display/Image.h"
@@ -35,73 +35,26 @@
 #include "single/view/bars/ButtonsBar.h"
 #include "single/view/screens/MapScreen.h"
 #include "single/view/screens/StoryScreen.h"
-#include "tests/src/single/view/components/map/MapFixture.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/GameRunFixture.h"
 
 namespace dromly {
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path BUILD = DROMLY_BINARY_DIR;
-const fs::path FIXTURE = fs::path(DROMLY_TEST_DIR) / "fixtures" / "won_three";
-const std::string STORAGE_NAME = "com.tolvane.DromlySO";
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-int shell(const std::string& command) {
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-class StoryInTheGame : public ::testing::Test {
+class StoryInTheGame : public testing::GameRunFixture {
 protected:
-    void SetUp() override {
-        storage = folder.path() / "storage";
-        fs::create_directories(storage);
-        const std::string command = "'" + (BUILD / "tools" / "dromly-data").string() + "' encode '" +
-                                    (FIXTURE / "users.json").string() + "' > '" +
-                                    (storage / STORAGE_NAME).string() + "'";
-        ASSERT_EQ(shell(command), 0) << command;
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(writePlayer()); }
     void TearDown() override {
         exits.reset();
-        game.reset();
-        LogUtil::setConsole(nullptr);
-        AssetsManager::PACKAGE_PATH = ".";
-        platform::AppStorage::DIRECTORY.clear();
+        GameRunFixture::TearDown();
     }
 
     // Offline, from the package given, until the map is shown.
-    void startOnTheMap(const fs::path& package = BUILD / "data") {
-        platform::AppStorage::DIRECTORY = storage.string();
-        AssetsManager::PACKAGE_PATH = package.string();
-        LogUtil::setConsole([this](const std::string& line) { console.push_back(line); });
-        game = std::make_unique<HeadlessGame>(services, true);
-        for (int frame = 0;
-             frame < 900 && Context::screensManager().currentScreenName() != GameApp::MAP_SCREEN; ++frame)
-            game->advanceFrame();
-        ASSERT_EQ(Context::screensManager().currentScreenName(), GameApp::MAP_SCREEN)
-            << ::testing::PrintToString(console);
-        frames(60);
+    void startOnTheMap(const fs::path& from = BUILD / "data") {
+        package = from;
+        ASSERT_NO_FATAL_FAILURE(GameRunFixture::startOnTheMap());
         exits = std::make_unique<ExitCatcher>();
-    }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i)
-            game->advanceFrame();
-    }
-    // A finger on the middle of what the player sees.
-    void tap(const platform::DisplayObject& target) {
-        const platform::Rectangle box = target.getBounds(nullptr);
-        const float x = box.x + box.width / 2, y = box.y + box.height / 2;
-        game->stage().touchProcessor().enqueue(0, platform::TouchPhase::Began, x, y);
-        game->stage().touchProcessor().enqueue(0, platform::TouchPhase::Ended, x, y);
-        frames(2);
     }
     void openFromTheMap() {
         ButtonsBar* bar = Context::root().mapScreen()->buttonsBar();
@@ -109,10 +62,7 @@ protected:
         ASSERT_NE(bar->storyButton(), nullptr);
         ASSERT_TRUE(bar->storyButton()->visible());
         tap(*bar->storyButton());
-        for (int frame = 0;
-             frame < 300 && Context::screensManager().currentScreenName() != GameApp::STORY_SCREEN; ++frame)
-            frames(1);
-        ASSERT_EQ(Context::screensManager().currentScreenName(), GameApp::STORY_SCREEN);
+        ASSERT_NO_FATAL_FAILURE(untilScreen(GameApp::STORY_SCREEN, 300));
         frames(30);
     }
     StoryScreen& story() { return *Context::root().storyScreen(); }
@@ -124,11 +74,6 @@ protected:
                 return StoryScreen::PAGE_PREFIX + std::to_string(page);
         return "";
     }
-    bool logged(const std::string& part) const {
-        return std::any_of(console.begin(), console.end(),
-                           [&](const std::string& line) { return line.find(part) != std::string::npos; });
-    }
-
     // Every advert trigger the story sends on its way out.
     class ExitCatcher {
     public:
@@ -147,11 +92,6 @@ protected:
         }
     };
 
-    TempFolder folder;
-    fs::path storage;
-    RuntimeServices services;
-    std::unique_ptr<HeadlessGame> game;
-    std::vector<std::string> console;
     std::unique_ptr<ExitCatcher> exits;
 };
 
@@ -163,7 +103,7 @@ TEST_F(StoryInTheGame, TheMapsStoryButtonOpensTheFirstIllustratedPageWithItsCapt
     EXPECT_FLOAT_EQ(bar->storyButton()->y(), ButtonsBar::BAR_OFFSET_TOP) << "the only button stands first";
     EXPECT_FLOAT_EQ(bar->background()->height(),
                     ButtonsBar::BAR_OFFSET_TOP + ButtonsBar::BUTTON_HEIGHT + ButtonsBar::BAR_OFFSET_BOTTOM);
-    testing::screenshotOf(game->app().framework().stagePtr(), "story_button_on_the_map.png");
+    screenshot("story_button_on_the_map.png");
 
     openFromTheMap();
     EXPECT_GE(story().pageCount(), 3);
@@ -182,7 +122,7 @@ TEST_F(StoryInTheGame, TheMapsStoryButtonOpensTheFirstIllustratedPageWithItsCapt
     EXPECT_LT(close.y, 100);
     EXPECT_FALSE(logged("missing")) << ::testing::PrintToString(console);
 
-    testing::Picture picture = testing::screenshotOf(game->app().framework().stagePtr(), "story_page1.png");
+    testing::Picture picture = screenshot("story_page1.png");
     ASSERT_GT(picture.width(), 0);
     const float scale = static_cast<float>(picture.height()) / AlignUtil::STAGE_HEIGHT;
     // The caption's parchment along the bottom, in view, with dark writing on it.
@@ -213,7 +153,7 @@ TEST_F(StoryInTheGame, TheArrowsSlideThePagesAndATurnAskedForDuringASlideIsIgnor
     EXPECT_FLOAT_EQ(story().pageContainer()->x(), rest) << "back at rest";
     EXPECT_TRUE(story().previousButton()->visible());
     EXPECT_TRUE(story().nextButton()->visible());
-    testing::screenshotOf(game->app().framework().stagePtr(), "story_page2.png");
+    screenshot("story_page2.png");
 
     for (int page = story().currentPage(); page < story().pageCount(); ++page) {
         tap(*story().nextButton());
@@ -223,7 +163,7 @@ TEST_F(StoryInTheGame, TheArrowsSlideThePagesAndATurnAskedForDuringASlideIsIgnor
     EXPECT_FALSE(story().nextButton()->visible()) << "the last page has no way on";
     EXPECT_EQ(story().caption()->text(),
               Context::langManager().getLang("story_page" + std::to_string(story().pageCount())));
-    testing::screenshotOf(game->app().framework().stagePtr(), "story_last_page.png");
+    screenshot("story_last_page.png");
 
     tap(*story().previousButton());
     EXPECT_GT(story().pageContainer()->x(), rest) << "back, the page leaves to the right";
@@ -263,12 +203,12 @@ TEST_F(StoryInTheGame, ALanguageChangeRewritesTheCaptionOfThePageInView) {
     frames(2);
     EXPECT_EQ(story().currentPage(), 2) << "the page stays";
     EXPECT_NE(story().caption()->text().find("Yeti"), std::string::npos) << story().caption()->text();
-    testing::screenshotOf(game->app().framework().stagePtr(), "story_page2_de.png");
+    screenshot("story_page2_de.png");
 }
 
 // A package whose story atlases hold a single page.
 fs::path onePagePackage(const fs::path& where) {
-    const fs::path data = BUILD / "data";
+    const fs::path data = fs::path(DROMLY_BINARY_DIR) / "data";
     fs::create_directories(where / "atlases");
     for (const auto& entry : fs::directory_iterator(data))
         if (entry.path().filename() != "atlases")
@@ -311,8 +251,7 @@ TEST_F(StoryInTheGame, TheBinaryTurnsToTheSecondPageOnTwoTaps) {
         Context::root().mapScreen()->buttonsBar()->storyButton()->getBounds(nullptr);
     openFromTheMap();
     const platform::Rectangle next = story().nextButton()->getBounds(nullptr);
-    game.reset();
-    platform::AppStorage::DIRECTORY.clear();
+    stopGame();
 
     const fs::path taps = folder.path() / "taps.txt";
     std::ofstream(taps) << "# the story button\n"
@@ -321,19 +260,12 @@ TEST_F(StoryInTheGame, TheBinaryTurnsToTheSecondPageOnTwoTaps) {
                         << next.x + next.width / 2 << "," << next.y + next.height / 2 << "@480\n";
     const fs::path picture = BUILD / "screenshots" / "story_binary.png";
     fs::create_directories(picture.parent_path());
-    const fs::path out = folder.path() / "stdout.txt", err = folder.path() / "stderr.txt";
-    const std::string command =
-        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
-        (BUILD / "app" / "dromly").string() + "' --headless --offline --storage '" + storage.string() +
-        "' --taps '" + taps.string() + "' --frames 560 --screenshot '" + picture.string() + "' >'" +
-        out.string() + "' 2>'" + err.string() + "'";
-    ASSERT_EQ(shell(command), 0) << slurp(err);
-    const std::string log = slurp(err);
-    EXPECT_EQ(log.find("missing"), std::string::npos) << log;
-    std::string error;
-    auto pixels = platform::TextureLoader::decode(picture.string(), false, error);
-    ASSERT_TRUE(pixels) << error;
-    testing::Picture shot(std::move(*pixels));
+    const testing::BinaryRun run =
+        runBinary("--headless --offline --storage '" + storage.string() + "' --taps '" + taps.string() +
+                  "' --frames 560 --screenshot '" + picture.string() + "'");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err.find("missing"), std::string::npos) << run.err;
+    const testing::Picture shot = testing::readPicture(picture);
     // Page 2 is the stormy night: a dark sky over the top of the window.
     const platform::Rectangle sky{0, 0, static_cast<float>(shot.width()), shot.height() * 0.12f};
     const int dark = shot.count(sky, [](testing::Rgb c) { return c.sum() < 3 * 110; });

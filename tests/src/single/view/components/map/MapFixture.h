@@ -21,12 +21,10 @@
 #include "core/utils/RandomSource.h"
 #include "platform/audio/Mixer.h"
 #include "platform/display/BitmapFont.h"
-#include "platform/display/ConcreteTexture.h"
 #include "platform/display/EventDispatcher.h"
 #include "platform/display/EventListener.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
-#include "platform/render/GameWindow.h"
 #include "platform/render/TextureLoader.h"
 #include "single/Context.h"
 #include "single/controller/SetupMap.h"
@@ -35,6 +33,7 @@
 #include "single/model/UserModel.h"
 #include "single/view/components/map/Map3.h"
 #include "tests/src/single/ShellFixture.h"
+#include "tests/support/StageShot.h"
 
 namespace dromly::testing {
 
@@ -87,36 +86,6 @@ inline std::vector<HousePlace> standardZone(int32_t count, int32_t first = 1) {
     return places;
 }
 
-// A screenshot's pixels, read by position.
-struct Rgb {
-    int r, g, b;
-    int sum() const { return r + g + b; }
-};
-
-class Picture {
-public:
-    explicit Picture(platform::ConcreteTexture::Pixels pixels) : _pixels(std::move(pixels)) {}
-    Rgb at(float x, float y) const {
-        const auto px = static_cast<std::size_t>(std::clamp<float>(x, 0, _pixels.width - 1.f));
-        const auto py = static_cast<std::size_t>(std::clamp<float>(y, 0, _pixels.height - 1.f));
-        const std::size_t i = (py * _pixels.width + px) * 4;
-        return {_pixels.rgba[i], _pixels.rgba[i + 1], _pixels.rgba[i + 2]};
-    }
-    template <class Test>
-    int count(const platform::Rectangle& area, Test test) const {
-        int found = 0;
-        for (float y = area.y; y < area.bottom(); ++y)
-            for (float x = area.x; x < area.right(); ++x)
-                found += test(at(x, y)) ? 1 : 0;
-        return found;
-    }
-    int width() const { return _pixels.width; }
-    int height() const { return _pixels.height; }
-
-private:
-    platform::ConcreteTexture::Pixels _pixels;
-};
-
 // Every table the game ships, and the levels of the scene (none: the
 // shipped levels).
 inline platform::Value shippedTables(const std::vector<HousePlace>& places) {
@@ -137,17 +106,6 @@ inline platform::Value shippedTables(const std::vector<HousePlace>& places) {
         levels.push_back(levelRow(place));
     tables["LEVELS"] = levels;
     return tables;
-}
-
-// The stage drawn headless into build/screenshots/<name>, read back.
-inline Picture screenshotOf(const std::shared_ptr<platform::Stage>& stage, const std::string& name) {
-    const auto path = std::filesystem::path(DROMLY_BINARY_DIR) / "screenshots" / name;
-    std::filesystem::create_directories(path.parent_path());
-    std::string error;
-    EXPECT_TRUE(platform::GameWindow::screenshot(stage, path.string(), error)) << error;
-    auto pixels = platform::TextureLoader::decode(path.string(), false, error);
-    EXPECT_TRUE(pixels) << error;
-    return Picture(pixels ? std::move(*pixels) : platform::ConcreteTexture::Pixels{});
 }
 
 // A new map in a sheet over the whole stage on the screens layer, as the map
