@@ -1,5 +1,6 @@
 #include "single/view/panels/SettingsPanel2.h"
 
+#include <optional>
 #include <utility>
 
 #include "core/events/ScreenEvent.h"
@@ -101,17 +102,15 @@ void SettingsPanel2::init() {
     _initialized = true;
     _inGame = onGameScreen();
     createExitButton();
-    if (!_inGame) {
-        createSettingsButton();
-        createFan();
-        createPrivacyButton();
-        createVersionText();
-        // The settings button above every other button; only the version above it.
-        addChild(_settingsButton);
-        addChild(_versionText);
-        for (const auto& button : _fan)
-            foldAt(*button);
-    }
+    createSettingsButton();
+    createFan();
+    createPrivacyButton();
+    createVersionText();
+    // The settings button above every other button; only the version above it.
+    addChild(_settingsButton);
+    addChild(_versionText);
+    for (const auto& button : _fan)
+        fold(*button);
     listen(true);
     updateButtons();
 }
@@ -138,6 +137,7 @@ void SettingsPanel2::dispose() {
     _logOutButton.reset();
     _privacyButton.reset();
     _exitButton.reset();
+    _closeButton.reset();
     _versionText.reset();
     _dim.reset();
     _fan.clear();
@@ -171,8 +171,7 @@ void SettingsPanel2::onButtonsChange(platform::Event&) {
 void SettingsPanel2::onLocaleChange(platform::Event&) {
     if (_localeButton)
         createLocaleFlag();
-    if (_settingsButton)
-        close();
+    close();
 }
 
 void SettingsPanel2::createSettingsButton() {
@@ -204,6 +203,8 @@ void SettingsPanel2::createFan() {
         });
         createLocaleFlag();
     }
+    if (_inGame)
+        createCloseButton();
     _soundButton =
         fanToggle("panels/soundOffButton", "panels/soundOnButton", "soundButton", "tooltip_sound", [] {
             SoundEvent toggle(SoundEvent::TOGGLE_SOUNDS);
@@ -251,6 +252,22 @@ ButtonPtr SettingsPanel2::fanButton(const std::string& texture, const std::strin
                                              action();
                                          }),
                     layout, toolTip);
+}
+
+// Leaves the level from the fan. The finger meant for it often lands beside
+// it, so it answers on a wider invisible area: twice its size, reaching half
+// its width to the left and a quarter of its height above.
+void SettingsPanel2::createCloseButton() {
+    platform::TexturePtr skin = textureOf("panels/closeButton2");
+    _closeButton =
+        addToFan(Button::createToggleButton(skin, skin, [this](const Button::Arguments&) { exitLevel(); }),
+                 "closeButton", "tooltip_exitGame");
+    const float width = _closeButton->width(), height = _closeButton->height();
+    auto area = std::make_shared<platform::Quad>(2 * width, 2 * height, 0x000000);
+    area->setAlpha(0);
+    area->setX(-width / 2);
+    area->setY(-height / 4);
+    _closeButton->container()->addChild(area);
 }
 
 // Its action leaves the fan open.
@@ -322,8 +339,7 @@ void SettingsPanel2::giveToolTip(const ButtonPtr& button, const std::string& tex
 }
 
 void SettingsPanel2::exitLevel() {
-    if (_settingsButton)
-        close();
+    close();
     Context::gameModel().pauseGame(true);
     OpenAlertEvent ask(OpenAlertEvent::EXIT_GAME_ALERT);
     send(ask);
@@ -386,11 +402,28 @@ platform::Point SettingsPanel2::settingsCentre() const {
             _settingsButton->y() + _settingsButton->height() / 2};
 }
 
-void SettingsPanel2::foldAt(Button& button) {
+// Folded under the settings button, a fan button takes no touch: the exit
+// level's wide area would otherwise reach out below it.
+void SettingsPanel2::fold(Button& button) {
     const platform::Point centre = settingsCentre();
     button.setX(centre.x);
     button.setY(centre.y);
     button.setScale(FOLDED_SCALE);
+    button.setTouchable(false);
+}
+
+platform::Rectangle SettingsPanel2::restingBounds(const platform::DisplayObject* space) const {
+    std::optional<platform::Rectangle> bounds;
+    for (const ButtonPtr& button : {_settingsButton, _exitButton}) {
+        if (!button || !button->visible())
+            continue;
+        const platform::Rectangle box = button->getBounds(space);
+        bounds = bounds ? bounds->unionWith(box) : box;
+    }
+    if (bounds)
+        return *bounds;
+    const platform::Point origin = getTransformationMatrix(space).transformPoint({0, 0});
+    return {origin.x, origin.y, 0, 0};
 }
 
 void SettingsPanel2::open() {
@@ -409,6 +442,7 @@ void SettingsPanel2::open() {
         Button& button = *_fan[i];
         const platform::Point place = _openPositions[i];
         Context::tweener().killTweensOf(&button);
+        button.setTouchable(true);
         platform::TweenVars vars;
         vars.delay = (5 + static_cast<double>(i)) * FRAME;
         vars.onComplete = [&button] { tween(button, 4, {scaleTo(button, 1)}); };
@@ -429,6 +463,7 @@ void SettingsPanel2::close() {
     for (std::size_t i = 0; i < _fan.size(); ++i) {
         Button& button = *_fan[i];
         Context::tweener().killTweensOf(&button);
+        button.setTouchable(false);
         platform::TweenVars vars;
         vars.delay = static_cast<double>(i) * FRAME;
         vars.onComplete = [this, &button] {

@@ -9,6 +9,7 @@
 #include "core/ui/Button.h"
 #include "platform/display/Event.h"
 #include "platform/display/Point.h"
+#include "platform/display/Rectangle.h"
 #include "platform/display/Sprite.h"
 
 namespace platform {
@@ -21,12 +22,13 @@ namespace dromly {
 
 // The settings menu that the start, map and game screens carry at the
 // bottom-left corner of the stage: its origin is that corner and its buttons
-// stand above it. Outside a level a settings button fans out the language,
-// sound, music, help and log-out buttons over a dimmed stage and folds them
-// back, with the privacy link and the version while it is open; the fan of a
-// level comes with the game screen's menu. On a phone a level in play can be
-// left by the exit button beside the menu. It is also the place the tutorials
-// point at and the controls that a won level switches off.
+// stand above it. A settings button fans out its buttons over a dimmed stage
+// and folds them back, with the privacy link and the version while it is
+// open: outside a level the language, sound, music, help and log-out
+// buttons; over a level the exit level, sound, music and help buttons, a
+// little lower as they are fewer. On a phone a level in play can also be
+// left by the exit button beside the menu. It is also the place the
+// tutorials point at and the controls that a won level switches off.
 class SettingsPanel2 : public platform::Sprite {
 public:
     // The full-screen toggle (browser build only).
@@ -56,9 +58,15 @@ public:
     void open();
     void close();
     bool isOpen() const;
+    // Where the menu stands while its fan is folded (the settings button and
+    // the buttons beside it), in the given space: what lies above the menu
+    // is placed from it, so an open fan or its dim does not move it.
+    platform::Rectangle restingBounds(const platform::DisplayObject* space) const;
 
     const ButtonPtr& settingsButton() const { return _settingsButton; }
     const ButtonPtr& localeButton() const { return _localeButton; }
+    // Over a level: pauses it with the board locked and asks whether to leave.
+    const ButtonPtr& closeButton() const { return _closeButton; }
     const ButtonPtr& soundButton() const { return _soundButton; }
     const ButtonPtr& musicButton() const { return _musicButton; }
     const ButtonPtr& helpButton() const { return _helpButton; }
@@ -81,6 +89,7 @@ private:
     ButtonPtr addToFan(ButtonPtr button, const std::string& layout, const std::string& toolTip);
     ButtonPtr fanButton(const std::string& texture, const std::string& layout, const std::string& toolTip,
                         std::function<void()> action);
+    void createCloseButton();
     ButtonPtr fanToggle(const std::string& off, const std::string& on, const std::string& layout,
                         const std::string& toolTip, std::function<void()> action);
     static void giveToolTip(const ButtonPtr& button, const std::string& textKey,
@@ -93,7 +102,7 @@ private:
     void createVersionText();
     void placeAtRightEdge();
     platform::Point settingsCentre() const;
-    void foldAt(Button& button);
+    void fold(Button& button);
     void showDim();
     void hideDim();
     void onDimTouch(platform::Event& event);
@@ -112,6 +121,7 @@ private:
     ButtonPtr _logOutButton;
     ButtonPtr _privacyButton;
     ButtonPtr _exitButton;
+    ButtonPtr _closeButton;
     std::shared_ptr<platform::TextField> _versionText;
     std::shared_ptr<platform::Quad> _dim;
     std::vector<ButtonPtr> _fan;

@@ -207,9 +207,10 @@ void GameScreen::layout() {
     _settingsPanel->setX(0);
     _settingsPanel->setY(float(AlignUtil::STAGE_HEIGHT));
     Context::tutorialsModel().registerOrigin("settingsPanel2", _settingsPanel);
-    // The level number stands just above the menu, its bottom on the menu's top.
+    // The level number stands just above the menu, its bottom on the top of
+    // the folded menu: an open fan and its dim reach far higher.
     _txtLevel->setX(0);
-    _txtLevel->setY(_settingsPanel->getBounds(this).y - _txtLevel->height());
+    _txtLevel->setY(_settingsPanel->restingBounds(this).y - _txtLevel->height());
     // A resize during a level places the bars as the level start did, so
     // they do not stand at their screen places inside the strip.
     if (_hudPlaced)
@@ -415,6 +416,9 @@ void GameScreen::setControlsEnabled(bool enabled) {
                                              static_cast<platform::DisplayObject*>(_helpersBar.get())})
         if (control)
             control->setTouchable(enabled);
+    // A fan left open could not be folded again before the level ends.
+    if (!enabled && _settingsPanel && _settingsPanel->isOpen())
+        _settingsPanel->close();
 }
 
 void GameScreen::onGameWin(platform::Event&) {
