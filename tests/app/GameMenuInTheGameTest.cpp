@@ -10,8 +10,10 @@
 
 #include "core/events/ScreenEvent.h"
 #include "core/managers/AssetsManager.h"
+#include "core/managers/LangManager.h"
 #include "core/managers/LayoutManager.h"
 #include "core/ui/Button.h"
+#include "core/ui/ToolTip.h"
 #include "core/utils/AlignUtil.h"
 #include "core/utils/RandomSource.h"
 #include "platform/display/Quad.h"
@@ -85,6 +87,10 @@ protected:
         const platform::Point topLeft = button.localToGlobal({0, 0});
         const platform::Point bottomRight = button.localToGlobal({2 * button.pivotX(), 2 * button.pivotY()});
         return {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+    }
+    using GameRunFixture::centreOf;
+    static platform::Point centreOf(const platform::Rectangle& box) {
+        return {box.x + box.width / 2, box.y + box.height / 2};
     }
     static platform::Rectangle levelTextBounds() {
         const platform::TextField& text = *gameScreen().txtLevel();
@@ -187,6 +193,39 @@ TEST_F(GameMenuInTheGame, SoundAndMusicFlipAndTheFanStaysOpen) {
         }
     }
     EXPECT_EQ(count(GameEvent::PAUSE_GAME), 0);
+}
+
+// A finger resting on a fan button shows what it does, in the player's
+// language, and sliding off it does nothing.
+TEST_F(GameMenuInTheGame, AFingerOnAFanButtonReadsItsTooltip) {
+    ASSERT_NO_FATAL_FAILURE(openFan());
+    const std::vector<std::pair<Button*, std::string>> cases = {
+        {menu().closeButton().get(), "tooltip_exitGame"},
+        {menu().soundButton().get(), "tooltip_sound"},
+        {menu().musicButton().get(), "tooltip_music"},
+        {menu().helpButton().get(), "tooltip_help"},
+    };
+    const bool sounds = Context::soundsMap().soundsActive(), music = Context::soundsMap().musicActive();
+    for (const auto& [button, key] : cases) {
+        SCOPED_TRACE(key);
+        const platform::Point on = centreOf(pictureBounds(*button));
+        touch(platform::TouchPhase::Began, on.x, on.y);
+        seconds(0.7);
+        auto tip = std::dynamic_pointer_cast<ToolTip>(Context::popUpManager().getToolTip(button));
+        ASSERT_TRUE(tip && tip->stage() && tip->txtTip());
+        EXPECT_EQ(tip->txtTip()->text(), Context::langManager().getLang(key));
+        const platform::Rectangle box = tip->getBounds(nullptr);
+        EXPECT_GE(box.x, 0);
+        EXPECT_LE(box.right(), float(AlignUtil::STAGE_WIDTH)) << "on the stage";
+        const float away = float(AlignUtil::STAGE_WIDTH) / 2;
+        touch(platform::TouchPhase::Moved, away, on.y - 300);
+        touch(platform::TouchPhase::Ended, away, on.y - 300);
+        seconds(0.7);
+    }
+    EXPECT_TRUE(menu().isOpen()) << "a finger that slid off folded nothing";
+    EXPECT_EQ(count(GameEvent::PAUSE_GAME), 0);
+    EXPECT_EQ(Context::soundsMap().soundsActive(), sounds);
+    EXPECT_EQ(Context::soundsMap().musicActive(), music);
 }
 
 // The exit level button answers on its picture and on the wider area around
