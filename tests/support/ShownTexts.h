@@ -67,10 +67,13 @@ public:
 
     // Why `shown` is left over from another language while `current` is in
     // use: that language and key, when the current language writes the key
-    // otherwise. Empty when no other language has the text or the current
-    // one reads the same.
+    // otherwise. Empty when no other language has the text, the current one
+    // reads the same, or the current one has the text for a key of its own
+    // (Spanish "Continuar" is Portuguese for resume too).
     std::string leftOver(const std::string& current, const std::string& shown) const {
         const auto& now = _texts.at(current);
+        if (!keysOf(current, shown).empty())
+            return {};
         for (const auto& [language, texts] : _texts) {
             if (language == current)
                 continue;

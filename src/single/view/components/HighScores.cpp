@@ -50,8 +50,8 @@ void HighScores::createConnectMode() {
         [this] { connect(); }, WHO);
     _facebookButton->setVisible(online);
     if (auto logo = Context::assetsManager().getTexture(FACEBOOK_LOGO_TEXTURE))
-        Button::addIcon(*_facebookButton, logo, "alignLeft-alignMiddle", platform::Point{LOGO_INSET, 0},
-                        LOGO_FIT);
+        _facebookLogo = Button::addIcon(*_facebookButton, logo, "alignLeft-alignMiddle",
+                                        platform::Point{LOGO_INSET, 0}, LOGO_FIT);
     _txtFacebook = PanelParts::text(*this, KEY + "txtFacebook",
                                     lang.getLang(online ? "highScores_facebook" : "highScores_offline"));
 }

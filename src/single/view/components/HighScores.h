@@ -34,6 +34,8 @@ public:
     int32_t levelNo() const { return _levelNo; }
     platform::Image* getSupport() const { return _support.get(); }
     Button* facebookButton() const { return _facebookButton.get(); }
+    // The social network's logo on the connect button, beside its label.
+    platform::Image* facebookLogo() const { return _facebookLogo.get(); }
     platform::TextField* txtFacebook() const { return _txtFacebook.get(); }
     Group* list() const { return _list.get(); }
     const std::vector<std::shared_ptr<HighScoresItem>>& items() const { return _items; }
@@ -59,6 +61,7 @@ private:
     int32_t _levelNo = 0;
     platform::ImagePtr _support;
     ButtonPtr _facebookButton;
+    platform::ImagePtr _facebookLogo;
     std::shared_ptr<platform::TextField> _txtFacebook;
     std::shared_ptr<Group> _list;
     std::vector<std::shared_ptr<HighScoresItem>> _items;
