@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HeadlessGame.h"
@@ -377,6 +378,22 @@ TEST_F(LanguagePicturesInTheGame, TheLevelEndPanelsReadInEveryLanguage) {
     EXPECT_FALSE(logged("missing")) << ::testing::PrintToString(console);
 }
 
+TEST_F(LanguagePicturesInTheGame, TheEndPanelsScoreGroupsItsThousandsAsEachLanguageWritesThem) {
+    const std::string space = "\u00a0";
+    for (const auto& [language, score] :
+         std::vector<std::pair<std::string, std::string>>{{"en", "Score: 12,345"},
+                                                          {"de", "Punkte: 12.345"},
+                                                          {"el", "Πόντοι: 12.345"},
+                                                          {"fr", "Score" + space + ": 12" + space + "345"},
+                                                          {"nb", "Poeng: 12" + space + "345"}}) {
+        ASSERT_NO_FATAL_FAILURE(speak(language));
+        ASSERT_NO_FATAL_FAILURE(backToTheMap());
+        auto panel = openEnd(5, true);
+        ASSERT_NE(panel, nullptr) << language;
+        EXPECT_EQ(panel->txtScore()->text(), score) << language;
+    }
+}
+
 struct GoalRow {
     int32_t level;
     std::size_t goals;
@@ -411,6 +428,11 @@ TEST_P(EndGoalRow, StandsCentredOnThePanelInTheGoalsOrderOnItsTray) {
     const float middle = sheet.x + sheet.width / 2;
     EXPECT_NEAR((left + right) / 2, middle, 1) << "the goals under the panel's middle";
     EXPECT_NEAR(tray.x + tray.width / 2, middle, 1) << "the tray under the panel's middle";
+    // Clear of the score above it and of the button below.
+    const platform::TextField& score = *panel->txtScore();
+    const float scoreBottom = score.localToGlobal({0, score.textBounds().bottom()}).y;
+    EXPECT_GE(tray.y, scoreBottom) << "the tray under the score";
+    EXPECT_LE(tray.bottom(), panel->continueButton()->getBounds(nullptr).y) << "the tray over the button";
     testing::screenshotOf(game->app().framework().stagePtr(),
                           "lang_won_goals" + std::to_string(row.goals) + "_en.png");
 }

@@ -302,8 +302,8 @@ TEST_F(LevelPanelsInTheGame, AMissedGoalShowsWhatWasCollectedWithACrossAndItsSou
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->txtAmount()->text(), "15/20");
     EXPECT_FALSE(item->completed());
-    EXPECT_FLOAT_EQ(item->x(), -170 + 128) << "one goal: 128 right of its place";
-    EXPECT_FLOAT_EQ(item->y(), 0 + 16) << "and 16 down";
+    EXPECT_FLOAT_EQ(item->x(), -42) << "one goal: under the middle";
+    EXPECT_FLOAT_EQ(item->y(), 0 + 6) << "and 6 down on its small tray";
     EXPECT_EQ(item->mark()->texture(), Context::assetsManager().getTexture("panels/goalFailed"));
     seconds(0.35);
     EXPECT_FLOAT_EQ(item->mark()->alpha(), 0);

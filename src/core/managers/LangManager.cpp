@@ -104,6 +104,11 @@ bool LangManager::hasKey(const std::string& key) const {
     return textOf(key) != nullptr;
 }
 
+std::string LangManager::digitSeparator() const {
+    const std::string* text = textOf(DIGIT_SEPARATOR_KEY);
+    return text && !text->empty() ? *text : std::string(",");
+}
+
 std::string LangManager::setKeywords(const std::string& text, const Arguments& arguments) const {
     std::string result = text;
     for (const auto& [pattern, replacement] : _patterns)

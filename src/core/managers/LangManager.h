@@ -20,6 +20,8 @@ public:
     using Arguments = std::vector<platform::Value>;
     using Callback = std::function<void()>;
 
+    static inline const std::string DIGIT_SEPARATOR_KEY = "digitSeparator";
+
     explicit LangManager(std::optional<std::string> locale = std::nullopt);
 
     // Each element {id, keys} replaces that language's bundle.
@@ -44,6 +46,10 @@ public:
         return getLang(key, Arguments{platform::Value(arguments)...});
     }
     bool hasKey(const std::string& key) const;
+    // What groups the thousands of a number in the current language
+    // ("digitSeparator": "12,345", "12.345", "12 345"); a comma where the
+    // language names none.
+    std::string digitSeparator() const;
 
     // Patterns, then "%n", then the placeholders from the highest index down
     // (so "%1" never takes the start of "%10").

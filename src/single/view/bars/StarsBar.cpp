@@ -183,7 +183,8 @@ void StarsBar::lightStar(int32_t star, bool pulse) {
 }
 
 void StarsBar::updateTooltip() {
-    const std::string score = StringUtil::addDigitSeparators(Context::gameModel().score());
+    const std::string score =
+        StringUtil::addDigitSeparators(Context::gameModel().score(), Context::langManager().digitSeparator());
     _txtScore->setText(score);
     if (_background)
         Context::popUpManager().assignToolTip(Context::langManager().getLang("score_label") + " " + score,

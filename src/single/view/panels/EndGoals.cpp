@@ -27,9 +27,9 @@ struct Arrangement {
 // One or two goals stand a little lower on their smaller trays.
 Arrangement arrangementFor(int32_t goals) {
     if (goals == 1)
-        return {"endGoalsBg3", 16};
+        return {"endGoalsBg3", 6};
     if (goals == 2)
-        return {"endGoalsBg2", 16};
+        return {"endGoalsBg2", 6};
     return {"endGoalsBg", 0};
 }
 

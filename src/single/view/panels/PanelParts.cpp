@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/managers/AssetsManager.h"
+#include "core/managers/LangManager.h"
 #include "core/managers/LayoutManager.h"
 #include "core/utils/LogUtil.h"
 #include "core/utils/StringUtil.h"
@@ -133,7 +134,7 @@ double PanelParts::number(const std::string& layoutKey, double fallback) {
 }
 
 std::string PanelParts::digits(int64_t number) {
-    return StringUtil::addDigitSeparators(platform::Value(number));
+    return StringUtil::addDigitSeparators(platform::Value(number), Context::langManager().digitSeparator());
 }
 
 }  // namespace dromly
