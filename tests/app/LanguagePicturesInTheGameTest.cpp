@@ -60,9 +60,8 @@
 #include "single/view/panels/LocalesPanel.h"
 #include "single/view/panels/SettingsPanel2.h"
 #include "single/view/screens/GameScreen.h"
-#include "tests/src/single/view/components/map/MapFixture.h"
+#include "tests/support/GameRunFixture.h"
 #include "tests/support/ShownTexts.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/TextFit.h"
 
 namespace dromly {
@@ -86,81 +85,27 @@ const std::vector<std::string>& languages() {
     return LocalesPanel::SUPPORTED_LOCALES;
 }
 
-class LanguagePicturesInTheGame : public ::testing::Test {
+class LanguagePicturesInTheGame : public testing::GameRunFixture {
 protected:
     void SetUp() override {
         // The boards these tests play on must not depend on the tests before.
         RandomSource::seed(LEVEL_SEED);
-        platform::AppStorage::DIRECTORY = _storage.path().string();
-        AssetsManager::PACKAGE_PATH = PACKAGE;
-        LogUtil::setConsole([this](const std::string& line) { console.push_back(line); });
         // Online without a server: the friends' strip offers the connection.
-        game = std::make_unique<HeadlessGame>(services);
-        const LoadController& chain = Context::loadController();
-        for (int frame = 0; frame < 600 && (chain.firstTimeLoading() || !chain.loadingFinished()); ++frame)
-            game->advanceFrame();
-        ASSERT_FALSE(chain.firstTimeLoading()) << "the start-up did not feed the models";
-        // A first launch without a server asks to try again: out of the way.
-        Context::eventsMap().setPanelClass(OpenAlertEvent::SERVER_ERROR_ALERT, EventsMap::NOT_BUILT);
+        startGame();
+        ASSERT_NO_FATAL_FAILURE(untilStartUpFed());
+        withoutTryAgainAlert();
         Context::popUpManager().closeAllPanels();
         frames(90);
-        for (const char* font : {"font_bold", "font_regular"}) {
-            if (!platform::TextField::hasFont(font)) {
-                ASSERT_TRUE(platform::TextureLoader::loadBitmapFont(PACKAGE + "/fonts/" + font + ".fnt"));
-            }
-        }
+        ASSERT_NO_FATAL_FAILURE(loadPackagedFonts());
     }
     void TearDown() override {
-        game.reset();
+        GameRunFixture::TearDown();
         RandomSource::seedFromSystem();
-        LogUtil::setConsole(nullptr);
-        AssetsManager::PACKAGE_PATH = ".";
-        platform::AppStorage::DIRECTORY.clear();
     }
 
-    void frames(int count) {
-        for (int i = 0; i < count; ++i)
-            game->advanceFrame();
-    }
-    void seconds(double time) { frames(static_cast<int>(time * 60 + 0.5)); }
-    template <class Condition>
-    bool until(Condition done, int limit) {
-        for (int i = 0; i < limit && !done(); ++i)
-            game->advanceFrame();
-        return done();
-    }
-    template <class T>
-    static std::shared_ptr<T> shown() {
-        for (const auto& child : Context::layersManager().getLayer(LayersManager::PANELS_LAYER)->children())
-            if (auto panel = std::dynamic_pointer_cast<T>(child); panel && !panel->disposed())
-                return panel;
-        return nullptr;
-    }
-    static bool onScreen(const std::string& name) {
-        return Context::screensManager().currentScreenName() == name;
-    }
-    static GameScreen& gameScreen() {
-        return *std::dynamic_pointer_cast<GameScreen>(
-            Context::screensManager().getScreen(GameApp::GAME_SCREEN));
-    }
-    static platform::Point centreOf(const platform::DisplayObject& target) {
-        const platform::Rectangle box = target.getBounds(nullptr);
-        return {box.x + box.width / 2, box.y + box.height / 2};
-    }
     void touch(platform::TouchPhase phase, platform::Point at) {
-        game->stage().touchProcessor().enqueue(0, phase, at.x, at.y);
-        frames(2);
-    }
-    void tapOn(const platform::DisplayObject& target) {
-        touch(platform::TouchPhase::Began, centreOf(target));
-        touch(platform::TouchPhase::Ended, centreOf(target));
-    }
-    void changeScreen(const std::string& name, const Value& initObj = nullptr) {
-        Value fields = {{"screenName", name}};
-        if (!initObj.is_null())
-            fields["initObj"] = initObj;
-        ScreenEvent change(ScreenEvent::CHANGE_SCREEN, fields);
-        Context::dispatcher()->dispatchEvent(change);
+        GameRunFixture::touch(phase, at.x, at.y);
+        frames(1);
     }
 
     // The language as the language panel's Select sets it.
@@ -173,7 +118,7 @@ protected:
     // its goal alert shown and gone, the board taking taps.
     void enterLevel(int32_t level) {
         ASSERT_NO_FATAL_FAILURE(backToTheMap());
-        Context::livesModel().loadLives({{"lives", 5}, {"lifeSlots", 5}, {"freeLives", 0}});
+        fullLives();
         changeScreen(GameApp::GAME_SCREEN, {{"level", level}, {"boosters", Value::array()}});
         ASSERT_TRUE(
             until([&] { return Context::gameModel().started() && onScreen(GameApp::GAME_SCREEN); }, 900))
@@ -210,7 +155,7 @@ protected:
             for (const std::string& key : texts.keysOf(language, field->text()))
                 keys.insert(key);
         }
-        testing::screenshotOf(game->app().framework().stagePtr(), "lang_" + view + "_" + language + ".png");
+        screenshot("lang_" + view + "_" + language + ".png");
         return keys;
     }
     static void open(const std::string& alert) {
@@ -261,18 +206,7 @@ protected:
                     << "; ";
         return problem.str();
     }
-    bool logged(const std::string& part) const {
-        return std::any_of(console.begin(), console.end(),
-                           [&](const std::string& line) { return line.find(part) != std::string::npos; });
-    }
-
-    RuntimeServices services;
-    std::unique_ptr<HeadlessGame> game;
-    std::vector<std::string> console;
     Translations texts{sourceTable("LOCALES")};
-
-private:
-    TempFolder _storage;
 };
 
 // The first zone's levels that between them have every kind of goal it
@@ -433,8 +367,7 @@ TEST_P(EndGoalRow, StandsCentredOnThePanelInTheGoalsOrderOnItsTray) {
     const float scoreBottom = score.localToGlobal({0, score.textBounds().bottom()}).y;
     EXPECT_GE(tray.y, scoreBottom) << "the tray under the score";
     EXPECT_LE(tray.bottom(), panel->continueButton()->getBounds(nullptr).y) << "the tray over the button";
-    testing::screenshotOf(game->app().framework().stagePtr(),
-                          "lang_won_goals" + std::to_string(row.goals) + "_en.png");
+    screenshot("lang_won_goals" + std::to_string(row.goals) + "_en.png");
 }
 
 INSTANTIATE_TEST_SUITE_P(OneToFourGoals, EndGoalRow,
