@@ -1,9 +1,9 @@
 #include "platform/device/Device.h"
 
-#include <cctype>
 #include <string_view>
 
 #include "platform/codec/PercentEncoding.h"
+#include "platform/codec/UrlScheme.h"
 
 namespace platform {
 
@@ -11,16 +11,6 @@ namespace {
 
 std::string percentEncode(const std::string& text) {
     return PercentEncoding::encode(text, PercentEncoding::UNRESERVED);
-}
-
-bool startsWithNoCase(const std::string& text, const std::string& prefix) {
-    if (text.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
-            return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -45,7 +35,7 @@ void Device::setBackgroundExecution(bool on) {
 bool Device::openableUrl(const std::string& url) {
     std::size_t scheme = 0;
     for (const char* prefix : {"http://", "https://", "mailto:"}) {
-        if (startsWithNoCase(url, prefix))
+        if (UrlScheme::matches(url, prefix))
             scheme = std::string_view(prefix).size();
     }
     for (unsigned char c : url) {

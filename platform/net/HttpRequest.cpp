@@ -1,8 +1,7 @@
 #include "platform/net/HttpRequest.h"
 
-#include <cctype>
-
 #include "platform/codec/PercentEncoding.h"
+#include "platform/codec/UrlScheme.h"
 
 namespace platform {
 
@@ -46,16 +45,6 @@ namespace platform {
 
 namespace {
 
-bool startsWithNoCase(const std::string& text, const std::string& prefix) {
-    if (text.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
-            return false;
-    }
-    return true;
-}
-
 bool hasLineBreak(const std::string& text) {
     return text.find_first_of("\r\n") != std::string::npos;
 }
@@ -63,7 +52,7 @@ bool hasLineBreak(const std::string& text) {
 }  // namespace
 
 std::string HttpRequest::validationError() const {
-    if (!startsWithNoCase(url, "http://") && !startsWithNoCase(url, "https://")) {
+    if (!UrlScheme::matches(url, "http://") && !UrlScheme::matches(url, "https://")) {
         return "only http and https addresses are requested";
     }
     if (hasLineBreak(url) || url.find(' ') != std::string::npos)

@@ -68,8 +68,7 @@ bool SoundsManager::loadSound(const std::string& id, const std::string& address,
     record.sound = std::move(sound);
     record.volume = volume;
     record.synchronized = synch;
-    _sounds.emplace(id, std::move(record));
-    addCategory(SOUNDS_CATEGORY, {id});
+    addSound(id, std::move(record));
     return true;
 }
 
@@ -81,9 +80,14 @@ bool SoundsManager::loadSound(const std::string& id, std::shared_ptr<platform::S
     record.sound = std::move(sound);
     record.volume = volume;
     record.synchronized = synch;
+    addSound(id, std::move(record));
+    return true;
+}
+
+// Every sound also stands in the category of all sounds.
+void SoundsManager::addSound(const std::string& id, GameSound record) {
     _sounds.emplace(id, std::move(record));
     addCategory(SOUNDS_CATEGORY, {id});
-    return true;
 }
 
 void SoundsManager::loadSoundsPackage(const std::string& path, std::function<void()> onComplete,

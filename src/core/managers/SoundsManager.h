@@ -112,6 +112,7 @@ public:
     void destroy();
 
 private:
+    void addSound(const std::string& id, GameSound record);
     GameSound* find(const std::string& id);
     const std::vector<std::string>* findCategory(const std::string& id) const;
     // Runs `action` on the sound, or on every sound of the category.

@@ -38,15 +38,6 @@
 
 namespace dromly {
 
-namespace {
-
-void send(GenericEvent& event) {
-    if (auto* bus = Context::dispatcher())
-        bus->dispatchEvent(event);
-}
-
-}  // namespace
-
 GameController::GameController() {
     resetClassState();
     BoardRuntime::beginBoard();
@@ -212,10 +203,10 @@ void GameController::sendSettledEvents(bool settled) {
     TutorialEvent trigger(
         TutorialEvent::TRIGGER_TUTORIAL,
         {{"trigger", "stableBoard"}, {"triggerValue", Context::userModel().currentLevel()}});
-    send(trigger);
+    BoardRuntime::send(trigger);
     if (RigSystemManager::isRigSystemEnabled()) {
         GameEvent stats(GameEvent::RIG_STATS_UPDATE);
-        send(stats);
+        BoardRuntime::send(stats);
     }
 }
 
@@ -338,7 +329,7 @@ void GameController::finishMove() {
 void GameController::onGoalsComplete() {
     Context::gameModel().setGoalsComplete(true);
     GameEvent event(GameEvent::DISABLE_IN_GAME_HELPERS_PANEL);
-    send(event);
+    BoardRuntime::send(event);
 }
 
 // The last goal objects may arrive after the move that freed them has

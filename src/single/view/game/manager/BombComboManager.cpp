@@ -92,11 +92,6 @@ void playSound(const std::string& name) {
         Context::soundsManager().playSound(name);
 }
 
-void send(GenericEvent& event) {
-    if (auto* bus = Context::dispatcher())
-        bus->dispatchEvent(event);
-}
-
 double radians(double degrees) {
     return degrees * MathUtil::PI / 180;
 }
@@ -715,7 +710,7 @@ void BombComboManager::processComboVisual(const GameObjectPtr& tapped, Objects g
         processComboEffectVisual(number, cell, combination.combinationColor, cubesToBombs);
         ScoreEvent score(ScoreEvent::EXPLODE_BOMB_COMBO,
                          {{"pos", {{"x", cell.x * CELL}, {"y", cell.y * CELL}}}});
-        send(score);
+        BoardRuntime::send(score);
     });
 }
 

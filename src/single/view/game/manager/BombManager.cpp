@@ -19,6 +19,7 @@
 #include "single/view/game/objects/AbstractBomb.h"
 #include "single/view/game/objects/AbstractCharacter.h"
 #include "single/view/game/objects/BombColorBomb.h"
+#include "single/view/game/runtime/BoardRuntime.h"
 #include "single/view/game/runtime/GateHold.h"
 #include "single/view/game/views/GameFieldView.h"
 
@@ -27,11 +28,6 @@ namespace dromly {
 namespace {
 
 using Id = GameObjectId;
-
-void send(GenericEvent& event) {
-    if (auto* bus = Context::dispatcher())
-        bus->dispatchEvent(event);
-}
 
 bool isJelly(const AbstractGameObject& object) {
     return object.objectType() == Id::OBJECT_BLOCK_JELLY;
@@ -336,7 +332,7 @@ void BombManager::explodeBombVisual(AbstractBomb& bomb) {
     }
     ScoreEvent score("explode_bomb_" + GameConsts::colorWord(bomb.bombColor()),
                      {{"pos", {{"x", bomb.x()}, {"y", bomb.y()}}}});
-    send(score);
+    BoardRuntime::send(score);
     bomb.setIsFixed(true);
     if (CharacterManager* characters = GameController::getCharacterManager()) {
         if (CharacterPtr character = characters->getCharacterByColor(bomb.bombColor()))
@@ -353,7 +349,7 @@ std::shared_ptr<BombColorBomb> BombManager::colorBombRef() const {
 void BombManager::activateColorBomb(BombColorBomb& bomb) {
     bomb.activateColorBomb();
     TutorialEvent closeTutorial(TutorialEvent::CLOSE_TUTORIAL);
-    send(closeTutorial);
+    BoardRuntime::send(closeTutorial);
 }
 
 void BombManager::deactivateColorBomb() {

@@ -36,11 +36,6 @@ namespace {
 
 using Id = GameObjectId;
 
-void send(GenericEvent& event) {
-    if (auto* bus = Context::dispatcher())
-        bus->dispatchEvent(event);
-}
-
 int32_t currentLevel() {
     return Context::userModel().currentLevel();
 }
@@ -287,7 +282,7 @@ void FinalManager::openOutOfMovesAlert() {
         return;
     LogUtil::log("FinalManager", "no moves left", "asking for", OpenAlertEvent::OUT_OF_MOVES_ALERT);
     OpenAlertEvent alert(OpenAlertEvent::OUT_OF_MOVES_ALERT);
-    send(alert);
+    BoardRuntime::send(alert);
 }
 
 // --- The level-end bonus ---------------------------------------------------------------
@@ -351,7 +346,7 @@ void FinalManager::onRandomBombMoveTweenComplete(const GameObjectPtr& bomb, cons
                      platform::Value{{"pos",
                                       {{"x", column * GameConsts::BLOCK_SIZE},
                                        {"y", row * GameConsts::BLOCK_SIZE - GameConsts::BLOCK_SIZE_2}}}});
-    send(score);
+    BoardRuntime::send(score);
 }
 
 // One cell per move left: the plain cubes first, in random order, then the

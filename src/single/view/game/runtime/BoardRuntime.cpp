@@ -5,6 +5,7 @@
 #include "core/managers/AssetsManager.h"
 #include "core/utils/LogUtil.h"
 #include "core/utils/MathUtil.h"
+#include "platform/display/EventDispatcher.h"
 #include "platform/tween/Tweener.h"
 #include "single/Context.h"
 #include "single/view/game/runtime/GafClipPort.h"
@@ -79,6 +80,11 @@ ClipPortPtr BoardRuntime::createStill(const std::string& name, const std::string
 
 double BoardRuntime::pictureNumber(double min, double max) {
     return MathUtil::randomNumber(min, max, RandomSource::Stream::Pictures);
+}
+
+void BoardRuntime::send(platform::Event& event) {
+    if (auto* bus = Context::dispatcher())
+        bus->dispatchEvent(event);
 }
 
 bool BoardRuntime::firstReport(const std::string& key) {

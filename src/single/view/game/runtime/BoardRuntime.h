@@ -10,6 +10,7 @@
 
 namespace platform {
 class Clock;
+class Event;
 class Tween;
 class Tweener;
 }  // namespace platform
@@ -64,6 +65,10 @@ public:
 
     // A real in [min, max) from the pictures stream.
     static double pictureNumber(double min, double max);
+
+    // The event on the application's bus, where there is one (a rule test
+    // may run the board without).
+    static void send(platform::Event& event);
 
     // True the first time a board asks with this key: what the data lacks
     // is logged once per board, not once per object or frame.
