@@ -170,16 +170,11 @@ void EventsMap::onAlert(OpenAlertEvent& event) {
     const Route* row = route(event.type());
     if (!row || !available(*row))
         return;
-    PanelOptions options;
+    PanelOptions options = asked(event);
     options.transition = row->rule == Rule::SLIDE_DOWN_THROUGH
                              ? platform::Value::array({PopUpManager::PANEL_SLIDE_TOP_NO_ALPHA,
                                                        PopUpManager::PANEL_SLIDE_BOTTOM_NO_ALPHA})
                              : PopUpManager::PANEL_SLIDE_BOTTOM;
-    options.initObj = event.initObj();
-    options.initCallback = event.callback();
-    options.offsets = offsetOf(event.offset());
-    options.centerOnScreen = event.centerOnScreen();
-    options.fitToScreen = event.fitToScreen();
     // An alert always dims and blocks what lies behind it.
     options.lockBackground = true;
     Context::popUpManager().createPanel(row->panelClass, std::move(options));
@@ -189,12 +184,7 @@ void EventsMap::onPanel(OpenPanelEvent& event) {
     const Route* row = route(event.type());
     if (!row || !available(*row))
         return;
-    PanelOptions options;
-    options.initObj = event.initObj();
-    options.initCallback = event.callback();
-    options.offsets = offsetOf(event.offset());
-    options.centerOnScreen = event.centerOnScreen();
-    options.fitToScreen = event.fitToScreen();
+    PanelOptions options = asked(event);
     options.lockBackground = event.lockBackground();
     switch (row->rule) {
         case Rule::NUDGED_RIGHT:
@@ -223,6 +213,17 @@ void EventsMap::onPanel(OpenPanelEvent& event) {
     if (options.transition.is_null())
         options.transition = defaultPanelTransition();
     Context::popUpManager().createPanel(row->panelClass, std::move(options));
+}
+
+// What the sender asked for, an alert's as a panel's.
+PanelOptions EventsMap::asked(const OpenPopUpEvent& event) {
+    PanelOptions options;
+    options.initObj = event.initObj();
+    options.initCallback = event.callback();
+    options.offsets = offsetOf(event.offset());
+    options.centerOnScreen = event.centerOnScreen();
+    options.fitToScreen = event.fitToScreen();
+    return options;
 }
 
 // The pair (zoom, zoom) out of the sender's button, or none.

@@ -18,6 +18,7 @@ namespace dromly {
 
 class OpenAlertEvent;
 class OpenPanelEvent;
+class OpenPopUpEvent;
 
 // Turns the ids of the open requests on the bus into panels: nothing in the
 // game makes a panel or an alert itself, it sends an OpenPanelEvent or an
@@ -90,6 +91,7 @@ private:
     void onPanel(OpenPanelEvent& event);
     // False, once logged, for a row without a class.
     bool available(const Route& route);
+    static PanelOptions asked(const OpenPopUpEvent& event);
     static platform::Value zoomFrom(const platform::Value& initObj);
     static platform::Value defaultPanelTransition();
     static std::optional<platform::Point> offsetOf(const platform::Value& offset);

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
-#include "core/events/GenericEvent.h"
 #include "platform/value/Value.h"
+#include "single/events/OpenPopUpEvent.h"
 
 namespace dromly {
 
-// Opens an alert; the type is the alert's id.
-class OpenAlertEvent : public GenericEvent {
+// Opens an alert; the type is the alert's id. The alert calls the callback
+// when it closes.
+class OpenAlertEvent : public OpenPopUpEvent {
 public:
     static inline const std::string AWARD_COIN_ALERT = "awardCoinAlert";
     static inline const std::string EXIT_GAME_ALERT = "exitGameAlert";
@@ -30,25 +30,6 @@ public:
     static inline const std::string SERVER_ERROR_ALERT = "serverErrorAlert";
 
     explicit OpenAlertEvent(std::string type, const platform::Value& data = nullptr);
-
-    const platform::Value& initObj() const { return _initObj; }
-    const platform::Value& offset() const { return _offset; }
-    bool centerOnScreen() const { return _centerOnScreen; }
-    bool fitToScreen() const { return _fitToScreen; }
-    // The `callback` of the alert's input: a plain object carries no
-    // function, so it travels beside it. The alert calls it when it closes.
-    const std::function<void()>& callback() const { return _callback; }
-    void setCallback(std::function<void()> callback) { _callback = std::move(callback); }
-
-protected:
-    const Fields& fieldTable() const override;
-
-private:
-    platform::Value _initObj;
-    platform::Value _offset;
-    bool _centerOnScreen = true;
-    bool _fitToScreen = true;
-    std::function<void()> _callback;
 };
 
 }  // namespace dromly

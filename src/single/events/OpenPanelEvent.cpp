@@ -5,17 +5,13 @@
 namespace dromly {
 
 OpenPanelEvent::OpenPanelEvent(std::string type, const platform::Value& data)
-    : GenericEvent(std::move(type), data) {
+    : OpenPopUpEvent(std::move(type), data) {
     fill(data);
 }
 
 const GenericEvent::Fields& OpenPanelEvent::fieldTable() const {
-    static const Fields table = Fields()
-                                    .add("initObj", &OpenPanelEvent::_initObj)
-                                    .add("offset", &OpenPanelEvent::_offset)
-                                    .add("centerOnScreen", &OpenPanelEvent::_centerOnScreen)
-                                    .add("fitToScreen", &OpenPanelEvent::_fitToScreen)
-                                    .add("lockBackground", &OpenPanelEvent::_lockBackground);
+    static const Fields table =
+        Fields(OpenPopUpEvent::fieldTable()).add("lockBackground", &OpenPanelEvent::_lockBackground);
     return table;
 }
 

@@ -1,16 +1,15 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
-#include "core/events/GenericEvent.h"
 #include "platform/value/Value.h"
+#include "single/events/OpenPopUpEvent.h"
 
 namespace dromly {
 
 // Opens a panel; the type is the panel's id. The two level start ids are the
 // system's own spelling, without the t after "Star".
-class OpenPanelEvent : public GenericEvent {
+class OpenPanelEvent : public OpenPopUpEvent {
 public:
     static inline const std::string ADD_CURRENCY_PANEL = "addCurrencyPanel";
     static inline const std::string ADD_LIVES_PANEL = "addLivesPanel";
@@ -43,26 +42,13 @@ public:
 
     explicit OpenPanelEvent(std::string type, const platform::Value& data = nullptr);
 
-    const platform::Value& initObj() const { return _initObj; }
-    const platform::Value& offset() const { return _offset; }
-    bool centerOnScreen() const { return _centerOnScreen; }
-    bool fitToScreen() const { return _fitToScreen; }
     bool lockBackground() const { return _lockBackground; }
-    // The `callback` of the panel's input: a plain object carries no
-    // function, so it travels beside it.
-    const std::function<void()>& callback() const { return _callback; }
-    void setCallback(std::function<void()> callback) { _callback = std::move(callback); }
 
 protected:
     const Fields& fieldTable() const override;
 
 private:
-    platform::Value _initObj;
-    platform::Value _offset;
-    bool _centerOnScreen = true;
-    bool _fitToScreen = true;
     bool _lockBackground = true;
-    std::function<void()> _callback;
 };
 
 }  // namespace dromly

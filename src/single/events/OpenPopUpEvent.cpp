@@ -1,0 +1,19 @@
+#include "single/events/OpenPopUpEvent.h"
+
+#include <utility>
+
+namespace dromly {
+
+OpenPopUpEvent::OpenPopUpEvent(std::string type, const platform::Value& data)
+    : GenericEvent(std::move(type), data) {}
+
+const GenericEvent::Fields& OpenPopUpEvent::fieldTable() const {
+    static const Fields table = Fields()
+                                    .add("initObj", &OpenPopUpEvent::_initObj)
+                                    .add("offset", &OpenPopUpEvent::_offset)
+                                    .add("centerOnScreen", &OpenPopUpEvent::_centerOnScreen)
+                                    .add("fitToScreen", &OpenPopUpEvent::_fitToScreen);
+    return table;
+}
+
+}  // namespace dromly
