@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -171,8 +172,21 @@ bool TextureLoader::savePng(const ConcreteTexture::Pixels& pixels, const std::st
         error = SDL_GetError();
         return false;
     }
-    if (IMG_SavePNG(s.get(), path.c_str()) != 0) {
+    // Written beside the target and renamed over it, so a reader (another
+    // process picturing the same file, a test reading it back) never sees a
+    // half-written picture and a failed write leaves the previous one whole.
+    const std::string part = path + ".part" + std::to_string(::getpid());
+    std::error_code ignored;
+    if (IMG_SavePNG(s.get(), part.c_str()) != 0) {
         error = "cannot write " + path + ": " + IMG_GetError();
+        std::filesystem::remove(part, ignored);
+        return false;
+    }
+    std::error_code renamed;
+    std::filesystem::rename(part, path, renamed);
+    if (renamed) {
+        error = "cannot write " + path + ": " + renamed.message();
+        std::filesystem::remove(part, ignored);
         return false;
     }
     return true;

@@ -62,6 +62,38 @@ TEST(TextureLoader, ReadsJpegAndWritesPngThatReadsBackTheSame) {
     EXPECT_EQ(jpg->root()->pixelHeight(), 4);
 }
 
+TEST(TextureLoader, APictureIsReplacedWholeOrNotAtAll) {
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "replaced";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "shot.png").string();
+    std::string error;
+    ConcreteTexture::Pixels red{2, 2, std::vector<std::uint8_t>(16, 0)};
+    for (int i = 0; i < 4; ++i)
+        red.rgba[i * 4] = red.rgba[i * 4 + 3] = 255;
+    ConcreteTexture::Pixels wide{6, 3, std::vector<std::uint8_t>(72, 200)};
+    ASSERT_TRUE(TextureLoader::savePng(red, path, error)) << error;
+    ASSERT_TRUE(TextureLoader::savePng(wide, path, error)) << error;
+    auto back = TextureLoader::decode(path, false, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->width, 6);
+    EXPECT_EQ(back->rgba, wide.rgba);
+    // Nothing is left beside the picture it replaced.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()),
+              1);
+
+    // A write that cannot happen leaves the picture that was there.
+    ConcreteTexture::Pixels broken{4, 4, std::vector<std::uint8_t>(3, 0)};
+    EXPECT_FALSE(TextureLoader::savePng(broken, path, error));
+    EXPECT_FALSE(TextureLoader::savePng(wide, (dir / "missing" / "shot.png").string(), error));
+    EXPECT_NE(error.find("missing"), std::string::npos) << error;
+    back = TextureLoader::decode(path, false, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->rgba, wide.rgba);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()),
+              1);
+}
+
 TEST(BitmapFont, TextAndXmlDescriptorsReadAlikeAndRegisterUnderTheirFaces) {
     scenes::registerFonts();
     auto text = std::dynamic_pointer_cast<BitmapFont>(TextField::getFont("PixelDigits"));
