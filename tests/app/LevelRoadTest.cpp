@@ -120,6 +120,17 @@ protected:
         recorded.push_back({what, at, game->clock().frameCount() + 1, move});
         tapAt(at);
     }
+    // Taps a house and its panel's Play as the binary will, until the level
+    // takes taps.
+    void enterLevelLater(const std::string& house, platform::Point at) {
+        tapLater(house, at);
+        auto start = shown<LevelStartPanel>();
+        ASSERT_NE(start, nullptr);
+        seconds(0.5);
+        ASSERT_NE(start->playButton(), nullptr);
+        tapLater("Play", centreOf(*start->playButton()));
+        ASSERT_TRUE(until([this] { return levelTakesTaps(); }, 1200));
+    }
     // Runs the binary headless on a fresh copy of the player, with the taps
     // recorded, up to this frame; its last frame must look like this one.
     void replayInTheBinary(const std::string& name) {
@@ -295,13 +306,7 @@ TEST_F(LevelRoad, TheExitButtonPausesTheLevelReturnGoesOnAndLeaveEndsItOnTheMap)
 // counts the same frames from its start, on the same seed), then the binary
 // replays them headless and draws the last frame.
 TEST_F(LevelRoad, TheBinaryWalksFromTheHouseToTheEndPanelOfAWonLevel) {
-    tapLater("the first house", houseCentre(FIRST_LEVEL));
-    auto start = shown<LevelStartPanel>();
-    ASSERT_NE(start, nullptr);
-    seconds(0.5);
-    ASSERT_NE(start->playButton(), nullptr);
-    tapLater("Play", centreOf(*start->playButton()));
-    ASSERT_TRUE(until([this] { return levelTakesTaps(); }, 1200));
+    ASSERT_NO_FATAL_FAILURE(enterLevelLater("the first house", houseCentre(FIRST_LEVEL)));
     tapLater("the red group", cellPoint(FIRST_LEVEL_RED_GROUP), true);
     ASSERT_NO_FATAL_FAILURE(untilBackOnTheMap());
     ASSERT_TRUE(until([] { return shown<LevelEndPanel>() != nullptr; }, 600));
@@ -311,13 +316,7 @@ TEST_F(LevelRoad, TheBinaryWalksFromTheHouseToTheEndPanelOfAWonLevel) {
 }
 
 TEST_F(LevelRoad, TheBinaryLosesALevelToTheCountdownAndTriesAgain) {
-    tapLater("the next house", houseCentre(NEXT_HOUSE));
-    auto start = shown<LevelStartPanel>();
-    ASSERT_NE(start, nullptr);
-    seconds(0.5);
-    ASSERT_NE(start->playButton(), nullptr);
-    tapLater("Play", centreOf(*start->playButton()));
-    ASSERT_TRUE(until([this] { return levelTakesTaps(); }, 1200));
+    ASSERT_NO_FATAL_FAILURE(enterLevelLater("the next house", houseCentre(NEXT_HOUSE)));
     for (int move = 0; move < 40 && Context::gameModel().movesLeft() > 0; ++move) {
         ASSERT_TRUE(until([this] { return boardTakesTaps(); }, 900)) << "move " << move;
         const auto cell = wastefulTap();
