@@ -182,6 +182,10 @@ bool Options::parse(int argc, char** argv, Options& options, std::string& error)
             if (!value(text))
                 return false;
             options.boosters = splitNames(text);
+        } else if (arg == "--sandbox") {
+            if (!value(text))
+                return false;
+            options.sandbox = text;
         } else if (arg == "--seed") {
             unsigned long long seed = 0;
             if (!value(text))
@@ -216,6 +220,8 @@ std::string Options::usage() {
            "  --boosters A,B     the boosters chosen for that level (movesBonus, stripes, colorBomb, "
            "areaBomb)\n"
            "  --seed S           seed the random source, so that a run replays exactly\n"
+           "  --sandbox FILE     script the store, adverts, consent, social network, Apple sign-in and\n"
+           "                     rating stand-ins from a JSON file (see the README)\n"
            "  --log-board        headless: write the board and its counters each time it settles\n"
            "  --version          print the version and exit\n";
 }

@@ -44,6 +44,10 @@ struct Options {
     std::vector<std::string> boosters;
     // Seeds the random source, so that a scripted run replays exactly.
     std::optional<unsigned long long> seed;
+    // A JSON file that scripts the desktop's stand-ins for the store, the
+    // adverts, the consent form, the social network, Apple sign-in and the
+    // store rating.
+    std::optional<std::string> sandbox;
     // Headless: the board on standard error each time it settles.
     bool logBoard = false;
     bool version = false;

@@ -56,6 +56,9 @@ PlatformServices RuntimeServices::platformServices() const {
     services.pushNotifications =
         std::shared_ptr<platform::PushNotifications>(_natives, &_natives->pushNotifications());
     services.appleSignIn = std::shared_ptr<platform::AppleSignIn>(_natives, &_natives->appleSignIn());
+    services.billing = std::shared_ptr<platform::Billing>(_natives, &_natives->billing());
+    services.adMediation = std::shared_ptr<platform::AdMediation>(_natives, &_natives->adMediation());
+    services.advertConsent = std::shared_ptr<platform::AdvertConsent>(_natives, &_natives->advertConsent());
     return services;
 }
 

@@ -10,6 +10,7 @@
 #include "RuntimeServices.h"
 #include "core/managers/AssetsManager.h"
 #include "core/utils/RandomSource.h"
+#include "platform/native/SandboxScript.h"
 #include "platform/storage/AppStorage.h"
 #include "single/controller/SetupMap.h"
 
@@ -73,5 +74,10 @@ int main(int argc, char** argv) {
     else
         dromly::RandomSource::seedFromSystem();
     dromly::RuntimeServices services;
+    // A script that cannot be read stops the run before the game starts.
+    if (options.sandbox && !platform::SandboxScript::applyFile(*options.sandbox, services.natives(), error)) {
+        std::cerr << "dromly: " << error << "\n";
+        return 2;
+    }
     return options.headless ? dromly::runHeadless(options, services) : dromly::runWindow(options, services);
 }

@@ -13,27 +13,29 @@ void SandboxAdMediation::setZoneFill(const std::string& zoneId, bool fills) {
 void SandboxAdMediation::start(const AdMediationConfig& config) {
     _config = config;
     _started = true;
-    log("ad mediation started for " + config.applicationId);
+    answered("start", "started for " + config.applicationId);
 }
 
 void SandboxAdMediation::load(Placement& placement, const std::string& zoneId, const std::string& operation,
                               AdCallbacks callbacks) {
     placement.callbacks = std::move(callbacks);
     Step step = nextStep(operation);
-    later(step.delayMs, [this, &placement, zoneId, step] {
+    later(step.delayMs, [this, &placement, zoneId, operation, step] {
         std::string why;
         if (!_started) {
             why = "mediation not started";
-        } else if (zoneId.empty() || _noFill.count(zoneId)) {
+        } else if (zoneId.empty() || _noFillAnywhere || _noFill.count(zoneId)) {
             why = "no fill for zone " + zoneId;
         } else if (step.kind != Step::Kind::Answer) {
             why = step.message.empty() ? "no fill" : step.message;
         }
         if (!why.empty()) {
+            answered(operation, "failed: " + why);
             if (placement.callbacks.failed)
                 placement.callbacks.failed(why);
             return;
         }
+        answered(operation, "ready in zone " + zoneId);
         placement.ready = true;
         if (placement.callbacks.ready)
             placement.callbacks.ready(NETWORK_NAME);
@@ -51,7 +53,8 @@ void SandboxAdMediation::loadInterstitial(AdCallbacks callbacks) {
 void SandboxAdMediation::showRewarded() {
     AdCallbacks callbacks = _rewarded.callbacks;
     if (!_rewarded.ready) {
-        later(0, [callbacks] {
+        later(0, [this, callbacks] {
+            answered("showRewarded", "failed: no rewarded video ready");
             if (callbacks.failed)
                 callbacks.failed("no rewarded video ready");
         });
@@ -61,13 +64,14 @@ void SandboxAdMediation::showRewarded() {
     Step step = nextStep("showRewarded");
     later(0, [this, step, callbacks] {
         if (step.kind == Step::Kind::Fail) {
+            answered("showRewarded", "failed: " + step.message);
             if (callbacks.failed)
                 callbacks.failed(step.message);
             return;
         }
         ++_rewardedShown;
-        log("rewarded video playing in zone " + _config.rewardedZoneId + " for " +
-            std::to_string(static_cast<int>(_videoMs / 1000)) + " s");
+        answered("showRewarded", "playing in zone " + _config.rewardedZoneId + " for " +
+                                     std::to_string(static_cast<int>(_videoMs / 1000)) + " s");
         call(callbacks.shown);
         bool watched = step.kind == Step::Kind::Answer;
         later(watched ? _videoMs : _videoMs / 2, [this, callbacks, watched] {
@@ -76,7 +80,7 @@ void SandboxAdMediation::showRewarded() {
             call(callbacks.dismissed);
             if (watched && _completionAfterDismissal)
                 call(callbacks.completed);
-            log(watched ? "rewarded video watched to the end" : "rewarded video closed before its end");
+            answered("showRewarded", watched ? "watched to the end" : "closed before its end");
         });
     });
 }
@@ -84,7 +88,8 @@ void SandboxAdMediation::showRewarded() {
 void SandboxAdMediation::showInterstitial() {
     AdCallbacks callbacks = _interstitial.callbacks;
     if (!_interstitial.ready) {
-        later(0, [callbacks] {
+        later(0, [this, callbacks] {
+            answered("showInterstitial", "failed: no interstitial ready");
             if (callbacks.failed)
                 callbacks.failed("no interstitial ready");
         });
@@ -93,9 +98,12 @@ void SandboxAdMediation::showInterstitial() {
     _interstitial.ready = false;
     later(0, [this, callbacks] {
         ++_interstitialsShown;
-        log("interstitial showing in zone " + _config.interstitialZoneId);
+        answered("showInterstitial", "showing in zone " + _config.interstitialZoneId);
         call(callbacks.shown);
-        later(_interstitialMs, [callbacks] { call(callbacks.dismissed); });
+        later(_interstitialMs, [this, callbacks] {
+            answered("showInterstitial", "dismissed");
+            call(callbacks.dismissed);
+        });
     });
 }
 

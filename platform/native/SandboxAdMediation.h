@@ -17,10 +17,14 @@ class SandboxAdMediation : public AdMediation, public SandboxService {
 public:
     static inline std::string NETWORK_NAME = "SandboxNetwork";
 
+    SandboxAdMediation() : SandboxService("ads") {}
+
     void setVideoDurationMs(double ms) { _videoMs = ms; }
     void setInterstitialDurationMs(double ms) { _interstitialMs = ms; }
     // Zones without fill never become ready; by default every zone fills.
     void setZoneFill(const std::string& zoneId, bool fills);
+    // No zone fills, whatever its id (a network with nothing to show).
+    void setNoFill(bool none) { _noFillAnywhere = none; }
     // Some networks report the completion only after the dismissal.
     void setCompletionAfterDismissal(bool after) { _completionAfterDismissal = after; }
     const AdMediationConfig& config() const { return _config; }
@@ -54,6 +58,7 @@ private:
     Placement _rewarded;
     Placement _interstitial;
     std::set<std::string> _noFill;
+    bool _noFillAnywhere = false;
     double _videoMs = 15000;
     double _interstitialMs = 5000;
     bool _completionAfterDismissal = false;

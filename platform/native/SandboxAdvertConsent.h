@@ -11,7 +11,11 @@ namespace platform {
 // "loadForm" can fail.
 class SandboxAdvertConsent : public AdvertConsent, public SandboxService {
 public:
-    explicit SandboxAdvertConsent(bool consentRequired = true) : _required(consentRequired) {}
+    explicit SandboxAdvertConsent(bool consentRequired = true)
+        : SandboxService("consent"), _required(consentRequired) {}
+
+    // Whether the player's region asks for consent.
+    void setConsentRequired(bool required) { _required = required; }
 
     void setSupportsMobileAds(bool supported) { _supported = supported; }
     bool personalisedAds() const { return _personalised; }

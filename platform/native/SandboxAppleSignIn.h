@@ -7,7 +7,10 @@ namespace platform {
 
 class SandboxAppleSignIn : public AppleSignIn, public SandboxService {
 public:
-    explicit SandboxAppleSignIn(std::string user = "000123.sandbox.apple") : _user(std::move(user)) {}
+    explicit SandboxAppleSignIn(std::string user = "000123.sandbox.apple")
+        : SandboxService("appleSignIn"), _user(std::move(user)) {}
+
+    void setUser(std::string user) { _user = std::move(user); }
 
     void setSupported(bool supported) { _supported = supported; }
     // The player withdraws the game's access in the system settings.

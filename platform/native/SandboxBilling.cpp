@@ -1,8 +1,9 @@
 #include "platform/native/SandboxBilling.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <random>
 
+#include "platform/clock/RealClock.h"
 #include "platform/native/SandboxReceipt.h"
 
 namespace platform {
@@ -19,8 +20,23 @@ BillingEvent eventOf(const char* type, std::string message = "", std::string cod
 
 }  // namespace
 
-void SandboxBilling::emitLater(double delayMs, BillingEvent event) {
-    later(delayMs, [this, event = std::move(event)] { events().dispatch(event); });
+// A store's order id is its own for ever: a game server refuses an order id
+// it has credited before, so one made again in a later run would refuse a
+// real new purchase. The wall-clock time and a random part keep them apart
+// across runs, the count within one.
+std::string SandboxBilling::newOrderId(long long wallMs) {
+    static std::random_device system;
+    std::uniform_int_distribution<long long> digits(0, 9999999999LL);
+    return "SBX." + std::to_string(wallMs) + "-" + std::to_string(digits(system)) + "-" +
+           std::to_string(_records.size() + 1);
+}
+
+void SandboxBilling::failLater(double delayMs, const std::string& operation, const char* type,
+                               std::string why, std::string code) {
+    later(delayMs, [this, operation, type, why = std::move(why), code = std::move(code)] {
+        answered(operation, "failed: " + why);
+        events().dispatch(eventOf(type, why, code));
+    });
 }
 
 const StoreProduct* SandboxBilling::product(const std::string& id) {
@@ -76,58 +92,64 @@ std::vector<StorePurchase> SandboxBilling::ownedPurchases(const char* state) con
 
 void SandboxBilling::setup(const std::string& publicKey) {
     Step step = nextStep("setup");
-    if (!_exists || step.kind != Step::Kind::Answer) {
-        emitLater(step.delayMs, eventOf(SETUP_FAILURE, _exists ? step.message : "no billing on this device"));
-    } else if (_style == Style::GooglePlay && publicKey.empty()) {
-        emitLater(step.delayMs, eventOf(SETUP_FAILURE, "the application's public key is missing"));
-    } else {
-        later(step.delayMs, [this] {
-            _ready = true;
-            events().dispatch(eventOf(SETUP_SUCCESS));
-        });
-    }
+    std::string why;
+    if (!_exists)
+        why = "no billing on this device";
+    else if (step.kind != Step::Kind::Answer)
+        why = step.message;
+    else if (_style == Style::GooglePlay && publicKey.empty())
+        why = "the application's public key is missing";
+    later(step.delayMs, [this, why] {
+        answered("setup", why.empty() ? "ready" : "failed: " + why);
+        _ready = _ready || why.empty();
+        events().dispatch(why.empty() ? eventOf(SETUP_SUCCESS) : eventOf(SETUP_FAILURE, why));
+    });
 }
 
 void SandboxBilling::queryProducts(const std::vector<std::string>& productIds) {
     Step step = nextStep("products");
     if (!_ready || step.kind != Step::Kind::Answer) {
-        emitLater(step.delayMs,
-                  eventOf(PRODUCTS_FAILED, _ready ? step.message : "billing not set up", step.code));
+        failLater(step.delayMs, "products", PRODUCTS_FAILED, _ready ? step.message : "billing not set up",
+                  step.code);
         return;
     }
-    BillingEvent loaded = eventOf(PRODUCTS_LOADED);
-    for (const auto& id : productIds) {
-        if (const StoreProduct* p = product(id))
-            loaded.products.push_back(*p);
-    }
-    emitLater(step.delayMs, std::move(loaded));
+    later(step.delayMs, [this, productIds] {
+        BillingEvent loaded = eventOf(PRODUCTS_LOADED);
+        for (const auto& id : productIds) {
+            if (const StoreProduct* p = product(id))
+                loaded.products.push_back(*p);
+        }
+        answered("products", std::to_string(loaded.products.size()) + " of " +
+                                 std::to_string(productIds.size()) + " sold");
+        events().dispatch(loaded);
+    });
 }
 
 void SandboxBilling::queryPurchases() {
     Step step = nextStep("purchases");
     if (!_ready || step.kind != Step::Kind::Answer) {
-        emitLater(step.delayMs, eventOf(GET_PURCHASES_FAILED, _ready ? step.message : "billing not set up"));
+        failLater(step.delayMs, "purchases", GET_PURCHASES_FAILED,
+                  _ready ? step.message : "billing not set up");
         return;
     }
     later(step.delayMs, [this] {
         BillingEvent complete = eventOf(GET_PURCHASES_COMPLETE);
         complete.purchases = ownedPurchases(PURCHASED);
+        answered("purchases", std::to_string(complete.purchases.size()) + " owned");
         events().dispatch(complete);
     });
 }
 
 StorePurchase SandboxBilling::newTransaction(const std::string& productId, int quantity, const char* state) {
-    char order[32];
-    std::snprintf(order, sizeof order, "SBX.%04zu-%04zu", _records.size() + 1,
-                  (_records.size() * 7919) % 10000);
+    const auto wallMs = static_cast<long long>(RealClock::systemWallMilliseconds());
     StorePurchase p;
     p.productId = productId;
-    p.transactionId = order;
+    p.transactionId = newOrderId(wallMs);
     p.state = state;
     p.quantity = quantity;
     if (std::string(state) == PURCHASED) {
         Value record = {{"orderId", p.transactionId}, {"packageName", PACKAGE_NAME},
-                        {"productId", productId},     {"purchaseTime", static_cast<long long>(now())},
+                        {"productId", productId},     {"purchaseTime", wallMs},
                         {"purchaseState", 0},         {"purchaseToken", "sbx-token-" + p.transactionId},
                         {"quantity", quantity}};
         p.originalJson = record.dump();
@@ -148,10 +170,12 @@ bool SandboxBilling::purchase(const std::string& productId, int quantity) {
 
 void SandboxBilling::answer(const Step& step, const std::string& productId, int quantity) {
     if (!product(productId)) {
+        answered("purchase", "refused " + productId + ": not sold");
         events().dispatch(eventOf(PURCHASE_FAILED, "the store does not sell " + productId, ITEM_UNAVAILABLE));
         return;
     }
     if (ownedRecord(productId)) {
+        answered("purchase", "refused " + productId + ": owned already");
         events().dispatch(eventOf(PURCHASE_FAILED, productId + " is owned already", ITEM_ALREADY_OWNED));
         return;
     }
@@ -162,22 +186,28 @@ void SandboxBilling::answer(const Step& step, const std::string& productId, int 
     purchasing.purchases = {pending};
     events().dispatch(purchasing);
 
-    later(step.delayMs, [this, step, productId, quantity] {
-        BillingEvent outcome = eventOf(PURCHASES_UPDATED);
-        if (step.kind == Step::Kind::Answer) {
-            log("purchase of " + productId + " approved");
-            outcome.purchases = {newTransaction(productId, quantity, PURCHASED)};
-        } else if (step.kind == Step::Kind::Cancel) {
-            outcome.purchases = {newTransaction(productId, quantity, CANCELLED)};
-        } else if (step.code.empty()) {
-            outcome.purchases = {newTransaction(productId, quantity, FAILED)};
-            outcome.message = step.message;
-        } else {
+    later(step.delayMs, [this, step, productId, quantity] { settle(step, productId, quantity); });
+}
+
+// How the player's purchase dialog ended.
+void SandboxBilling::settle(const Step& step, const std::string& productId, int quantity) {
+    BillingEvent outcome = eventOf(PURCHASES_UPDATED);
+    if (step.kind == Step::Kind::Answer) {
+        outcome.purchases = {newTransaction(productId, quantity, PURCHASED)};
+        answered("purchase", "approved " + productId + " as order " + outcome.purchases[0].transactionId);
+    } else if (step.kind == Step::Kind::Cancel) {
+        outcome.purchases = {newTransaction(productId, quantity, CANCELLED)};
+        answered("purchase", "cancelled " + productId + " by the player");
+    } else {
+        // A failure with a code is the store's error event; without one the
+        // transaction itself failed.
+        if (!step.code.empty())
             outcome = eventOf(PURCHASE_FAILED, step.message, step.code);
-            outcome.purchases = {newTransaction(productId, quantity, FAILED)};
-        }
-        events().dispatch(outcome);
-    });
+        outcome.message = step.message;
+        outcome.purchases = {newTransaction(productId, quantity, FAILED)};
+        answered("purchase", "failed " + productId + ": " + step.message);
+    }
+    events().dispatch(outcome);
 }
 
 void SandboxBilling::finishPurchase(const StorePurchase& purchase) {
@@ -193,6 +223,8 @@ void SandboxBilling::finishPurchase(const StorePurchase& purchase) {
         } else if (it != _records.end()) {
             event.message = step.message;
         }
+        answered("finish", (event.type == FINISH_SUCCESS ? "finished " : "failed: " + event.message + " ") +
+                               purchase.productId);
         event.purchases = {purchase};
         events().dispatch(event);
     });
@@ -203,11 +235,13 @@ void SandboxBilling::consumePurchase(const std::string& productId) {
     later(step.delayMs, [this, step, productId] {
         Record* record = ownedRecord(productId);
         if (!record || step.kind != Step::Kind::Answer) {
-            events().dispatch(
-                eventOf(CONSUME_FAILED, record ? step.message : productId + " is not owned", step.code));
+            std::string why = record ? step.message : productId + " is not owned";
+            answered("consume", "failed: " + why);
+            events().dispatch(eventOf(CONSUME_FAILED, why, step.code));
             return;
         }
         record->consumed = true;
+        answered("consume", "consumed " + productId);
         BillingEvent consumed = eventOf(CONSUME_SUCCESS);
         consumed.purchases = {record->purchase};
         events().dispatch(consumed);
@@ -218,6 +252,7 @@ void SandboxBilling::restorePurchases() {
     later(0, [this] {
         BillingEvent restored = eventOf(PURCHASES_UPDATED);
         restored.purchases = ownedPurchases(RESTORED);
+        answered("restore", std::to_string(restored.purchases.size()) + " restored");
         events().dispatch(restored);
     });
 }
@@ -229,8 +264,10 @@ void SandboxBilling::redeliverUnfinished() {
             if (r.purchase.state == PURCHASED && !r.finished)
                 again.purchases.push_back(r.purchase);
         }
-        if (!again.purchases.empty())
-            events().dispatch(again);
+        if (again.purchases.empty())
+            return;
+        answered("redeliver", std::to_string(again.purchases.size()) + " unfinished delivered again");
+        events().dispatch(again);
     });
 }
 

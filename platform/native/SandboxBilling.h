@@ -20,8 +20,10 @@ public:
     static constexpr const char* ITEM_UNAVAILABLE = "4";
     static constexpr const char* ITEM_ALREADY_OWNED = "7";
 
-    explicit SandboxBilling(Style style = Style::GooglePlay) : _style(style) {}
+    explicit SandboxBilling(Style style = Style::GooglePlay) : SandboxService("billing"), _style(style) {}
 
+    Style style() const { return _style; }
+    void setStyle(Style style) { _style = style; }
     void addProduct(StoreProduct product) { _catalogue.push_back(std::move(product)); }
     // Sells every id it is asked about, at this price, so that a game whose
     // catalogue comes from its server can be played through; empty turns it off.
@@ -53,8 +55,12 @@ private:
         bool consumed = false;
     };
 
-    void emitLater(double delayMs, BillingEvent event);
+    // The failure's one log line, then its event.
+    void failLater(double delayMs, const std::string& operation, const char* type, std::string why,
+                   std::string code = "");
     void answer(const Step& step, const std::string& productId, int quantity);
+    void settle(const Step& step, const std::string& productId, int quantity);
+    std::string newOrderId(long long wallMs);
     StorePurchase newTransaction(const std::string& productId, int quantity, const char* state);
     const StoreProduct* product(const std::string& id);
     bool held(const Record& record) const;

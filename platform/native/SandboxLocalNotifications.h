@@ -17,6 +17,8 @@ public:
         double dueMs = 0;
     };
 
+    SandboxLocalNotifications() : SandboxService("notifications") {}
+
     void setSupported(bool supported) { _supported = supported; }
     SandboxAuthorisation& authorisation() { return _authorisation; }
     const std::map<int, Scheduled>& scheduled() const { return _scheduled; }

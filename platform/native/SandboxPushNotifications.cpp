@@ -29,19 +29,23 @@ void SandboxPushNotifications::registerForNotifications() {
     later(0, [this] { registrationStarted().dispatch(); });
     Step step = nextStep("register");
     later(step.delayMs, [this, step] {
-        if (!_setUp) {
-            registrationFailed().dispatch("push service not set up");
-        } else if (_authorisation.status() != AuthorisationStatus::Authorised) {
-            registrationFailed().dispatch("notifications not authorised");
-        } else if (step.kind != Step::Kind::Answer) {
-            registrationFailed().dispatch(step.message.empty() ? "registration refused" : step.message);
-        } else {
-            if (_token.empty())
-                _token = newToken();
-            _registered = true;
-            log("push registration done");
-            registrationSucceeded().dispatch(_token);
+        std::string why;
+        if (!_setUp)
+            why = "push service not set up";
+        else if (_authorisation.status() != AuthorisationStatus::Authorised)
+            why = "notifications not authorised";
+        else if (step.kind != Step::Kind::Answer)
+            why = step.message.empty() ? "registration refused" : step.message;
+        if (!why.empty()) {
+            answered("register", "failed: " + why);
+            registrationFailed().dispatch(why);
+            return;
         }
+        if (_token.empty())
+            _token = newToken();
+        _registered = true;
+        answered("register", "registered");
+        registrationSucceeded().dispatch(_token);
     });
 }
 

@@ -13,6 +13,8 @@ class SandboxPushNotifications : public PushNotifications, public SandboxService
 public:
     static inline std::string PROVIDER = "onesignal";
 
+    SandboxPushNotifications() : SandboxService("push") {}
+
     void setSupported(bool supported) { _supported = supported; }
     SandboxAuthorisation& authorisation() { return _authorisation; }
     const std::map<std::string, std::string>& tags() const { return _tags; }

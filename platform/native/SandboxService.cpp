@@ -35,7 +35,11 @@ void SandboxService::update(double nowMs) {
     }
 }
 
-void SandboxService::log(const std::string& line) const {
+void SandboxService::answered(const std::string& operation, const std::string& outcome) const {
+    log(_service + " " + operation + ": " + outcome);
+}
+
+void SandboxService::log(const std::string& line) {
     if (LOG_SINK) {
         LOG_SINK(line);
     } else {

@@ -33,7 +33,11 @@ public:
     // Where sandboxes write what the real service would show the player.
     static inline std::function<void(const std::string&)> LOG_SINK;
 
+    // `service` names the sandbox in its log lines ("billing", "ads", ...).
+    explicit SandboxService(std::string service = "sandbox") : _service(std::move(service)) {}
     virtual ~SandboxService() = default;
+
+    const std::string& serviceName() const { return _service; }
 
     // The next call of `operation` takes this step; steps queue up in order.
     // Unscripted calls answer after the default delay.
@@ -51,10 +55,16 @@ public:
     // next update at the earliest).
     void later(double delayMs, std::function<void()> call);
 
-protected:
-    void log(const std::string& line) const;
+    // Writes a line where the real service would have shown something.
+    static void log(const std::string& line);
+    // The one line of an answer: the service, the operation and how it ended
+    // ("billing purchase: cancelled coins_1"). Never a receipt, a signature
+    // or a token.
+    void answered(const std::string& operation, const std::string& outcome) const;
 
 private:
+    std::string _service;
+
     struct Due {
         double atMs;
         std::uint64_t order;

@@ -12,7 +12,18 @@ bool AccessToken::hasPermission(const std::string& name) const {
 
 SandboxSocialNetwork::SandboxSocialNetwork() : SandboxSocialNetwork(Account{}) {}
 
-SandboxSocialNetwork::SandboxSocialNetwork(Account account) : _account(std::move(account)) {}
+SandboxSocialNetwork::SandboxSocialNetwork(Account account)
+    : SandboxService("social"), _account(std::move(account)) {}
+
+void SandboxSocialNetwork::setSignedIn(bool signedIn) {
+    if (signedIn) {
+        signIn(READ_PERMISSIONS);
+        return;
+    }
+    _token.reset();
+    _profile.reset();
+    forgetSession();
+}
 
 AccessToken SandboxSocialNetwork::issueToken(const std::vector<std::string>& permissions) {
     AccessToken token;
@@ -100,16 +111,16 @@ void SandboxSocialNetwork::logIn(const std::vector<std::string>& readPermissions
         switch (step.kind) {
             case Step::Kind::Answer:
                 // Never the token itself: it is a secret.
-                log("social login approved for " + _account.name);
+                answered("login", "approved for " + _account.name);
                 signIn(readPermissions);
                 loginSucceeded().dispatch(*_token, *_profile);
                 break;
             case Step::Kind::Cancel:
-                log("social login cancelled by the player");
+                answered("login", "cancelled by the player");
                 loginCancelled().dispatch();
                 break;
             case Step::Kind::Fail:
-                log("social login failed: " + step.message);
+                answered("login", "failed: " + step.message);
                 loginFailed().dispatch(
                     NativeResult::failed(step.code.empty() ? "SandboxError" : step.code, step.message));
                 break;
@@ -125,7 +136,7 @@ void SandboxSocialNetwork::logOut() {
         _token.reset();
         _profile.reset();
         forgetSession();
-        log("social logout");
+        answered("logout", "signed out");
         tokenChanged().dispatch(_token);
         profileChanged().dispatch(before, _profile);
     });
@@ -152,9 +163,22 @@ void SandboxSocialNetwork::requestPublishPermissions(const std::vector<std::stri
         } else {
             result = NativeResult::failed(step.code, step.message);
         }
+        answered("publish", outcomeOf(result));
         if (done)
             done(result);
     });
+}
+
+std::string SandboxSocialNetwork::outcomeOf(const NativeResult& result) {
+    switch (result.status) {
+        case NativeResult::Status::Success:
+            return "answered";
+        case NativeResult::Status::Cancelled:
+            return "cancelled by the player";
+        case NativeResult::Status::Failed:
+            break;
+    }
+    return "failed: " + result.message;
 }
 
 bool SandboxSocialNetwork::isFriend(const std::string& id) const {
@@ -206,6 +230,7 @@ void SandboxSocialNetwork::graphRequest(const std::string& path, const Value& pa
         } else {
             result = NativeResult::failed("GraphMethodException", "unknown path " + path);
         }
+        answered("graph", path + " " + outcomeOf(result));
         if (done)
             done(result, reply);
     });
@@ -230,9 +255,10 @@ void SandboxSocialNetwork::showGameRequest(const GameRequest& request, GameReque
             sent.requestId = "SBXREQ" + std::to_string(_sent.size() + 1);
             sent.recipients = request.recipients;
             _sent.push_back({request, sent.requestId});
-            log("game request \"" + request.title + "\" sent to " +
-                std::to_string(request.recipients.size()) + " friends");
         }
+        answered("gameRequest", result.ok() ? "\"" + request.title + "\" sent to " +
+                                                  std::to_string(request.recipients.size()) + " friends"
+                                            : outcomeOf(result));
         if (done)
             done(result, sent);
     });

@@ -21,6 +21,9 @@ public:
     using SessionStore = std::function<std::optional<ProtectedStore>()>;
     static inline const std::string SESSION_OWNER = "socialNetwork";
     static inline const std::string SESSION_KEY = "session";
+    // What the game asks for at login; a session that is there at start has them.
+    static inline const std::vector<std::string> READ_PERMISSIONS = {"public_profile", "email",
+                                                                     "user_friends"};
 
     struct Friend {
         std::string id;
@@ -43,6 +46,10 @@ public:
     explicit SandboxSocialNetwork(Account account);
 
     void setSupported(bool supported) { _supported = supported; }
+    void setAccount(Account account) { _account = std::move(account); }
+    // Whether the player is signed in when the game starts: a session as one
+    // kept from an earlier run, or none (a kept one is forgotten).
+    void setSignedIn(bool signedIn);
     void keepSessionIn(SessionStore store) { _sessionStore = std::move(store); }
     // A session kept from an earlier run, as the real service restores it.
     void restoreSession();
@@ -61,6 +68,7 @@ public:
     void showGameRequest(const GameRequest& request, GameRequestCallback done) override;
 
 private:
+    static std::string outcomeOf(const NativeResult& result);
     AccessToken issueToken(const std::vector<std::string>& permissions);
     bool isFriend(const std::string& id) const;
     Value friendsWhere(bool playing) const;

@@ -6,11 +6,11 @@ bool SandboxStoreRating::requestReview() {
     if (!_supported)
         return false;
     if (nextStep("review").kind != Step::Kind::Answer) {
-        log("store rating prompt declined by the store");
+        answered("review", "store rating prompt declined by the store");
         return false;
     }
     ++_prompts;
-    log("store rating prompt shown");
+    answered("review", "store rating prompt shown");
     return true;
 }
 

@@ -9,6 +9,8 @@ namespace platform {
 // stands for the store declining to prompt (it limits how often it does).
 class SandboxStoreRating : public StoreRating, public SandboxService {
 public:
+    SandboxStoreRating() : SandboxService("rating") {}
+
     void setSupported(bool supported) { _supported = supported; }
     int promptsShown() const { return _prompts; }
 

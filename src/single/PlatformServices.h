@@ -3,6 +3,9 @@
 #include <memory>
 
 namespace platform {
+class AdMediation;
+class AdvertConsent;
+class Billing;
 class HostingPage;
 class HttpClient;
 class AppleSignIn;
@@ -31,6 +34,11 @@ struct PlatformServices {
     // Push registration; its device token is the player's push id.
     std::shared_ptr<platform::PushNotifications> pushNotifications;
     std::shared_ptr<platform::AppleSignIn> appleSignIn;
+    // In-app purchases through the platform's store.
+    std::shared_ptr<platform::Billing> billing;
+    // Rewarded videos and interstitials, and the player's consent to them.
+    std::shared_ptr<platform::AdMediation> adMediation;
+    std::shared_ptr<platform::AdvertConsent> advertConsent;
     // The page around the browser build.
     std::shared_ptr<platform::HostingPage> hostingPage;
 };

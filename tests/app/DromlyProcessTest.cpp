@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/value/Value.h"
@@ -292,6 +293,46 @@ TEST(DromlyProcess, BadOptionsAreRefusedWithTheReason) {
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.arguments << ": " << run.err;
         EXPECT_TRUE(registered(run.err).empty()) << c.arguments;
     }
+}
+
+// A sandbox file that cannot be read stops the run before the game starts,
+// window or headless: no window, no frame, the file named.
+TEST(DromlyProcess, AnUnreadableSandboxFileEndsTheRunBeforeTheGame) {
+    TempFolder folder;
+    const std::filesystem::path missing = folder.path() / "missing.json", list = folder.path() / "list.json",
+                                badStep = folder.path() / "step.json";
+    std::ofstream(list) << "[1,2]";
+    std::ofstream(badStep) << R"({"billing": {"steps": {"purchase": ["approve"]}}})";
+    const std::string storage = " --storage '" + (folder.path() / "s").string() + "'";
+    for (const auto& [file, reason] :
+         {std::pair{missing, "cannot read the sandbox file "}, std::pair{list, "one JSON object"},
+          std::pair{badStep, "billing.steps.purchase[0] must be"}}) {
+        for (const std::string mode : {"--headless ", ""}) {
+            Outcome run = dromly(mode + "--frames 5 --sandbox '" + file.string() + "'" + storage, folder);
+            EXPECT_EQ(run.code, 2) << mode << file << run.err;
+            EXPECT_NE(run.err.find("dromly: "), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find(file.string()), std::string::npos) << "names the file: " << run.err;
+            EXPECT_NE(run.err.find(reason), std::string::npos) << run.err;
+            EXPECT_TRUE(registered(run.err).empty()) << "the game never started: " << run.err;
+            EXPECT_EQ(run.err.find("frames"), std::string::npos) << run.err;
+            EXPECT_EQ(run.err.find("stage "), std::string::npos) << run.err;
+        }
+    }
+}
+
+// A readable one is taken, its unknown keys named in the log, and the game runs.
+TEST(DromlyProcess, ASandboxFileIsTakenAndItsUnknownKeysLogged) {
+    TempFolder folder;
+    const std::filesystem::path file = folder.path() / "sandbox.json";
+    std::ofstream(file) << R"({"billing": {"steps": {"purchase": ["cancel", "answer"]}}, "wallet": 1})";
+    Outcome run = dromly("--headless --frames 5 --sandbox '" + file.string() + "' --storage '" +
+                             (folder.path() / "s").string() + "'",
+                         folder);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.err.find("[sandbox] the sandbox file " + file.string() + ": unknown key wallet ignored"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("5 frames, 5 drawn"), std::string::npos) << run.err;
 }
 
 // --- A level the runner played, replayed in the game -----------------------------------------

@@ -80,11 +80,17 @@ protected:
     // Offline, the device reports no network from the first frame on. The
     // runtime reports a window of the given size.
     void startGame(bool offline = false, Options::WindowSize window = Options().window) {
+        startGameOn(services, offline, window);
+    }
+    // The same on another runtime, as a later run of the program has; it
+    // must outlive the game.
+    void startGameOn(RuntimeServices& runtime, bool offline = false,
+                     Options::WindowSize window = Options().window) {
         std::filesystem::create_directories(storage);
         platform::AppStorage::DIRECTORY = storage.string();
         AssetsManager::PACKAGE_PATH = package.string();
         LogUtil::setConsole([this](const std::string& line) { console.push_back(line); });
-        game = std::make_unique<HeadlessGame>(services, offline, window);
+        game = std::make_unique<HeadlessGame>(runtime, offline, window);
     }
     // The game gone, its storage left as it is (a binary may start on it).
     void stopGame() {

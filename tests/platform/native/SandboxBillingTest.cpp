@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "platform/clock/RealClock.h"
 #include "platform/native/SandboxBilling.h"
 #include "platform/native/SandboxReceipt.h"
 
@@ -201,4 +204,33 @@ TEST_F(AppStoreSandbox, FinishingFreesTheProductAndUnfinishedOnesComeAgain) {
     store.advance(0);
     EXPECT_EQ(events.back().purchases.at(0).state, Billing::PURCHASED);
     EXPECT_NE(events.back().purchases.at(0).transactionId, first.transactionId);
+}
+
+// A game server refuses an order id it has paid before: each store of a new
+// run must give ids no earlier run gave, dated on the wall clock.
+TEST(SandboxBillingOrders, FreshStoresGiveDifferentOrderIdsDatedOnTheWallClock) {
+    std::vector<StorePurchase> bought;
+    for (int run = 0; run < 2; ++run) {
+        SandboxBilling store;
+        store.addProduct({"coins_1", "inapp", "Bag of coins", "100 coins", 0.99, "€0.99"});
+        store.events().add([&](const BillingEvent& e) {
+            if (e.type == Billing::PURCHASES_UPDATED && e.purchases.at(0).state == Billing::PURCHASED)
+                bought.push_back(e.purchases[0]);
+        });
+        store.setup("key");
+        store.advance(0);
+        const double before = RealClock::systemWallMilliseconds();
+        store.purchase("coins_1");
+        store.advance(0);
+        const double after = RealClock::systemWallMilliseconds();
+        ASSERT_EQ(bought.size(), static_cast<std::size_t>(run + 1));
+        const Value record = Value::parse(bought.back().originalJson);
+        EXPECT_GE(record["purchaseTime"].get<double>(), std::floor(before));
+        EXPECT_LE(record["purchaseTime"].get<double>(), after);
+        EXPECT_EQ(record["orderId"], bought.back().transactionId);
+    }
+    EXPECT_NE(bought[0].transactionId, bought[1].transactionId);
+    EXPECT_NE(bought[0].transactionId.substr(0, bought[0].transactionId.rfind('-')),
+              bought[1].transactionId.substr(0, bought[1].transactionId.rfind('-')))
+        << "apart even without the count within a run";
 }
