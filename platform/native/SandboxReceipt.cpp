@@ -36,10 +36,10 @@ std::optional<std::string> unbase64(const std::string& text) {
 
 }  // namespace
 
-std::string SandboxReceipt::sign(const std::string& json) {
+std::string SandboxReceipt::sign(const std::string& json, const std::string& key) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    HMAC(EVP_sha256(), SIGNING_KEY.data(), static_cast<int>(SIGNING_KEY.size()),
+    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
          reinterpret_cast<const unsigned char*>(json.data()), json.size(), digest, &length);
     static const char* HEX = "0123456789abcdef";
     std::string hex;
@@ -50,12 +50,13 @@ std::string SandboxReceipt::sign(const std::string& json) {
     return hex;
 }
 
-std::string SandboxReceipt::makeReceipt(const std::string& json) {
-    return base64(json) + "." + sign(json);
+std::string SandboxReceipt::makeReceipt(const std::string& json, const std::string& key) {
+    return base64(json) + "." + sign(json, key);
 }
 
-std::optional<Value> SandboxReceipt::verifySigned(const std::string& json, const std::string& signature) {
-    std::string expected = sign(json);
+std::optional<Value> SandboxReceipt::verifySigned(const std::string& json, const std::string& signature,
+                                                  const std::string& key) {
+    std::string expected = sign(json, key);
     if (signature.size() != expected.size() ||
         CRYPTO_memcmp(signature.data(), expected.data(), expected.size()) != 0) {
         return std::nullopt;
@@ -66,14 +67,14 @@ std::optional<Value> SandboxReceipt::verifySigned(const std::string& json, const
     return record;
 }
 
-std::optional<Value> SandboxReceipt::verifyReceipt(const std::string& receipt) {
+std::optional<Value> SandboxReceipt::verifyReceipt(const std::string& receipt, const std::string& key) {
     std::size_t dot = receipt.rfind('.');
     if (dot == std::string::npos)
         return std::nullopt;
     auto json = unbase64(receipt.substr(0, dot));
     if (!json)
         return std::nullopt;
-    return verifySigned(*json, receipt.substr(dot + 1));
+    return verifySigned(*json, receipt.substr(dot + 1), key);
 }
 
 }  // namespace platform

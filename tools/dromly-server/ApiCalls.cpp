@@ -6,6 +6,7 @@
 
 #include "platform/codec/Digest.h"
 #include "platform/codec/JsonText.h"
+#include "platform/native/SandboxReceipt.h"
 
 namespace dromly::server {
 
@@ -29,6 +30,7 @@ constexpr int ACCEPTED = 800;
 constexpr int NO_RECEIPT = 801;
 constexpr int VERIFIED_BEFORE = 802;
 constexpr int UNKNOWN_PRODUCT = 803;
+constexpr int BAD_RECEIPT = 804;
 
 WireError refused(int status, std::string code, std::string message) {
     return WireError{status, std::move(code), std::move(message)};
@@ -57,8 +59,8 @@ std::string field(const std::map<std::string, std::string>& form, const std::str
 
 }  // namespace
 
-ApiCalls::ApiCalls(PlayerStore& store, const GameRules& rules, const GameDataFile& data)
-    : _store(store), _rules(rules), _data(data) {}
+ApiCalls::ApiCalls(PlayerStore& store, const GameRules& rules, const GameDataFile& data, std::string storeKey)
+    : _store(store), _rules(rules), _data(data), _storeKey(std::move(storeKey)) {}
 
 std::optional<std::string> ApiCalls::endpointOf(const std::string& nameOrAlias) {
     if (auto alias = ALIASES.find(nameOrAlias); alias != ALIASES.end())
@@ -298,14 +300,31 @@ ApiCalls::Result ApiCalls::verifyPayment(Call call) {
     };
     if (orderId.empty() || text(params, "receipt").empty())
         return answer(NO_RECEIPT);
-    Player trial = call.player;
-    if (!_rules.creditProduct(trial, packageId))
+    const Value* product = _rules.product(packageId);
+    if (!product)
         return answer(UNKNOWN_PRODUCT);
+    // The store signed what was bought and under which order: a receipt
+    // that does not hold, or names another order or product, pays nothing.
+    std::optional<Value> bought = signedPurchase(params);
+    if (!bought || text(*bought, "orderId") != orderId ||
+        text(*bought, "productId") != text(*product, "platformId"))
+        return answer(BAD_RECEIPT);
+    Player trial = call.player;
+    _rules.creditProduct(trial, *product);
     if (!_store.addPayment(call.player.userId, orderId, packageId, text(params, "platform"), call.nowMs))
         return answer(VERIFIED_BEFORE);
     call.player = std::move(trial);
     call.player.isBuyer = true;
     return answer(ACCEPTED);
+}
+
+// Google Play sends the purchase's JSON text and the store's signature of
+// it; the App Store its self-contained receipt.
+std::optional<Value> ApiCalls::signedPurchase(const Value& params) const {
+    const std::string receipt = text(params, "receipt");
+    const std::string signature = text(params, "signature");
+    return signature.empty() ? platform::SandboxReceipt::verifyReceipt(receipt, _storeKey)
+                             : platform::SandboxReceipt::verifySigned(receipt, signature, _storeKey);
 }
 
 ApiCalls::Result ApiCalls::awardActiveTimeBonus(Call call) {

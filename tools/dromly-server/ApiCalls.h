@@ -28,7 +28,8 @@ public:
     // The most recipients one gift post may name, as the client cuts them.
     static inline constexpr std::size_t MAX_GIFT_RECIPIENTS = 50;
 
-    ApiCalls(PlayerStore& store, const GameRules& rules, const GameDataFile& data);
+    // Receipts of the sandbox store are checked with `storeKey`.
+    ApiCalls(PlayerStore& store, const GameRules& rules, const GameDataFile& data, std::string storeKey);
 
     // The endpoint an API path names (its alias resolved), or none.
     static std::optional<std::string> endpointOf(const std::string& nameOrAlias);
@@ -60,6 +61,7 @@ private:
     Result processCalls(Call call, platform::Value& calls);
     Result awardDailyBonus(Call call);
     Result verifyPayment(Call call);
+    std::optional<platform::Value> signedPurchase(const platform::Value& params) const;
     Result awardActiveTimeBonus(Call call);
     Result openGraphPost(Call call);
 
@@ -71,6 +73,7 @@ private:
     PlayerStore& _store;
     const GameRules& _rules;
     const GameDataFile& _data;
+    std::string _storeKey;
 };
 
 }  // namespace dromly::server

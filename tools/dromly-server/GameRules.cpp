@@ -86,7 +86,8 @@ std::string refused(const std::string& why) {
 
 }  // namespace
 
-GameRules::GameRules(const GameDataFile& data, const Value& content) : _data(data), _content(content) {
+GameRules::GameRules(const GameDataFile& data, Value content, DrawSource& draws)
+    : _data(data), _content(std::move(content)), _draws(draws) {
     auto simple = [](std::string (GameRules::*rule)(Player&, const Value&) const) {
         return [rule](const GameRules& rules, Player& player, const Value& params, std::int64_t,
                       PlayerStore&) { return (rules.*rule)(player, params); };
@@ -475,8 +476,8 @@ std::int64_t GameRules::spin(Player& player, bool paid, std::int64_t nowMs) cons
     const Value& table = config["payTable"];
     if (!table.is_array() || table.empty())
         return 0;
-    // Any fair pick serves: the client shows whichever award it is told.
-    const Value& row = table[static_cast<std::size_t>(nowMs) % table.size()];
+    // The client shows whichever award it is told.
+    const Value& row = table[_draws.index(table.size())];
     const Value& award = row["award"];
     alterBalance(player, "coins", number(award, "coins"));
     alterBalance(player, "cash", number(award, "cash"));
@@ -487,24 +488,24 @@ std::int64_t GameRules::spin(Player& player, bool paid, std::int64_t nowMs) cons
     return whole(number(row, "id"));
 }
 
-bool GameRules::creditProduct(Player& player, const std::string& packageId) const {
-    const Value& products = _content["products"];
-    for (const auto& [panel, offer] : products.items()) {
-        const Value& packages = offer.contains("packages") ? offer["packages"] : Value();
-        if (!packages.is_array())
+const Value* GameRules::product(const std::string& packageId) const {
+    for (const auto& [panel, offer] : _content["products"].items()) {
+        if (!offer.is_object() || !offer.contains("packages") || !offer["packages"].is_array())
             continue;
-        for (const Value& product : packages) {
-            if (text(product, "id") != packageId)
-                continue;
-            const Value& award = product["award"];
-            alterBalance(player, "coins", number(award, "coins"));
-            alterBalance(player, "cash", number(award, "cash"));
-            if (number(award, "lives") > 0)
-                refillLives(player);
-            return true;
+        for (const Value& product : offer["packages"]) {
+            if (text(product, "id") == packageId)
+                return &product;
         }
     }
-    return false;
+    return nullptr;
+}
+
+void GameRules::creditProduct(Player& player, const Value& product) const {
+    const Value award = product.is_object() ? product.value("award", Value()) : Value();
+    alterBalance(player, "coins", number(award, "coins"));
+    alterBalance(player, "cash", number(award, "cash"));
+    if (number(award, "lives") > 0)
+        refillLives(player);
 }
 
 Value GameRules::helpersList(const Player& player) const {

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "DrawSource.h"
 #include "GameDataFile.h"
 #include "Player.h"
 #include "platform/value/Value.h"
@@ -25,7 +26,8 @@ public:
     static inline const std::string APPLIED = "applied";
     static inline const std::string UNKNOWN = "unknownEndpoint";
 
-    GameRules(const GameDataFile& data, const platform::Value& content);
+    // Every draw of an outcome comes from `draws`, in the order asked.
+    GameRules(const GameDataFile& data, platform::Value content, DrawSource& draws);
 
     Player newPlayer(const std::string& userId, std::int64_t nowMs) const;
     // Time passed since the records were last touched: lives regenerate,
@@ -37,12 +39,13 @@ public:
     std::string apply(Player& player, const std::string& endpoint, const platform::Value& params,
                       std::int64_t nowMs, PlayerStore& store) const;
 
-    // The daily bonus spin: the awarded pay-table id, credited here; 0 when
-    // a paid spin cannot be paid for.
+    // The daily bonus spin: the awarded pay-table id, drawn and credited
+    // here; 0 when a paid spin cannot be paid for (no draw is taken).
     std::int64_t spin(Player& player, bool paid, std::int64_t nowMs) const;
-    // A verified purchase credits the product's award; false for an unknown
-    // product.
-    bool creditProduct(Player& player, const std::string& packageId) const;
+    // The catalogue's product of that id, or none.
+    const platform::Value* product(const std::string& packageId) const;
+    // A verified purchase credits the product's award.
+    void creditProduct(Player& player, const platform::Value& product) const;
 
     platform::Value helpersList(const Player& player) const;
     platform::Value dailyBonusRecord(const Player& player, std::int64_t nowMs) const;
@@ -70,6 +73,7 @@ private:
 
     const GameDataFile& _data;
     platform::Value _content;
+    DrawSource& _draws;
     std::map<std::string, Rule> _queued;
 };
 

@@ -10,7 +10,6 @@
 #include <iostream>
 #include <iterator>
 
-#include "ServerContent.h"
 #include "platform/codec/JsonText.h"
 
 namespace dromly::server {
@@ -85,14 +84,15 @@ bool plainHost(const std::string& host) {
 
 }  // namespace
 
-GameServer::GameServer(ServerSettings settings)
+GameServer::GameServer(ServerSettings settings, Value content)
     : _settings(std::move(settings)),
       _db(_settings.database),
       _store(_db),
       _data(loadData(_settings)),
-      _rules(_data, ServerContent::defaults()),
+      _draws(_settings.seed),
+      _rules(_data, std::move(content), _draws),
       _framing(switchesOf(_settings)),
-      _calls(_store, _rules, _data),
+      _calls(_store, _rules, _data, _settings.storeKey),
       _http(std::make_unique<httplib::Server>()) {
     _http->set_payload_max_length(_settings.maxBody);
     _http->Get(R"((/[^/]+)?/assets/mobileData\.bin)",

@@ -6,6 +6,7 @@
 
 #include "ApiCalls.h"
 #include "Database.h"
+#include "DrawSource.h"
 #include "GameDataFile.h"
 #include "GameRules.h"
 #include "PlayerStore.h"
@@ -27,7 +28,8 @@ namespace dromly::server {
 // Requests are served one at a time, each in one database transaction.
 class GameServer {
 public:
-    explicit GameServer(ServerSettings settings);
+    // `content` is the whole of the server's content (ServerContent).
+    GameServer(ServerSettings settings, platform::Value content);
     ~GameServer();
     GameServer(const GameServer&) = delete;
     GameServer& operator=(const GameServer&) = delete;
@@ -54,6 +56,7 @@ private:
     Database _db;
     PlayerStore _store;
     GameDataFile _data;
+    DrawSource _draws;
     GameRules _rules;
     WireFraming _framing;
     ApiCalls _calls;

@@ -1,65 +1,69 @@
 #include "ServerContent.h"
 
+#include <fstream>
+#include <sstream>
+
 namespace dromly::server {
 
 namespace {
 
-// Every price and prize is in the game's own currencies and boosters.
-const char* DEFAULTS = R"json({
-  "newPlayer": {"coins": 500, "cash": 0, "lives": 5, "lifeSlots": 5, "locale": "en",
-                "username": "Guest", "photoPath": "anonymous"},
-  "freeLifeTime": 1800,
-  "endGameSecondsPerLevel": 86400,
-  "dailyBonus": {
-    "cooldown": 86400,
-    "config": {
-      "spinCost": 20, "spinCostCurrency": "coins",
-      "returnDays": [], "returnDaysCurrency": "coins",
-      "friendBonus": 0, "friendBonusCurrency": "coins", "maxFriendsBonus": 0,
-      "payTable": [
-        {"id": 1, "combination": [0, 0, 0], "award": {"coins": 50, "cash": 0, "helper": ""}},
-        {"id": 2, "combination": [1, 1, 1], "award": {"coins": 100, "cash": 0, "helper": ""}},
-        {"id": 3, "combination": [2, 2, 2], "award": {"coins": 0, "cash": 0, "helper": "life"}},
-        {"id": 4, "combination": [3, 3, 3], "award": {"coins": 250, "cash": 0, "helper": ""}},
-        {"id": 5, "combination": [4, 4, 4], "award": {"coins": 0, "cash": 1, "helper": ""}}
-      ]
+using platform::Value;
+
+// Every key the rules read; a shipped file without one is not the server's.
+const char* const KEYS[] = {"newPlayer",  "freeLifeTime", "endGameSecondsPerLevel",
+                            "dailyBonus", "products",     "ads",
+                            "autoPop",    "config"};
+
+std::optional<Value> readObject(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read the content file " + path;
+        return std::nullopt;
     }
-  },
-  "products": {
-    "coinsPanel": {"packages": [
-      {"id": "coins_1", "platformId": "com.tolvane.dromly.coins1", "award": {"coins": 100}, "price": "$0.99",
-       "priceCut": "", "locale": "en_US", "tag": "", "specialSale": false},
-      {"id": "coins_2", "platformId": "com.tolvane.dromly.coins2", "award": {"coins": 550}, "price": "$4.99",
-       "priceCut": "", "locale": "en_US", "tag": "popular", "specialSale": false},
-      {"id": "coins_3", "platformId": "com.tolvane.dromly.coins3", "award": {"coins": 1200}, "price": "$9.99",
-       "priceCut": "", "locale": "en_US", "tag": "best", "specialSale": false}
-    ]},
-    "livesPanel": {"packages": [
-      {"id": "lives_1", "platformId": "com.tolvane.dromly.lives1", "award": {"lives": 5}, "price": "$0.99",
-       "priceCut": "", "locale": "en_US", "tag": "", "specialSale": false}
-    ]}
-  },
-  "ads": {"switch": false, "showAds": false, "reportPurchases": false, "networks": [], "triggers": []},
-  "autoPop": {},
-  "config": {
-    "third_party_login": {"apple_login": {"iOS": true, "Android": false},
-                          "facebook_login": {"iOS": true, "Android": true},
-                          "guest_login": {"iOS": true, "Android": true}},
-    "selectAllFriends": 1,
-    "enableLifeGift": true,
-    "crossPromoEndpoint": "",
-    "awsInitEndpoint": "",
-    "awsXpromoInitEndpoint": "",
-    "awsXpromoRelayEndpoint": "",
-    "isBrowserAWSCompat": false
-  }
-})json";
+    std::stringstream text;
+    text << in.rdbuf();
+    Value content = Value::parse(text.str(), nullptr, false);
+    if (content.is_discarded() || !content.is_object()) {
+        error = "the content file " + path + " is not one JSON object";
+        return std::nullopt;
+    }
+    return content;
+}
 
 }  // namespace
 
-const platform::Value& ServerContent::defaults() {
-    static const platform::Value parsed = platform::Value::parse(DEFAULTS);
-    return parsed;
+std::optional<Value> ServerContent::load(const std::string& shippedPath, const std::string& overridePath,
+                                         std::string& error) {
+    std::optional<Value> content = readObject(shippedPath, error);
+    if (!content)
+        return std::nullopt;
+    for (const char* key : KEYS) {
+        if (!content->contains(key)) {
+            error = "the content file " + shippedPath + " has no \"" + key + "\"";
+            return std::nullopt;
+        }
+    }
+    if (overridePath.empty())
+        return content;
+    std::optional<Value> replacing = readObject(overridePath, error);
+    if (!replacing)
+        return std::nullopt;
+    for (const auto& [key, value] : replacing->items()) {
+        // A key the server does not know, or one of another kind, would be
+        // content the rules never read or cannot read.
+        if (!content->contains(key)) {
+            error = "the content file " + overridePath + " has the unknown key \"" + key + "\"";
+            return std::nullopt;
+        }
+        if (value.type() != (*content)[key].type() && !(value.is_number() && (*content)[key].is_number())) {
+            error = "in the content file " + overridePath + ", \"" + key +
+                    "\" must be of the shipped kind (" + (*content)[key].type_name() + "), not " +
+                    value.type_name();
+            return std::nullopt;
+        }
+        (*content)[key] = value;
+    }
+    return content;
 }
 
 }  // namespace dromly::server

@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "DrawSource.h"
+#include "ServerContent.h"
+#include "platform/native/SandboxReceipt.h"
 #include "platform/value/NumberText.h"
 
 namespace dromly::server {
@@ -72,6 +75,26 @@ bool ServerSettings::parse(const std::vector<std::string>& args, ServerSettings&
                 error = "--max-body takes a number of bytes, not " + text;
                 return false;
             }
+        } else if (arg == "--content") {
+            if (!value(settings.contentFile))
+                return false;
+        } else if (arg == "--seed") {
+            std::uint32_t seed = 0;
+            if (!value(text))
+                return false;
+            if (!platform::NumberText::parse(text, seed) || seed < DrawSource::LOWEST_SEED ||
+                seed > DrawSource::HIGHEST_SEED) {
+                error = "--seed takes a whole number from 1 to 2147483646, not " + text;
+                return false;
+            }
+            settings.seed = seed;
+        } else if (arg == "--store-key") {
+            if (!value(settings.storeKey))
+                return false;
+            if (settings.storeKey.empty()) {
+                error = "--store-key needs a key";
+                return false;
+            }
         } else {
             error = "unknown option " + arg;
             return false;
@@ -99,13 +122,18 @@ void ServerSettings::takeDefaults(const std::string& executable) {
         if (const char* fromEnvironment = std::getenv("DROMLY_CIPHER_KEY"))
             cipherKey = fromEnvironment;
     }
-    if (dataFile.empty()) {
-        // build/tools/dromly-server -> build/data/mobileData.bin
-        std::error_code code;
-        auto path = std::filesystem::canonical(executable, code);
-        if (!code)
-            dataFile = (path.parent_path().parent_path() / "data" / "mobileData.bin").string();
+    if (storeKey.empty()) {
+        const char* fromEnvironment = std::getenv("DROMLY_STORE_KEY");
+        storeKey =
+            fromEnvironment && *fromEnvironment ? fromEnvironment : platform::SandboxReceipt::SIGNING_KEY;
     }
+    std::error_code code;
+    const auto path = std::filesystem::canonical(executable, code);
+    // build/tools/dromly-server -> build/data/mobileData.bin
+    if (dataFile.empty() && !code)
+        dataFile = (path.parent_path().parent_path() / "data" / "mobileData.bin").string();
+    if (shippedContent.empty() && !code)
+        shippedContent = (path.parent_path() / ServerContent::SHIPPED_FILE).string();
     // The package keeps its pictures beside the game data file.
     if (graphicsFolder.empty() && !dataFile.empty())
         graphicsFolder = (std::filesystem::path(dataFile).parent_path() / "assets" / "graphics").string();
@@ -126,7 +154,13 @@ std::string ServerSettings::usage() {
            "  --signature         refuse requests whose signature does not match the key\n"
            "  --message-ids       require a message id on every API request and refuse replays\n"
            "  --cipher            requests and replies are ciphered with the cipher key\n"
-           "  --max-body BYTES    refuse larger request bodies (default 1048576)\n";
+           "  --max-body BYTES    refuse larger request bodies (default 1048576)\n"
+           "  --content FILE      a JSON object whose top-level keys replace those of the shipped content\n"
+           "                      (dromly-server-content.json beside the executable)\n"
+           "  --seed S            seed every draw that decides an outcome (1 to 2147483646), so a run\n"
+           "                      replays exactly; by default from the system\n"
+           "  --store-key K       the key sandbox receipts are checked with (better: DROMLY_STORE_KEY);\n"
+           "                      by default the sandbox store's own\n";
 }
 
 }  // namespace dromly::server

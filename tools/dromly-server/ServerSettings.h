@@ -30,6 +30,15 @@ struct ServerSettings {
     bool useMessageId = false;
     bool useCipher = false;
     std::size_t maxBody = DEFAULT_MAX_BODY;
+    // The shipped content (beside the executable) and a file whose top-level
+    // keys replace its own.
+    std::string shippedContent;
+    std::string contentFile;
+    // Seeds every draw that decides an outcome; none seeds from the system.
+    std::optional<std::uint32_t> seed;
+    // The key sandbox receipts are checked with (`--store-key` or
+    // DROMLY_STORE_KEY, by default the sandbox store's own); never logged.
+    std::string storeKey;
     bool help = false;
 
     // False, with the reason in `error`, for anything it cannot use.

@@ -3,11 +3,13 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "GameServer.h"
+#include "ServerContent.h"
 #include "ServerSettings.h"
 
 // `dromly-server --port N --db FILE ...`: the development game server.
@@ -32,6 +34,12 @@ int main(int argc, char** argv) {
         std::cerr << "dromly-server: --signature needs a key and --cipher a cipher key\n";
         return 2;
     }
+    std::optional<platform::Value> content =
+        dromly::server::ServerContent::load(settings.shippedContent, settings.contentFile, error);
+    if (!content) {
+        std::cerr << "dromly-server: " << error << "\n";
+        return 2;
+    }
     // The signals are taken by one thread that stops the server; every other
     // thread, the server's pool included, has them blocked.
     sigset_t stopping;
@@ -40,7 +48,7 @@ int main(int argc, char** argv) {
     sigaddset(&stopping, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopping, nullptr);
     try {
-        dromly::server::GameServer server(settings);
+        dromly::server::GameServer server(settings, std::move(*content));
         int port = server.bind();
         if (port < 0)
             return 1;

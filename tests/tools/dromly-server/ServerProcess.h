@@ -78,6 +78,11 @@ public:
     // Dies at once, mid-request or not.
     void kill9() { end(SIGKILL); }
     bool running() const { return _pid > 0; }
+    // The options of the next start.
+    void setOptions(std::vector<std::string> options) { _options = std::move(options); }
+    void setEnvironment(std::map<std::string, std::string> environment) {
+        _environment = std::move(environment);
+    }
 
     int port() const { return _port; }
     std::string url(const std::string& path = "") const {

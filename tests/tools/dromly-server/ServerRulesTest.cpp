@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "DrawSource.h"
 #include "ServerProcess.h"
 #include "platform/codec/Digest.h"
 #include "platform/codec/JsonText.h"
+#include "platform/native/SandboxReceipt.h"
 #include "platform/net/CurlHttpClient.h"
 #include "platform/net/HttpRequest.h"
+#include "tests/support/DromlyBinary.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -190,11 +193,32 @@ TEST_F(ServerRulesTest, TheDailySpinIsFreeOnceThenPaidAndCreditsItsAward) {
         << "the spin cost is taken and the award paid";
 }
 
+// A purchase as the sandbox store signs it, in the Google Play form: the
+// JSON text and its signature.
+Value signedPurchase(const std::string& orderId, const std::string& storeId,
+                     const std::string& key = platform::SandboxReceipt::SIGNING_KEY) {
+    const std::string json = Value{{"orderId", orderId}, {"productId", storeId}, {"purchaseState", 0}}.dump();
+    return {
+        {"orderId", orderId}, {"receipt", json}, {"signature", platform::SandboxReceipt::sign(json, key)}};
+}
+
+const std::string COINS_2 = "com.tolvane.dromly.coins2";
+
 TEST_F(ServerRulesTest, AReceiptIsVerifiedOnceAndCreditsItsProduct) {
     int coins = init(guest)["userData"]["coins"].get<int>();
-    Value purchase = {{"packageId", "coins_2"}, {"orderId", "GPA.1"}, {"receipt", "r"},
-                      {"signature", "s"},       {"currency", "USD"},  {"platform", "Android"},
-                      {"isGuest", true},        {"sandbox", true}};
+    Value purchase = {{"packageId", "coins_2"},
+                      {"currency", "USD"},
+                      {"platform", "Android"},
+                      {"isGuest", true},
+                      {"sandbox", true}};
+    purchase.update(signedPurchase("GPA.1", COINS_2));
+    Value forged = signedPurchase("GPA.4", COINS_2);
+    forged["receipt"] = forged["receipt"].get<std::string>() + " ";
+    Value appStore = {{"orderId", "SBX.5"},
+                      {"signature", ""},
+                      {"platform", "iOS"},
+                      {"receipt", platform::SandboxReceipt::makeReceipt(
+                                      Value{{"orderId", "SBX.5"}, {"productId", COINS_2}}.dump())}};
     struct Case {
         std::string what;
         Value change;
@@ -203,7 +227,12 @@ TEST_F(ServerRulesTest, AReceiptIsVerifiedOnceAndCreditsItsProduct) {
     for (const Case& c :
          {Case{"accepted", Value::object(), 800}, Case{"the same order again", Value::object(), 802},
           Case{"no receipt", {{"orderId", "GPA.2"}, {"receipt", ""}}, 801},
-          Case{"unknown product", {{"orderId", "GPA.3"}, {"packageId", "gold_bars"}}, 803}}) {
+          Case{"unknown product", {{"orderId", "GPA.3"}, {"packageId", "gold_bars"}}, 803},
+          Case{"a changed receipt", forged, 804},
+          Case{"a receipt of another order", {{"orderId", "GPA.6"}}, 804},
+          Case{"a receipt of another product", signedPurchase("GPA.7", "com.tolvane.dromly.coins1"), 804},
+          Case{"a receipt signed with another key", signedPurchase("GPA.8", COINS_2, "forger"), 804},
+          Case{"an App Store receipt", appStore, 800}}) {
         SCOPED_TRACE(c.what);
         Value params = purchase;
         params.update(c.change);
@@ -212,7 +241,7 @@ TEST_F(ServerRulesTest, AReceiptIsVerifiedOnceAndCreditsItsProduct) {
         EXPECT_EQ(reply["orderId"], params["orderId"]);
     }
     Value reply = init(guest);
-    EXPECT_EQ(reply["userData"]["coins"], coins + 550) << "credited once";
+    EXPECT_EQ(reply["userData"]["coins"], coins + 2 * 550) << "credited once for each good order";
     EXPECT_EQ(reply["isBuyer"], true);
 }
 
@@ -291,3 +320,99 @@ TEST_F(ServerRulesTest, TheAnalyticsInitHandsOutCredentialsForAnHourToAHolderOfT
 }
 
 }  // namespace
+
+namespace {
+
+// The same server started again with options of its own.
+class ServerOptionsTest : public ServerRulesTest {
+protected:
+    void SetUp() override {}
+    void startWith(std::vector<std::string> options) {
+        server.setOptions(std::move(options));
+        ASSERT_TRUE(server.start());
+        guest = signUp("");
+        ASSERT_FALSE(guest.empty());
+    }
+    std::string write(const std::string& name, const std::string& text) {
+        const std::string path = (folder.path() / name).string();
+        std::ofstream(path) << text;
+        return path;
+    }
+    static Value shippedContent() {
+        return Value::parse(servertest::readFile(servertest::SERVER + "-content.json"));
+    }
+};
+
+}  // namespace
+
+TEST_F(ServerOptionsTest, AContentFileReplacesWholeKeysAndLeavesTheOthers) {
+    const Value bonus = Value::parse(R"({"cooldown": 3600, "config": {
+        "spinCost": 5, "spinCostCurrency": "coins", "returnDays": [], "returnDaysCurrency": "coins",
+        "friendBonus": 0, "friendBonusCurrency": "coins", "maxFriendsBonus": 0,
+        "payTable": [{"id": 7, "combination": [1, 2, 3], "award": {"coins": 3, "cash": 0, "helper": ""}}]}})");
+    ASSERT_NO_FATAL_FAILURE(
+        startWith({"--content", write("bonus.json", Value{{"dailyBonus", bonus}}.dump())}));
+    const Value reply = init(guest);
+    EXPECT_EQ(reply["dailyBonus"]["config"], bonus["config"]);
+    EXPECT_EQ(reply["dailyBonus"]["dailyBonusCooldown"], 3600);
+    const Value shipped = shippedContent();
+    EXPECT_EQ(reply["products"], shipped["products"]) << "every other key keeps the shipped content";
+    EXPECT_EQ(reply["userData"]["coins"], shipped["newPlayer"]["coins"]);
+    EXPECT_EQ(api("single/awardDailyBonus", {{"paid", false}, {"token", nullptr}}, guest).body, 7);
+}
+
+TEST_F(ServerOptionsTest, AMissingOrMalformedContentFileEndsTheServerBeforeItListens) {
+    struct Case {
+        std::string file;
+        std::string reason;
+    };
+    const std::string missing = (folder.path() / "missing.json").string();
+    for (const Case& c :
+         {Case{missing, "cannot read the content file " + missing},
+          Case{write("broken.json", R"({"dailyBonus": )"), "broken.json is not one JSON object"},
+          Case{write("list.json", "[1,2]"), "list.json is not one JSON object"},
+          Case{write("unknown.json", R"({"dailyBonuses": {}})"), "unknown key \"dailyBonuses\""},
+          Case{write("kind.json", R"({"dailyBonus": [1]})"),
+               "\"dailyBonus\" must be of the shipped kind (object), not array"}}) {
+        const auto run = dromly::testing::runProgram(
+            servertest::SERVER, "--port 0 --db '" + server.database() + "' --content '" + c.file + "'",
+            folder.path());
+        EXPECT_EQ(run.code, 2) << c.file;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.find("listening"), std::string::npos) << run.out;
+    }
+}
+
+// Seeded, the spins are the server's draw source's: the awards of a replay
+// are known in advance, one draw per spin in the order served.
+TEST_F(ServerOptionsTest, ASeededServerSpinsTheDrawsOfItsSeedInTheOrderServed) {
+    ASSERT_NO_FATAL_FAILURE(startWith({"--seed", "1234561"}));
+    const Value table = init(guest)["dailyBonus"]["config"]["payTable"];
+    const std::string other = signUp("");
+    dromly::server::DrawSource draws(1234561);
+    for (int spin = 0; spin < 4; ++spin) {
+        const std::string& player = spin % 2 == 0 ? guest : other;
+        const Value awarded =
+            api("single/awardDailyBonus", {{"paid", spin >= 2}, {"token", nullptr}}, player).body;
+        EXPECT_EQ(awarded, table[draws.index(table.size())]["id"]) << "spin " << spin;
+    }
+    EXPECT_EQ(draws.state(), 1214439681u);
+}
+
+// The key receipts are checked with is the server's setting: a receipt the
+// default key signed pays nothing on a server with another.
+TEST_F(ServerOptionsTest, ReceiptsAreCheckedWithTheStoreKeyOfTheEnvironment) {
+    server.setEnvironment({{"DROMLY_STORE_KEY", "the store's own key"}});
+    ASSERT_NO_FATAL_FAILURE(startWith({}));
+    Value purchase = {{"packageId", "coins_2"}, {"platform", "Android"}};
+    purchase.update(signedPurchase("GPA.1", COINS_2));
+    EXPECT_EQ(api("verifyPayment", purchase, guest).body["transactionStatus"], 804);
+    purchase.update(signedPurchase("GPA.2", COINS_2, "the store's own key"));
+    EXPECT_EQ(api("verifyPayment", purchase, guest).body["transactionStatus"], 800);
+
+    server.stop();
+    ASSERT_NO_FATAL_FAILURE(startWith({"--store-key", "from the command line"}));
+    purchase.update(signedPurchase("GPA.3", COINS_2, "from the command line"));
+    EXPECT_EQ(api("verifyPayment", purchase, guest).body["transactionStatus"], 800)
+        << "the command line before the environment";
+}
