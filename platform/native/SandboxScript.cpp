@@ -165,9 +165,8 @@ std::vector<Service> servicesOf(DesktopNativeServices& natives) {
           {"interstitialMs", milliseconds([&ads](double ms) { ads.setInterstitialDurationMs(ms); })},
           {"completionAfterDismissal", flag([&ads](bool after) { ads.setCompletionAfterDismissal(after); })},
           {"noFill", noFill(ads)}},
-         "videoMs and interstitialMs milliseconds, completionAfterDismissal true or false, noFill true, "
-         "false "
-         "or a list of zone ids"},
+         "videoMs and interstitialMs milliseconds, completionAfterDismissal true or false, "
+         "noFill true, false or a list of zone ids"},
         {"consent",
          &consent,
          {"initialise", "update", "loadForm", "form"},
@@ -181,8 +180,7 @@ std::vector<Service> servicesOf(DesktopNativeServices& natives) {
           {"account", account(social)},
           {"signedIn", flag([&social](bool on) { social.setSignedIn(on); })}},
          "supported and signedIn true or false, account {\"userId\", \"name\", \"email\", "
-         "\"tokenLifetimeMs\", "
-         "\"friends\": [{\"id\", \"name\", \"playsTheGame\"}]}"},
+         "\"tokenLifetimeMs\", \"friends\": [{\"id\", \"name\", \"playsTheGame\"}]}"},
         {"appleSignIn",
          &apple,
          {"signIn"},

@@ -1,8 +1,10 @@
 #include "ApiCalls.h"
 
+#include <openssl/rand.h>
+
 #include <cstdio>
-#include <random>
 #include <set>
+#include <stdexcept>
 
 #include "platform/codec/Digest.h"
 #include "platform/codec/JsonText.h"
@@ -115,18 +117,17 @@ ApiCalls::Result ApiCalls::call(const std::string& endpoint, const ApiRequest& r
 
 namespace {
 
-std::mt19937_64& draws() {
-    static std::random_device device;
-    static std::mt19937_64 generator(device());
-    return generator;
-}
-
-// `count` groups of 16 hexadecimal digits.
+// `count` groups of 16 hexadecimal digits from the system's cryptographic
+// source: guest ids and credentials must not be guessable from others seen
+// before, as a general-purpose generator's outputs are.
 std::string randomHex(int count) {
     std::string text;
     for (int i = 0; i < count; ++i) {
+        unsigned long long bits = 0;
+        if (RAND_bytes(reinterpret_cast<unsigned char*>(&bits), sizeof bits) != 1)
+            throw std::runtime_error("the system's random source failed");
         char digits[17];
-        std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(draws()()));
+        std::snprintf(digits, sizeof digits, "%016llx", bits);
         text += digits;
     }
     return text;

@@ -82,7 +82,9 @@ TEST_F(BillingSandbox, AnApprovedPurchaseCarriesAReceiptTheSandboxAccepts) {
     std::string forged = bought.originalJson;
     forged.replace(forged.find("coins_1"), 7, "coins_2");
     EXPECT_FALSE(SandboxReceipt::verifySigned(forged, bought.signature));
-    EXPECT_FALSE(SandboxReceipt::verifyReceipt(bought.receipt.substr(0, bought.receipt.size() - 1) + "0"));
+    std::string damaged = bought.receipt;
+    damaged.back() = damaged.back() == '0' ? '1' : '0';  // the signature's last digit, whatever it was
+    EXPECT_FALSE(SandboxReceipt::verifyReceipt(damaged));
     for (const char* broken : {"", ".", "abc", "!!!!.00", "e30=.deadbeef"}) {
         EXPECT_FALSE(SandboxReceipt::verifyReceipt(broken)) << broken;
     }
