@@ -7,11 +7,14 @@
 #include "platform/display/DisplayFramework.h"
 #include "platform/display/Painter.h"
 #include "platform/display/Stage.h"
+#include "platform/render/TextureLoader.h"
 
 namespace dromly {
 
 HeadlessGame::HeadlessGame(RuntimeServices& services, bool offline, Options::WindowSize window)
     : _services(services), _clock(platform::RealClock::systemWallMilliseconds()) {
+    // The null renderer never uploads a picture: only a screenshot needs pixels.
+    platform::TextureLoader::DEFER_DECODING = true;
     // Silence on the virtual clock: playbacks last as long as they would
     // with a device, counted in the run's own frames.
     _services.useMixer(std::make_shared<platform::NullMixer>(), _clock.milliseconds());

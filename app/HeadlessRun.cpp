@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <iostream>
+#include <optional>
 
 #include "AskedLevel.h"
 #include "BoardLog.h"
+#include "FrameStats.h"
 #include "HeadlessGame.h"
 #include "RunSupport.h"
 #include "Runs.h"
@@ -9,6 +12,7 @@
 #include "platform/display/EventListener.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TouchEvent.h"
+#include "platform/render/GameWindow.h"
 
 namespace dromly {
 
@@ -43,14 +47,28 @@ int runHeadless(const Options& options, RuntimeServices& services) {
         traceTouches(game);
     AskedLevel asked(options);
     BoardLog boards(std::cerr);
+    std::optional<FrameStats> stats;
+    if (options.stats)
+        stats.emplace(*options.stats);
     bool shotsWritten = true;
     for (long frame = 1; game.running() && (!options.frames || frame <= *options.frames); ++frame) {
+        if (stats)
+            stats->beginFrame();
         asked.frame();
         injectTaps(options, frame, game.stage());
         game.advanceFrame();
         if (options.logBoard)
             boards.frame(frame);
+        if (stats)
+            stats->endFrame(frame, game.renderer(), game.stage());
+        const bool pictured = std::any_of(options.shots.begin(), options.shots.end(),
+                                          [frame](const Options::Shot& shot) { return shot.frame == frame; });
         shotsWritten = writeShotsOfFrame(options, frame, game.app().framework().stagePtr()) && shotsWritten;
+        if (stats) {
+            if (pictured)
+                stats->drewThroughGl(platform::GameWindow::screenshotDrawCalls());
+            stats->flush();
+        }
     }
     std::cerr << "dromly: " << game.clock().frameCount() << " frames, " << game.renderer().framesRendered()
               << " drawn\n";

@@ -149,6 +149,10 @@ bool Options::parse(int argc, char** argv, Options& options, std::string& error)
                 error = "--window takes WIDTHxHEIGHT in pixels (100 to 4096 each), not " + text;
                 return false;
             }
+        } else if (arg == "--stats") {
+            if (!value(text))
+                return false;
+            options.stats = text;
         } else if (arg == "--storage") {
             if (!value(text))
                 return false;
@@ -223,6 +227,8 @@ std::string Options::usage() {
            "  --sandbox FILE     script the store, adverts, consent, social network, Apple sign-in and\n"
            "                     rating stand-ins from a JSON file (see the README)\n"
            "  --log-board        headless: write the board and its counters each time it settles\n"
+           "  --stats FILE       headless: write a JSON line a frame (its time, batches, draw calls,\n"
+           "                     quads, display objects and screen)\n"
            "  --version          print the version and exit\n";
 }
 

@@ -50,6 +50,8 @@ struct Options {
     std::optional<std::string> sandbox;
     // Headless: the board on standard error each time it settles.
     bool logBoard = false;
+    // Headless: one JSON line a frame with what the frame cost and drew.
+    std::optional<std::string> stats;
     bool version = false;
     bool help = false;
 

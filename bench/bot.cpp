@@ -1,11 +1,18 @@
 // The board as the level runner plays it, on the packaged game data:
 // - a 30-move plain-cube level played headless by the bot, a fresh game
-//   started for every run: target at most 20 ms median;
+//   started for every run: target at most a third of the 35 to 40 ms it
+//   took before the board kept its cells' occupants (about 12 ms);
 // - the group search of a tap on a full 9 x 9 board: target at most 1 us;
-// - one engine frame on a 9 x 9 board while objects fall: target at most
-//   0.2 ms.
+// - one engine frame on a 9 x 9 board while objects fall: target under 8 us;
+// - growth: the bot's cost per move (`per_move`) on a 15 x 15 board at most
+//   twice that on a 9 x 9 board (`botCostPerMoveBySide/15` against `/9`);
+// - a frame of a board at rest: no allocation (`allocations` a frame).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -19,6 +26,26 @@
 #include "single/view/game/views/GameFieldView.h"
 
 namespace {
+// Every allocation of the program is counted, for the frames that must make none.
+std::atomic<int64_t> ALLOCATIONS{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ALLOCATIONS.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size ? size : 1))
+        return memory;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+
+namespace {
 
 using dromly::bot::BotShell;
 using dromly::bot::LevelRun;
@@ -27,13 +54,14 @@ using platform::Value;
 constexpr int SIZE = 9;
 constexpr int LEVEL = 2;
 
-// A 9 x 9 board of cubes of four colours in a fixed pattern: groups of one
-// to a few cubes, as on a board in play. `random` fills it with random cubes.
-Value level(bool random, int moves, int reds) {
+// A board of cubes of four colours in a fixed pattern, 9 x 9 unless asked:
+// groups of one to a few cubes, as on a board in play. `random` fills it with
+// random cubes.
+Value level(bool random, int moves, int reds, int side = SIZE) {
     Value rows = Value::array();
-    for (int r = 0; r < SIZE; ++r) {
+    for (int r = 0; r < side; ++r) {
         std::string cells;
-        for (int c = 0; c < SIZE; ++c)
+        for (int c = 0; c < side; ++c)
             cells += (random ? "6" : std::to_string(1 + (c * 7 + r * 3 + (c * r) % 5) % 4)) + " ";
         rows.push_back(cells);
     }
@@ -60,9 +88,11 @@ void quiet() {
     dromly::LogUtil::setConsole([](const std::string&) {});
 }
 
+// The game data is read once, as `dromly-bot play` reads it; every run
+// feeds a fresh game from it.
 void levelPlayedByTheBot(benchmark::State& state) {
     quiet();
-    const Value data = gameData(level(true, 30, 40));
+    const BotShell::Feed data(gameData(level(true, 30, 40)));
     uint64_t seed = 1;
     int64_t moves = 0;
     for (auto _ : state) {
@@ -75,6 +105,27 @@ void levelPlayedByTheBot(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(levelPlayedByTheBot)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same level of random cubes on a square board of the side asked for;
+// time per move, the board's growth in cells set against the cost of a move.
+void botCostPerMoveBySide(benchmark::State& state) {
+    quiet();
+    const int side = static_cast<int>(state.range(0));
+    const BotShell::Feed data(gameData(level(true, 30, 1000000, side)));
+    uint64_t seed = 1;
+    int64_t moves = 0;
+    for (auto _ : state) {
+        const dromly::bot::RunResult result =
+            dromly::bot::LevelBot::playLevel(data, LEVEL, seed++, dromly::bot::Strategy::Goals);
+        moves += result.moves;
+        benchmark::DoNotOptimize(result.score);
+    }
+    state.counters["moves"] =
+        benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kAvgIterations);
+    state.counters["per_move"] = benchmark::Counter(
+        static_cast<double>(moves), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(botCostPerMoveBySide)->Arg(9)->Arg(15)->Unit(benchmark::kMillisecond);
 
 void groupSearchOnAFullBoard(benchmark::State& state) {
     quiet();
@@ -114,6 +165,27 @@ void engineFrameWhileObjectsFall(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(falling);
 }
 BENCHMARK(engineFrameWhileObjectsFall)->Unit(benchmark::kMicrosecond);
+
+// The frames while the player looks at a settled board, the hint's sparkle
+// coming after its eight seconds included.
+void boardFrameAtRest(benchmark::State& state) {
+    quiet();
+    BotShell shell(gameData(level(true, 100000, 1000000)), 3);
+    LevelRun run(shell, LEVEL);
+    if (run.advance() != LevelRun::Stop::Decision) {
+        state.SkipWithError("the board did not settle");
+        return;
+    }
+    const int64_t before = ALLOCATIONS.load();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        shell.advanceFrame();
+        ++frames;
+    }
+    state.counters["allocations"] =
+        static_cast<double>(ALLOCATIONS.load() - before) / static_cast<double>(std::max<int64_t>(frames, 1));
+}
+BENCHMARK(boardFrameAtRest)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

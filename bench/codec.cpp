@@ -1,6 +1,8 @@
 // Reading the game data file: inflate, then decode one AMF3 value, on a file of
 // the size the server serves (about 2 MB of AMF3: thousands of level rows and
-// the texts of several languages).
+// the texts of several languages). Target: `BM_DecodeAmf3` at 60 MB/s or more
+// (bytes_per_second); it was 21 to 32 MB/s while building the value tree
+// copied every referenced string and trait.
 #include <benchmark/benchmark.h>
 
 #include <random>

@@ -37,12 +37,12 @@ void BundleConverter::decodeNext() {
     if (_nextAtlas < _archive->atlases().size()) {
         const BundleArchive::Atlas& source = _archive->atlases()[_nextAtlas++];
         std::string error;
-        auto pixels = TextureLoader::decodeBytes(source.png, true, error);
-        if (!pixels)
+        TexturePtr texture = TextureLoader::fromBytes(source.png, error);
+        if (!texture)
             return fail(source.name + ".png: " + error);
-        if (pixels->width != source.width || pixels->height != source.height)
+        if (texture->root()->pixelWidth() != source.width || texture->root()->pixelHeight() != source.height)
             return fail(source.name + ".png: the picture is not the size its header gives");
-        auto atlas = std::make_shared<TextureAtlas>(TextureLoader::fromPixels(std::move(*pixels)));
+        auto atlas = std::make_shared<TextureAtlas>(std::move(texture));
         for (const auto& [name, region] : source.regions)
             atlas->addRegion(name, region.region, region.frame);
         _atlases[source.name] = std::move(atlas);

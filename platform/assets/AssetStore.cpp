@@ -127,12 +127,12 @@ void AssetStore::arrived(const Queued& file, const std::string& bytes) {
     std::string extension = lower(file.extension);
     if (isPicture(extension)) {
         std::string error;
-        auto pixels = TextureLoader::decodeBytes(bytes, true, error);
-        if (!pixels) {
+        TexturePtr texture = TextureLoader::fromBytes(bytes, error, _scaleFactor);
+        if (!texture) {
             log("skipped " + file.address + ": " + error);
             return;
         }
-        addTexture(file.name, TextureLoader::fromPixels(std::move(*pixels), _scaleFactor));
+        addTexture(file.name, std::move(texture));
     } else if (extension == "xml") {
         _descriptors.emplace_back(file.name, bytes);
     } else {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/codec/Amf3Kind.h"
@@ -16,38 +17,65 @@ namespace {
 
 // Members of an object in arrival order; a repeated name keeps its first place
 // and takes the last value, as assigning it again would. Long member lists get
-// an index, so that hostile input cannot make building them quadratic.
+// an index, so that hostile input cannot make building them quadratic. The
+// members gather in a list borrowed from the reader's spares, so the object
+// is made with room for all of them at once rather than grown member by
+// member.
 class MemberList {
 public:
-    void put(std::string key, Value value) {
-        auto& members = static_cast<Value::object_t::Container&>(_object.get_ref<Value::object_t&>());
-        if (members.size() < LINEAR_LIMIT) {
-            auto found = std::find_if(members.begin(), members.end(),
+    using Members = Amf3Reader::Members;
+
+    explicit MemberList(std::vector<Members>& spares) : _spares(spares) {
+        if (!_spares.empty()) {
+            _members = std::move(_spares.back());
+            _spares.pop_back();
+        }
+    }
+    MemberList(const MemberList&) = delete;
+    MemberList& operator=(const MemberList&) = delete;
+    ~MemberList() {
+        _members.clear();
+        _spares.push_back(std::move(_members));
+    }
+
+    void put(std::string_view key, Value value) {
+        if (_members.size() < LINEAR_LIMIT) {
+            auto found = std::find_if(_members.begin(), _members.end(),
                                       [&](const auto& member) { return member.first == key; });
-            if (found != members.end()) {
+            if (found != _members.end()) {
                 found->second = std::move(value);
             } else {
-                members.emplace_back(std::move(key), std::move(value));
+                _members.emplace_back(std::string(key), std::move(value));
             }
             return;
         }
         if (_index.empty()) {
-            for (std::size_t i = 0; i < members.size(); ++i) {
-                _index.emplace(members[i].first, i);
+            for (std::size_t i = 0; i < _members.size(); ++i) {
+                _index.emplace(_members[i].first, i);
             }
         }
-        auto [found, added] = _index.try_emplace(key, members.size());
+        auto [found, added] = _index.try_emplace(std::string(key), _members.size());
         if (added) {
-            members.emplace_back(std::move(key), std::move(value));
+            _members.emplace_back(std::string(key), std::move(value));
         } else {
-            members[found->second].second = std::move(value);
+            _members[found->second].second = std::move(value);
         }
     }
-    Value release() { return std::move(_object); }
+    Value release() {
+        Value object = Value::object();
+        auto& members = static_cast<Value::object_t::Container&>(object.get_ref<Value::object_t&>());
+        members.reserve(_members.size());
+        for (auto& member : _members) {
+            members.emplace_back(std::move(member.first), std::move(member.second));
+        }
+        _members.clear();
+        return object;
+    }
 
 private:
     static constexpr std::size_t LINEAR_LIMIT = 16;
-    Value _object = Value::object();
+    std::vector<Members>& _spares;
+    Members _members;
     std::unordered_map<std::string, std::size_t> _index;
 };
 
@@ -94,9 +122,8 @@ Amf3Reader::Piece Amf3Reader::readValue(std::size_t depth) {
         case Amf3Marker::DOUBLE:
             return {readDouble()};
         case Amf3Marker::STRING: {
-            std::string text = readString();
-            std::uint64_t size = 1 + text.size();
-            return {std::move(text), size};
+            const std::string_view text = readString();
+            return {Value(text), 1 + text.size()};
         }
         case Amf3Marker::XML_DOCUMENT:
         case Amf3Marker::XML:
@@ -142,7 +169,7 @@ Amf3Reader::Piece Amf3Reader::readTableValue(Amf3Marker marker, std::size_t dept
 
 Amf3Reader::Piece Amf3Reader::readXml(std::uint32_t header, bool document) {
     std::size_t index = beginEntry(0);
-    std::string text = readText(header >> 1);
+    std::string text(readText(header >> 1));
     Tally tally;
     addText(tally, text);
     return finishEntry(
@@ -158,12 +185,12 @@ Amf3Reader::Piece Amf3Reader::readArray(std::uint32_t header, std::size_t depth)
     std::size_t index = beginEntry(depth);
     std::size_t denseCount = header >> 1;
     Tally tally;
-    MemberList assoc;
+    MemberList assoc(_spareMembers);
     bool hasAssoc = false;
-    for (std::string key = readString(); !key.empty(); key = readString()) {
+    for (std::string_view key = readString(); !key.empty(); key = readString()) {
         addText(tally, key);
         Value member = add(tally, readValue(depth + 1));
-        assoc.put(std::move(key), std::move(member));
+        assoc.put(key, std::move(member));
         hasAssoc = true;
     }
     needItems(denseCount, 1);
@@ -184,8 +211,8 @@ Amf3Reader::Piece Amf3Reader::readArray(std::uint32_t header, std::size_t depth)
 
 Amf3Reader::Piece Amf3Reader::readObject(std::uint32_t header, std::size_t depth) {
     std::size_t index = beginEntry(depth);
-    // Copied: reading the members may grow the trait table.
-    Traits traits = readTraits(header);
+    // The table is a deque: reading the members may grow it, and this stays valid.
+    const Traits& traits = readTraits(header);
     Tally tally;
     addText(tally, traits.className);
 
@@ -200,18 +227,18 @@ Amf3Reader::Piece Amf3Reader::readObject(std::uint32_t header, std::size_t depth
         return finishEntry(index, std::move(object), tally);
     }
 
-    MemberList sealed;
+    MemberList sealed(_spareMembers);
     for (const std::string& name : traits.sealed) {
         addText(tally, name);
         Value member = add(tally, readValue(depth + 1));
         sealed.put(name, std::move(member));
     }
-    MemberList dynamic;
+    MemberList dynamic(_spareMembers);
     if (traits.dynamic) {
-        for (std::string key = readString(); !key.empty(); key = readString()) {
+        for (std::string_view key = readString(); !key.empty(); key = readString()) {
             addText(tally, key);
             Value member = add(tally, readValue(depth + 1));
-            dynamic.put(std::move(key), std::move(member));
+            dynamic.put(key, std::move(member));
         }
     }
 
@@ -256,9 +283,9 @@ Amf3Reader::Piece Amf3Reader::readVector(std::uint32_t header, std::uint8_t mark
                                                                 : Amf3Kind::VECTOR_OBJECT;
     vector["fixed"] = fixed;
     if (kind == Amf3Marker::VECTOR_OBJECT) {
-        std::string type = readString();
+        const std::string_view type = readString();
         addText(tally, type);
-        vector["type"] = std::move(type);
+        vector["type"] = type;
     }
     needItems(count, kind == Amf3Marker::VECTOR_DOUBLE ? 8 : kind == Amf3Marker::VECTOR_OBJECT ? 1 : 4);
     Value items = Value::array();
@@ -320,17 +347,17 @@ const Amf3Reader::Traits& Amf3Reader::readTraits(std::uint32_t header) {
     traits.externalizable = (header & 0x04) != 0;
     traits.dynamic = (header & 0x08) != 0;
     std::size_t sealedCount = traits.externalizable ? 0 : header >> 4;
-    traits.className = readString();
+    traits.className = std::string(readString());
     needItems(sealedCount, 1);
     traits.sealed.reserve(sealedCount);
     for (std::size_t i = 0; i < sealedCount; ++i) {
-        traits.sealed.push_back(readString());
+        traits.sealed.emplace_back(readString());
     }
     _traits.push_back(std::move(traits));
     return _traits.back();
 }
 
-std::string Amf3Reader::readString() {
+std::string_view Amf3Reader::readString() {
     std::uint32_t header = readU29();
     if ((header & 1) == 0) {
         std::size_t index = header >> 1;
@@ -340,17 +367,21 @@ std::string Amf3Reader::readString() {
         }
         return _strings[index];
     }
-    std::string text = readText(header >> 1);
+    const std::string_view text = readText(header >> 1);
     if (!text.empty()) {
         _strings.push_back(text);
     }
     return text;
 }
 
-std::string Amf3Reader::readText(std::size_t length) {
+std::string_view Amf3Reader::readText(std::size_t length) {
     const char* bytes = reinterpret_cast<const char*>(need(length));
     std::string_view text(bytes, length);
-    return Utf8::valid(text) ? std::string(text) : Utf8::repaired(text);
+    if (Utf8::valid(text)) {
+        return text;
+    }
+    _repaired.push_back(Utf8::repaired(text));
+    return _repaired.back();
 }
 
 bool Amf3Reader::readReference(Piece& piece, std::uint32_t& header) {
@@ -403,7 +434,7 @@ Value Amf3Reader::add(Tally& tally, Piece piece) {
     return std::move(piece.value);
 }
 
-void Amf3Reader::addText(Tally& tally, const std::string& text) {
+void Amf3Reader::addText(Tally& tally, std::string_view text) {
     tally.size += text.size();
     checkSize(tally.size);
 }

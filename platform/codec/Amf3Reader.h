@@ -2,7 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/codec/Amf3Limits.h"
@@ -24,6 +27,9 @@ namespace platform {
 // into its last user and copied into the others.
 class Amf3Reader {
 public:
+    // An object's members while they are read: keys that can still be moved.
+    using Members = std::vector<std::pair<std::string, Value>>;
+
     Amf3Reader(ByteView input, const Amf3Limits& limits);
 
     Value read();
@@ -67,8 +73,10 @@ private:
     Piece readDictionary(std::uint32_t header, std::size_t depth);
 
     const Traits& readTraits(std::uint32_t header);
-    std::string readString();
-    std::string readText(std::size_t length);
+    // Strings are views of the input (or of a repaired copy) until a value
+    // is made of them: a referenced string costs no copy of its own.
+    std::string_view readString();
+    std::string_view readText(std::size_t length);
 
     // Reads the reference-or-inline header of an object-table value. Returns
     // true and sets `piece` when it is a reference; else `header` is the rest.
@@ -76,7 +84,7 @@ private:
     std::size_t beginEntry(std::size_t depth);
     Piece finishEntry(std::size_t index, Value value, const Tally& tally);
     Value add(Tally& tally, Piece piece);
-    void addText(Tally& tally, const std::string& text);
+    void addText(Tally& tally, std::string_view text);
     void checkSize(std::uint64_t size) const;
 
     void resolve(Value& value);
@@ -94,10 +102,15 @@ private:
     ByteView _input;
     Amf3Limits _limits;
     std::size_t _position = 0;
-    std::vector<std::string> _strings;
-    std::vector<Traits> _traits;
+    std::vector<std::string_view> _strings;
+    // Texts that were not valid UTF-8, repaired; a deque keeps the views of
+    // earlier ones valid.
+    std::deque<std::string> _repaired;
+    std::deque<Traits> _traits;
     std::vector<Entry> _objects;
     std::vector<std::size_t> _finishOrder;
+    // Member lists of finished objects, emptied, kept for their room.
+    std::vector<Members> _spareMembers;
 };
 
 }  // namespace platform

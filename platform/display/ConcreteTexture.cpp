@@ -14,4 +14,14 @@ ConcreteTexture::ConcreteTexture(int pixelWidth, int pixelHeight, float scale, b
       _mipMapping(mipMapping),
       _repeat(repeat) {}
 
+const std::shared_ptr<const ConcreteTexture::Pixels>& ConcreteTexture::sourcePixels() const {
+    if (!_sourcePixels && _pixelSource) {
+        PixelSource source = std::move(_pixelSource);
+        _pixelSource = nullptr;
+        if (std::optional<Pixels> decoded = source())
+            _sourcePixels = std::make_shared<const Pixels>(std::move(*decoded));
+    }
+    return _sourcePixels;
+}
+
 }  // namespace platform

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,8 +41,15 @@ public:
     // Where the pixels come from, to (re)upload them: a file, decoded pixels, or neither.
     const std::string& sourcePath() const { return _sourcePath; }
     void setSourcePath(std::string path) { _sourcePath = std::move(path); }
-    const std::shared_ptr<const Pixels>& sourcePixels() const { return _sourcePixels; }
+    // Pixels still to be decoded are decoded on the first ask and kept.
+    const std::shared_ptr<const Pixels>& sourcePixels() const;
     void setSourcePixels(std::shared_ptr<const Pixels> pixels) { _sourcePixels = std::move(pixels); }
+    // Decodes the pixels when they are first asked for: a run that never
+    // uploads the texture only needs its size. A source that fails leaves
+    // the texture without pixels.
+    using PixelSource = std::function<std::optional<Pixels>()>;
+    void setPixelSource(PixelSource source) { _pixelSource = std::move(source); }
+    bool hasPixelsToDecode() const { return !_sourcePixels && _pixelSource; }
 
     // For a render texture: what was drawn into it since its last clear, so a
     // renderer can bring its pixels up to date and redraw them after losing
@@ -61,7 +70,8 @@ private:
     bool _mipMapping;
     bool _repeat;
     std::string _sourcePath;
-    std::shared_ptr<const Pixels> _sourcePixels;
+    mutable std::shared_ptr<const Pixels> _sourcePixels;
+    mutable PixelSource _pixelSource;
     std::shared_ptr<RenderTextureDraws> _renderDraws;
     std::shared_ptr<void> _rendererData;
     static inline std::uint64_t _lastId = 0;

@@ -362,22 +362,55 @@ bool GameWindow::saveScreenshot(const std::string& path, std::string& error) con
 
 namespace platform {
 
+namespace {
+
+// The headless window every screenshot of the process is drawn through, at
+// the size of the last one: its textures stay uploaded from one picture to
+// the next. Never destroyed, as the video system may be gone at exit.
+struct ShotWindow {
+    std::unique_ptr<GameWindow> window;
+    int width = 0;
+    int height = 0;
+    int drawCalls = 0;
+};
+
+ShotWindow& shotWindow() {
+    static ShotWindow* shots = new ShotWindow();
+    return *shots;
+}
+
+}  // namespace
+
 bool GameWindow::screenshot(const std::shared_ptr<Stage>& stage, const std::string& path,
                             std::string& error) {
-    Options options;
-    options.headless = true;
-    options.width = std::max(1, static_cast<int>(std::lround(stage->viewPort().width)));
-    options.height = std::max(1, static_cast<int>(std::lround(stage->viewPort().height)));
-    auto window = open(options, error);
-    if (!window)
-        return false;
+    ShotWindow& shots = shotWindow();
+    const int width = std::max(1, static_cast<int>(std::lround(stage->viewPort().width)));
+    const int height = std::max(1, static_cast<int>(std::lround(stage->viewPort().height)));
+    if (!shots.window || shots.width != width || shots.height != height) {
+        shots.window.reset();
+        Options options;
+        options.headless = true;
+        options.width = width;
+        options.height = height;
+        shots.window = open(options, error);
+        if (!shots.window)
+            return false;
+        shots.width = width;
+        shots.height = height;
+    }
+    GameWindow& window = *shots.window;
     Rectangle viewPort = stage->viewPort();
-    window->setStage(stage);
-    window->drawFrame(false);
-    bool ok = window->saveScreenshot(path, error);
-    window->setStage(nullptr);
+    window.setStage(stage);
+    window.drawFrame(false);
+    shots.drawCalls = window.renderer().drawCalls();
+    bool ok = window.saveScreenshot(path, error);
+    window.setStage(nullptr);
     stage->setViewPort(viewPort);
     return ok;
+}
+
+int GameWindow::screenshotDrawCalls() {
+    return shotWindow().drawCalls;
 }
 
 }  // namespace platform

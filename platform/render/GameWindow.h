@@ -65,8 +65,11 @@ public:
     ConcreteTexture::Pixels capture() const;
     bool saveScreenshot(const std::string& path, std::string& error) const;
     // Draws one frame of the stage through a headless context at the size of
-    // its viewport and writes it as PNG.
+    // its viewport and writes it as PNG. One context serves every picture of
+    // the process, so textures are uploaded once however many are taken.
     static bool screenshot(const std::shared_ptr<Stage>& stage, const std::string& path, std::string& error);
+    // The GL draw calls of the last screenshot's frame.
+    static int screenshotDrawCalls();
 
     // Throws the context away and makes a new one, as a device does when it
     // loses the GPU; textures come back from their sources and the stage

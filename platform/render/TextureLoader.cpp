@@ -8,8 +8,10 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <string_view>
 
 #include "platform/display/TextField.h"
+#include "platform/render/PngReader.h"
 
 namespace platform {
 
@@ -28,6 +30,44 @@ void initImage() {
     }
 }
 
+// Width and height from a JPEG's frame header, which follows the segments
+// before it; none when the bytes end first or are no JPEG.
+std::optional<PngReader::Size> jpegSize(std::string_view bytes) {
+    const auto byte = [&bytes](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
+    if (bytes.size() < 4 || byte(0) != 0xFF || byte(1) != 0xD8)
+        return std::nullopt;
+    std::size_t at = 2;
+    while (at + 9 <= bytes.size()) {
+        if (byte(at) != 0xFF)
+            return std::nullopt;
+        const unsigned marker = byte(at + 1);
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        const std::size_t length = (std::size_t{byte(at + 2)} << 8) | byte(at + 3);
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            const int height = (byte(at + 5) << 8) | byte(at + 6);
+            const int width = (byte(at + 7) << 8) | byte(at + 8);
+            if (width == 0 || height == 0)
+                return std::nullopt;
+            return PngReader::Size{width, height};
+        }
+        if (length < 2)
+            return std::nullopt;
+        at += 2 + length;
+    }
+    return std::nullopt;
+}
+
+std::optional<PngReader::Size> pictureSize(std::string_view bytes) {
+    if (PngReader::isPng(bytes))
+        return PngReader::size(bytes);
+    return jpegSize(bytes);
+}
+
 }  // namespace
 
 std::optional<std::string> TextureLoader::readFile(const std::string& path) {
@@ -41,17 +81,21 @@ std::optional<std::string> TextureLoader::readFile(const std::string& path) {
 
 std::optional<ConcreteTexture::Pixels> TextureLoader::decode(const std::string& path, bool premultiplied,
                                                              std::string& error) {
-    initImage();
-    Surface loaded(IMG_Load(path.c_str()));
-    if (!loaded) {
-        error = "cannot read image " + path + ": " + IMG_GetError();
+    std::optional<std::string> bytes = readFile(path);
+    if (!bytes) {
+        error = "cannot read image " + path;
         return std::nullopt;
     }
-    return toPixels(loaded.get(), path, premultiplied, error);
+    auto pixels = decodeBytes(*bytes, premultiplied, error);
+    if (!pixels)
+        error = "cannot read image " + path + ": " + error;
+    return pixels;
 }
 
 std::optional<ConcreteTexture::Pixels> TextureLoader::decodeBytes(const std::string& bytes,
                                                                   bool premultiplied, std::string& error) {
+    if (PngReader::isPng(bytes))
+        return PngReader::decode(bytes, premultiplied, error);
     initImage();
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     Surface loaded(stream ? IMG_Load_RW(stream, 1) : nullptr);
@@ -108,17 +152,45 @@ TexturePtr TextureLoader::fromPixels(ConcreteTexture::Pixels pixels, float scale
     return Texture::fromConcrete(root);
 }
 
+TexturePtr TextureLoader::fromBytes(std::string bytes, std::string& error, float scale, bool mipMapping) {
+    std::optional<PngReader::Size> size = DEFER_DECODING ? pictureSize(bytes) : std::nullopt;
+    if (!size) {
+        auto pixels = decodeBytes(bytes, true, error);
+        if (!pixels)
+            return nullptr;
+        auto root = std::make_shared<ConcreteTexture>(pixels->width, pixels->height, scale, true, mipMapping);
+        root->setSourcePixels(std::make_shared<const ConcreteTexture::Pixels>(std::move(*pixels)));
+        return Texture::fromConcrete(root);
+    }
+    auto root = std::make_shared<ConcreteTexture>(size->width, size->height, scale, true, mipMapping);
+    root->setPixelSource(
+        [bytes = std::move(bytes), size = *size]() -> std::optional<ConcreteTexture::Pixels> {
+            std::string failure;
+            auto pixels = decodeBytes(bytes, true, failure);
+            if (pixels && (pixels->width != size.width || pixels->height != size.height))
+                failure = "the picture is not the size its header gives";
+            else if (pixels)
+                return pixels;
+            std::cerr << "TextureLoader: " << failure << "\n";
+            return std::nullopt;
+        });
+    return Texture::fromConcrete(root);
+}
+
 TexturePtr TextureLoader::loadTexture(const std::string& path, float scale, bool mipMapping) {
-    std::string error;
-    auto pixels = decode(path, true, error);
-    if (!pixels) {
-        std::cerr << "TextureLoader: " << error << "\n";
+    std::optional<std::string> bytes = readFile(path);
+    if (!bytes) {
+        std::cerr << "TextureLoader: cannot read image " << path << "\n";
         return nullptr;
     }
-    auto root = std::make_shared<ConcreteTexture>(pixels->width, pixels->height, scale, true, mipMapping);
-    root->setSourcePath(path);
-    root->setSourcePixels(std::make_shared<const ConcreteTexture::Pixels>(std::move(*pixels)));
-    return Texture::fromConcrete(root);
+    std::string error;
+    TexturePtr texture = fromBytes(std::move(*bytes), error, scale, mipMapping);
+    if (!texture) {
+        std::cerr << "TextureLoader: cannot read image " << path << ": " << error << "\n";
+        return nullptr;
+    }
+    texture->root()->setSourcePath(path);
+    return texture;
 }
 
 TextureAtlasPtr TextureLoader::loadAtlas(const std::string& imagePath, float scale) {

@@ -11,13 +11,19 @@ struct SDL_Surface;
 
 namespace platform {
 
-// Textures, atlases and bitmap fonts from files (PNG and JPG through
-// SDL_image), and PNG files from pixels. Textures keep their decoded,
+// Textures, atlases and bitmap fonts from files (PNG through libpng, JPG
+// through SDL_image), and PNG files from pixels. Textures keep their decoded,
 // premultiplied pixels as their source, so a renderer can upload them again
 // after losing its context. A file that cannot be read gives none and a
 // logged message.
 class TextureLoader {
 public:
+    // A run that draws nothing (the null renderer) needs a picture's size,
+    // not its pixels: with this set, PNG and JPEG pictures are decoded only
+    // when a renderer first uploads them (a screenshot), so loading costs a
+    // read of their header.
+    static inline bool DEFER_DECODING = false;
+
     // RGBA, top row first, premultiplied when asked.
     static std::optional<ConcreteTexture::Pixels> decode(const std::string& path, bool premultiply,
                                                          std::string& error);
@@ -25,6 +31,10 @@ public:
     static std::optional<ConcreteTexture::Pixels> decodeBytes(const std::string& bytes, bool premultiply,
                                                               std::string& error);
     static TexturePtr loadTexture(const std::string& path, float scale = 1, bool mipMapping = false);
+    // A texture of a picture file's bytes (premultiplied); none, with the
+    // reason in `error`, when they are not a picture.
+    static TexturePtr fromBytes(std::string bytes, std::string& error, float scale = 1,
+                                bool mipMapping = false);
     static TexturePtr fromPixels(ConcreteTexture::Pixels pixels, float scale = 1, bool premultiplied = true);
     // "atlas.png" with the descriptor "atlas.xml" beside it.
     static TextureAtlasPtr loadAtlas(const std::string& imagePath, float scale = 1);

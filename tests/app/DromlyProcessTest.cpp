@@ -80,6 +80,41 @@ TEST(DromlyProcess, ScreenshotIsAPictureOfTheStage) {
     SDL_FreeSurface(rgba);
 }
 
+// One JSON line a frame: its time, the time since the start, what it drew
+// (the GL draw calls on the frames pictured through GL) and the screen shown.
+TEST(DromlyProcess, StatsWriteALineAFrameWithItsCostAndWhatItDrew) {
+    TempFolder folder;
+    const auto stats = folder.path() / "stats.jsonl";
+    Outcome run =
+        dromly("--headless --frames 40 --storage '" + (folder.path() / "s").string() + "' --stats '" +
+                   stats.string() + "' --screenshot '" + (folder.path() / "a.png").string() + "@30'",
+               folder);
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::ifstream in(stats);
+    std::vector<platform::Value> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(platform::Value::parse(line));
+    ASSERT_EQ(lines.size(), 40u);
+    double since = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const platform::Value& line = lines[i];
+        EXPECT_EQ(line["frame"], static_cast<int>(i) + 1);
+        for (const char* field : {"ms", "cpuMs", "sinceStartMs"})
+            EXPECT_GE(line[field].get<double>(), 0) << field << " " << line.dump();
+        EXPECT_GE(line["sinceStartMs"].get<double>(), since + line["ms"].get<double>() - 0.01) << line.dump();
+        since = line["sinceStartMs"].get<double>();
+        EXPECT_GT(line["batches"].get<int>(), 0) << line.dump();
+        EXPECT_GE(line["quads"].get<int>(), line["batches"].get<int>()) << line.dump();
+        EXPECT_GT(line["displayObjects"].get<int>(), 1) << line.dump();
+        EXPECT_TRUE(line["screen"].is_string()) << line.dump();
+        // Only the pictured frame was drawn through GL, in as many calls as
+        // the batches it was given (no filter on the start screen).
+        EXPECT_EQ(line.contains("drawCalls"), i + 1 == 30) << line.dump();
+    }
+    EXPECT_EQ(lines[29]["drawCalls"], lines[29]["batches"]);
+    EXPECT_EQ(lines.back()["screen"], "startScreen");
+}
+
 // A tablet-sized window: the picture takes its size and the stage its shape,
 // the start screen's sky still across the top.
 TEST(DromlyProcess, TheWindowSizeIsThePicturesAndShapesTheStage) {
@@ -117,29 +152,47 @@ char cubeColour(const std::array<int, 3>& c) {
 const std::string FIXTURES = std::string(DROMLY_SOURCE_DIR) + "/tests/app/fixtures/";
 
 // `dromly --headless --level 3 --seed 7` on a first launch without a
-// server, as a player sees it: pictures of the 450 x 800 window at the frames
-// asked for, each kept under build/screenshots.
+// server, as a player sees it: one run, with pictures of the 450 x 800 window
+// at the frames asked for, each kept under build/screenshots, and what the
+// run had logged by each of them.
 class LevelThreeRun {
 public:
-    LevelThreeRun(const TempFolder& folder, const std::string& name, int frames, const std::string& taps = "",
-                  const std::string& more = "")
-        : picture(folder.path() / (name + ".png")) {
-        run = dromly("--headless --level 3 --seed 7 --frames " + std::to_string(frames) + " --storage '" +
-                         (folder.path() / ("storage_" + name)).string() + "' --screenshot '" +
-                         picture.string() + "'" + (taps.empty() ? "" : " --taps '" + FIXTURES + taps + "'") +
-                         more,
+    LevelThreeRun(const TempFolder& folder, const std::string& name, std::vector<int> frames,
+                  const std::string& taps = "", const std::string& more = "")
+        : _folder(folder.path()), _name(name) {
+        std::string shots;
+        for (int frame : frames)
+            shots += " --screenshot '" + picture(frame).string() + "@" + std::to_string(frame) + "'";
+        run = dromly("--headless --level 3 --seed 7 --frames " + std::to_string(frames.back()) +
+                         " --storage '" + (folder.path() / ("storage_" + name)).string() + "'" + shots +
+                         (taps.empty() ? "" : " --taps '" + FIXTURES + taps + "'") + more,
                      folder);
         const std::filesystem::path kept = std::filesystem::path(DROMLY_BINARY_DIR) / "screenshots";
         std::filesystem::create_directories(kept);
         std::error_code ignored;
-        std::filesystem::copy_file(picture, kept / picture.filename(),
-                                   std::filesystem::copy_options::overwrite_existing, ignored);
+        for (int frame : frames)
+            std::filesystem::copy_file(picture(frame), kept / picture(frame).filename(),
+                                       std::filesystem::copy_options::overwrite_existing, ignored);
+    }
+    std::filesystem::path picture(int frame) const {
+        return _folder / (_name + "_" + std::to_string(frame) + ".png");
+    }
+    // The log up to the picture of that frame.
+    std::string logBy(int frame) const {
+        const std::size_t shot = run.err.find("dromly: screenshot " + picture(frame).string() + " on frame");
+        return run.err.substr(0, shot);
     }
     bool logged(const std::string& line) const { return run.err.find(line) != std::string::npos; }
+    bool loggedBy(int frame, const std::string& line) const {
+        return logBy(frame).find(line) != std::string::npos;
+    }
     std::size_t where(const std::string& line) const { return run.err.find(line); }
 
-    std::filesystem::path picture;
     Outcome run;
+
+private:
+    std::filesystem::path _folder;
+    std::string _name;
 };
 
 // The middle of a board cell on the picture (the board's 48-pixel cells from
@@ -161,14 +214,21 @@ std::string boardColours(const StagePicture& shot) {
 
 TEST(DromlyProcess, LevelThreeIsPlayedFromItsGoalAlertToAWinOnAFirstLaunchWithoutAServer) {
     TempFolder folder;
+    // The goal alert at frame 100, the board ready at 330, four taps later at
+    // 1150, the bonus at 2080, the win at 2400 and the level left at 2700:
+    // the winning taps start at frame 360 and Continue is tapped at 2550.
+    enum Frame { ALERT = 100, READY = 330, TAPPED = 1150, BONUS = 2080, WON = 2400, CONTINUED = 2700 };
+    LevelThreeRun level(folder, "level3", {ALERT, READY, TAPPED, BONUS, WON, CONTINUED},
+                        "level3_seed7_won.taps", " --tap 384,990@2550");
+    ASSERT_EQ(level.run.code, 0) << level.run.err;
+    EXPECT_FALSE(level.loggedBy(WON, "missing")) << level.run.err;
+
     // The goal alert over the board, a second after it came; the try-again alert of
     // the start-up waits for the level to be left.
-    LevelThreeRun alert(folder, "level3_alert", 100);
-    ASSERT_EQ(alert.run.code, 0) << alert.run.err;
-    EXPECT_FALSE(alert.logged("missing")) << alert.run.err;
-    EXPECT_FALSE(alert.logged("panel not available: levelGoalAlert")) << alert.run.err;
-    EXPECT_TRUE(alert.logged("AskedLevel,serverErrorAlert,waits until the level is left")) << alert.run.err;
-    StagePicture alertShot(alert.picture);
+    EXPECT_FALSE(level.loggedBy(ALERT, "panel not available: levelGoalAlert")) << level.run.err;
+    EXPECT_TRUE(level.loggedBy(ALERT, "AskedLevel,serverErrorAlert,waits until the level is left"))
+        << level.run.err;
+    StagePicture alertShot(level.picture(ALERT));
     ASSERT_TRUE(alertShot.ok()) << alertShot.error();
     EXPECT_EQ(alertShot.width(), 450);
     EXPECT_EQ(alertShot.height(), 800);
@@ -177,9 +237,7 @@ TEST(DromlyProcess, LevelThreeIsPlayedFromItsGoalAlertToAWinOnAFirstLaunchWithou
         << "the goal alert's white sign " << StagePicture::text(sign);
 
     // After the alert: the whole board in full colour under the strip of bars.
-    LevelThreeRun ready(folder, "level3_ready", 330);
-    ASSERT_EQ(ready.run.code, 0) << ready.run.err;
-    StagePicture readyShot(ready.picture);
+    StagePicture readyShot(level.picture(READY));
     ASSERT_TRUE(readyShot.ok()) << readyShot.error();
     const std::string board = boardColours(readyShot);
     EXPECT_EQ(board.find('?'), std::string::npos) << board;
@@ -190,9 +248,7 @@ TEST(DromlyProcess, LevelThreeIsPlayedFromItsGoalAlertToAWinOnAFirstLaunchWithou
 
     // Four taps on groups later: the moves, the goal's count, the dial's
     // hand and the score have changed; the rest of the strip has not.
-    LevelThreeRun tapped(folder, "level3_tapped", 1150, "level3_seed7_won.taps");
-    ASSERT_EQ(tapped.run.code, 0) << tapped.run.err;
-    StagePicture tappedShot(tapped.picture);
+    StagePicture tappedShot(level.picture(TAPPED));
     ASSERT_TRUE(tappedShot.ok()) << tappedShot.error();
     struct Region {
         const char* name;
@@ -212,26 +268,20 @@ TEST(DromlyProcess, LevelThreeIsPlayedFromItsGoalAlertToAWinOnAFirstLaunchWithou
 
     // The ninth tap wins: the moves left go off as bonus bombs, then the
     // level ends with its success and the map shows its result.
-    LevelThreeRun bonus(folder, "level3_bonus", 2080, "level3_seed7_won.taps");
-    ASSERT_EQ(bonus.run.code, 0) << bonus.run.err;
-    EXPECT_FALSE(bonus.logged("endGame")) << "the bonus still runs";
-    LevelThreeRun won(folder, "level3_won", 2400, "level3_seed7_won.taps");
-    ASSERT_EQ(won.run.code, 0) << won.run.err;
-    ASSERT_TRUE(won.logged("Final iteration is done.")) << won.run.err;
-    ASSERT_TRUE(won.logged("GameModel,endGame,endSuccess,level,3")) << won.run.err;
-    EXPECT_LT(won.where("Final iteration is done."), won.where("GameModel,endGame,endSuccess"));
-    EXPECT_FALSE(won.logged("opens now the level is left")) << "the level's result comes first";
-    EXPECT_FALSE(won.logged("missing")) << won.run.err;
+    EXPECT_FALSE(level.loggedBy(BONUS, "endGame")) << "the bonus still runs";
+    const std::string won = level.logBy(WON);
+    ASSERT_NE(won.find("Final iteration is done."), std::string::npos) << level.run.err;
+    ASSERT_NE(won.find("GameModel,endGame,endSuccess,level,3"), std::string::npos) << level.run.err;
+    EXPECT_LT(level.where("Final iteration is done."), level.where("GameModel,endGame,endSuccess"));
+    EXPECT_EQ(won.find("opens now the level is left"), std::string::npos) << "the level's result comes first";
     // Its Continue closes it; then the map asks to try the start-up again.
-    LevelThreeRun continued(folder, "level3_continued", 2700, "level3_seed7_won.taps", " --tap 384,990@2550");
-    ASSERT_EQ(continued.run.code, 0) << continued.run.err;
-    EXPECT_TRUE(continued.logged("AskedLevel,serverErrorAlert,opens now the level is left"))
-        << continued.run.err;
+    EXPECT_TRUE(level.loggedBy(CONTINUED, "AskedLevel,serverErrorAlert,opens now the level is left"))
+        << level.run.err;
 }
 
 TEST(DromlyProcess, LevelThreeOutOfMovesHoldsTheBoardAndAsksForTheOutOfMovesAlert) {
     TempFolder folder;
-    LevelThreeRun lost(folder, "level3_lost", 2700, "level3_seed7_lost.taps");
+    LevelThreeRun lost(folder, "level3_lost", {2700}, "level3_seed7_lost.taps");
     ASSERT_EQ(lost.run.code, 0) << lost.run.err;
     EXPECT_TRUE(lost.logged("FinalManager,no moves left,asking for,outOfMovesAlert")) << lost.run.err;
     EXPECT_FALSE(lost.logged("GameModel,endGame")) << "the level waits for the player's answer";

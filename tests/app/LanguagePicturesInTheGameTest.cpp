@@ -3,7 +3,8 @@
 // kind of goal and its tooltip, the alerts over a level, the settings menu
 // and the level end panels. Every text the player sees reads in the language
 // picked, none is left over from another, each fits its field; each view is
-// pictured as build/screenshots/lang_<view>_<language>.png.
+// pictured as lang_<view>_<language>.png in the folder DROMLY_KEEP_SCREENSHOTS
+// names, when it is set.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -155,7 +156,7 @@ protected:
             for (const std::string& key : texts.keysOf(language, field->text()))
                 keys.insert(key);
         }
-        screenshot("lang_" + view + "_" + language + ".png");
+        keepPicture("lang_" + view + "_" + language + ".png");
         return keys;
     }
     static void open(const std::string& alert) {
@@ -367,7 +368,7 @@ TEST_P(EndGoalRow, StandsCentredOnThePanelInTheGoalsOrderOnItsTray) {
     const float scoreBottom = score.localToGlobal({0, score.textBounds().bottom()}).y;
     EXPECT_GE(tray.y, scoreBottom) << "the tray under the score";
     EXPECT_LE(tray.bottom(), panel->continueButton()->getBounds(nullptr).y) << "the tray over the button";
-    screenshot("lang_won_goals" + std::to_string(row.goals) + "_en.png");
+    keepPicture("lang_won_goals" + std::to_string(row.goals) + "_en.png");
 }
 
 INSTANTIATE_TEST_SUITE_P(OneToFourGoals, EndGoalRow,

@@ -253,7 +253,8 @@ TEST(GeneratedData, BoardBundleAndSoundsHoldTheBlastsAndCombinations) {
 TEST(GeneratedData, CharactersBundleHoldsThePenguinsAndTheirPodium) {
     BundleZip zip(OUT + "anim/game_characters.zip");
     ASSERT_TRUE(zip.opened());
-    const auto bundle = zip.checkedBundle({"penguin", "characters"});
+    // One atlas: a penguin's parts and what the podium adds draw in one batch.
+    const auto bundle = zip.checkedBundle({"characters"});
     EXPECT_EQ(bundle["frameRate"], 24);
     const auto& timelines = bundle["timelines"];
     struct Penguin {

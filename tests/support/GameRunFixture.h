@@ -295,6 +295,8 @@ protected:
     Picture screenshot(const std::string& name) {
         return screenshotOf(game->app().framework().stagePtr(), name);
     }
+    // The stage pictured only for a reader who asks for it (see keepPictureOf).
+    void keepPicture(const std::string& name) { keepPictureOf(game->app().framework().stagePtr(), name); }
     // The binary headless with these arguments, its output kept in the
     // test's folder.
     BinaryRun runBinary(const std::string& arguments) const { return runDromly(arguments, folder.path()); }

@@ -71,4 +71,18 @@ inline Picture screenshotOf(const std::shared_ptr<platform::Stage>& stage, const
     return readPicture(path);
 }
 
+// A picture only to look at, which no check reads: drawn only where
+// DROMLY_KEEP_SCREENSHOTS names a folder to keep it in, so a test run does
+// not spend its time writing pictures nobody opens.
+inline void keepPictureOf(const std::shared_ptr<platform::Stage>& stage, const std::string& name) {
+    const char* keep = std::getenv("DROMLY_KEEP_SCREENSHOTS");
+    if (!keep)
+        return;
+    std::error_code ignored;
+    std::filesystem::create_directories(keep, ignored);
+    std::string error;
+    EXPECT_TRUE(platform::GameWindow::screenshot(stage, (std::filesystem::path(keep) / name).string(), error))
+        << error;
+}
+
 }  // namespace dromly::testing

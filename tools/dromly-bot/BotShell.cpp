@@ -12,6 +12,7 @@
 #include "platform/display/DisplayFramework.h"
 #include "platform/display/Painter.h"
 #include "platform/storage/AppStorage.h"
+#include "single/Context.h"
 #include "single/controller/LoadController.h"
 #include "single/controller/SetupMap.h"
 #include "single/model/TutorialsModel.h"
@@ -56,8 +57,27 @@ BotShell::Storage::~Storage() {
         std::filesystem::remove_all(_path, ignored);
 }
 
+BotShell::Feed::Feed(const platform::Value& gameData)
+    : tables(gameData),
+      levels(LevelsModel::readLevels(gameData.is_object() ? gameData.value("LEVELS", platform::Value())
+                                                          : platform::Value())) {
+    if (tables.is_object())
+        tables.erase("LEVELS");
+}
+
 BotShell::BotShell(const platform::Value& gameData, uint64_t seed)
     : _network(std::make_shared<SilentNetwork>()) {
+    start(seed);
+    SetupMap::loadData(gameData, LoadController::LOCAL_CACHE);
+}
+
+BotShell::BotShell(const Feed& feed, uint64_t seed) : _network(std::make_shared<SilentNetwork>()) {
+    start(seed);
+    SetupMap::loadData(feed.tables, LoadController::LOCAL_CACHE);
+    Context::levelsModel().setLevels(feed.levels);
+}
+
+void BotShell::start(uint64_t seed) {
     platform::AppStorage::DIRECTORY = _storage.path().string();
     _device.setFacts(phone());
     _nativeStage = std::make_unique<platform::NativeStage>(STAGE_WIDTH, STAGE_HEIGHT);
@@ -72,7 +92,6 @@ BotShell::BotShell(const platform::Value& gameData, uint64_t seed)
     BoardRuntime::HAS_VIEW = false;
     TutorialsModel::TUTORIALS_ENABLED = false;
     RandomSource::seed(seed);
-    SetupMap::loadData(gameData, LoadController::LOCAL_CACHE);
 }
 
 BotShell::~BotShell() {

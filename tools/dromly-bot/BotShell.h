@@ -12,6 +12,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/value/Value.h"
+#include "single/model/LevelsModel.h"
 
 namespace dromly {
 class DromlyMobile;
@@ -31,7 +32,18 @@ namespace dromly::bot {
 // One shell exists at a time (the locator is one per process).
 class BotShell {
 public:
+    // The game data the runs of a process are fed from: its tables, and its
+    // level rows read once. Each run's model gets copies of the levels, so a
+    // run starts from the catalogue as the data gives it.
+    struct Feed {
+        explicit Feed(const platform::Value& gameData);
+        // The game data without its LEVELS.
+        platform::Value tables;
+        LevelsModel::Levels levels;
+    };
+
     BotShell(const platform::Value& gameData, uint64_t seed);
+    BotShell(const Feed& feed, uint64_t seed);
     ~BotShell();
     BotShell(const BotShell&) = delete;
     BotShell& operator=(const BotShell&) = delete;
@@ -50,6 +62,8 @@ public:
     static std::string defaultDataFile();
 
 private:
+    void start(uint64_t seed);
+
     class Storage {
     public:
         Storage();

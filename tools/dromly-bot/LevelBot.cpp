@@ -62,6 +62,22 @@ bool awaitDecision(LevelRun& run, RunResult& result) {
     return stop == LevelRun::Stop::Decision;
 }
 
+// "dromly-bot: 300 runs, 461695 frames (7695 s of play) in 8.1 s: 950 times
+// real time": the game's own time, at 60 frames a second, over the wall time.
+std::string speedLine(int runs, int64_t frames, double milliseconds) {
+    const double played = static_cast<double>(frames) / 60;
+    const double wall = milliseconds / 1000;
+    std::ostringstream line;
+    line.setf(std::ios::fixed);
+    line.precision(0);
+    line << "dromly-bot: " << runs << " runs, " << frames << " frames (" << played << " s of play) in ";
+    line.precision(1);
+    line << wall << " s: ";
+    line.precision(0);
+    line << (wall > 0 ? played / wall : 0) << " times real time";
+    return line.str();
+}
+
 struct ReplayRow {
     platform::Value row;
     int32_t number = 0;
@@ -212,12 +228,16 @@ int LevelBot::run(const std::vector<std::string>& args, std::ostream& out, std::
 
 RunResult LevelBot::playLevel(const platform::Value& gameData, int32_t level, uint64_t seed,
                               Strategy strategy) {
+    return playLevel(BotShell::Feed(gameData), level, seed, strategy);
+}
+
+RunResult LevelBot::playLevel(const BotShell::Feed& feed, int32_t level, uint64_t seed, Strategy strategy) {
     const Clock::time_point start = Clock::now();
     RunResult result;
     result.level = level;
     result.seed = seed;
     try {
-        BotShell shell(gameData, seed);
+        BotShell shell(feed, seed);
         LevelRun run(shell, level);
         if (!run.started()) {
             result.result = "crash";
@@ -274,7 +294,11 @@ RunResult LevelBot::playLevel(const platform::Value& gameData, int32_t level, ui
 
 int LevelBot::play(const BotOptions& options, const platform::Value& gameData, std::ostream& out,
                    std::ostream& err) {
+    const Clock::time_point start = Clock::now();
+    const BotShell::Feed feed(gameData);
     int status = OK;
+    int64_t frames = 0;
+    int runs = 0;
     for (int32_t level = options.firstLevel; level <= options.lastLevel; ++level) {
         if (!hasLevel(gameData, level)) {
             err << "dromly-bot: level " << level << " is not in the game data\n";
@@ -284,9 +308,11 @@ int LevelBot::play(const BotOptions& options, const platform::Value& gameData, s
         LevelSummary summary(level);
         for (int32_t k = 0; k < options.runs; ++k) {
             const RunResult result =
-                playLevel(gameData, level, options.seed + static_cast<uint64_t>(k), options.strategy);
+                playLevel(feed, level, options.seed + static_cast<uint64_t>(k), options.strategy);
             out << result.jsonLine() << "\n" << std::flush;
             summary.add(result);
+            frames += result.frames;
+            ++runs;
             if (result.result == "stuck" || result.result == "crash") {
                 status = FAILED;
                 err << "dromly-bot: level " << level << " seed " << result.seed << " " << result.result
@@ -296,6 +322,8 @@ int LevelBot::play(const BotOptions& options, const platform::Value& gameData, s
         if (options.runs > 1)
             err << summary.line() << "\n";
     }
+    if (options.runs > 1)
+        err << speedLine(runs, frames, millisecondsSince(start)) << "\n";
     return status;
 }
 

@@ -56,7 +56,9 @@ public:
 
     static int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-    // One run of `play`.
+    // One run of `play`, on game data read once for all the runs of the
+    // process; or on game data read for this run alone.
+    static RunResult playLevel(const BotShell::Feed& feed, int32_t level, uint64_t seed, Strategy strategy);
     static RunResult playLevel(const platform::Value& gameData, int32_t level, uint64_t seed,
                                Strategy strategy);
 

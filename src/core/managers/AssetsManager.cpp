@@ -365,14 +365,13 @@ platform::DataLoaderPtr AssetsManager::loadPhoto(const std::string& address,
         address,
         [this, address, weakFrame, hadFrame, onComplete, onError](platform::DataLoader& loader) {
             std::string error;
-            auto pixels = platform::TextureLoader::decodeBytes(loader.data(), true, error);
-            if (!pixels) {
+            platform::TexturePtr texture = platform::TextureLoader::fromBytes(loader.data(), error);
+            if (!texture) {
                 LogUtil::log("AssetsManager", "not a picture", address, error);
                 if (onError)
                     onError(error);
                 return;
             }
-            auto texture = platform::TextureLoader::fromPixels(std::move(*pixels));
             _assetManager->addTexture(address, texture);
             auto frameNow = weakFrame.lock();
             if (hadFrame && (!frameNow || frameNow->disposed()))

@@ -41,9 +41,20 @@ void skipRow(const char* table, std::size_t position, const std::string& reason)
 }  // namespace
 
 void LevelsModel::loadLevels(const platform::Value& levels) {
+    _levels = readLevels(levels);
+}
+
+void LevelsModel::setLevels(const Levels& levels) {
     _levels.clear();
+    _levels.reserve(levels.size());
+    for (const std::shared_ptr<LevelVO>& level : levels)
+        _levels.push_back(level ? std::make_shared<LevelVO>(*level) : nullptr);
+}
+
+LevelsModel::Levels LevelsModel::readLevels(const platform::Value& levels) {
+    Levels read;
     if (!isTable(levels, "LEVELS"))
-        return;
+        return read;
     for (std::size_t position = 0; position < levels.size(); ++position) {
         const platform::Value& row = levels[position];
         if (std::optional<std::string> fault = Serializer::findRowFault(row)) {
@@ -54,11 +65,12 @@ void LevelsModel::loadLevels(const platform::Value& levels) {
         record["entryPointsRowThreshold"] = BoardConfig::ENTRY_POINTS_ROW_THRESHOLD;
         auto level = GenericVO::makeShared<LevelVO>(record);
         const auto index = static_cast<std::size_t>(level->number());
-        if (_levels.size() <= index)
-            _levels.resize(index + 1);
+        if (read.size() <= index)
+            read.resize(index + 1);
         // A later row of the same number replaces the earlier one.
-        _levels[index] = std::move(level);
+        read[index] = std::move(level);
     }
+    return read;
 }
 
 void LevelsModel::loadLocks(const platform::Value& locks) {

@@ -34,6 +34,11 @@ public:
     // Each load replaces its list. Rows that cannot be read are skipped with
     // one logged line each; a missing table gives an empty list.
     void loadLevels(const platform::Value& levels);
+    // The catalogue as `loadLevels` reads it, for a caller that feeds many
+    // models from one table (the level runner's runs); `setLevels` gives the
+    // model its own copy of each level.
+    static Levels readLevels(const platform::Value& levels);
+    void setLevels(const Levels& levels);
     void loadLocks(const platform::Value& locks);
     void loadChests(const platform::Value& chests);
     void loadAnimations(const platform::Value& animations);

@@ -4,9 +4,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "HeadlessWindow.h"
 #include "Scenes.h"
+#include "platform/render/PngReader.h"
+#include "platform/render/TextureLoader.h"
 
 namespace {
 
@@ -92,6 +99,106 @@ TEST(TextureLoader, APictureIsReplacedWholeOrNotAtAll) {
     EXPECT_EQ(back->rgba, wide.rgba);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()),
               1);
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The image library's reading of a file, straight alpha: the reference the
+// game's own PNG reading must match.
+ConcreteTexture::Pixels throughTheImageLibrary(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    EXPECT_TRUE(loaded) << path << ": " << IMG_GetError();
+    std::string error;
+    auto pixels = loaded ? TextureLoader::toPixels(loaded, path, false, error) : std::nullopt;
+    SDL_FreeSurface(loaded);
+    return pixels ? std::move(*pixels) : ConcreteTexture::Pixels{};
+}
+
+// Every atlas of the build and the fixtures: alpha edges, trimmed frames,
+// font pages. Decoded once into the final buffer, premultiplied there.
+TEST(PngReader, DecodesAsTheImageLibraryDoesAndPremultipliesEveryPixel) {
+    std::vector<std::string> files = {scenes::fixture("atlas.png"), scenes::fixture("pixel.png")};
+    for (const char* atlas : {"characters", "board", "game"})
+        files.push_back(std::string(DROMLY_BINARY_DIR) + "/data/atlases/" + atlas + ".png");
+    for (const std::string& path : files) {
+        const ConcreteTexture::Pixels reference = throughTheImageLibrary(path);
+        std::string error;
+        auto straight = PngReader::decode(fileBytes(path), false, error);
+        auto premultiplied = PngReader::decode(fileBytes(path), true, error);
+        ASSERT_TRUE(straight && premultiplied) << path << ": " << error;
+        EXPECT_EQ(straight->width, reference.width) << path;
+        EXPECT_EQ(straight->height, reference.height) << path;
+        EXPECT_TRUE(straight->rgba == reference.rgba) << path;
+        ASSERT_EQ(premultiplied->rgba.size(), reference.rgba.size()) << path;
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i < reference.rgba.size(); i += 4) {
+            const unsigned alpha = reference.rgba[i + 3];
+            for (std::size_t c = 0; c < 3; ++c)
+                wrong += premultiplied->rgba[i + c] != (reference.rgba[i + c] * alpha + 127) / 255;
+            wrong += premultiplied->rgba[i + 3] != alpha;
+        }
+        EXPECT_EQ(wrong, 0u) << path;
+        const std::optional<PngReader::Size> size = PngReader::size(fileBytes(path));
+        ASSERT_TRUE(size) << path;
+        EXPECT_EQ(size->width, reference.width);
+        EXPECT_EQ(size->height, reference.height);
+    }
+}
+
+TEST(PngReader, ATruncatedOrForgedFileIsRefusedWithAReason) {
+    const std::string whole = fileBytes(scenes::fixture("atlas.png"));
+    std::string error;
+    EXPECT_FALSE(PngReader::decode(whole.substr(0, whole.size() / 2), true, error));
+    EXPECT_FALSE(error.empty());
+    // The header alone gives the size, and no pixels.
+    EXPECT_TRUE(PngReader::size(whole.substr(0, 24)));
+    EXPECT_FALSE(PngReader::decode(whole.substr(0, 24), true, error));
+    // A header asking for a picture no texture could be is not believed.
+    std::string huge = whole;
+    huge[16] = '\x7f';
+    EXPECT_FALSE(PngReader::size(huge));
+    EXPECT_FALSE(PngReader::decode(huge, true, error));
+    EXPECT_FALSE(PngReader::size("not a picture at all, but long enough"));
+}
+
+// A run that draws nothing needs a picture's size only: the pixels are
+// decoded when a renderer first asks for them, the same as they would have been.
+TEST(TextureLoader, DeferredPicturesHaveTheirSizeAtOnceAndTheirPixelsWhenFirstAsked) {
+    const std::string dir = ::testing::TempDir();
+    ConcreteTexture::Pixels p{8, 4, std::vector<std::uint8_t>(128, 180)};
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(p.rgba.data(), 8, 4, 32, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_EQ(IMG_SaveJPG(s, (dir + "/deferred.jpg").c_str(), 95), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+    const TexturePtr eager = TextureLoader::loadTexture(scenes::fixture("atlas.png"));
+    const TexturePtr eagerPhoto = TextureLoader::loadTexture(dir + "/deferred.jpg");
+    ASSERT_TRUE(eager && eagerPhoto);
+    EXPECT_FALSE(eager->root()->hasPixelsToDecode());
+
+    TextureLoader::DEFER_DECODING = true;
+    const TexturePtr deferred = TextureLoader::loadTexture(scenes::fixture("atlas.png"));
+    const TexturePtr photo = TextureLoader::loadTexture(dir + "/deferred.jpg");
+    std::string error;
+    const std::string whole = fileBytes(scenes::fixture("atlas.png"));
+    const TexturePtr broken = TextureLoader::fromBytes(whole.substr(0, whole.size() / 2), error);
+    TextureLoader::DEFER_DECODING = false;
+
+    for (const auto& [late, early] : {std::pair{deferred, eager}, std::pair{photo, eagerPhoto}}) {
+        ASSERT_TRUE(late);
+        EXPECT_TRUE(late->root()->hasPixelsToDecode());
+        EXPECT_EQ(late->root()->pixelWidth(), early->root()->pixelWidth());
+        EXPECT_EQ(late->root()->pixelHeight(), early->root()->pixelHeight());
+        ASSERT_TRUE(late->root()->sourcePixels());
+        EXPECT_FALSE(late->root()->hasPixelsToDecode());
+        EXPECT_TRUE(late->root()->sourcePixels()->rgba == early->root()->sourcePixels()->rgba);
+    }
+    // A file broken past its header is found out when it is decoded: the
+    // texture keeps its size and has no pixels (a renderer clears it).
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(broken->root()->pixelWidth(), 128);
+    EXPECT_FALSE(broken->root()->sourcePixels());
 }
 
 TEST(BitmapFont, TextAndXmlDescriptorsReadAlikeAndRegisterUnderTheirFaces) {

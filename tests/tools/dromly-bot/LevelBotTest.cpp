@@ -77,10 +77,18 @@ TEST_F(LevelBotTest, TheSameSeedPlaysTheSameRunAndEachRunTakesTheNextSeed) {
         EXPECT_EQ(withoutMs(first.lines()[i]), withoutMs(again.lines()[i]));
         EXPECT_EQ(parsed(first.lines()[i])["seed"], 11 + static_cast<int>(i));
     }
-    // Several runs of a level are summed up for whoever tunes it.
-    const std::regex summary(R"(dromly-bot: level 2: 2 runs, 2 won \(100%\), 0 lost, 0 stuck; )"
-                             R"(moves \d+\.\d, score \d+, stars 0:0 1:\d 2:\d 3:\d\n)");
-    EXPECT_TRUE(std::regex_match(first.err, summary)) << first.err;
+    // Several runs of a level are summed up for whoever tunes it, and the
+    // whole play's speed: the game's own time over the wall time.
+    const std::regex summary(
+        R"(dromly-bot: level 2: 2 runs, 2 won \(100%\), 0 lost, 0 stuck; )"
+        R"(moves \d+\.\d, score \d+, stars 0:0 1:\d 2:\d 3:\d\n)"
+        R"(dromly-bot: 2 runs, (\d+) frames \((\d+) s of play\) in \d+\.\d s: \d+ times real time\n)");
+    std::smatch speed;
+    ASSERT_TRUE(std::regex_match(first.err, speed, summary)) << first.err;
+    const int frames =
+        parsed(first.lines()[0])["frames"].get<int>() + parsed(first.lines()[1])["frames"].get<int>();
+    EXPECT_EQ(speed[1], std::to_string(frames));
+    EXPECT_NEAR(std::stoi(speed[2]), frames / 60.0, 0.5) << "60 frames a second";
     for (const char* strategy : {"largest", "random"}) {
         const BotOutput one =
             runBot({"play", "--data", data, "--levels", "2", "--seed", "3", "--strategy", strategy});
