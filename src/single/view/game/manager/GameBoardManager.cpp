@@ -51,6 +51,8 @@ const char* GameBoardManager::firstUnstableTerm(bool ignoringReshuffle) {
 }
 
 bool GameBoardManager::hasBombsActivated() {
+    if (!GameFieldView::listsBombs())
+        return false;
     return std::any_of(GameFieldView::objects().begin(), GameFieldView::objects().end(),
                        [](const GameObjectPtr& object) {
                            if (!object || !object->isOnBoard())

@@ -114,6 +114,8 @@ bool ReshuffleManager::hasMatches() const {
 }
 
 bool ReshuffleManager::hasBombs() const {
+    if (!GameFieldView::listsBombs())
+        return false;
     for (int32_t row = 0; row < GameFieldView::gameFieldRows(); ++row) {
         for (int32_t column = 0; column < GameFieldView::gameFieldColumns(); ++column) {
             const GameObjectPtr object = GameFieldView::getObjectFromCell(column, row);

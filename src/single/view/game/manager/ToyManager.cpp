@@ -32,11 +32,15 @@ void ToyManager::processToyObjects() {
 }
 
 void ToyManager::checkToysOnGround() {
+    if (!GameFieldView::listsAny(Capability::IGroundCollectedToy))
+        return;
     for (int32_t column = 0; column < GameFieldView::gameFieldColumns(); ++column)
         checkColumnEnd(column, GameFieldView::gameFieldRows() - 1, -1);
 }
 
 void ToyManager::checkToysOnCeil() {
+    if (!GameFieldView::listsAny(Capability::IGroundCollectedToy))
+        return;
     for (int32_t column = 0; column < GameFieldView::gameFieldColumns(); ++column)
         checkColumnEnd(column, 0, 1);
 }
@@ -55,6 +59,8 @@ void ToyManager::checkColumnEnd(int32_t column, int32_t firstRow, int32_t step) 
 }
 
 void ToyManager::processCollectedToys() {
+    if (!GameFieldView::listsAny(Capability::ICollectedToy))
+        return;
     for (int32_t column = 0; column < GameFieldView::gameFieldColumns(); ++column) {
         for (int32_t row = 0; row < GameFieldView::gameFieldRows(); ++row) {
             GameObjectPtr object = GameFieldView::getObjectFromCell(column, row);

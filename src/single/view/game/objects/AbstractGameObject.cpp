@@ -68,9 +68,19 @@ void AbstractGameObject::setX(double x) {
 }
 
 void AbstractGameObject::setY(double y) {
+    const int32_t row = _columnListener ? getCellY() : 0;
     _y = y;
     if (_view)
         _view->node()->setY(static_cast<float>(y));
+    if (_columnListener && getCellY() != row)
+        _columnListener->cellChanged(*this);
+}
+
+void AbstractGameObject::setIsOnBoard(bool onBoard) {
+    const bool changed = _isOnBoard != onBoard;
+    _isOnBoard = onBoard;
+    if (_columnListener && changed)
+        _columnListener->cellChanged(*this);
 }
 
 void AbstractGameObject::setPosition(double x, double y) {

@@ -117,10 +117,13 @@ public:
     // The registry that lists the object is told, so that its lookups follow.
     void setHashX(int32_t column);
 
-    // What the registry listing an object hears of it: its column changed.
+    // What the registry listing an object hears of it: its column changed,
+    // or the cell it occupies may have (its nearest row, whether it is on
+    // the board).
     class ColumnListener {
     public:
         virtual void columnChanged(const AbstractGameObject& object, int32_t previousColumn) = 0;
+        virtual void cellChanged(const AbstractGameObject& object) = 0;
 
     protected:
         ~ColumnListener() = default;
@@ -148,7 +151,7 @@ public:
 
     // --- State flags ----------------------------------------------------------
     bool isOnBoard() const { return _isOnBoard; }
-    virtual void setIsOnBoard(bool onBoard) { _isOnBoard = onBoard; }
+    void setIsOnBoard(bool onBoard);
     bool isStable() const { return _isStable; }
     void setIsStable(bool stable) { _isStable = stable; }
     bool isFixed() const { return _isFixed; }

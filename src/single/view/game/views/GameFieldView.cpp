@@ -1,7 +1,9 @@
 #include "single/view/game/views/GameFieldView.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <utility>
 
@@ -29,11 +31,23 @@ using Objects = GameFieldView::Objects;
 
 const GameObjectPtr NO_OBJECT;
 
+bool occupies(const AbstractGameObject& object, int32_t column, int32_t row) {
+    return object.isOnBoard() && object.hashX() == column && object.getCellY() == row;
+}
+
 // The class-wide state of the one board: the object slots with their
 // per-column index, the jelly tiles, the board's size and bounds and the
-// snapshots. It follows the column of every object it lists.
+// snapshots. It follows the column of every object it lists, and the cell
+// each occupies: every cell of the board and of a few rows above and below
+// it knows its occupants in slot order, so a lookup there reads the first
+// without walking anything.
 class Board final : public AbstractGameObject::ColumnListener {
 public:
+    // Rows above and below the board that the occupants are filed for too:
+    // refills enter there and bounce there.
+    static constexpr int32_t MARGIN_ROWS = 3;
+    static constexpr std::size_t NOT_FILED = static_cast<std::size_t>(-1);
+
     Objects objects;
     std::unordered_map<const AbstractGameObject*, std::size_t> slotOf;
     std::set<std::size_t> freeSlots;
@@ -49,8 +63,18 @@ public:
     // [column][row], column-major.
     Objects objectMatrix;
     Objects jellyMatrix;
+    // Whether any occupant moved, came or went since the last snapshot.
+    bool changedSinceSnapshot = true;
     // One column's first occupants by row, reused by every refresh.
     std::vector<const GameObjectPtr*> columnScratch;
+    // Each filed cell's occupants' slots, ascending; and the filed cell of
+    // each slot.
+    std::vector<std::vector<std::size_t>> occupants;
+    std::vector<std::size_t> filedCell;
+    // How many listed objects have each capability, and how many are bombs:
+    // a rule about a kind the board lists none of has nothing to visit.
+    std::array<int32_t, Capabilities::COUNT> listedWith{};
+    int32_t listedBombs = 0;
 
     void reset() {
         for (const GameObjectPtr& object : objects) {
@@ -77,6 +101,8 @@ public:
         slotOf[object.get()] = slot;
         columns.add(object->hashX(), slot);
         object->setColumnListener(this);
+        refile(slot);
+        count(*object, 1);
     }
 
     void release(const AbstractGameObject& object) {
@@ -86,15 +112,25 @@ public:
         const std::size_t slot = entry->second;
         slotOf.erase(entry);
         columns.remove(object.hashX(), slot);
+        unfile(slot);
         freeSlots.insert(slot);
         GameObjectPtr gone = std::move(objects[slot]);
         gone->setColumnListener(nullptr);
+        count(*gone, -1);
     }
 
     void columnChanged(const AbstractGameObject& object, int32_t previousColumn) override {
         auto entry = slotOf.find(&object);
+        if (entry == slotOf.end())
+            return;
+        columns.move(entry->second, previousColumn, object.hashX());
+        refile(entry->second);
+    }
+
+    void cellChanged(const AbstractGameObject& object) override {
+        auto entry = slotOf.find(&object);
         if (entry != slotOf.end())
-            columns.move(entry->second, previousColumn, object.hashX());
+            refile(entry->second);
     }
 
     bool inside(int32_t column, int32_t row) const {
@@ -104,6 +140,90 @@ public:
         return static_cast<std::size_t>(column) * static_cast<std::size_t>(rows) +
                static_cast<std::size_t>(row);
     }
+
+    // The filed cell of (column, row), or NOT_FILED off the filed rows.
+    std::size_t filedIndex(int32_t column, int32_t row) const {
+        if (column < 0 || column >= columnCount || row < -MARGIN_ROWS || row >= rows + MARGIN_ROWS)
+            return NOT_FILED;
+        return static_cast<std::size_t>(column) * static_cast<std::size_t>(rows + 2 * MARGIN_ROWS) +
+               static_cast<std::size_t>(row + MARGIN_ROWS);
+    }
+
+    // The occupant of a cell: the first listed object in slot order that
+    // stands there; none for an empty cell.
+    const GameObjectPtr* occupant(int32_t column, int32_t row) const {
+        const std::size_t cell = filedIndex(column, row);
+        if (cell != NOT_FILED) {
+            const std::vector<std::size_t>& here = occupants[cell];
+            return here.empty() ? nullptr : &objects[here.front()];
+        }
+        // Far off the board: walk the column.
+        for (std::size_t slot : columns.slots(column)) {
+            const GameObjectPtr& object = objects[slot];
+            if (object && occupies(*object, column, row))
+                return &object;
+        }
+        return nullptr;
+    }
+
+    // The row a slot's object is filed in (it is on the board there), or
+    // NO_ROW.
+    static constexpr int32_t NO_ROW = std::numeric_limits<int32_t>::min();
+    int32_t filedRow(std::size_t slot) const {
+        if (slot >= filedCell.size() || filedCell[slot] == NOT_FILED)
+            return NO_ROW;
+        return static_cast<int32_t>(filedCell[slot] % static_cast<std::size_t>(rows + 2 * MARGIN_ROWS)) -
+               MARGIN_ROWS;
+    }
+
+    // Files every listed object again, for a board of a new size.
+    void refileAll() {
+        occupants.assign(static_cast<std::size_t>(std::max(columnCount, 0)) *
+                             static_cast<std::size_t>(std::max(rows + 2 * MARGIN_ROWS, 0)),
+                         {});
+        filedCell.assign(objects.size(), NOT_FILED);
+        for (std::size_t slot = 0; slot < objects.size(); ++slot) {
+            if (objects[slot])
+                refile(slot);
+        }
+        changedSinceSnapshot = true;
+    }
+
+private:
+    void count(AbstractGameObject& object, int32_t change) {
+        for (int capability = 0; capability < Capabilities::COUNT; ++capability) {
+            if (object.is(static_cast<Capability>(capability)))
+                listedWith[static_cast<std::size_t>(capability)] += change;
+        }
+        if (object.asBomb())
+            listedBombs += change;
+    }
+
+    void refile(std::size_t slot) {
+        if (filedCell.size() < objects.size())
+            filedCell.resize(objects.size(), NOT_FILED);
+        const AbstractGameObject& object = *objects[slot];
+        const std::size_t cell =
+            object.isOnBoard() ? filedIndex(object.hashX(), object.getCellY()) : NOT_FILED;
+        changedSinceSnapshot = true;
+        if (cell == filedCell[slot])
+            return;
+        unfile(slot);
+        if (cell == NOT_FILED)
+            return;
+        std::vector<std::size_t>& here = occupants[cell];
+        here.insert(std::lower_bound(here.begin(), here.end(), slot), slot);
+        filedCell[slot] = cell;
+    }
+
+    void unfile(std::size_t slot) {
+        if (slot >= filedCell.size() || filedCell[slot] == NOT_FILED)
+            return;
+        std::vector<std::size_t>& here = occupants[filedCell[slot]];
+        here.erase(std::find(here.begin(), here.end(), slot));
+        filedCell[slot] = NOT_FILED;
+        changedSinceSnapshot = true;
+    }
 };
 
 // Never destroyed: board objects must not be released while the program
@@ -111,10 +231,6 @@ public:
 Board& board() {
     static Board* state = new Board();
     return *state;
-}
-
-bool occupies(const AbstractGameObject& object, int32_t column, int32_t row) {
-    return object.isOnBoard() && object.hashX() == column && object.getCellY() == row;
 }
 
 bool isJellyAt(const AbstractGameObject& tile, int32_t column, int32_t row) {
@@ -151,13 +267,7 @@ GameFieldView::~GameFieldView() {
 // --- Lookup and geometry ----------------------------------------------------------
 
 const GameObjectPtr* GameFieldView::occupant(int32_t column, int32_t row) {
-    const Board& state = board();
-    for (std::size_t slot : state.columns.slots(column)) {
-        const GameObjectPtr& object = state.objects[slot];
-        if (object && occupies(*object, column, row))
-            return &object;
-    }
-    return nullptr;
+    return board().occupant(column, row);
 }
 
 GameObjectPtr GameFieldView::getObjectFromCell(int32_t column, int32_t row) {
@@ -207,6 +317,14 @@ const Objects& GameFieldView::objects() {
     return board().objects;
 }
 
+bool GameFieldView::listsAny(Capability capability) {
+    return board().listedWith[static_cast<std::size_t>(capability)] > 0;
+}
+
+bool GameFieldView::listsBombs() {
+    return board().listedBombs > 0;
+}
+
 const Objects& GameFieldView::jelly() {
     return board().jelly;
 }
@@ -217,6 +335,7 @@ int32_t GameFieldView::gameFieldRows() {
 
 void GameFieldView::setGameFieldRows(int32_t rows) {
     board().rows = std::max(rows, 0);
+    board().refileAll();
 }
 
 int32_t GameFieldView::gameFieldColumns() {
@@ -225,6 +344,7 @@ int32_t GameFieldView::gameFieldColumns() {
 
 void GameFieldView::setGameFieldColumns(int32_t columns) {
     board().columnCount = std::max(columns, 0);
+    board().refileAll();
 }
 
 int32_t GameFieldView::gameFieldFirstRow() {
@@ -547,10 +667,13 @@ void GameFieldView::getOnBoardColumnArrays(int32_t column, ColumnArray& objects,
     objects.assign(size, nullptr);
     holes.assign(size, nullptr);
     for (std::size_t slot : state.columns.slots(column)) {
-        AbstractGameObject* object = state.objects[slot].get();
-        if (!object || !object->isOnBoard() || object->hashX() != column)
+        // The rows -1 to rows + 2 lie inside the filed rows: an object not
+        // filed is off the board or outside them.
+        const int32_t row = state.filedRow(slot);
+        if (row == Board::NO_ROW)
             continue;
-        const int index = columnArrayIndex(object->getCellY());
+        AbstractGameObject* object = state.objects[slot].get();
+        const int index = columnArrayIndex(row);
         if (index < 0 || static_cast<std::size_t>(index) >= size)
             continue;
         if (GameConsts::isHole(object->objectType()))
@@ -675,17 +798,37 @@ void GameFieldView::createEmptyMatrixes() {
     state.jellyMatrix.assign(cells, nullptr);
 }
 
-// Each column's slots are walked once, in slot order: the first occupant of
-// a cell met is the one a cell lookup answers. Only cells whose occupant
-// changed are written.
+// The objects' snapshot copies each cell's occupant; the jelly's walks each
+// column's slots once, in slot order: the first tile of a cell met is the
+// one a lookup answers. Only cells whose occupant changed are written.
 void GameFieldView::updateMatrixes() {
     Board& state = board();
     const auto cells = static_cast<std::size_t>(state.rows * state.columnCount);
-    if (state.objectMatrix.size() != cells)
+    if (state.objectMatrix.size() != cells) {
         createEmptyMatrixes();
+        state.changedSinceSnapshot = true;
+    }
+    // A board at rest has nothing new to copy; jelly is not followed (its
+    // tiles leave the cells by being removed, not by moving), so its
+    // snapshot is taken whenever the level has any.
     for (int32_t column = 0; column < state.columnCount; ++column) {
-        snapshotColumn(column, state.columns, state.objects, state.objectMatrix, occupies);
-        snapshotColumn(column, state.jellyColumns, state.jelly, state.jellyMatrix, isJellyAt);
+        if (state.changedSinceSnapshot)
+            snapshotOccupants(column);
+        if (!state.jelly.empty())
+            snapshotColumn(column, state.jellyColumns, state.jelly, state.jellyMatrix, isJellyAt);
+    }
+    state.changedSinceSnapshot = false;
+}
+
+void GameFieldView::snapshotOccupants(int32_t column) {
+    Board& state = board();
+    for (int32_t row = 0; row < state.rows; ++row) {
+        const GameObjectPtr* found = state.occupant(column, row);
+        GameObjectPtr& cell = state.objectMatrix[state.matrixIndex(column, row)];
+        if (!found)
+            cell.reset();
+        else if (cell != *found)
+            cell = *found;
     }
 }
 

@@ -27,8 +27,9 @@ class LevelVO;
 // An object occupies cell (c, r) when it is registered in column c (its
 // `hashX`), is on the board and its nearest row is r. The lookup answers the
 // first such object in slot order: a hole and an object may share a cell.
-// Lookups are the hot path of every frame, so each column keeps its slots in
-// slot order and a lookup walks only its column.
+// Lookups are the hot path of every frame: every cell of the board (and a
+// few rows around it) knows its occupants in slot order, kept up to date as
+// objects move, so a lookup reads one entry.
 //
 // One board exists at a time, so the lists, the board size, its bounds and
 // the snapshots are class-wide; a new registry starts them afresh. The layers
@@ -65,6 +66,10 @@ public:
     // stay listed until they are disposed.
     static const Objects& objects();
     static const Objects& jelly();
+    // Whether any listed object has the capability, or is a bomb: a rule
+    // about a kind the board holds none of can skip its sweep.
+    static bool listsAny(Capability capability);
+    static bool listsBombs();
     static int32_t gameFieldRows();
     static void setGameFieldRows(int32_t rows);
     static int32_t gameFieldColumns();
@@ -203,6 +208,7 @@ private:
     static void computeBounds();
     static void fillColumnArray(int32_t column, ColumnArray& result, bool holes);
     static void placeInColumn(ColumnArray& objects, int index, AbstractGameObject* object);
+    static void snapshotOccupants(int32_t column);
     template <class Occupies>
     static void snapshotColumn(int32_t column, const BoardColumnIndex& index, const Objects& listed,
                                Objects& matrix, Occupies occupiesCell);
