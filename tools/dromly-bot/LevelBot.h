@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BotOptions.h"
+#include "BotShell.h"
 #include "LevelRun.h"
 #include "platform/value/Value.h"
 
