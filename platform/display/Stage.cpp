@@ -22,9 +22,22 @@ Point Stage::windowToStage(const Point& window) const {
     return {(window.x - _viewPort.x) * sx, (window.y - _viewPort.y) * sy};
 }
 
+namespace {
+
+// The list a frame gathers the tree into, kept for its room so that a frame
+// allocates nothing for it.
+std::vector<DisplayObjectPtr>& spareFrameList() {
+    static std::vector<DisplayObjectPtr> spare;
+    return spare;
+}
+
+}  // namespace
+
 void Stage::advanceTime(double seconds) {
     _touchProcessor.advanceTime(seconds);
-    std::vector<DisplayObjectPtr> all;
+    // Taken out while in use: a listener that advances a stage gets a list of its own.
+    std::vector<DisplayObjectPtr> all = std::move(spareFrameList());
+    all.clear();
     collect(all);
     EnterFrameEvent event(seconds);
     for (const auto& object : all) {
@@ -33,6 +46,8 @@ void Stage::advanceTime(double seconds) {
             object->dispatchEvent(event);
     }
     _juggler.advanceTime(seconds);
+    all.clear();
+    spareFrameList() = std::move(all);
 }
 
 DisplayObject* Stage::hitTest(const Point& local, bool forTouch) {

@@ -68,11 +68,12 @@ void AbstractGameObject::setX(double x) {
 }
 
 void AbstractGameObject::setY(double y) {
-    const int32_t row = _columnListener ? getCellY() : 0;
+    const int32_t row = _cellY;
     _y = y;
+    _cellY = nearestRow(y);
     if (_view)
         _view->node()->setY(static_cast<float>(y));
-    if (_columnListener && getCellY() != row)
+    if (_columnListener && _cellY != row)
         _columnListener->cellChanged(*this);
 }
 
@@ -109,8 +110,8 @@ int32_t AbstractGameObject::getCellX() const {
     return wholeCellsBelow(_x / GameConsts::BLOCK_SIZE);
 }
 
-int32_t AbstractGameObject::getCellY() const {
-    return wholeCellsBelow(_y / GameConsts::BLOCK_SIZE + 0.5);
+int32_t AbstractGameObject::nearestRow(double y) {
+    return wholeCellsBelow(y / GameConsts::BLOCK_SIZE + 0.5);
 }
 
 platform::Point AbstractGameObject::cellPosition() const {

@@ -109,9 +109,12 @@ public:
     void setPosition(double x, double y);
     int32_t getCellX() const;
     // The nearest row: a falling object belongs to the row its top edge is
-    // closest to.
-    int32_t getCellY() const;
+    // closest to. Every step asks every object its row many times, so it is
+    // worked out once per move.
+    int32_t getCellY() const { return _cellY; }
     platform::Point cellPosition() const;
+    // The row whose line is nearest a top edge at `y`.
+    static int32_t nearestRow(double y);
     platform::Point position() const;
     int32_t hashX() const { return _hashX; }
     // The registry that lists the object is told, so that its lookups follow.
@@ -450,6 +453,7 @@ private:
     ObjectData _objectData;
     double _x = 0;
     double _y = 0;
+    int32_t _cellY = nearestRow(0);
     int32_t _hashX = 0;
     ColumnListener* _columnListener = nullptr;
 
