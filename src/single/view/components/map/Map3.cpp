@@ -13,7 +13,10 @@
 #include "core/utils/StringUtil.h"
 #include "core/utils/ValueConvert.h"
 #include "core/utils/ViewUtil.h"
+#include "platform/display/ConcreteTexture.h"
 #include "platform/display/EventDispatcher.h"
+#include "platform/display/Image.h"
+#include "platform/display/Texture.h"
 #include "platform/tween/Tweener.h"
 #include "single/Context.h"
 #include "single/controller/FunnelController.h"
@@ -302,9 +305,16 @@ void Map3::makeGround() {
         slice->setPivotY(texture->height());
         slice->setY(static_cast<float>((rows - row) * MAP_TILE_HEIGHT));
         slice->setHeight(static_cast<float>(MAP_TILE_HEIGHT));
-        _groundLayer->addChild(slice);
         _ground.push_back(slice);
     }
+    // The strips lie edge to edge and never overlap: drawn atlas by atlas,
+    // the ground takes one draw call per atlas instead of one per strip.
+    std::vector<platform::ImagePtr> byAtlas = _ground;
+    std::stable_sort(byAtlas.begin(), byAtlas.end(), [](const auto& a, const auto& b) {
+        return a->texture()->root()->id() < b->texture()->root()->id();
+    });
+    for (const auto& slice : byAtlas)
+        _groundLayer->addChild(slice);
 }
 
 void Map3::makeCreatures(const std::vector<std::shared_ptr<const LevelVO>>& levels) {
