@@ -69,8 +69,11 @@ void AbstractGameObject::setX(double x) {
 
 void AbstractGameObject::setY(double y) {
     const int32_t row = _cellY;
-    _y = y;
-    _cellY = nearestRow(y);
+    // Objects at rest are set to where they are on every step.
+    if (y != _y) {
+        _y = y;
+        _cellY = nearestRow(y);
+    }
     if (_view)
         _view->node()->setY(static_cast<float>(y));
     if (_columnListener && _cellY != row)

@@ -71,6 +71,7 @@ public:
     // each slot.
     std::vector<std::vector<std::size_t>> occupants;
     std::vector<std::size_t> filedCell;
+    std::vector<int32_t> filedRows;
     // How many listed objects have each capability, and how many are bombs:
     // a rule about a kind the board lists none of has nothing to visit.
     std::array<int32_t, Capabilities::COUNT> listedWith{};
@@ -172,8 +173,7 @@ public:
     int32_t filedRow(std::size_t slot) const {
         if (slot >= filedCell.size() || filedCell[slot] == NOT_FILED)
             return NO_ROW;
-        return static_cast<int32_t>(filedCell[slot] % static_cast<std::size_t>(rows + 2 * MARGIN_ROWS)) -
-               MARGIN_ROWS;
+        return filedRows[slot];
     }
 
     // Files every listed object again, for a board of a new size.
@@ -182,6 +182,7 @@ public:
                              static_cast<std::size_t>(std::max(rows + 2 * MARGIN_ROWS, 0)),
                          {});
         filedCell.assign(objects.size(), NOT_FILED);
+        filedRows.assign(objects.size(), NO_ROW);
         for (std::size_t slot = 0; slot < objects.size(); ++slot) {
             if (objects[slot])
                 refile(slot);
@@ -200,8 +201,10 @@ private:
     }
 
     void refile(std::size_t slot) {
-        if (filedCell.size() < objects.size())
+        if (filedCell.size() < objects.size()) {
             filedCell.resize(objects.size(), NOT_FILED);
+            filedRows.resize(objects.size(), NO_ROW);
+        }
         const AbstractGameObject& object = *objects[slot];
         const std::size_t cell =
             object.isOnBoard() ? filedIndex(object.hashX(), object.getCellY()) : NOT_FILED;
@@ -214,6 +217,7 @@ private:
         std::vector<std::size_t>& here = occupants[cell];
         here.insert(std::lower_bound(here.begin(), here.end(), slot), slot);
         filedCell[slot] = cell;
+        filedRows[slot] = object.getCellY();
     }
 
     void unfile(std::size_t slot) {
