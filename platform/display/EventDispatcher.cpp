@@ -94,7 +94,16 @@ void EventDispatcher::invokeListeners(Event& event) {
     auto found = _listeners.find(event.type());
     if (found == _listeners.end())
         return;
-    EntryList snapshot = found->second;
+    // The listeners are copied, as a listener may add or remove some, into
+    // a list kept for its room, so a dispatch allocates nothing once the
+    // lists have grown; a dispatch from inside a listener takes another.
+    static std::vector<EntryList> spares;
+    EntryList snapshot;
+    if (!spares.empty()) {
+        snapshot = std::move(spares.back());
+        spares.pop_back();
+    }
+    snapshot.assign(found->second.begin(), found->second.end());
     for (const auto& entry : snapshot) {
         if (entry->removed || entry->listener.lapsed())
             continue;
@@ -115,6 +124,8 @@ void EventDispatcher::invokeListeners(Event& event) {
         if (again->second.empty())
             _listeners.erase(again);
     }
+    snapshot.clear();
+    spares.push_back(std::move(snapshot));
 }
 
 void EventDispatcher::setUncaughtErrorHandler(ErrorHandler handler) {
