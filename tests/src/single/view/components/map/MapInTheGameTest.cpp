@@ -8,11 +8,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <vector>
 
 #include "MapFixture.h"
 #include "core/managers/PopUpManager.h"
+#include "platform/display/ConcreteTexture.h"
+#include "platform/display/DrawBatch.h"
+#include "platform/display/Image.h"
 #include "platform/display/Painter.h"
+#include "platform/display/Texture.h"
 #include "platform/render/GameWindow.h"
 #include "single/controller/AutoPopController.h"
 #include "single/controller/EventsMap.h"
@@ -161,6 +167,24 @@ TEST_F(MapInTheGame, AWholeZoneDrawsInAHandfulOfBatches) {
     const platform::DrawFrame frame = platform::Painter::drawFrame(stage());
     EXPECT_LE(frame.batches.size(), 10u);
     EXPECT_EQ(map->mapLevels().size(), 200u);
+}
+
+// The ground's strips lie edge to edge, their rows alternating between the
+// slice atlases: drawn atlas by atlas, the ground takes one batch per atlas.
+TEST_F(MapInTheGame, TheGroundDrawsInOneBatchPerAtlas) {
+    startWith({3, 2, 1});
+    showMap();
+    frames(2);
+    std::set<const platform::ConcreteTexture*> atlases;
+    for (const auto& slice : map->ground())
+        atlases.insert(slice->texture()->root().get());
+    ASSERT_GE(atlases.size(), 2u) << "the rows come from both slice atlases";
+    std::vector<platform::DrawBatch> batches;
+    platform::Painter painter(batches);
+    for (const auto& slice : map->ground())
+        ASSERT_TRUE(slice->parent()) << "every strip is drawn";
+    painter.drawObject(*map->ground().front()->parent());
+    EXPECT_EQ(batches.size(), atlases.size());
 }
 
 TEST_F(MapInTheGame, ATappedHouseAsksForItsLevelStartPanel) {
