@@ -107,11 +107,11 @@ TEST(DromlyProcess, StatsWriteALineAFrameWithItsCostAndWhatItDrew) {
         EXPECT_GE(line["quads"].get<int>(), line["batches"].get<int>()) << line.dump();
         EXPECT_GT(line["displayObjects"].get<int>(), 1) << line.dump();
         EXPECT_TRUE(line["screen"].is_string()) << line.dump();
-        // Only the pictured frame was drawn through GL, in as many calls as
-        // the batches it was given (no filter on the start screen).
+        // Only the pictured frame was drawn through GL: a call per batch,
+        // and the passes of the filters the start screen's texts glow with.
         EXPECT_EQ(line.contains("drawCalls"), i + 1 == 30) << line.dump();
     }
-    EXPECT_EQ(lines[29]["drawCalls"], lines[29]["batches"]);
+    EXPECT_GT(lines[29]["drawCalls"].get<int>(), lines[29]["batches"].get<int>());
     EXPECT_EQ(lines.back()["screen"], "startScreen");
 }
 
