@@ -108,7 +108,7 @@ TEST(DromlyProcess, StatsWriteALineAFrameWithItsCostAndWhatItDrew) {
         EXPECT_GT(line["displayObjects"].get<int>(), 1) << line.dump();
         EXPECT_TRUE(line["screen"].is_string()) << line.dump();
         // Only the pictured frame was drawn through GL: a call per batch,
-        // and the passes of the filters the start screen's texts glow with.
+        // and the passes of the start screen's filters.
         EXPECT_EQ(line.contains("drawCalls"), i + 1 == 30) << line.dump();
     }
     EXPECT_GT(lines[29]["drawCalls"].get<int>(), lines[29]["batches"].get<int>());
