@@ -109,7 +109,8 @@ TEST_F(Map3Test, TheFirstRunsGroundHasSeventyRows) {
     showMap();
     EXPECT_EQ(map->rowsNo(), 70);
     EXPECT_EQ(map->ground().size(), 70u);
-    EXPECT_EQ(map->getBounds(map.get()).height, 70 * 150);
+    // The strips are drawn atlas by atlas; their bounds add up in that order.
+    EXPECT_NEAR(map->getBounds(map.get()).height, 70 * 150, 0.01);
     SetupMap::FIRST_RUN_SESSION = false;
     map->updateMap(true);
     EXPECT_EQ(map->rowsNo(), 5);
