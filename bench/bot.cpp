@@ -37,6 +37,10 @@ void* operator new(std::size_t size) {
     throw std::bad_alloc();
 }
 
+// These replace the library's new and delete as a pair; the compiler, seeing
+// the library's new inlined against this free, would take them for a mismatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* memory) noexcept {
     std::free(memory);
 }
@@ -44,6 +48,7 @@ void operator delete(void* memory) noexcept {
 void operator delete(void* memory, std::size_t) noexcept {
     std::free(memory);
 }
+#pragma GCC diagnostic pop
 
 namespace {
 
