@@ -93,11 +93,9 @@ void quiet() {
     dromly::LogUtil::setConsole([](const std::string&) {});
 }
 
-// The game data is read once, as `dromly-bot play` reads it; every run
-// feeds a fresh game from it.
-void levelPlayedByTheBot(benchmark::State& state) {
-    quiet();
-    const BotShell::Feed data(gameData(level(true, 30, 40)));
+// A fresh game for every run, each on the next seed, fed from game data read
+// once as `dromly-bot play` reads it; the moves made, in all.
+int64_t playRuns(benchmark::State& state, const BotShell::Feed& data) {
     uint64_t seed = 1;
     int64_t moves = 0;
     for (auto _ : state) {
@@ -108,6 +106,12 @@ void levelPlayedByTheBot(benchmark::State& state) {
     }
     state.counters["moves"] =
         benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kAvgIterations);
+    return moves;
+}
+
+void levelPlayedByTheBot(benchmark::State& state) {
+    quiet();
+    playRuns(state, BotShell::Feed(gameData(level(true, 30, 40))));
 }
 BENCHMARK(levelPlayedByTheBot)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -116,17 +120,7 @@ BENCHMARK(levelPlayedByTheBot)->Unit(benchmark::kMillisecond)->Repetitions(5)->R
 void botCostPerMoveBySide(benchmark::State& state) {
     quiet();
     const int side = static_cast<int>(state.range(0));
-    const BotShell::Feed data(gameData(level(true, 30, 1000000, side)));
-    uint64_t seed = 1;
-    int64_t moves = 0;
-    for (auto _ : state) {
-        const dromly::bot::RunResult result =
-            dromly::bot::LevelBot::playLevel(data, LEVEL, seed++, dromly::bot::Strategy::Goals);
-        moves += result.moves;
-        benchmark::DoNotOptimize(result.score);
-    }
-    state.counters["moves"] =
-        benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kAvgIterations);
+    const int64_t moves = playRuns(state, BotShell::Feed(gameData(level(true, 30, 1000000, side))));
     state.counters["per_move"] = benchmark::Counter(
         static_cast<double>(moves), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
