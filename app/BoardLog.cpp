@@ -1,7 +1,7 @@
 #include "BoardLog.h"
 
-#include "single/view/game/controllers/GameController.h"
-#include "single/view/game/views/BoardText.h"
+#include "single/board/controllers/GameController.h"
+#include "single/board/registry/BoardText.h"
 
 namespace dromly {
 

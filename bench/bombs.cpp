@@ -11,10 +11,10 @@
 #include "BotShell.h"
 #include "LevelRun.h"
 #include "core/utils/LogUtil.h"
-#include "single/view/game/controllers/GameController.h"
-#include "single/view/game/manager/BombComboManager.h"
-#include "single/view/game/manager/BombManager.h"
-#include "single/view/game/views/GameFieldView.h"
+#include "single/board/controllers/GameController.h"
+#include "single/board/managers/BombComboManager.h"
+#include "single/board/managers/BombManager.h"
+#include "single/board/registry/GameFieldView.h"
 
 namespace {
 

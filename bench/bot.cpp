@@ -21,9 +21,9 @@
 #include "LevelRun.h"
 #include "TapChooser.h"
 #include "core/utils/LogUtil.h"
-#include "single/view/game/controllers/GameController.h"
-#include "single/view/game/manager/PhysicsManager.h"
-#include "single/view/game/views/GameFieldView.h"
+#include "single/board/controllers/GameController.h"
+#include "single/board/managers/PhysicsManager.h"
+#include "single/board/registry/GameFieldView.h"
 
 namespace {
 // Every allocation of the program is counted, for the frames that must make none.

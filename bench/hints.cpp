@@ -6,10 +6,10 @@
 
 #include <string>
 
+#include "single/board/managers/HintManager.h"
+#include "single/board/managers/ReshuffleManager.h"
+#include "single/board/registry/GameFieldView.h"
 #include "single/model/LevelsModel.h"
-#include "single/view/game/manager/HintManager.h"
-#include "single/view/game/manager/ReshuffleManager.h"
-#include "single/view/game/views/GameFieldView.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "single/board/registry/GameFieldView.h"
 #include "single/model/LevelsModel.h"
-#include "single/view/game/views/GameFieldView.h"
 
 namespace {
 

@@ -19,11 +19,11 @@
 #include "platform/display/EventDispatcher.h"
 #include "platform/storage/AppStorage.h"
 #include "single/Context.h"
+#include "single/board/controllers/GameController.h"
 #include "single/controller/LoadController.h"
 #include "single/model/LivesModel.h"
 #include "single/view/GameApp.h"
 #include "single/view/alerts/ServerErrorAlert.h"
-#include "single/view/game/controllers/GameController.h"
 #include "tests/support/GameRunFixture.h"
 
 namespace dromly {

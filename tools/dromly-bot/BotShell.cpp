@@ -13,10 +13,10 @@
 #include "platform/display/Painter.h"
 #include "platform/storage/AppStorage.h"
 #include "single/Context.h"
+#include "single/board/runtime/BoardRuntime.h"
 #include "single/controller/LoadController.h"
 #include "single/controller/SetupMap.h"
 #include "single/model/TutorialsModel.h"
-#include "single/view/game/runtime/BoardRuntime.h"
 
 namespace dromly::bot {
 

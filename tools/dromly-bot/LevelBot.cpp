@@ -14,9 +14,9 @@
 #include "LevelRun.h"
 #include "TapChooser.h"
 #include "single/Context.h"
+#include "single/board/registry/BoardText.h"
+#include "single/board/registry/GameFieldView.h"
 #include "single/model/GameModel.h"
-#include "single/view/game/views/BoardText.h"
-#include "single/view/game/views/GameFieldView.h"
 
 namespace dromly::bot {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "single/view/game/controllers/GameController.h"
-#include "single/view/game/manager/GoalManager.h"
-#include "single/view/game/manager/HintManager.h"
-#include "single/view/game/objects/AbstractBomb.h"
-#include "single/view/game/views/GameFieldView.h"
+#include "single/board/controllers/GameController.h"
+#include "single/board/managers/GoalManager.h"
+#include "single/board/managers/HintManager.h"
+#include "single/board/objects/AbstractBomb.h"
+#include "single/board/registry/GameFieldView.h"
 
 namespace dromly::bot {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "BotOptions.h"
-#include "single/view/game/objects/AbstractGameObject.h"
+#include "single/board/objects/AbstractGameObject.h"
 
 namespace dromly::bot {
 

@@ -37,6 +37,9 @@
 #include "platform/native/StoreRating.h"
 #include "platform/render/TextureLoader.h"
 #include "single/Context.h"
+#include "single/board/managers/FinalManager.h"
+#include "single/board/managers/GameBoardManager.h"
+#include "single/board/runtime/BoardRuntime.h"
 #include "single/controller/AssetsMap.h"
 #include "single/controller/AutoPopController.h"
 #include "single/controller/CallsMap.h"
@@ -63,7 +66,7 @@
 #include "single/view/components/map/Map3.h"
 #include "single/view/game/Background.h"
 #include "single/view/game/Frame.h"
-#include "single/view/game/runtime/BoardRuntime.h"
+#include "single/view/game/effects/GameBoardEffects.h"
 #include "single/view/panels/AddCurrencyPanel.h"
 #include "single/view/panels/LocalesPanel.h"
 #include "single/view/panels/SalePanel.h"
@@ -184,12 +187,18 @@ void SetupMap::gameSetup() {
     UserModel::ACTIVE_TIME_CURRENCY = "coins";
     UserModel::RATE_GAME_CURRENCY = "coins";
     UserModel::ENABLE_ACTIVE_TIME_AWARD = false;
+    UserModel::START_SCREEN_NAME = GameApp::START_SCREEN;
+    UserModel::MAP_SCREEN_NAME = GameApp::MAP_SCREEN;
     DailyBonusModel::ENABLE_FRIENDS_BONUS = false;
     DailyBonusModel::ENABLE_RETURN_BONUS = false;
     LocalesPanel::SUPPORTED_LOCALES = {"en", "es", "de", "fr", "nl", "it", "pt", "tr", "el", "sv", "nb"};
     MAX_FUNNEL_LEVEL = 31;
     // The game draws its board; the level runner turns this off.
     BoardRuntime::HAS_VIEW = true;
+    Context::bindSlot(&GameBoardManager::setDrawnEffects, std::make_shared<GameBoardEffects>());
+    Context::bindSlot(FinalManager::REPORT_STATS_DATA, [](const std::string& key, int32_t value) {
+        Context::statsController().setStatsData(key, value);
+    });
 }
 
 void SetupMap::genericSetup() {

@@ -30,12 +30,12 @@
 #include "single/model/HelpersModel.h"
 #include "single/model/LevelsModel.h"
 #include "single/model/LivesModel.h"
+#include "single/model/RigSystemManager.h"
 #include "single/model/UserModel.h"
 #include "single/model/vos/FriendVO.h"
 #include "single/model/vos/LevelVO.h"
 #include "single/model/vos/TaskVO.h"
 #include "single/model/vos/UserVO.h"
-#include "single/view/game/manager/RigSystemManager.h"
 
 namespace dromly {
 

@@ -6,10 +6,10 @@
 #include "core/utils/MathUtil.h"
 #include "core/utils/ValueConvert.h"
 #include "single/Context.h"
+#include "single/model/BoardConfig.h"
 #include "single/model/EndGameLoopModel.h"
+#include "single/model/Serializer.h"
 #include "single/model/UserModel.h"
-#include "single/view/game/BoardConfig.h"
-#include "single/view/game/Serializer.h"
 
 namespace dromly {
 

@@ -29,11 +29,10 @@
 #include "single/model/EndGameLoopModel.h"
 #include "single/model/LevelsModel.h"
 #include "single/model/LivesModel.h"
+#include "single/model/RigSystemManager.h"
+#include "single/model/Serializer.h"
 #include "single/model/vos/ChestVO.h"
 #include "single/model/vos/UserVO.h"
-#include "single/view/GameApp.h"
-#include "single/view/game/Serializer.h"
-#include "single/view/game/manager/RigSystemManager.h"
 
 namespace dromly {
 
@@ -524,7 +523,7 @@ void UserModel::startActiveTimeWatch() {
 
 bool UserModel::activeTimeAllowed() const {
     auto screens = Context::registry().find<ScreensManager>();
-    bool onStartScreen = screens && screens->currentScreenName() == GameApp::START_SCREEN;
+    bool onStartScreen = screens && screens->currentScreenName() == START_SCREEN_NAME;
     return !onStartScreen && Context::isOnline();
 }
 
@@ -554,7 +553,7 @@ void UserModel::onActiveTimerTick() {
 
 void UserModel::dispatchActiveTimeTick() {
     auto screens = Context::registry().find<ScreensManager>();
-    if (Context::isMobile() && !(screens && screens->currentScreenName() == GameApp::MAP_SCREEN))
+    if (Context::isMobile() && !(screens && screens->currentScreenName() == MAP_SCREEN_NAME))
         return;
     UserEvent event(UserEvent::ACTIVE_TIME_TICK);
     dispatch(event);

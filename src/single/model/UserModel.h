@@ -36,6 +36,10 @@ public:
     // The active-time award (its timer, touch tracking and server call) runs
     // only while this is on; this application keeps it off.
     static inline bool ENABLE_ACTIVE_TIME_AWARD = false;
+    // The screens the award watches, as the display root names them: the
+    // start screen stops it, and on mobile its tick shows on the map only.
+    static inline std::string START_SCREEN_NAME;
+    static inline std::string MAP_SCREEN_NAME;
     // Rows [points, cash, coins]; row k is experience level k + 1, so row 0
     // is level 1. Null: no experience.
     static inline platform::Value EXPERIENCE_LEVELS;

@@ -5,7 +5,7 @@
 #include <random>
 #include <set>
 
-#include "../ToolRun.h"
+#include "tests/tools/ToolRun.h"
 
 namespace {
 

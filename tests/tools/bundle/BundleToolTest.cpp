@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
-#include "../ToolRun.h"
 #include "platform/value/Value.h"
+#include "tests/tools/ToolRun.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "BotShell.h"
 #include "LevelRun.h"
 #include "TapChooser.h"
-#include "single/view/game/controllers/GameController.h"
-#include "single/view/game/manager/DirtyManager.h"
-#include "single/view/game/manager/PhysicsManager.h"
+#include "single/board/controllers/GameController.h"
+#include "single/board/managers/DirtyManager.h"
+#include "single/board/managers/PhysicsManager.h"
 #include "tests/tools/dromly-bot/BotFixture.h"
 
 namespace dromly::bot::testing {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../ToolRun.h"
+#include "tests/tools/ToolRun.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "../ToolRun.h"
 #include "platform/value/Value.h"
+#include "tests/tools/ToolRun.h"
 
 namespace {
 

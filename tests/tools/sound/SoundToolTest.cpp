@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "../ToolRun.h"
 #include "platform/audio/NullMixer.h"
 #include "platform/audio/SoundPackage.h"
+#include "tests/tools/ToolRun.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/utils/LogUtil.h"
-#include "single/view/game/Serializer.h"
+#include "single/model/Serializer.h"
 
 namespace dromly {
 

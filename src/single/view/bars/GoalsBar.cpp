@@ -11,12 +11,12 @@
 #include "platform/tween/DisplayProperty.h"
 #include "platform/tween/Tweener.h"
 #include "single/Context.h"
+#include "single/board/managers/GameBoardManager.h"
+#include "single/board/managers/GameObjectFactory.h"
+#include "single/board/types/GameConsts.h"
 #include "single/model/GameModel.h"
 #include "single/model/vos/TaskVO.h"
 #include "single/view/bars/LongBar.h"
-#include "single/view/game/data/GameConsts.h"
-#include "single/view/game/manager/GameBoardManager.h"
-#include "single/view/game/manager/GameObjectFactory.h"
 
 namespace dromly {
 

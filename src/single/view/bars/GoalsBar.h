@@ -7,7 +7,7 @@
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
-#include "single/view/game/runtime/GoalsBarPort.h"
+#include "single/board/runtime/GoalsBarPort.h"
 
 namespace dromly {
 

@@ -15,8 +15,8 @@
 #include "single/events/HelperEvent.h"
 #include "single/model/GameModel.h"
 #include "single/model/HelpersModel.h"
+#include "single/model/RigSystemManager.h"
 #include "single/model/vos/HelperVO.h"
-#include "single/view/game/manager/RigSystemManager.h"
 
 namespace dromly {
 

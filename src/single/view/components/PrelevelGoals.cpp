@@ -3,11 +3,11 @@
 #include "core/managers/LayoutManager.h"
 #include "core/utils/LogUtil.h"
 #include "single/Context.h"
+#include "single/board/managers/GameObjectFactory.h"
 #include "single/model/LevelsModel.h"
 #include "single/model/vos/LevelVO.h"
 #include "single/model/vos/TaskVO.h"
 #include "single/view/components/PrelevelGoalItem.h"
-#include "single/view/game/manager/GameObjectFactory.h"
 
 namespace dromly {
 

@@ -5,16 +5,16 @@
 #include "core/utils/LogUtil.h"
 #include "platform/display/TouchEvent.h"
 #include "single/Context.h"
+#include "single/board/controllers/GameController.h"
+#include "single/board/registry/GameFieldView.h"
+#include "single/board/types/GameConsts.h"
 #include "single/events/HelperEvent.h"
 #include "single/model/GameModel.h"
 #include "single/model/HelpersModel.h"
 #include "single/model/LevelsModel.h"
+#include "single/model/RigSystemManager.h"
 #include "single/model/vos/LevelVO.h"
 #include "single/view/game/Frame.h"
-#include "single/view/game/controllers/GameController.h"
-#include "single/view/game/data/GameConsts.h"
-#include "single/view/game/manager/RigSystemManager.h"
-#include "single/view/game/views/GameFieldView.h"
 
 namespace dromly {
 

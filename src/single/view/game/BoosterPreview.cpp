@@ -9,10 +9,10 @@
 #include "platform/anim/GAFClip.h"
 #include "platform/tween/Tweener.h"
 #include "single/Context.h"
+#include "single/board/types/GameConsts.h"
 #include "single/controller/SetupMap.h"
 #include "single/model/TutorialsModel.h"
 #include "single/model/UserModel.h"
-#include "single/view/game/data/GameConsts.h"
 #include "single/view/screens/GameScreen.h"
 
 namespace dromly {

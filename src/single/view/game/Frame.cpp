@@ -7,8 +7,8 @@
 #include "core/utils/LogUtil.h"
 #include "platform/tween/Tweener.h"
 #include "single/Context.h"
+#include "single/board/types/GameConsts.h"
 #include "single/model/vos/LevelVO.h"
-#include "single/view/game/data/GameConsts.h"
 
 namespace dromly {
 

@@ -7,11 +7,11 @@
 #include "core/utils/LogUtil.h"
 #include "platform/tween/Tweener.h"
 #include "single/Context.h"
+#include "single/board/managers/GameObjectFactory.h"
 #include "single/model/GameModel.h"
 #include "single/model/LevelsModel.h"
 #include "single/model/vos/LevelVO.h"
 #include "single/model/vos/TaskVO.h"
-#include "single/view/game/manager/GameObjectFactory.h"
 #include "single/view/panels/EndGoalItem.h"
 #include "single/view/panels/PanelParts.h"
 

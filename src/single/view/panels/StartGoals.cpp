@@ -8,9 +8,9 @@
 #include "core/managers/PopUpManager.h"
 #include "core/utils/LogUtil.h"
 #include "single/Context.h"
+#include "single/board/managers/GameObjectFactory.h"
 #include "single/model/LevelsModel.h"
 #include "single/model/vos/LevelVO.h"
-#include "single/view/game/manager/GameObjectFactory.h"
 #include "single/view/panels/StartGoalItem.h"
 
 namespace dromly {

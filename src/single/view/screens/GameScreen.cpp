@@ -19,6 +19,11 @@
 #include "platform/tween/DisplayProperty.h"
 #include "platform/tween/Tweener.h"
 #include "single/Context.h"
+#include "single/board/controllers/GameController.h"
+#include "single/board/managers/BoosterManager.h"
+#include "single/board/managers/GoalManager.h"
+#include "single/board/managers/PhysicsManager.h"
+#include "single/board/types/GameConsts.h"
 #include "single/controller/AssetsMap.h"
 #include "single/controller/FunnelController.h"
 #include "single/controller/SetupMap.h"
@@ -38,11 +43,6 @@
 #include "single/view/bars/StarsBar.h"
 #include "single/view/game/Background.h"
 #include "single/view/game/Game.h"
-#include "single/view/game/controllers/GameController.h"
-#include "single/view/game/data/GameConsts.h"
-#include "single/view/game/manager/BoosterManager.h"
-#include "single/view/game/manager/GoalManager.h"
-#include "single/view/game/manager/PhysicsManager.h"
 #include "single/view/panels/SettingsPanel2.h"
 
 namespace dromly {

@@ -7,6 +7,7 @@
 #include "core/ui/Screen.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
+#include "single/board/runtime/EffectLayers.h"
 
 namespace platform {
 class Event;
@@ -50,8 +51,9 @@ public:
     // pixels; touches pass through. Souls and debris fly on the debris layer;
     // objects leaving the board and the effects of breaking obstacles are
     // drawn on the overlay layer, above it. None until the screen is built.
-    static inline platform::SpritePtr gameDebrisLayer;
-    static inline platform::SpritePtr gameOverlayLayer;
+    // The board's rules reach them through EffectLayers, which holds them.
+    static inline platform::SpritePtr& gameDebrisLayer = EffectLayers::gameDebrisLayer;
+    static inline platform::SpritePtr& gameOverlayLayer = EffectLayers::gameOverlayLayer;
 
     // Seconds from "screenReady" to the level start.
     static constexpr double LEVEL_START_DELAY = 0.5;

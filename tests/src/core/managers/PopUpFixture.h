@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "../ui/UiFrameFixture.h"
 #include "core/managers/LayersManager.h"
 #include "core/managers/PopUpManager.h"
 #include "core/ui/Panel.h"
@@ -15,6 +14,7 @@
 #include "core/utils/LogUtil.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"
+#include "tests/src/core/ui/UiFrameFixture.h"
 
 namespace dromly::testing {
 

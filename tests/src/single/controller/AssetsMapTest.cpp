@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "../ShellFixture.h"
 #include "single/controller/AssetsMap.h"
 #include "single/model/UserModel.h"
+#include "tests/src/single/ShellFixture.h"
 
 namespace dromly::testing {
 namespace {

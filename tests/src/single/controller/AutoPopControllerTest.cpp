@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "../model/ModelFixture.h"
 #include "core/events/GenericEvent.h"
 #include "core/managers/MobileStorageManager.h"
 #include "core/managers/PopUpManager.h"
@@ -29,6 +28,7 @@
 #include "single/model/HelpersModel.h"
 #include "single/model/LevelsModel.h"
 #include "single/view/bars/ButtonsBar.h"
+#include "tests/src/single/model/ModelFixture.h"
 #include "tests/support/PlainPanel.h"
 
 namespace dromly::testing {

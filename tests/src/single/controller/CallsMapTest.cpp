@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "../ShellFixture.h"
 #include "core/managers/StorageManager.h"
 #include "core/service/ServiceCaller.h"
 #include "platform/codec/JsonText.h"
@@ -24,6 +23,7 @@
 #include "single/events/ProductEvent.h"
 #include "single/model/UserModel.h"
 #include "single/model/vos/ProductVO.h"
+#include "tests/src/single/ShellFixture.h"
 
 namespace dromly::testing {
 namespace {

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "../model/ModelFixture.h"
 #include "core/events/PanelEvent.h"
 #include "core/managers/LayersManager.h"
 #include "core/managers/PopUpManager.h"
@@ -20,6 +19,7 @@
 #include "single/events/MapEvent.h"
 #include "single/events/OpenAlertEvent.h"
 #include "single/events/OpenPanelEvent.h"
+#include "tests/src/single/model/ModelFixture.h"
 #include "tests/support/PlainPanel.h"
 
 namespace dromly::testing {

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "../ShellFixture.h"
 #include "core/events/ScreenEvent.h"
 #include "core/managers/AssetsManager.h"
 #include "core/managers/LayersManager.h"
@@ -21,6 +20,7 @@
 #include "single/model/TutorialsModel.h"
 #include "single/model/UserModel.h"
 #include "single/view/GameApp.h"
+#include "tests/src/single/ShellFixture.h"
 #include "tests/support/LocatorTable.h"
 
 namespace dromly::testing {

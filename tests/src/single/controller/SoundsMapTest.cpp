@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "../ShellFixture.h"
 #include "core/events/SoundEvent.h"
 #include "core/managers/AssetsManager.h"
 #include "core/managers/SoundsManager.h"
@@ -8,6 +7,7 @@
 #include "platform/display/EventDispatcher.h"
 #include "single/controller/SoundsMap.h"
 #include "single/events/GameEvent.h"
+#include "tests/src/single/ShellFixture.h"
 
 namespace dromly::testing {
 namespace {

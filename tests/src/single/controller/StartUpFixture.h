@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "../ShellFixture.h"
 #include "core/events/ScreenEvent.h"
 #include "core/managers/AssetsManager.h"
 #include "platform/codec/Amf3.h"
@@ -19,6 +18,7 @@
 #include "single/events/OpenAlertEvent.h"
 #include "single/events/UserEvent.h"
 #include "single/view/GameApp.h"
+#include "tests/src/single/ShellFixture.h"
 #include "tests/support/TempFolder.h"
 
 namespace dromly::testing {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "../ShellFixture.h"
 #include "single/controller/StatsController.h"
 #include "single/model/HelpersModel.h"
 #include "single/model/UserModel.h"
+#include "tests/src/single/ShellFixture.h"
 
 namespace dromly::testing {
 namespace {

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "../../core/managers/StorageTestSupport.h"
-#include "../../core/service/ServiceTestSupport.h"
-#include "../ShellFixture.h"
 #include "core/managers/StorageManager.h"
 #include "platform/codec/Digest.h"
 #include "platform/storage/AppStorage.h"
@@ -10,6 +7,9 @@
 #include "single/controller/StatsController.h"
 #include "single/model/HelpersModel.h"
 #include "single/model/UserModel.h"
+#include "tests/src/core/managers/StorageTestSupport.h"
+#include "tests/src/core/service/ServiceTestSupport.h"
+#include "tests/src/single/ShellFixture.h"
 
 namespace dromly::testing {
 namespace {

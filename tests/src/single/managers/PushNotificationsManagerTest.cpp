@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "../ShellFixture.h"
 #include "core/managers/StorageManager.h"
 #include "platform/native/SandboxLocalNotifications.h"
 #include "platform/native/SandboxPushNotifications.h"
 #include "single/controller/SetupMap.h"
 #include "single/managers/PushNotificationsManager.h"
 #include "single/model/LivesModel.h"
+#include "tests/src/single/ShellFixture.h"
 
 namespace dromly::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/codec/JsonText.h"
 #include "single/controller/StatsController.h"
 #include "single/model/HelpersModel.h"
-#include "single/view/game/manager/RigSystemManager.h"
+#include "single/model/RigSystemManager.h"
 #include "tests/src/core/service/ServiceTestSupport.h"
 
 namespace dromly::testing {

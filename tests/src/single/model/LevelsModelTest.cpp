@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "../ShellFixture.h"
+#include "single/model/BoardConfig.h"
 #include "single/model/EndGameLoopModel.h"
 #include "single/model/LevelsModel.h"
 #include "single/model/UserModel.h"
-#include "single/view/game/BoardConfig.h"
+#include "tests/src/single/ShellFixture.h"
 
 namespace dromly::testing {
 namespace {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "../ShellFixture.h"
 #include "core/managers/LangManager.h"
 #include "core/managers/StorageManager.h"
 #include "core/service/ServiceCaller.h"
@@ -17,8 +16,9 @@
 #include "single/controller/SetupMap.h"
 #include "single/managers/PushNotificationsManager.h"
 #include "single/model/LivesModel.h"
+#include "single/model/RigSystemManager.h"
 #include "single/model/UserModel.h"
-#include "single/view/game/manager/RigSystemManager.h"
+#include "tests/src/single/ShellFixture.h"
 
 namespace dromly::testing {
 

@@ -12,12 +12,12 @@
 #include "platform/tween/Timeline.h"
 #include "platform/tween/Tweener.h"
 #include "single/Context.h"
-#include "single/view/game/controllers/GameController.h"
-#include "single/view/game/data/GameConsts.h"
-#include "single/view/game/manager/CharacterManager.h"
-#include "single/view/game/objects/AbstractGameObject.h"
-#include "single/view/game/runtime/BoardRuntime.h"
-#include "single/view/game/views/GameFieldView.h"
+#include "single/board/controllers/GameController.h"
+#include "single/board/managers/CharacterManager.h"
+#include "single/board/objects/AbstractGameObject.h"
+#include "single/board/registry/GameFieldView.h"
+#include "single/board/runtime/BoardRuntime.h"
+#include "single/board/types/GameConsts.h"
 #include "single/view/screens/GameScreen.h"
 
 namespace dromly {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "single/view/game/effects/HeadlessBoardEffects.h"
+#include "single/board/effects/HeadlessBoardEffects.h"
 
 namespace dromly {
 

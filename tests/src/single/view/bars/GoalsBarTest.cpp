@@ -2,9 +2,9 @@
 
 #include "BarsFixture.h"
 #include "core/utils/AlignUtil.h"
+#include "single/board/types/GameConsts.h"
 #include "single/view/bars/GoalsBar.h"
 #include "single/view/bars/LongBar.h"
-#include "single/view/game/data/GameConsts.h"
 
 namespace dromly::testing {
 namespace {

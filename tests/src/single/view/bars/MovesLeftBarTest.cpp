@@ -5,8 +5,8 @@
 #include "platform/tween/Tweener.h"
 #include "single/events/HelperEvent.h"
 #include "single/model/HelpersModel.h"
+#include "single/model/RigSystemManager.h"
 #include "single/view/bars/MovesLeftBar.h"
-#include "single/view/game/manager/RigSystemManager.h"
 
 namespace dromly::testing {
 namespace {

@@ -1,0 +1,79 @@
+#include "single/board/registry/BoardText.h"
+
+#include <sstream>
+#include <vector>
+
+#include "single/Context.h"
+#include "single/board/registry/GameFieldView.h"
+#include "single/board/types/GameConsts.h"
+#include "single/board/types/GameObjectId.h"
+#include "single/model/GameModel.h"
+#include "single/model/vos/TaskVO.h"
+
+namespace dromly {
+
+namespace {
+
+// The occupant of each cell; where a hole and an object share a cell (an
+// object passing through), the object.
+std::vector<const AbstractGameObject*> occupants(int32_t columns, int32_t rows) {
+    std::vector<const AbstractGameObject*> cells(static_cast<std::size_t>(columns * rows), nullptr);
+    for (const GameObjectPtr& object : GameFieldView::objects()) {
+        if (!object || !object->isOnBoard())
+            continue;
+        const int32_t column = object->hashX();
+        const int32_t row = object->getCellY();
+        if (column < 0 || column >= columns || row < 0 || row >= rows)
+            continue;
+        const AbstractGameObject*& cell = cells[static_cast<std::size_t>(row * columns + column)];
+        if (!cell || GameConsts::isHole(cell->objectType()))
+            cell = object.get();
+    }
+    return cells;
+}
+
+}  // namespace
+
+std::string BoardText::heading(int tapNumber, int column, int row) {
+    if (tapNumber == 0)
+        return "board build";
+    std::ostringstream text;
+    text << "board tap " << tapNumber << " " << column << "," << row;
+    return text.str();
+}
+
+std::string BoardText::grid() {
+    const int32_t columns = GameFieldView::gameFieldColumns();
+    const int32_t rows = GameFieldView::gameFieldRows();
+    const std::vector<const AbstractGameObject*> cells = occupants(columns, rows);
+    std::ostringstream text;
+    for (int32_t row = 0; row < rows; ++row) {
+        for (int32_t column = 0; column < columns; ++column) {
+            if (column > 0)
+                text << ' ';
+            if (GameFieldView::getJellyFromCell(column, row))
+                text << 'j';
+            const AbstractGameObject* object = cells[static_cast<std::size_t>(row * columns + column)];
+            text << (object ? object->objectType() : 0) << ':' << (object ? object->objectColor() : 0);
+            if (object && object->markObjectType() == GameObjectId::OBJECT_MARK_CRAB)
+                text << 'm';
+        }
+        text << '\n';
+    }
+    return text.str();
+}
+
+std::string BoardText::counters() {
+    const GameModel& model = Context::gameModel();
+    std::ostringstream text;
+    text << "score " << model.score() << " movesLeft " << model.movesLeft() << " goals";
+    for (const auto& task : model.tasks())
+        text << ' ' << task->target() << ':' << task->achieved() << '/' << task->amount();
+    return text.str();
+}
+
+std::string BoardText::print(const std::string& heading) {
+    return heading + "\n" + grid() + counters() + "\n";
+}
+
+}  // namespace dromly

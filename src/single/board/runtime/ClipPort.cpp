@@ -1,0 +1,10 @@
+#include "single/board/runtime/ClipPort.h"
+
+namespace dromly {
+
+void ClipPort::dispose() {
+    _lifetime.end();
+    _onComplete.removeAll();
+}
+
+}  // namespace dromly
