@@ -195,10 +195,6 @@ void SetupMap::gameSetup() {
     MAX_FUNNEL_LEVEL = 31;
     // The game draws its board; the level runner turns this off.
     BoardRuntime::HAS_VIEW = true;
-    Context::bindSlot(&GameBoardManager::setDrawnEffects, std::make_shared<GameBoardEffects>());
-    Context::bindSlot(FinalManager::REPORT_STATS_DATA, [](const std::string& key, int32_t value) {
-        Context::statsController().setStatsData(key, value);
-    });
 }
 
 void SetupMap::genericSetup() {
@@ -218,6 +214,11 @@ void SetupMap::genericSetup() {
     PopUpManager::PANEL_OPEN_SOUND = "openPanel";
     PopUpManager::PANEL_CLOSE_SOUND = "closePanel";
     Context::bindSlot(Panel::ASSETS_MANAGER, &Context::assetsManager());
+    // What the board draws through and where its level end reports to.
+    Context::bindSlot(&GameBoardManager::setDrawnEffects, std::make_shared<GameBoardEffects>());
+    Context::bindSlot(FinalManager::REPORT_STATS_DATA, [](const std::string& key, int32_t value) {
+        Context::statsController().setStatsData(key, value);
+    });
     Panel::PANEL_FADE_TIME = 0.1;
     Context::bindSlot(Button::DEFAULT_SOUNDS_MANAGER, playThroughSoundsManager);
     Button::DEFAULT_STYLE = {{"font", "Times New Roman"}, {"size", 14}, {"color", 0}, {"bold", false}};
