@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -32,6 +33,10 @@
 #include "single/board/controllers/GameController.h"
 #include "single/board/managers/CharacterManager.h"
 #include "single/board/managers/FinalManager.h"
+#include "single/board/managers/GameBoardManager.h"
+#include "single/board/managers/GoalManager.h"
+#include "single/board/registry/GameFieldView.h"
+#include "single/board/runtime/EffectLayers.h"
 #include "single/board/types/GameConsts.h"
 #include "single/controller/EventsMap.h"
 #include "single/controller/LoadController.h"
@@ -45,9 +50,11 @@
 #include "single/model/LevelsModel.h"
 #include "single/model/LivesModel.h"
 #include "single/view/GameApp.h"
+#include "single/view/bars/GoalsBar.h"
 #include "single/view/game/Board.h"
 #include "single/view/game/Frame.h"
 #include "single/view/game/Game.h"
+#include "single/view/game/effects/GameBoardEffects.h"
 #include "single/view/screens/GameScreen.h"
 #include "tests/support/GameRunFixture.h"
 
@@ -413,6 +420,34 @@ TEST_F(BoardOnTheGameScreenTest, TheEffectLayersExistOnlyWithTheScreenAndShowWit
     EXPECT_TRUE(GameScreen::gameDebrisLayer->visible());
     EXPECT_TRUE(GameScreen::gameOverlayLayer->visible());
     EXPECT_TRUE(gameScreen().getGame()->visible());
+}
+
+// What the game screen and the board hand out to the engine's class-wide
+// slots while a level is up; each goes with the game.
+TEST_F(BoardOnTheGameScreenTest, TheGameGoneLeavesNoBoardSlotPointingAtIt) {
+    ASSERT_NO_FATAL_FAILURE(enterLevel({"1 1 2 3 4", "2 3 3 4 5"}));
+    HelperEvent arm(HelperEvent::ACTIVATE_HELPER, {{"helper", "booster1"}});
+    Context::dispatcher()->dispatchEvent(arm);
+    struct Slot {
+        const char* name;
+        std::function<bool()> held;
+    };
+    const std::vector<Slot> slots = {
+        {"GoalManager goals bar",
+         [] { return dynamic_cast<GoalsBar*>(&GoalManager::getGoalsBar()) != nullptr; }},
+        {"EffectLayers::gameDebrisLayer", [] { return EffectLayers::gameDebrisLayer != nullptr; }},
+        {"EffectLayers::gameOverlayLayer", [] { return EffectLayers::gameOverlayLayer != nullptr; }},
+        {"GameBoardManager drawn effects",
+         [] { return dynamic_cast<GameBoardEffects*>(&GameBoardManager::effects()) != nullptr; }},
+        {"FinalManager::REPORT_STATS_DATA", [] { return bool(FinalManager::REPORT_STATS_DATA); }},
+        {"CustomCursor::REGISTRY", [] { return !CustomCursor::REGISTRY.empty(); }},
+        {"GameFieldView board", [] { return !GameFieldView::objects().empty(); }},
+    };
+    for (const Slot& slot : slots)
+        EXPECT_TRUE(slot.held()) << slot.name << " is not the running game's";
+    stopGame();
+    for (const Slot& slot : slots)
+        EXPECT_FALSE(slot.held()) << slot.name << " still holds something of the game that went";
 }
 
 TEST_F(BoardOnTheGameScreenTest, TheFrameShowsAlternatingTilesAndARimRoundEveryHole) {

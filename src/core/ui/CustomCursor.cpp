@@ -7,11 +7,6 @@
 
 namespace dromly {
 
-std::vector<CustomCursor::Record>& CustomCursor::registry() {
-    static std::vector<Record> records;
-    return records;
-}
-
 void CustomCursor::setCustomCursor(const std::shared_ptr<platform::DisplayObjectContainer>& target,
                                    const platform::DisplayObjectPtr& cursor,
                                    std::optional<platform::Point> offset, bool hidePointer) {
@@ -23,11 +18,11 @@ void CustomCursor::setCustomCursor(const std::shared_ptr<platform::DisplayObject
     // removing its cursor is never called into.
     platform::EventListener listener(&CustomCursor::onTouch, target->lifetime());
     target->addEventListener(platform::TouchEvent::TOUCH, listener);
-    registry().push_back({target, target.get(), cursor, offset, hidePointer, listener});
+    REGISTRY.push_back({target, target.get(), cursor, offset, hidePointer, listener});
 }
 
 void CustomCursor::removeCustomCursor(const platform::DisplayObjectContainer* target) {
-    auto& records = registry();
+    auto& records = REGISTRY;
     auto it = std::find_if(records.begin(), records.end(), [&](const Record& r) { return r.key == target; });
     if (it == records.end())
         return;
@@ -38,7 +33,7 @@ void CustomCursor::removeCustomCursor(const platform::DisplayObjectContainer* ta
 }
 
 bool CustomCursor::hasCustomCursor(const platform::DisplayObjectContainer* target) {
-    const auto& records = registry();
+    const auto& records = REGISTRY;
     return std::any_of(records.begin(), records.end(), [&](const Record& r) { return r.key == target; });
 }
 
@@ -47,7 +42,7 @@ void CustomCursor::onTouch(platform::Event& event) {
     if (!touchEvent)
         return;
     // Drop records whose target is gone before looking at the rest.
-    auto& records = registry();
+    auto& records = REGISTRY;
     std::erase_if(records, [](const Record& r) { return r.target.expired(); });
     for (Record& record : records) {
         auto target = record.target.lock();

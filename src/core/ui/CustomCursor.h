@@ -29,7 +29,6 @@ public:
 
     static bool hasCustomCursor(const platform::DisplayObjectContainer* target);
 
-private:
     struct Record {
         std::weak_ptr<platform::DisplayObjectContainer> target;
         const platform::DisplayObjectContainer* key;
@@ -38,8 +37,11 @@ private:
         bool hidePointer;
         platform::EventListener listener;
     };
+    // The targets with a cursor; the shell binds it, so the cursors of a
+    // run go with it.
+    static inline std::vector<Record> REGISTRY;
 
-    static std::vector<Record>& registry();
+private:
     static void onTouch(platform::Event& event);
     static void show(Record& record, const platform::Point& stagePosition,
                      platform::DisplayObjectContainer& target);

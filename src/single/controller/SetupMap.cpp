@@ -227,6 +227,7 @@ void SetupMap::genericSetup() {
     ScreensManager::DISPLAY_MODE = ScreensManager::DISPLAY_LIST_MODE;
     SoundsMap::MUSIC_VOLUME = 0.5;
     Context::bindSlot(CustomCursor::CURSORS_LAYER, layer(LayersManager::TOP_LAYER));
+    Context::bindSlot(CustomCursor::REGISTRY, std::vector<CustomCursor::Record>{});
     TutorialsModel::TUTORIALS_ENABLED = true;
     CrossPromotionModel::ENABLE_CROSS_PROMOTION = true;
     AlignUtil::ROUND_COORDINATES = true;

@@ -16,11 +16,6 @@ namespace {
 
 const char* const LOG = "AppleSignInManager";
 
-std::unique_ptr<AppleSignInManager>& held() {
-    static std::unique_ptr<AppleSignInManager> manager;
-    return manager;
-}
-
 void dispatch(const std::string& type) {
     AppleSignInManagerEvent event(type);
     if (auto* bus = Context::dispatcher())
@@ -30,17 +25,23 @@ void dispatch(const std::string& type) {
 }  // namespace
 
 AppleSignInManager& AppleSignInManager::instance() {
-    if (!held())
-        held().reset(new AppleSignInManager());
-    return *held();
+    if (!_instance) {
+        std::unique_ptr<AppleSignInManager> made(new AppleSignInManager());
+        // Made while a run is up, it goes with the run.
+        if (Context::hasInstance())
+            Context::bindSlot(_instance, std::move(made));
+        else
+            _instance = std::move(made);
+    }
+    return *_instance;
 }
 
 bool AppleSignInManager::hasInstance() {
-    return held() != nullptr;
+    return _instance != nullptr;
 }
 
 void AppleSignInManager::resetForNextRun() {
-    held().reset();
+    _instance.reset();
 }
 
 AppleSignInManager::AppleSignInManager() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,7 @@ public:
     void onAppleLoggedIn() {}
 
 private:
+    static inline std::unique_ptr<AppleSignInManager> _instance;
     AppleSignInManager();
 
     // The device's service, as the shell was handed it; none where the

@@ -18,25 +18,26 @@ namespace {
 
 const char* const LOG = "PushNotificationsManager";
 
-std::unique_ptr<PushNotificationsManager>& held() {
-    static std::unique_ptr<PushNotificationsManager> manager;
-    return manager;
-}
-
 }  // namespace
 
 PushNotificationsManager& PushNotificationsManager::instance() {
-    if (!held())
-        held().reset(new PushNotificationsManager());
-    return *held();
+    if (!_instance) {
+        std::unique_ptr<PushNotificationsManager> made(new PushNotificationsManager());
+        // Made while a run is up, it goes with the run.
+        if (Context::hasInstance())
+            Context::bindSlot(_instance, std::move(made));
+        else
+            _instance = std::move(made);
+    }
+    return *_instance;
 }
 
 bool PushNotificationsManager::hasInstance() {
-    return held() != nullptr;
+    return _instance != nullptr;
 }
 
 void PushNotificationsManager::resetForNextRun() {
-    held().reset();
+    _instance.reset();
     ASKED_FOR_NOTIFY = false;
     isAskedForPermissions = false;
 }

@@ -53,6 +53,7 @@ public:
     platform::LifetimeRef lifetime() const { return _lifetime.ref(); }
 
 private:
+    static inline std::unique_ptr<PushNotificationsManager> _instance;
     PushNotificationsManager() = default;
 
     // The device's services, as the shell was handed them; none where the

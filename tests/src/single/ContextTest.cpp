@@ -17,10 +17,16 @@
 #include "platform/display/DisplayFramework.h"
 #include "platform/display/EventListener.h"
 #include "platform/display/Stage.h"
+#include "single/board/effects/HeadlessBoardEffects.h"
+#include "single/board/managers/FinalManager.h"
+#include "single/board/managers/GameBoardManager.h"
 #include "single/events/TutorialEvent.h"
+#include "single/managers/AppleSignInManager.h"
+#include "single/managers/PushNotificationsManager.h"
 #include "single/model/FriendsModel.h"
 #include "single/model/UserModel.h"
 #include "single/view/GameApp.h"
+#include "single/view/game/effects/GameBoardEffects.h"
 
 namespace dromly::testing {
 namespace {
@@ -203,6 +209,11 @@ std::vector<Slot> slots() {
          [] { return !LogUtil::hasRemotePost(); }},
         {"OnScreenLogger::clock", [](GameBase& shell) { return OnScreenLogger::clock() == &shell.clock(); },
          [] { return OnScreenLogger::clock() == nullptr; }},
+        {"GameBoardManager drawn effects",
+         [](GameBase&) { return dynamic_cast<GameBoardEffects*>(&GameBoardManager::effects()) != nullptr; },
+         [] { return dynamic_cast<HeadlessBoardEffects*>(&GameBoardManager::effects()) != nullptr; }},
+        {"FinalManager::REPORT_STATS_DATA", [](GameBase&) { return bool(FinalManager::REPORT_STATS_DATA); },
+         [] { return !FinalManager::REPORT_STATS_DATA; }},
         {"ViewUtil device facts",
          [](GameBase&) { return ViewUtil::getMobileDeviceInfo().model() == androidFacts().model; },
          [] { return ViewUtil::getMobileDeviceInfo().model() != androidFacts().model; }},
@@ -223,6 +234,20 @@ TEST_F(ContextTest, DisposingTheShellLeavesNoSlotPointingAtIt) {
     ServiceCaller caller([&record]() -> platform::Value& { return record; }, [] {}, [] { return true; });
     caller.postAPI("single/sendLives", {{"token", "kept"}});
     EXPECT_EQ(caller.queueObject()[0]["params"]["token"], "kept");
+}
+
+// The managers made on first use rather than by the locator still go with
+// the run that made them.
+TEST_F(ContextTest, DisposingTheShellTakesTheManagersMadeOnFirstUse) {
+    startMobile(androidFacts(), 1080, 2340);
+    firstContext();
+    PushNotificationsManager::instance();
+    AppleSignInManager::instance();
+    ASSERT_TRUE(PushNotificationsManager::hasInstance());
+    ASSERT_TRUE(AppleSignInManager::hasInstance());
+    app.reset();
+    EXPECT_FALSE(PushNotificationsManager::hasInstance());
+    EXPECT_FALSE(AppleSignInManager::hasInstance());
 }
 
 TEST_F(ContextTest, ASecondShellFindsTheSlotsOfItsOwn) {

@@ -6,7 +6,6 @@
 
 #include "platform/display/Sprite.h"
 #include "platform/tween/Tweener.h"
-#include "single/board/effects/HeadlessBoardEffects.h"
 #include "single/board/managers/BombManager.h"
 #include "single/board/managers/CharacterManager.h"
 #include "single/board/managers/DirtyManager.h"
@@ -24,9 +23,7 @@ BoardEffects& GameBoardManager::effects() {
         return *_installed;
     if (BoardRuntime::HAS_VIEW && _drawn)
         return *_drawn;
-    // It keeps no state of its own: what it starts is owned by the board.
-    static HeadlessBoardEffects headless;
-    return headless;
+    return _headless;
 }
 
 const char* GameBoardManager::firstUnstableTerm(bool ignoringReshuffle) {

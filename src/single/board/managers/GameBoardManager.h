@@ -8,6 +8,7 @@
 
 #include "platform/tween/Easing.h"
 #include "single/board/effects/BoardEffects.h"
+#include "single/board/effects/HeadlessBoardEffects.h"
 #include "single/board/objects/AbstractGameObject.h"
 
 namespace dromly {
@@ -239,6 +240,8 @@ private:
                          const platform::Ease& ease, double seconds, double delay, bool shrink);
     static inline std::shared_ptr<BoardEffects> _installed;
     static inline std::shared_ptr<BoardEffects> _drawn;
+    // It keeps no state of its own: what it starts is owned by the board.
+    static inline HeadlessBoardEffects _headless;
 };
 
 }  // namespace dromly

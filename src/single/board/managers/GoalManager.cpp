@@ -8,7 +8,6 @@
 #include "single/board/objects/AbstractGameObject.h"
 #include "single/board/objects/AbstractTaskItem.h"
 #include "single/board/registry/GameFieldView.h"
-#include "single/board/runtime/HeadlessGoalsBar.h"
 #include "single/board/types/GameConsts.h"
 #include "single/board/types/GameObjectId.h"
 #include "single/events/GameEvent.h"
@@ -241,8 +240,7 @@ void GoalManager::updateGoalsBarVisual() {
 }
 
 GoalsBarPort& GoalManager::getGoalsBar() {
-    static HeadlessGoalsBar headless;
-    return _goalsBar ? *_goalsBar : headless;
+    return _goalsBar ? *_goalsBar : _headlessGoalsBar;
 }
 
 void GoalManager::dispose() {

@@ -7,11 +7,11 @@
 
 #include "platform/display/Point.h"
 #include "platform/signal/Signal.h"
+#include "single/board/runtime/HeadlessGoalsBar.h"
 
 namespace dromly {
 
 class AbstractGameObject;
-class GoalsBarPort;
 
 // Counts the level's goals (the game model's `tasks`) while objects leave
 // the board, and tells the engine when they are complete and when every
@@ -109,6 +109,8 @@ private:
     bool _goalsCompleteSent = false;
     bool _goalsAchievedSent = false;
     static inline std::shared_ptr<GoalsBarPort> _goalsBar;
+    // Stands in while no screen has handed its bar over; it keeps no state.
+    static inline HeadlessGoalsBar _headlessGoalsBar;
 };
 
 }  // namespace dromly

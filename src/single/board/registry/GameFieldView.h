@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,29 +14,24 @@
 
 namespace dromly {
 
-class BoardColumnIndex;
+class BoardCells;
+class GroupSearch;
 class LevelVO;
 
-// The board registry: which object stands in which cell. It builds a level's
-// objects from its record (layout cells, placed obstacles, the further cells
-// of multi-cell objects), keeps the objects in a list of reusable slots and
-// the jelly tiles in a list of their own, answers cell lookups, registers,
-// takes off and disposes objects for the rest of the engine, keeps snapshots
-// of the board for readers of many cells, runs the flood fills of same-colour
-// groups and of touching bombs, and answers the board-wide queries.
+// The board registry: which object stands in which cell, and the one door
+// the rest of the engine goes through to the board. It registers, takes off
+// and disposes objects and runs the sweeps over the cells; the rest it hands
+// to the parts that do one job each: the cells with their lookups and
+// snapshots (BoardCells), the level build (LevelBuilder), the flood fills of
+// same-colour groups and of touching bombs (GroupSearch), the board-wide
+// queries (BoardQueries) and the draw order (BoardDrawOrder).
 //
-// An object occupies cell (c, r) when it is registered in column c (its
-// `hashX`), is on the board and its nearest row is r. The lookup answers the
-// first such object in slot order: a hole and an object may share a cell.
-// Lookups are the hot path of every frame: every cell of the board (and a
-// few rows around it) knows its occupants in slot order, kept up to date as
-// objects move, so a lookup reads one entry.
-//
-// One board exists at a time, so the lists, the board size, its bounds and
-// the snapshots are class-wide; a new registry starts them afresh. The layers
-// and the working lists of the searches belong to the instance. The lists
-// hold shared references: the registry disposes what it lets go of through
-// `disposeObject` and, at its own end, everything still listed.
+// One board exists at a time: the newest registry's cells answer the
+// class-wide lookups, and a new registry starts afresh, disposing what the
+// one before it still listed. The lists hold shared references: the
+// registry disposes what it lets go of through `disposeObject` and, at its
+// own end, everything still listed. With no registry there is no board and
+// every lookup answers nothing.
 class GameFieldView {
 public:
     using Objects = std::vector<GameObjectPtr>;
@@ -136,7 +132,7 @@ public:
     // which the caller clears before each call.
     Objects getHighlightObjectsByColor(const platform::Point& cell, int32_t color);
     Objects getBombsRecursive(const platform::Point& cell);
-    Objects getMatchNearObjectsCopy() const { return _matchNearList; }
+    Objects getMatchNearObjectsCopy() const;
     void clearCheckMarks() const;
     void clearHighlights() const;
     static void clearMatchMarks();
@@ -186,48 +182,22 @@ public:
     void dispose();
 
 private:
-    struct Visit {
-        int32_t column;
-        int32_t row;
-        const AbstractGameObject* previous;
-    };
-
-    // The occupant's slot entry (hot path: no reference counting), or none.
-    static const GameObjectPtr* occupant(int32_t column, int32_t row);
-    static bool isAvailable(const AbstractGameObject& object);
-    template <class Test>
-    static Objects listed(Test test);
-    template <class Enter>
-    void floodFill(const platform::Point& cell, Enter enter);
-    void searchByColor(const platform::Point& cell, int32_t color, bool skipNearHits);
-    void searchBombs(const platform::Point& cell);
-    void placeTaskItems(const LevelVO& level);
-    void placeTaskItem(const platform::Value& record, const platform::Value& bossThrow);
-    void addBodyParts();
-    void addBodyPart(const GameObjectPtr& master, int32_t column, int32_t row);
-    static void computeBounds();
-    static void fillColumnArray(int32_t column, ColumnArray& result, bool holes);
-    static void placeInColumn(ColumnArray& objects, int index, AbstractGameObject* object);
-    static void snapshotOccupants(int32_t column);
-    template <class Occupies>
-    static void snapshotColumn(int32_t column, const BoardColumnIndex& index, const Objects& listed,
-                               Objects& matrix, Occupies occupiesCell);
-    template <class Call>
-    void sweep(bool bottomFirst, Call call) const;
-    static void releaseSlot(const AbstractGameObject& object);
-    void bringRowToFront(int32_t row, int pass) const;
+    // The current registry's cells, or none.
+    static BoardCells* live();
+    // The cells the instance works on: the current registry's, else its own.
+    BoardCells& cells() const;
     // Disposes every listed object and jelly tile and empties the lists.
     void disposeListed();
+    template <class Call>
+    void sweep(bool bottomFirst, Call call) const;
 
-    // The registry whose objects the class-wide lists hold.
+    // The registry whose cells the class-wide lookups answer from.
     static inline GameFieldView* _current = nullptr;
 
+    std::unique_ptr<BoardCells> _cells;
+    std::unique_ptr<GroupSearch> _search;
     platform::DisplayObjectContainerPtr _objectsLayer;
     platform::DisplayObjectContainerPtr _charactersLayer;
-    Objects _matchList;
-    Objects _matchNearList;
-    Objects _bombList;
-    std::vector<Visit> _visits;
     bool _disposed = false;
 };
 

@@ -1,7 +1,5 @@
 #include "single/board/runtime/BoardRuntime.h"
 
-#include <set>
-
 #include "core/managers/AssetsManager.h"
 #include "core/utils/LogUtil.h"
 #include "core/utils/MathUtil.h"
@@ -13,20 +11,6 @@
 
 namespace dromly {
 
-namespace {
-
-std::shared_ptr<platform::Lifetime>& currentBoard() {
-    static std::shared_ptr<platform::Lifetime> board = std::make_shared<platform::Lifetime>();
-    return board;
-}
-
-std::set<std::string>& reported() {
-    static std::set<std::string> keys;
-    return keys;
-}
-
-}  // namespace
-
 platform::Clock& BoardRuntime::clock() {
     return Context::clock();
 }
@@ -36,17 +20,17 @@ platform::Tweener& BoardRuntime::tweener() {
 }
 
 void BoardRuntime::beginBoard() {
-    reported().clear();
-    currentBoard()->end();
-    currentBoard() = std::make_shared<platform::Lifetime>();
+    _reported.clear();
+    _board->end();
+    _board = std::make_shared<platform::Lifetime>();
 }
 
 void BoardRuntime::endBoard() {
-    currentBoard()->end();
+    _board->end();
 }
 
 platform::LifetimeRef BoardRuntime::boardLifetime() {
-    return currentBoard()->ref();
+    return _board->ref();
 }
 
 std::shared_ptr<platform::Tween> BoardRuntime::delayedCall(double seconds, std::function<void()> call) {
@@ -88,7 +72,7 @@ void BoardRuntime::send(platform::Event& event) {
 }
 
 bool BoardRuntime::firstReport(const std::string& key) {
-    return reported().insert(key).second;
+    return _reported.insert(key).second;
 }
 
 }  // namespace dromly

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "core/utils/RandomSource.h"
@@ -76,6 +77,11 @@ public:
 
 private:
     static ClipPortPtr bundleClip(const std::string& name, const std::string& bundle);
+
+    // The current board's: its calls lapse when it ends.
+    static inline std::shared_ptr<platform::Lifetime> _board = std::make_shared<platform::Lifetime>();
+    // What the current board has logged as missing.
+    static inline std::set<std::string> _reported;
 };
 
 }  // namespace dromly

@@ -103,7 +103,7 @@ void GameScreen::build() {
     placeBy(goalsBar.get(), "GameScreen.goalsBar");
     addChild(_longBar);
     addChild(goalsBar);
-    GoalManager::setGoalsBar(goalsBar);
+    Context::bindSlot(&GoalManager::setGoalsBar, goalsBar);
 
     _txtLevel = ViewUtil::createTextFieldFromStyle(LayoutManager::askStyle("GameScreen.txtLevel"));
     _txtLevel->setTouchable(false);
@@ -123,11 +123,12 @@ void GameScreen::build() {
 
     // The effect layers, above the board and its bars, at the board's origin.
     for (platform::SpritePtr* layer : {&gameDebrisLayer, &gameOverlayLayer}) {
-        *layer = std::make_shared<platform::Sprite>();
-        (*layer)->setX(GameConsts::GAME_FIELD_INIT_POINT.x);
-        (*layer)->setY(GameConsts::GAME_FIELD_INIT_POINT.y);
-        (*layer)->setTouchable(false);
-        addChild(*layer);
+        auto sprite = std::make_shared<platform::Sprite>();
+        sprite->setX(GameConsts::GAME_FIELD_INIT_POINT.x);
+        sprite->setY(GameConsts::GAME_FIELD_INIT_POINT.y);
+        sprite->setTouchable(false);
+        addChild(sprite);
+        Context::bindSlot(*layer, std::move(sprite));
     }
     _settingsPanel = std::make_shared<SettingsPanel2>();
     _settingsPanel->init();

@@ -152,7 +152,7 @@ protected:
 
     std::shared_ptr<TestGoalsBar> goalsBarAt(float x, float y) {
         auto bar = std::make_shared<TestGoalsBar>(platform::Point(x, y));
-        GoalManager::setGoalsBar(bar);
+        Context::bindSlot(&GoalManager::setGoalsBar, bar);
         return bar;
     }
 

@@ -134,7 +134,7 @@ TEST_F(BoardEffectsTest, HeadlessHintSparklesAreAClipTheCallerReleases) {
 
 TEST_F(BoardEffectsTest, TheRecordingWritesEveryCallWithItsArgumentsAndTime) {
     auto recording = std::make_shared<RecordingBoardEffects>();
-    GameBoardManager::setEffects(recording);
+    Context::bindSlot(&GameBoardManager::setEffects, recording);
     seconds(1);
     GameBoardManager::playColorBombRay(10, 20, layer(LayersManager::GAME_OVERLAY_LAYER), 1.5, true);
     GameBoardManager::playBombExplodeAnimation("dy_area_bomb", 1, 2, nullptr);

@@ -36,7 +36,7 @@ protected:
                                   "explode_bomb_blue", "explode_bomb_purple", "explode_bomb_combo"})
             hear(score);
         effects = std::make_shared<RecordingBoardEffects>();
-        GameBoardManager::setEffects(effects);
+        Context::bindSlot(&GameBoardManager::setEffects, effects);
     }
     void TearDown() override {
         GameBoardManager::setEffects(nullptr);

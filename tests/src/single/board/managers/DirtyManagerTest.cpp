@@ -33,7 +33,7 @@ protected:
         EngineFixture::SetUp();
         RandomSource::seed(9);
         effects = std::make_shared<RecordingBoardEffects>();
-        GameBoardManager::setEffects(effects);
+        Context::bindSlot(&GameBoardManager::setEffects, effects);
         for (const std::string& type : {ScoreEvent::CUBE, ScoreEvent::FISH, GameEvent::GAME_WIN,
                                         ScoreEvent::CREATE_BOMB_RED, ScoreEvent::JELLY})
             hear(type);
