@@ -355,11 +355,14 @@ ApiCalls::Result ApiCalls::sendGift(const std::map<std::string, std::string>& fo
     if (recipients.value().size() > MAX_GIFT_RECIPIENTS)
         return refused(400, "badGift", "too many recipients");
     const Value& gift = payload.value();
-    int quantity = gift.contains("qty") && gift["qty"].is_number() ? gift["qty"].get<int>() : 1;
+    double quantity = gift.contains("qty") && gift["qty"].is_number() ? gift["qty"].get<double>() : 1;
+    if (!(quantity >= -MAX_GIFT_QUANTITY && quantity <= MAX_GIFT_QUANTITY))
+        return refused(400, "badGift", "the quantity is out of range");
     std::size_t sent = 0;
     for (const Value& id : recipients.value()) {
         if (id.is_string() && !id.get<std::string>().empty()) {
-            _store.addGift(sender, id.get<std::string>(), text(gift, "gift"), std::max(quantity, 1), nowMs);
+            _store.addGift(sender, id.get<std::string>(), text(gift, "gift"),
+                           std::max(static_cast<int>(quantity), 1), nowMs);
             ++sent;
         }
     }

@@ -27,6 +27,8 @@ public:
     static inline const std::string GUEST_PREFIX = "GUEST";
     // The most recipients one gift post may name, as the client cuts them.
     static inline constexpr std::size_t MAX_GIFT_RECIPIENTS = 50;
+    // A gift's quantity is a whole number of the client's.
+    static inline constexpr int MAX_GIFT_QUANTITY = 2147483647;
 
     // Receipts of the sandbox store are checked with `storeKey`.
     ApiCalls(PlayerStore& store, const GameRules& rules, const GameDataFile& data, std::string storeKey);

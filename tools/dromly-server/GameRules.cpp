@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "PlayerStore.h"
 
@@ -37,9 +38,51 @@ bool flag(const Value& object, const char* key) {
     return number(object, key) != 0;
 }
 
-// A whole number as the client stores it: the fraction cut.
+// A whole number as the client stores it: the fraction cut. Converting a
+// real beyond the 64-bit range has no defined result, so such a value (only
+// ever a stored one: requests are checked by `outOfRange`) saturates.
 std::int64_t whole(double value) {
-    return std::isfinite(value) ? static_cast<std::int64_t>(value) : 0;
+    constexpr double LIMIT = 9.2e18;
+    if (!std::isfinite(value))
+        return 0;
+    return static_cast<std::int64_t>(std::clamp(value, -LIMIT, LIMIT));
+}
+
+// What the client's whole-number fields hold.
+constexpr double INT32_LOW = -2147483648.0;
+constexpr double INT32_HIGH = 2147483647.0;
+
+bool fitsInt32(const Value& number) {
+    if (number.is_number_unsigned())
+        return number.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_HIGH);
+    if (number.is_number_integer())
+        return number.get<std::int64_t>() >= INT32_LOW && number.get<std::int64_t>() <= INT32_HIGH;
+    double value = number.get<double>();
+    return std::isfinite(value) && value >= INT32_LOW && value < INT32_HIGH + 1;
+}
+
+// The number fields the rules read from a call, each a whole number of the
+// client's, and where awards and boosters sit inside one.
+const std::set<std::string> WHOLE_FIELDS = {
+    "amount",      "currencyAmount", "levelNo",          "score",    "stars",
+    "fails",       "fuuu",           "chestNo",          "trophyId", "seed",
+    "level_count", "end_game_level", "levels_remaining", "coins",    "cash",
+    "lives"};
+const char* const AWARDS = "awards_data";
+const char* const AWARD_HELPERS = "helpers";
+
+// "name value" of the first number of the call that its field cannot hold,
+// or empty. Such a number must never reach a conversion: the call is
+// refused whole instead.
+std::string outOfRange(const Value& params, bool everyField = false) {
+    for (const auto& [key, value] : params.items()) {
+        if (value.is_number() && (everyField || WHOLE_FIELDS.contains(key)) && !fitsInt32(value))
+            return key + " " + value.dump();
+        bool nested = (key == AWARDS || key == AWARD_HELPERS) && value.is_object() && !everyField;
+        if (std::string inner = nested ? outOfRange(value, key == AWARD_HELPERS) : ""; !inner.empty())
+            return inner;
+    }
+    return {};
 }
 
 Value& list(Value& record, const char* key) {
@@ -228,6 +271,8 @@ std::string GameRules::apply(Player& player, const std::string& endpoint, const 
         return UNKNOWN;
     if (!params.is_object() && !params.is_null())
         return refused("params are no object");
+    if (std::string field = params.is_null() ? "" : outOfRange(params); !field.empty())
+        return refused(field + " is out of range");
     return rule->second(*this, player, params.is_null() ? Value::object() : params, nowMs, store);
 }
 
@@ -290,8 +335,8 @@ void GameRules::raiseExperience(Player& player, double score) const {
 std::string GameRules::alterBalance(Player& player, const char* currency, double amount) const {
     double balance = number(player.user, currency) + amount;
     // The client spends only what it holds; a server copy that fell behind
-    // never goes below zero.
-    player.user[currency] = std::max<std::int64_t>(0, whole(balance));
+    // never goes below zero, nor above what the client's field holds.
+    player.user[currency] = whole(std::clamp(balance, 0.0, INT32_HIGH));
     return balance < 0 ? refused("balance would go below zero; set to 0") : APPLIED;
 }
 

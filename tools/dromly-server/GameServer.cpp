@@ -7,9 +7,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
+#include <functional>
 #include <iterator>
 
+#include "GuardedHttpServer.h"
+#include "RequestLog.h"
 #include "platform/codec/JsonText.h"
 
 namespace dromly::server {
@@ -27,7 +29,7 @@ GameDataFile loadData(const ServerSettings& settings) {
     std::string problem;
     GameDataFile data = GameDataFile::load(settings.dataFile, settings.dataRevision, problem);
     if (!problem.empty())
-        std::cerr << "dromly-server: " << problem << "; clients use their packaged copy\n";
+        RequestLog::line(RequestLog::escaped(problem, true) + "; clients use their packaged copy");
     return data;
 }
 
@@ -42,13 +44,62 @@ std::string errorBody(const WireError& error) {
 
 // Only the body's fields: a field of the address must not stand in for one
 // of the signed body.
-std::map<std::string, std::string> bodyForm(const httplib::Request& request) {
+std::map<std::string, std::string> bodyForm(const std::string& body) {
     httplib::Params fields;
-    httplib::detail::parse_query_text(request.body, fields);
+    httplib::detail::parse_query_text(body, fields);
     std::map<std::string, std::string> form;
     for (const auto& [name, value] : fields)
         form.emplace(name, value);
     return form;
+}
+
+// The error of a status no route answered itself.
+WireError statusError(int status) {
+    switch (status) {
+        case 413:
+            return {413, "bodyTooLarge", "the request body is over the limit"};
+        case 415:
+            return {415, "unsupportedBody", "the body is not a URL-encoded form"};
+        case 400:
+            return {400, "badRequest", "the request is malformed or did not arrive whole in time"};
+        default:
+            return {status, "notFound", "nothing here"};
+    }
+}
+
+using BodyHandler = std::function<void(const httplib::Request&, httplib::Response&, const std::string& body)>;
+
+// Reads the body itself, up to `maxBody`, and hands it on whole. The library
+// caps URL-encoded form bodies, the game's framing, at 8 KiB of its own when
+// it reads them, far below the limit this server announces; a body read here
+// takes the library's other path, which knows no such cap. A body over the
+// limit is read to its end and dropped, so the connection stays in step, and
+// answered 413; a multipart body (never the game's) is refused the same way.
+httplib::Server::HandlerWithContentReader withBody(std::size_t maxBody, BodyHandler handler) {
+    return
+        [maxBody, handler = std::move(handler)](const httplib::Request& request, httplib::Response& response,
+                                                const httplib::ContentReader& reader) {
+            std::string body;
+            std::size_t received = 0;
+            auto collect = [&](const char* data, std::size_t size) {
+                received += size;
+                if (received <= maxBody)
+                    body.append(data, size);
+                return true;
+            };
+            bool multipart = request.is_multipart_form_data();
+            bool whole = multipart ? reader([](const httplib::MultipartFormData&) { return true; }, collect)
+                                   : reader(collect);
+            if (!whole)
+                return;  // the library has set 400 or 413
+            if (received > maxBody) {
+                response.status = 413;
+            } else if (multipart) {
+                response.status = 415;
+            } else {
+                handler(request, response, body);
+            }
+        };
 }
 
 // A picture's name: letters, digits, '_' and '-', then ".png"; nothing that
@@ -93,7 +144,7 @@ GameServer::GameServer(ServerSettings settings, Value content)
       _rules(_data, std::move(content), _draws),
       _framing(switchesOf(_settings)),
       _calls(_store, _rules, _data, _settings.storeKey),
-      _http(std::make_unique<httplib::Server>()) {
+      _http(std::make_unique<GuardedHttpServer>(GuardedHttpServer::Limits{})) {
     _http->set_payload_max_length(_settings.maxBody);
     _http->Get(R"((/[^/]+)?/assets/mobileData\.bin)",
                [this](const httplib::Request&, httplib::Response& response) { serveGameData(response); });
@@ -101,46 +152,42 @@ GameServer::GameServer(ServerSettings settings, Value content)
                [this](const httplib::Request& request, httplib::Response& response) {
                    servePicture(request.matches[2].str(), response);
                });
-    _http->Post("/sendGift", [this](const httplib::Request& request, httplib::Response& response) {
-        serveForm("gift", request, response);
-    });
-    _http->Post("/log", [this](const httplib::Request& request, httplib::Response& response) {
-        serveForm("errorLog", request, response);
-    });
-    _http->Post("/analytics", [this](const httplib::Request& request, httplib::Response& response) {
-        serveForm("analytics", request, response);
-    });
-    _http->Post("/analyticsInit", [this](const httplib::Request& request, httplib::Response& response) {
-        serveForm("analyticsInit", request, response);
-    });
-    _http->Post(R"(/.+)", [this](const httplib::Request& request, httplib::Response& response) {
-        serveApi(request, response);
-    });
+    auto form = [this](std::string kind) {
+        return withBody(_settings.maxBody,
+                        [this, kind](const httplib::Request& request, httplib::Response& response,
+                                     const std::string& body) { serveForm(kind, request, response, body); });
+    };
+    _http->Post("/sendGift", form("gift"));
+    _http->Post("/log", form("errorLog"));
+    _http->Post("/analytics", form("analytics"));
+    _http->Post("/analyticsInit", form("analyticsInit"));
+    _http->Post(R"(/.+)", withBody(_settings.maxBody,
+                                   [this](const httplib::Request& request, httplib::Response& response,
+                                          const std::string& body) { serveApi(request, response, body); }));
     // Whatever the routes did not answer (an unknown address, a body over
-    // the limit) still gets a JSON error the client can read.
+    // the limit, a request that did not arrive whole in time) still gets a
+    // JSON error the client can read.
     _http->set_error_handler([](const httplib::Request& request, httplib::Response& response) {
         if (!response.body.empty())
             return;
-        WireError error{response.status, response.status == 413 ? "bodyTooLarge" : "notFound",
-                        response.status == 413 ? "the request body is over the limit" : "nothing here"};
-        response.set_content(errorBody(error), "application/json");
-        std::cerr << "dromly-server: " << request.method << " " << request.path << " " << response.status
-                  << "\n";
+        response.set_content(errorBody(statusError(response.status)), "application/json");
+        RequestLog::line(RequestLog::escaped(request.method) + " " + RequestLog::escaped(request.path) + " " +
+                         std::to_string(response.status));
     });
-    _http->set_exception_handler(
-        [](const httplib::Request& request, httplib::Response& response, std::exception_ptr failure) {
-            std::string why = "unknown";
-            try {
-                std::rethrow_exception(failure);
-            } catch (const std::exception& e) {
-                why = e.what();
-            } catch (...) {
-            }
-            std::cerr << "dromly-server: " << request.path << " failed: " << why << "\n";
-            response.status = 500;
-            response.set_content(errorBody({500, "serverError", "the server could not complete the request"}),
-                                 "application/json");
-        });
+    _http->set_exception_handler([](const httplib::Request& request, httplib::Response& response,
+                                    std::exception_ptr failure) {
+        std::string why = "unknown";
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+            why = e.what();
+        } catch (...) {
+        }
+        RequestLog::line(RequestLog::escaped(request.path) + " failed: " + RequestLog::escaped(why, true));
+        response.status = 500;
+        response.set_content(errorBody({500, "serverError", "the server could not complete the request"}),
+                             "application/json");
+    });
 }
 
 GameServer::~GameServer() = default;
@@ -151,7 +198,7 @@ int GameServer::bind() {
     else
         _port = _http->bind_to_any_port(_settings.host);
     if (_port < 0)
-        std::cerr << "dromly-server: cannot listen on " << _settings.host << "\n";
+        RequestLog::line("cannot listen on " + RequestLog::escaped(_settings.host));
     return _port;
 }
 
@@ -182,14 +229,15 @@ void GameServer::answer(httplib::Response& response, const ApiCalls::Result& res
                          "application/json");
 }
 
-void GameServer::serveApi(const httplib::Request& request, httplib::Response& response) {
+void GameServer::serveApi(const httplib::Request& request, httplib::Response& response,
+                          const std::string& body) {
     std::string path = request.path.substr(1);
     std::optional<std::string> endpoint = ApiCalls::endpointOf(path);
     std::lock_guard serving(_serving);
     ApiCalls::Result result = WireError{404, "unknownEndpoint", "no endpoint " + path};
     std::string userId = request.get_header_value("USERID");
     if (endpoint) {
-        auto form = bodyForm(request);
+        auto form = bodyForm(body);
         auto data = form.find("data");
         auto read = _framing.read(
             data == form.end() ? std::nullopt : std::optional<std::string>(data->second), userId,
@@ -206,14 +254,14 @@ void GameServer::serveApi(const httplib::Request& request, httplib::Response& re
         }
     }
     answer(response, result, true);
-    std::cerr << "dromly-server: " << path << " " << (userId.empty() ? "-" : userId) << " " << response.status
-              << "\n";
+    RequestLog::line(RequestLog::escaped(path) + " " + (userId.empty() ? "-" : RequestLog::escaped(userId)) +
+                     " " + std::to_string(response.status));
 }
 
 void GameServer::serveForm(const std::string& kind, const httplib::Request& request,
-                           httplib::Response& response) {
+                           httplib::Response& response, const std::string& body) {
     std::lock_guard serving(_serving);
-    auto form = bodyForm(request);
+    auto form = bodyForm(body);
     Transaction transaction(_db);
     ApiCalls::Result result = kind == "gift"            ? _calls.sendGift(form, nowMs())
                               : kind == "analyticsInit" ? _calls.analyticsCredentials(form, nowMs())
@@ -221,7 +269,7 @@ void GameServer::serveForm(const std::string& kind, const httplib::Request& requ
     if (std::holds_alternative<Value>(result))
         transaction.commit();
     answer(response, result, false);
-    std::cerr << "dromly-server: " << request.path << " " << response.status << "\n";
+    RequestLog::line(RequestLog::escaped(request.path) + " " + std::to_string(response.status));
 }
 
 void GameServer::serveGameData(httplib::Response& response) {

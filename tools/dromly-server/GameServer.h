@@ -25,7 +25,8 @@ namespace dromly::server {
 // "/processCalls", ...), the plain form posts "/sendGift", "/log" and
 // "/analytics", the game data file under ".../assets/mobileData.bin" and the
 // packaged pictures under ".../assets/graphics/NAME.png".
-// Requests are served one at a time, each in one database transaction.
+// Requests are read side by side (each within its deadline) and served one
+// at a time, each in one database transaction.
 class GameServer {
 public:
     // `content` is the whole of the server's content (ServerContent).
@@ -45,8 +46,9 @@ public:
     void finishServing();
 
 private:
-    void serveApi(const httplib::Request& request, httplib::Response& response);
-    void serveForm(const std::string& kind, const httplib::Request& request, httplib::Response& response);
+    void serveApi(const httplib::Request& request, httplib::Response& response, const std::string& body);
+    void serveForm(const std::string& kind, const httplib::Request& request, httplib::Response& response,
+                   const std::string& body);
     void serveGameData(httplib::Response& response);
     void servePicture(const std::string& name, httplib::Response& response);
     void answer(httplib::Response& response, const ApiCalls::Result& result, bool framed);

@@ -51,8 +51,9 @@ public:
         _pid = fork();
         if (_pid == 0) {
             dup2(out[1], STDOUT_FILENO);
-            int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, STDERR_FILENO);
+            int log = _logFile.empty() ? open("/dev/null", O_WRONLY)
+                                       : open(_logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+            dup2(log, STDERR_FILENO);
             close(out[0]);
             for (const auto& [name, value] : _environment)
                 setenv(name.c_str(), value.c_str(), 1);
@@ -72,6 +73,10 @@ public:
         _port = std::stoi(line.substr(at + 1));
         return true;
     }
+
+    // Standard error goes to this file (appended) from the next start on,
+    // instead of nowhere.
+    void logTo(std::string file) { _logFile = std::move(file); }
 
     // SIGTERM, the way scripts/play ends it.
     void stop() { end(SIGTERM); }
@@ -114,6 +119,7 @@ private:
     std::string _database;
     std::vector<std::string> _options;
     std::map<std::string, std::string> _environment;
+    std::string _logFile;
     pid_t _pid = -1;
     int _port = 0;
 };
