@@ -55,8 +55,12 @@ void ServiceCall::onResponse(const std::string& reply) {
     callAll(_responseCallback, parsed.value());
 }
 
-void ServiceCall::onError(bool reachedServer) {
-    callAll(!reachedServer && !_unreachedCallback.empty() ? _unreachedCallback : _errorCallback);
+void ServiceCall::onError(bool reachedServer, int status) {
+    if (!reachedServer && !_unreachedCallback.empty())
+        return callAll(_unreachedCallback);
+    if (status != 0 && _refusedCallback)
+        return _refusedCallback(status);
+    callAll(_errorCallback);
 }
 
 void ServiceCall::callAll(const ReplyHandlers& handlers, const platform::Value& reply) {

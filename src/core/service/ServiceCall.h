@@ -15,6 +15,8 @@ using ReplyHandler = std::function<void(const platform::Value& reply)>;
 using FailureHandler = std::function<void()>;
 using ReplyHandlers = std::vector<ReplyHandler>;
 using FailureHandlers = std::vector<FailureHandler>;
+// Hears the HTTP status of a server that answered but did not take a request.
+using RefusedHandler = std::function<void(int status)>;
 
 // One call to the game server: what is sent (stored and batched as exactly
 // {endpoint, params, isEncrypted, pendingAnswer}) and who hears the outcome.
@@ -35,10 +37,14 @@ public:
     // Handlers that replace the failure handlers when the request certainly
     // never reached the server (no connection, a name that does not resolve).
     void setUnreachedCallback(FailureHandlers handlers) { _unreachedCallback = std::move(handlers); }
+    // A handler that replaces the failure handlers when the server answered
+    // with a status outside 2xx: it says the request was not taken.
+    void setRefusedCallback(RefusedHandler handler) { _refusedCallback = std::move(handler); }
 
     // An empty, undecipherable, unparseable or false-like reply is a failure.
     void onResponse(const std::string& reply);
-    void onError(bool reachedServer = true);
+    // `status` is the HTTP status the server answered with, 0 for none.
+    void onError(bool reachedServer = true, int status = 0);
 
     static void callAll(const ReplyHandlers& handlers, const platform::Value& reply);
     static void callAll(const FailureHandlers& handlers);
@@ -51,6 +57,7 @@ private:
     ReplyHandlers _responseCallback;
     FailureHandlers _errorCallback;
     FailureHandlers _unreachedCallback;
+    RefusedHandler _refusedCallback;
 };
 
 }  // namespace dromly

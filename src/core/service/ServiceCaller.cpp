@@ -18,13 +18,6 @@ std::shared_ptr<platform::HttpClient>& client() {
     return shared;
 }
 
-template <class T>
-std::vector<T> joined(T first, const std::vector<T>& rest) {
-    std::vector<T> all{std::move(first)};
-    all.insert(all.end(), rest.begin(), rest.end());
-    return all;
-}
-
 using ProtectedParams =
     std::map<std::string, std::vector<std::pair<std::string, ServiceCaller::ParamSource>>>;
 
@@ -163,8 +156,11 @@ void ServiceCaller::request(const std::string& endpoint, const platform::Value& 
     form["data"] = formValue;
     send(
         url, [call](const std::string& response) { call->onResponse(response); },
-        [call](const platform::HttpError& error) { call->onError(error.reachedServer); }, form, headers,
-        "POST");
+        [call](const platform::HttpError& error) {
+            bool answered = error.kind == platform::HttpError::Kind::HttpStatus;
+            call->onError(error.reachedServer, answered ? error.status : 0);
+        },
+        form, headers, "POST");
 }
 
 bool ServiceCaller::sendingDisabled() const {
@@ -221,42 +217,93 @@ void ServiceCaller::executePostsFromDisk(FailureHandler callback) {
 
 void ServiceCaller::sendBatch(ReplyHandlers callback, FailureHandlers errorCallback,
                               FailureHandlers unreached) {
-    for (const auto& call : _callsQueue)
-        _pendingCalls.insert(call.get());
+    _round = BatchRound{};
+    _round.callback = std::move(callback);
+    _round.errorCallback = std::move(errorCallback);
+    _round.unreached = std::move(unreached);
+    _round.pieces.emplace_back(_callsQueue.begin(), _callsQueue.end());
     _hasPendingCalls = true;
+    sendPiece();
+}
+
+void ServiceCaller::sendPiece() {
+    const Piece& piece = _round.pieces.front();
+    _pendingCalls.clear();
+    for (const auto& call : piece)
+        _pendingCalls.insert(call.get());
     platform::LifetimeRef alive = _lifetime.ref();
-    auto end = [this, alive] {
+    auto batch = std::make_shared<ServiceCall>(BATCH_ENDPOINT, batchOf(piece), USE_CIPHER,
+                                               ReplyHandlers{[this, alive](const platform::Value& reply) {
+                                                   if (alive.alive())
+                                                       onPieceTaken(false, reply);
+                                               }},
+                                               FailureHandlers{[this, alive] {
+                                                   if (alive.alive())
+                                                       onPieceTaken(true, platform::Value());
+                                               }});
+    batch->setUnreachedCallback({[this, alive] {
         if (alive.alive())
-            onPostResponse();
-    };
-    auto kept = [this, alive] {
+            keepRound(true);
+    }});
+    batch->setRefusedCallback([this, alive](int status) {
         if (alive.alive())
-            onBatchUnreached();
-    };
-    auto batch = std::make_shared<ServiceCall>(
-        BATCH_ENDPOINT, batchObject(), USE_CIPHER,
-        joined<ReplyHandler>([end](const platform::Value&) { end(); }, callback),
-        joined<FailureHandler>(end, errorCallback));
-    batch->setUnreachedCallback(joined<FailureHandler>(kept, unreached));
+            onPieceRefused(status);
+    });
     request(BATCH_ENDPOINT, batch->params(), batch);
 }
 
-void ServiceCaller::onPostResponse() {
+// The server had the piece: an answer for each of its calls, or a reply that
+// cannot be read, which may still follow calls it applied. Either way its
+// calls are done; sending them again could apply them twice.
+void ServiceCaller::onPieceTaken(bool failed, const platform::Value& reply) {
     std::erase_if(_callsQueue, [this](const auto& call) { return _pendingCalls.contains(call.get()); });
     _pendingCalls.clear();
     storeQueue();
+    _round.pieces.pop_front();
+    _round.failed = _round.failed || failed;
+    _round.reply = reply;
+    if (!_round.pieces.empty())
+        return sendPiece();
+    BatchRound round = std::move(_round);
+    _round = {};
     _hasPendingCalls = false;
     if (!_callsQueue.empty())
         executePostCalls();
+    if (round.failed) {
+        ServiceCall::callAll(round.errorCallback);
+    } else {
+        ServiceCall::callAll(round.callback, round.reply);
+    }
 }
 
-// The batch never reached the server, so the server has none of its calls:
-// they stay first in the queue, in their order, for the next send. Sending
-// again at once would only spin while the network is gone.
-void ServiceCaller::onBatchUnreached() {
+// The server answered without taking the piece, so it has none of its calls.
+// A piece too large for it goes again as two halves; nothing else a later
+// try could change now, so the calls wait for the next send.
+void ServiceCaller::onPieceRefused(int status) {
+    constexpr int TOO_LARGE = 413;
+    Piece& piece = _round.pieces.front();
+    if (status != TOO_LARGE || piece.size() < 2)
+        return keepRound(false);
+    auto middle = piece.begin() + static_cast<std::ptrdiff_t>(piece.size() / 2);
+    Piece first(piece.begin(), middle);
+    Piece second(middle, piece.end());
+    _round.pieces.pop_front();
+    _round.pieces.push_front(std::move(second));
+    _round.pieces.push_front(std::move(first));
+    sendPiece();
+}
+
+// The rest of the round stays first in the queue, in its order, for the next
+// send; the pieces after one that did not go are not sent either, so the
+// server always receives the calls in queue order. Sending again at once
+// would only spin while the network or the server refuses.
+void ServiceCaller::keepRound(bool unreached) {
+    BatchRound round = std::move(_round);
+    _round = {};
     _pendingCalls.clear();
     storeQueue();
     _hasPendingCalls = false;
+    ServiceCall::callAll(unreached ? round.unreached : round.errorCallback);
 }
 
 platform::Value ServiceCaller::queueObject() const {
@@ -267,8 +314,12 @@ platform::Value ServiceCaller::queueObject() const {
 }
 
 platform::Value ServiceCaller::batchObject() const {
+    return batchOf(Piece(_callsQueue.begin(), _callsQueue.end()));
+}
+
+platform::Value ServiceCaller::batchOf(const Piece& piece) const {
     platform::Value list = platform::Value::array();
-    for (const auto& call : _callsQueue) {
+    for (const auto& call : piece) {
         platform::Value entry = call->toObject();
         const auto* keys = protectedOf(call->endpoint());
         if (keys && (entry["params"].is_object() || entry["params"].is_null())) {
@@ -293,6 +344,7 @@ void ServiceCaller::dispose() {
     _callsQueue.clear();
     _pendingCalls.clear();
     _hasPendingCalls = false;
+    _round = {};
     _getUserData = nullptr;
     _flushData = nullptr;
     _isDisabled = nullptr;

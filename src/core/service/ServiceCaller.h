@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -97,12 +98,28 @@ private:
                      const Variables& variables, const platform::HttpHeaders& headers,
                      const std::string& method);
 
+    using Piece = std::vector<std::shared_ptr<ServiceCall>>;
+    // One send of the queue: the calls go out as one batch, or, when the
+    // server finds it too large, in ever smaller pieces, one at a time and in
+    // queue order. The caller's handlers hear how the whole round ended.
+    struct BatchRound {
+        ReplyHandlers callback;
+        FailureHandlers errorCallback;
+        FailureHandlers unreached;
+        std::deque<Piece> pieces;
+        bool failed = false;
+        platform::Value reply;
+    };
+
     void request(const std::string& endpoint, const platform::Value& params,
                  std::shared_ptr<ServiceCall> call);
     bool sendingDisabled() const;
     void sendBatch(ReplyHandlers callback, FailureHandlers errorCallback, FailureHandlers unreached);
-    void onPostResponse();
-    void onBatchUnreached();
+    void sendPiece();
+    void onPieceTaken(bool failed, const platform::Value& reply);
+    void onPieceRefused(int status);
+    void keepRound(bool unreached);
+    platform::Value batchOf(const Piece& piece) const;
     void storeQueue();
 
     UserDataGetter _getUserData;
@@ -112,6 +129,7 @@ private:
     std::vector<std::shared_ptr<ServiceCall>> _callsQueue;
     std::set<const ServiceCall*> _pendingCalls;
     bool _hasPendingCalls = false;
+    BatchRound _round;
     platform::Lifetime _lifetime;
 };
 

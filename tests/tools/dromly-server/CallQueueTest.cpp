@@ -9,6 +9,7 @@
 #include "ServerProcess.h"
 #include "core/service/ServiceCaller.h"
 #include "platform/net/CurlHttpClient.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -44,6 +45,34 @@ protected:
     void queueLevel(int level) {
         caller.postAPI("single/saveUserData",
                        {{"levelNo", level}, {"score", 100 * level}, {"stars", 1}, {"fails", 0}, {"fuuu", 0}});
+    }
+    // Level results queued without sending, a batch of over 9 KiB.
+    void queueLevelsPostponed(int count) {
+        for (int level = 1; level <= count; ++level) {
+            caller.postAPI(
+                "single/saveUserData",
+                {{"levelNo", level}, {"score", 100 * level}, {"stars", 1}, {"fails", 0}, {"fuuu", 0}}, true);
+        }
+        ASSERT_GT(caller.batchObject().dump().size(), 9216u);
+    }
+    std::string storedLevels() {
+        std::string levels;
+        for (const auto& call : storedCalls())
+            levels += call[2] + (call[3] == "applied" ? " " : "! ");
+        return levels;
+    }
+    static std::string levelsUpTo(int count) {
+        std::string levels;
+        for (int level = 1; level <= count; ++level)
+            levels += std::to_string(level) + " ";
+        return levels;
+    }
+    // Sends the queue and waits until the round has ended, however it did.
+    void sendQueue() {
+        bool done = false;
+        caller.executePostCalls({[&](const Value&) { done = true; }}, {[&] { done = true; }});
+        servertest::runUntil(*client, [&] { return done; });
+        settle();
     }
     void settle() {
         servertest::runUntil(*client, [&] { return client->pending() == 0; });
@@ -145,6 +174,43 @@ TEST_F(CallQueueTest, AServerKilledDuringABatchLosesNoCallTheClientSawAcknowledg
         caller.executePostCalls();
         settle();
     }
+}
+
+TEST_F(CallQueueTest, ABatchTooLargeForTheServerGoesInHalvesAndArrivesWholeInOrder) {
+    queueLevelsPostponed(72);
+    // The same players, served with a body limit below the batch.
+    server.stop();
+    servertest::ServerProcess small(server.database(), {"--max-body", "8192"});
+    ASSERT_TRUE(small.start());
+    ServiceCaller::API_PATH = small.url();
+    sendQueue();
+    EXPECT_FALSE(caller.hasCallsInQueue());
+    EXPECT_EQ(storedLevels(), levelsUpTo(72)) << "every call stored once, in the order queued";
+    std::set<std::string> batches;
+    for (const auto& call : storedCalls())
+        batches.insert(call[0]);
+    EXPECT_GE(batches.size(), 2u) << "in pieces the server could take";
+}
+
+TEST_F(CallQueueTest, ABatchAServerRefusedWith413IsKeptWholeAndReachesTheNextServerInOrder) {
+    queueLevelsPostponed(72);
+    LoopbackHttpServer standIn;
+    standIn.answerWith(413, R"({"error":"bodyTooLarge","message":"the request body is over the limit"})");
+    ServiceCaller::API_PATH = standIn.url("");
+    int failures = 0;
+    caller.executePostCalls({}, {[&] { ++failures; }});
+    servertest::runUntil(*client, [&] { return failures > 0; });
+    settle();
+    EXPECT_EQ(failures, 1);
+    EXPECT_GE(standIn.received().size(), 2u) << "tried again in halves";
+    EXPECT_EQ(caller.queueObject().size(), 72u) << "the server answered for none of them";
+    EXPECT_EQ(record["callsQueue"].size(), 72u);
+    EXPECT_TRUE(storedCalls().empty());
+
+    ServiceCaller::API_PATH = server.url();
+    sendQueue();
+    EXPECT_FALSE(caller.hasCallsInQueue());
+    EXPECT_EQ(storedLevels(), levelsUpTo(72));
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "ServiceTestSupport.h"
 #include "core/service/ServiceCaller.h"
 #include "platform/net/FakeHttpClient.h"
@@ -108,8 +111,8 @@ TEST_F(CallQueueTest, ABatchTheServerAnsweredRemovesExactlyTheCallsItCarried) {
         int status;
         const char* body;
     };
-    // A reply, a false-like reply and an HTTP error: the server had the batch.
-    for (const Case& c : {Case{200, "{\"ok\":1}"}, Case{200, "0"}, Case{500, "oops"}}) {
+    // A reply and a false-like reply: the server had the batch.
+    for (const Case& c : {Case{200, "{\"ok\":1}"}, Case{200, "0"}}) {
         SCOPED_TRACE(c.body);
         LoopbackCallerFixture f;
         f.server.answerWith(c.status, c.body);
@@ -134,6 +137,55 @@ TEST_F(CallQueueTest, ABatchTheServerAnsweredRemovesExactlyTheCallsItCarried) {
                   Value::array({stored("single/b", nullptr), stored("single/c", nullptr)}));
         EXPECT_FALSE(f.caller.hasCallsInQueue());
         EXPECT_EQ(f.record["callsQueue"], Value::array());
+    }
+}
+
+TEST_F(CallQueueTest, ABatchTheServerAnsweredWithoutTakingItKeepsEveryCallInOrder) {
+    struct Case {
+        int status;
+        std::vector<std::string> sent;  // the endpoints of each request, in order
+    };
+    // Too large: tried again in halves, the first half first, until a single
+    // call is refused; the rest is not sent, so nothing overtakes it. Any
+    // other refusal: kept as it is.
+    const std::vector<Case> cases = {
+        {413, {"abcd", "ab", "a"}},
+        {403, {"abcd"}},
+        {500, {"abcd"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        LoopbackCallerFixture f;
+        f.server.answerWith(c.status, R"({"error":"refused"})");
+        int failures = 0;
+        for (const char* name : {"a", "b", "c"})
+            f.caller.postAPI(name, Value::object({{"n", name}}), true);
+        f.caller.postAPI("d", Value::object({{"n", "d"}}), false, {[](const Value&) { FAIL(); }},
+                         {[&] { ++failures; }});
+        f.runUntil([&] { return failures > 0; });
+        f.settle();
+        EXPECT_EQ(failures, 1);
+        std::vector<std::string> sent;
+        for (const auto& request : f.server.received()) {
+            std::string names;
+            for (const Value& call : Value::parse(formField(request.body, "data")))
+                names += call["endpoint"].get<std::string>();
+            sent.push_back(names);
+        }
+        EXPECT_EQ(sent, c.sent);
+        const Value kept = Value::array(
+            {stored("a", Value::object({{"n", "a"}})), stored("b", Value::object({{"n", "b"}})),
+             stored("c", Value::object({{"n", "c"}})), stored("d", Value::object({{"n", "d"}}))});
+        EXPECT_EQ(f.caller.queueObject(), kept);
+        EXPECT_EQ(f.record["callsQueue"], kept);
+        EXPECT_FALSE(f.caller.hasPendingCalls());
+
+        // A server that takes them gets them all, in order, in one batch.
+        f.server.answerWith(200, "{}");
+        f.caller.executePostCalls();
+        f.runUntilRequests(c.sent.size() + 1);
+        EXPECT_EQ(Value::parse(formField(f.server.received().back().body, "data")), kept);
+        EXPECT_FALSE(f.caller.hasCallsInQueue());
     }
 }
 
