@@ -61,6 +61,14 @@ bool AppStorage::exists(const std::string& name) const {
     return validName(name) && std::filesystem::is_regular_file(_directory / name, code);
 }
 
+bool AppStorage::occupied(const std::string& name) const {
+    std::error_code code;
+    return validName(name) &&
+           std::filesystem::symlink_status(_directory / name, code).type() !=
+               std::filesystem::file_type::not_found &&
+           !code;
+}
+
 std::optional<Bytes> AppStorage::read(const std::string& name, std::string* error) const {
     if (!checkName(name, error))
         return std::nullopt;

@@ -26,7 +26,10 @@ public:
 
     const std::filesystem::path& directory() const { return _directory; }
 
+    // A plain file of that name.
     bool exists(const std::string& name) const;
+    // Anything under that name: a file, a folder, a link.
+    bool occupied(const std::string& name) const;
     // nullopt when the file is missing or unreadable; `error` tells which.
     std::optional<Bytes> read(const std::string& name, std::string* error = nullptr) const;
     bool write(const std::string& name, std::span<const std::uint8_t> bytes, std::string* error = nullptr);

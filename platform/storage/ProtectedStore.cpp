@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 #include "platform/codec/PercentEncoding.h"
@@ -36,14 +38,20 @@ std::filesystem::path ProtectedStore::pathFor(const std::string& userId, const s
     return _directory / name;
 }
 
-bool ProtectedStore::ensureDirectory(std::string* error) {
-    std::error_code code;
-    std::filesystem::create_directories(_directory, code);
+bool ProtectedStore::checkDirectory(bool mustExist, std::string* error) const {
     struct stat info {};
-    // A folder that is a link, or that someone else owns, is not ours to trust.
-    if (::lstat(_directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) {
+    if (::lstat(_directory.c_str(), &info) != 0) {
+        if (errno == ENOENT && !mustExist)
+            return true;
         if (error)
-            *error = "protected store " + _directory.string() + " is not a private folder";
+            *error = _directory.string() + " cannot be opened: " + std::strerror(errno);
+        return false;
+    }
+    // A folder that is a link, or that someone else owns, is not ours to trust.
+    if (S_ISLNK(info.st_mode) || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) {
+        if (error)
+            *error = _directory.string() +
+                     (S_ISLNK(info.st_mode) ? " is a link" : " is not a private folder of this user");
         return false;
     }
     if ((info.st_mode & 0777) != 0700 && ::chmod(_directory.c_str(), 0700) != 0) {
@@ -54,10 +62,27 @@ bool ProtectedStore::ensureDirectory(std::string* error) {
     return true;
 }
 
+bool ProtectedStore::open(std::string* error) {
+    return checkDirectory(false, error);
+}
+
+bool ProtectedStore::ensureDirectory(std::string* error) {
+    std::error_code code;
+    std::filesystem::create_directories(_directory, code);
+    return checkDirectory(true, error);
+}
+
 bool ProtectedStore::exists(const std::string& userId, const std::string& key) const {
     std::filesystem::path path = pathFor(userId, key);
-    std::error_code code;
-    return !path.empty() && std::filesystem::is_regular_file(path, code);
+    struct stat info {};
+    return !path.empty() && checkDirectory(false, nullptr) && ::lstat(path.c_str(), &info) == 0 &&
+           S_ISREG(info.st_mode);
+}
+
+bool ProtectedStore::occupied(const std::string& userId, const std::string& key) const {
+    std::filesystem::path path = pathFor(userId, key);
+    struct stat info {};
+    return !path.empty() && checkDirectory(false, nullptr) && ::lstat(path.c_str(), &info) == 0;
 }
 
 std::optional<Bytes> ProtectedStore::read(const std::string& userId, const std::string& key,
@@ -66,6 +91,13 @@ std::optional<Bytes> ProtectedStore::read(const std::string& userId, const std::
     if (path.empty()) {
         if (error)
             *error = "protected entry name too long";
+        return std::nullopt;
+    }
+    if (!checkDirectory(false, error))
+        return std::nullopt;
+    if (!exists(userId, key)) {
+        if (error)
+            *error = occupied(userId, key) ? path.string() + " is not a plain file" : "no such entry";
         return std::nullopt;
     }
     return AtomicFile::read(path, error);
@@ -90,6 +122,23 @@ bool ProtectedStore::remove(const std::string& userId, const std::string& key, s
     if (code && error)
         *error = "cannot remove protected entry: " + code.message();
     return !path.empty() && !code;
+}
+
+bool ProtectedStore::keepAside(const std::string& userId, const std::string& key, std::string* error) {
+    std::filesystem::path path = pathFor(userId, key);
+    if (path.empty() || !checkDirectory(true, error))
+        return false;
+    for (int n = 1;; ++n) {
+        std::filesystem::path aside = path.string() + CORRUPT_SUFFIX + std::to_string(n);
+        struct stat info {};
+        if (::lstat(aside.c_str(), &info) == 0)
+            continue;
+        if (::rename(path.c_str(), aside.c_str()) == 0)
+            return true;
+        if (error)
+            *error = "cannot keep " + path.string() + " aside: " + std::strerror(errno);
+        return false;
+    }
 }
 
 }  // namespace platform

@@ -53,7 +53,9 @@ MobileStorageManager::MobileStorageManager(std::string storageName, platform::Ap
 
 std::optional<platform::Value> MobileStorageManager::readObject(const std::string& name,
                                                                 const FileKind& kind) {
-    if (!_storage.exists(name))
+    // Something that is no file under the name (a folder, say) is damage
+    // too: left there, it would make every write fail.
+    if (!_storage.occupied(name))
         return std::nullopt;
     std::string error;
     auto bytes = _storage.read(name, &error);
@@ -82,7 +84,7 @@ std::optional<platform::Value> MobileStorageManager::readObject(const std::strin
 void MobileStorageManager::keepAside(const std::string& name) {
     for (int n = 1;; ++n) {
         std::string aside = name + CORRUPT_SUFFIX + std::to_string(n);
-        if (_storage.exists(aside))
+        if (_storage.occupied(aside))
             continue;
         std::string error;
         if (_storage.rename(name, aside, &error)) {

@@ -28,7 +28,19 @@ platform::Value ProtectedValues::stripped(const platform::Value& root) {
     return copy;
 }
 
+void ProtectedValues::keepAside(const std::string& userId, const std::string& key) {
+    std::string error;
+    if (_store.keepAside(userId, key, &error)) {
+        LogUtil::log("Kept the unreadable protected value " + key + " of " + userId + " aside");
+    } else {
+        LogUtil::log("Cannot keep the unreadable protected value " + key + " of " + userId +
+                     " aside: " + error);
+    }
+}
+
 void ProtectedValues::save(const std::string& userId, const std::string& key, const platform::Value& value) {
+    if (_refused)
+        return;
     auto encoded = platform::Amf3::encode(value);
     if (!encoded) {
         // Never the value itself: it is a credential.
@@ -49,6 +61,8 @@ void ProtectedValues::save(const std::string& userId, const std::string& key, co
 }
 
 void ProtectedValues::forget(const std::string& userId, const std::string& key) {
+    if (_refused)
+        return;
     auto known = _known.find({userId, key});
     if (known == _known.end())
         return;
@@ -61,6 +75,14 @@ void ProtectedValues::forget(const std::string& userId, const std::string& key) 
 }
 
 void ProtectedValues::restore(platform::Value& root) {
+    std::string refusal;
+    if (!_store.open(&refusal)) {
+        // Nothing is read through it and nothing written to it: credentials
+        // live for this run only, and the player signs in again.
+        LogUtil::log("Refused the protected store: " + refusal);
+        _refused = true;
+        return;
+    }
     auto users = root.find("users");
     if (users == root.end() || !users->is_object())
         return;
@@ -68,7 +90,7 @@ void ProtectedValues::restore(platform::Value& root) {
         if (!record.is_object())
             continue;
         for (const std::string& key : KEYS) {
-            if (!_store.exists(userId, key))
+            if (!_store.occupied(userId, key))
                 continue;
             std::string error;
             auto bytes = _store.read(userId, key, &error);
@@ -77,6 +99,7 @@ void ProtectedValues::restore(platform::Value& root) {
             if (!decoded) {
                 LogUtil::log("Cannot read protected value: " + key + " of " + userId + ": " +
                              decoded.error());
+                keepAside(userId, key);
                 continue;
             }
             // A value still in the file (written before credentials moved

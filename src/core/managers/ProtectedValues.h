@@ -26,6 +26,8 @@ public:
     // an owner removed is removed there too).
     platform::Value stripped(const platform::Value& root);
     // Puts the stored credentials back into the records of a root just read.
+    // A store that cannot be trusted is refused for the run; an entry that
+    // cannot be read is kept aside.
     void restore(platform::Value& root);
 
 private:
@@ -33,11 +35,13 @@ private:
 
     void save(const std::string& userId, const std::string& key, const platform::Value& value);
     void forget(const std::string& userId, const std::string& key);
+    void keepAside(const std::string& userId, const std::string& key);
 
     platform::ProtectedStore _store;
     // What the store holds for each entry this run has read or written, so
     // that a flush rewrites only credentials that changed.
     std::map<Entry, platform::Bytes> _known;
+    bool _refused = false;
 };
 
 }  // namespace dromly

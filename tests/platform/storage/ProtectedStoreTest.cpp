@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "platform/storage/ProtectedStore.h"
@@ -89,4 +91,40 @@ TEST(ProtectedStoreTest, AStoreFolderThatIsALinkOrOpenToOthersIsMadePrivateOrRef
     ProtectedStore open(temp.path() / "open");
     ASSERT_TRUE(open.write("u", "token", bytesOf("t")));
     EXPECT_EQ(modeOf(temp.path() / "open"), 0700u);
+}
+
+TEST(ProtectedStoreTest, OpeningOrReadingChecksTheFolderAsWritingDoes) {
+    TempFolder temp;
+    ProtectedStore real(temp.path() / "real");
+    ASSERT_TRUE(real.write("u", "token", bytesOf("secret")));
+    std::filesystem::create_directory_symlink(temp.path() / "real", temp.path() / "linked");
+    ProtectedStore linked(temp.path() / "linked");
+    std::string error;
+    EXPECT_FALSE(linked.open(&error));
+    EXPECT_NE(error.find("is a link"), std::string::npos) << error;
+    EXPECT_FALSE(linked.exists("u", "token"));
+    EXPECT_FALSE(linked.read("u", "token"));
+
+    std::filesystem::permissions(temp.path() / "real", std::filesystem::perms::owner_all |
+                                                           std::filesystem::perms::group_read |
+                                                           std::filesystem::perms::others_read);
+    EXPECT_TRUE(real.open());
+    EXPECT_EQ(modeOf(temp.path() / "real"), 0700u);
+    EXPECT_TRUE(ProtectedStore(temp.path() / "not-yet").open()) << "a store not made yet is fine";
+}
+
+TEST(ProtectedStoreTest, ADamagedEntryIsKeptAsideBesideIt) {
+    TempFolder temp;
+    ProtectedStore store(temp.path() / "secrets");
+    ASSERT_TRUE(store.write("u", "token", bytesOf("first")));
+    ASSERT_TRUE(store.keepAside("u", "token"));
+    ASSERT_TRUE(store.write("u", "token", bytesOf("second")));
+    ASSERT_TRUE(store.keepAside("u", "token"));
+    EXPECT_FALSE(store.occupied("u", "token"));
+    std::string entry = store.pathFor("u", "token").string();
+    EXPECT_EQ(ProtectedStore(temp.path() / "secrets").read("u", "token"), std::nullopt);
+    std::ifstream first(entry + ".corrupt-1");
+    std::ifstream second(entry + ".corrupt-2");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), "first");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(second), {}), "second");
 }

@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 #include "StorageTestSupport.h"
 #include "core/managers/MobileStorageManager.h"
 #include "platform/codec/Amf3Kind.h"
 #include "platform/storage/ProtectedStore.h"
+#include "tests/support/StorageChecks.h"
 #include "tests/support/TempFolder.h"
 
 using namespace dromly;
@@ -26,6 +29,13 @@ protected:
     platform::AppStorage files() const { return platform::AppStorage(_temp.path()); }
     Value usersFile() const { return decodeStored(files(), NAME); }
     Value gameDataFile() const { return decodeStored(files(), NAME + "GameData"); }
+    // A run in which the player signed in and the token was stored.
+    void signedIn(const std::string& userId, const std::string& token) {
+        auto storage = open();
+        storage->setActiveUser(userId);
+        storage->userData()["token"] = token;
+        storage->flushData();
+    }
     void writeRaw(const std::string& name, const std::string& bytes) {
         std::ofstream(_temp.path() / name, std::ios::binary) << bytes;
     }
@@ -159,6 +169,100 @@ TEST_F(MobileStorageTest, ACredentialLeftInAnOlderFileMovesOut) {
     storage->flushData();
     EXPECT_EQ(storedText(files(), NAME).find("old-clear-token-31"), std::string::npos);
     EXPECT_EQ(open()->userData()["token"], "old-clear-token-31");
+}
+
+TEST_F(MobileStorageTest, ALinkedProtectedStoreIsRefusedAtStartAndNeverReadOrWrittenThrough) {
+    signedIn("10158", "EAAB-token-of-the-player");
+    // The folder swapped for a link to a copy of it elsewhere.
+    std::filesystem::path store = platform::ProtectedStore::inside(files()).directory();
+    std::filesystem::path elsewhere = _temp.path() / "elsewhere";
+    std::filesystem::rename(store, elsewhere);
+    std::filesystem::create_directory_symlink(elsewhere, store);
+    auto before = std::filesystem::last_write_time(elsewhere);
+
+    auto storage = open();
+    EXPECT_TRUE(_console.anyStartsWith("Refused the protected store: " + store.string() + " is a link"));
+    EXPECT_FALSE(storage->userData().contains("token")) << "the player signs in again";
+    storage->userData()["token"] = "EAAB-token-after-signing-in";
+    storage->flushData();
+    EXPECT_EQ(storedText(files(), NAME).find("EAAB-token"), std::string::npos);
+    platform::ProtectedStore copy(elsewhere);
+    auto kept = copy.read("10158", "token");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(std::string(kept->begin(), kept->end()).find("after-signing-in"), std::string::npos);
+    EXPECT_EQ(std::filesystem::last_write_time(elsewhere), before) << "nothing written through the link";
+}
+
+TEST_F(MobileStorageTest, AProtectedStoreOthersMayEnterIsMadePrivateAtStart) {
+    signedIn("10158", "EAAB-token-of-the-player");
+    std::filesystem::path store = platform::ProtectedStore::inside(files()).directory();
+    ::chmod(store.c_str(), 0755);
+    auto storage = open();
+    EXPECT_EQ(modeOf(store), 0700u);
+    EXPECT_EQ(storage->userData()["token"], "EAAB-token-of-the-player");
+}
+
+TEST_F(MobileStorageTest, ADamagedProtectedEntryIsReportedAndKeptAside) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"cut short", [](const std::filesystem::path& entry) { std::filesystem::resize_file(entry, 2); }},
+        {"a folder",
+         [](const std::filesystem::path& entry) {
+             std::filesystem::remove(entry);
+             std::filesystem::create_directories(entry / "inside");
+         }},
+        {"a link",
+         [](const std::filesystem::path& entry) {
+             std::filesystem::remove(entry);
+             std::filesystem::create_symlink("/etc/hostname", entry);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder temp;
+        ConsoleLines console;
+        platform::AppStorage storage(temp.path());
+        {
+            MobileStorageManager first(NAME, storage);
+            first.setActiveUser("10158");
+            first.userData()["token"] = "EAAB-token-of-the-player";
+            first.flushData();
+        }
+        std::filesystem::path entry = platform::ProtectedStore::inside(storage).pathFor("10158", "token");
+        c.damage(entry);
+        MobileStorageManager second(NAME, storage);
+        EXPECT_TRUE(console.anyStartsWith("Cannot read protected value: token of 10158"));
+        EXPECT_TRUE(console.anyStartsWith("Kept the unreadable protected value token of 10158 aside"));
+        EXPECT_FALSE(second.userData().contains("token"));
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(entry.string() + ".corrupt-1")));
+        // A new sign-in is stored again.
+        second.userData()["token"] = "EAAB-new-token";
+        second.flushData();
+        EXPECT_EQ(MobileStorageManager(NAME, storage).userData()["token"], "EAAB-new-token");
+    }
+}
+
+TEST_F(MobileStorageTest, ADeviceFileThatBecameAFolderIsKeptAsideAndSavingResumes) {
+    for (const std::string& name : {NAME, NAME + "GameData"}) {
+        SCOPED_TRACE(name);
+        TempFolder temp;
+        ConsoleLines console;
+        std::filesystem::create_directories(temp.path() / name / "inside");
+        platform::AppStorage files(temp.path());
+        MobileStorageManager storage(NAME, files);
+        EXPECT_TRUE(console.anyStartsWith("Kept the unreadable " + name + " as " + name + ".corrupt-1"));
+        EXPECT_TRUE(std::filesystem::is_directory(temp.path() / (name + ".corrupt-1") / "inside"));
+        storage.setActiveUser("GUEST_7");
+        storage.userData()["profile"] = Value::object({{"name", "Ana"}});
+        storage.flushData();
+        storage.cacheGameData(Value::object({{"CONFIG", Value::object()}}), 9, "v1", Value::object());
+        MobileStorageManager reopened(NAME, files);
+        EXPECT_EQ(reopened.userData()["profile"]["name"], "Ana");
+        EXPECT_EQ(reopened.gameDataRev(), 9);
+    }
 }
 
 TEST_F(MobileStorageTest, SuspendedFlushesLandInOneWrite) {
