@@ -6,35 +6,9 @@
 
 #include <vector>
 
+#include "platform/codec/Base64.h"
+
 namespace platform {
-
-namespace {
-
-std::string base64(const std::string& text) {
-    std::string out(4 * ((text.size() + 2) / 3), '\0');
-    int n =
-        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-    out.resize(static_cast<std::size_t>(n));
-    return out;
-}
-
-std::optional<std::string> unbase64(const std::string& text) {
-    if (text.empty() || text.size() % 4 != 0)
-        return std::nullopt;
-    std::string out(3 * text.size() / 4, '\0');
-    int n =
-        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-    if (n < 0)
-        return std::nullopt;
-    // The block decoder counts '=' padding as output bytes.
-    std::size_t padding = text.size() - text.find_last_not_of('=') - 1;
-    out.resize(static_cast<std::size_t>(n) - padding);
-    return out;
-}
-
-}  // namespace
 
 std::string SandboxReceipt::sign(const std::string& json, const std::string& key) {
     unsigned char digest[EVP_MAX_MD_SIZE];
@@ -51,7 +25,7 @@ std::string SandboxReceipt::sign(const std::string& json, const std::string& key
 }
 
 std::string SandboxReceipt::makeReceipt(const std::string& json, const std::string& key) {
-    return base64(json) + "." + sign(json, key);
+    return Base64::encode(json) + "." + sign(json, key);
 }
 
 std::optional<Value> SandboxReceipt::verifySigned(const std::string& json, const std::string& signature,
@@ -71,10 +45,10 @@ std::optional<Value> SandboxReceipt::verifyReceipt(const std::string& receipt, c
     std::size_t dot = receipt.rfind('.');
     if (dot == std::string::npos)
         return std::nullopt;
-    auto json = unbase64(receipt.substr(0, dot));
+    CodecResult<Bytes> json = Base64::decode(std::string_view(receipt).substr(0, dot));
     if (!json)
         return std::nullopt;
-    return verifySigned(*json, receipt.substr(dot + 1), key);
+    return verifySigned(std::string(json.value().begin(), json.value().end()), receipt.substr(dot + 1), key);
 }
 
 }  // namespace platform

@@ -85,7 +85,7 @@ TEST_F(BillingSandbox, AnApprovedPurchaseCarriesAReceiptTheSandboxAccepts) {
     std::string damaged = bought.receipt;
     damaged.back() = damaged.back() == '0' ? '1' : '0';  // the signature's last digit, whatever it was
     EXPECT_FALSE(SandboxReceipt::verifyReceipt(damaged));
-    for (const char* broken : {"", ".", "abc", "!!!!.00", "e30=.deadbeef"}) {
+    for (const char* broken : {"", ".", "abc", "!!!!.00", "e30=.deadbeef", "====.7b", "e30===.00"}) {
         EXPECT_FALSE(SandboxReceipt::verifyReceipt(broken)) << broken;
     }
 }
