@@ -29,6 +29,12 @@ void takeDeployment(const dromly::Options& options) {
     setting("DROMLY_CIPHER_KEY", deployment.cipherKey);
     setting("DROMLY_CONTACT_US_MAIL", deployment.contactUsMail);
     setting("DROMLY_INTEGRATION_SERVER", deployment.integrationServer);
+    setting("DROMLY_ADS_ANDROID_APP_ID", deployment.ads.androidApplicationId);
+    setting("DROMLY_ADS_IOS_APP_ID", deployment.ads.iosApplicationId);
+    setting("DROMLY_ADS_ANDROID_INTERSTITIAL_ZONE", deployment.ads.androidInterstitialZone);
+    setting("DROMLY_ADS_ANDROID_REWARDED_ZONE", deployment.ads.androidRewardedZone);
+    setting("DROMLY_ADS_IOS_INTERSTITIAL_ZONE", deployment.ads.iosInterstitialZone);
+    setting("DROMLY_ADS_IOS_REWARDED_ZONE", deployment.ads.iosRewardedZone);
     if (options.server)
         deployment.apiPath = *options.server;
 }

@@ -27,6 +27,9 @@ public:
     virtual bool formAvailable() const = 0;
     virtual bool canRequestAds() const = 0;
     virtual int consentStatus() const = 0;
+    // The player allows adverts that use personal data: they said so in the
+    // form, or their region does not ask. False until the information is in.
+    virtual bool consentGiven() const = 0;
 
     virtual void loadForm(Done onLoaded, Failed onFailure) = 0;
     virtual void showForm(Done onDismissed) = 0;

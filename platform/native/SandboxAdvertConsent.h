@@ -28,6 +28,7 @@ public:
     bool formAvailable() const override { return _updated && _required; }
     bool canRequestAds() const override { return _updated && (!_required || _status == STATUS_OBTAINED); }
     int consentStatus() const override { return _status; }
+    bool consentGiven() const override { return _updated && (!_required || _personalised); }
     void loadForm(Done onLoaded, Failed onFailure) override;
     void showForm(Done onDismissed) override;
 

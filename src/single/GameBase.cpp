@@ -395,6 +395,7 @@ void GameBase::onInitEndpoint(const platform::Value& reply) {
         return;
     SetupMap::loadSocialRecords(reply);
     SetupMap::applySocialSwitches(ObjectUtil::member(reply, "config"));
+    SetupMap::loadCrossPromotion(reply);
     loadSocialData();
 }
 

@@ -184,6 +184,9 @@ Value ApiCalls::startupReply(const Player& player, std::int64_t nowMs, const std
     std::string revision = std::to_string(_data.present() ? _data.revision() : 0);
     Value user = player.user;
     user["userId"] = player.userId;
+    user["ads_profile"] = _rules.adsProfile(player, nowMs);
+    if (content.contains("crossPromotion"))
+        config["crossPromoEndpoint"] = baseUrl + CROSS_PROMOTION_PATH;
     return {{"revisions",
              {{"dataRev", revision}, {"dataRevExperiment", "0"}, {"graphicsRev", "0"}, {"soundsRev", "0"}}},
             {"experimentId", "0"},

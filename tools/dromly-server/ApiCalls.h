@@ -25,6 +25,8 @@ public:
 
     static inline const std::string UNIDENTIFIED = "unidentified";
     static inline const std::string GUEST_PREFIX = "GUEST";
+    // Where the content's cross-promotion document is served.
+    static inline const std::string CROSS_PROMOTION_PATH = "/crossPromotion.json";
     // The most recipients one gift post may name, as the client cuts them.
     static inline constexpr std::size_t MAX_GIFT_RECIPIENTS = 50;
     // A gift's quantity is a whole number of the client's.

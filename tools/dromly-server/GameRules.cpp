@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <set>
 
 #include "PlayerStore.h"
@@ -123,6 +125,28 @@ Value& profile(Player& player) {
     return player.profile;
 }
 
+// An award's amount: a number or a numeric text, the fraction cut.
+std::int64_t amountOf(const Value& award, const char* key) {
+    if (!award.is_object() || !award.contains(key))
+        return 0;
+    const Value& value = award[key];
+    if (value.is_string())
+        return whole(std::strtod(value.get<std::string>().c_str(), nullptr));
+    return whole(number(award, key));
+}
+
+// The server's own note of when each placement last paid, in server
+// seconds; kept beside the placements list the reply builds.
+Value& placementsPaid(Player& player) {
+    Value& profile = player.user["ads_profile"];
+    if (!profile.is_object())
+        profile = Value::object();
+    Value& paid = profile["paidAt"];
+    if (!paid.is_object())
+        paid = Value::object();
+    return paid;
+}
+
 std::string refused(const std::string& why) {
     return "refused: " + why;
 }
@@ -205,7 +229,10 @@ GameRules::GameRules(const GameDataFile& data, Value content, DrawSource& draws)
              return APPLIED;
          }},
         {"sendPushNotification", kept},
-        {"setPlacement", kept},
+        {"setPlacement",
+         [](const GameRules& rules, Player& player, const Value& params, std::int64_t nowMs, PlayerStore&) {
+             return rules.setPlacement(player, text(params, "name"), nowMs / 1000);
+         }},
         {"single/sendLives", kept},
         {"single/startEndGame", endGame("single/startEndGame")},
         {"single/completeEndGame", endGame("single/completeEndGame")},
@@ -574,6 +601,91 @@ Value GameRules::dailyBonusRecord(const Player& player, std::int64_t nowMs) cons
             {"returnDays", 0},
             {"timeOut", left},
             {"dailyBonusCooldown", whole(number(bonus, "cooldown", 86400))}};
+}
+
+}  // namespace dromly::server
+
+namespace dromly::server {
+
+const Value* GameRules::placement(const std::string& name) const {
+    const Value& placements = _content["placements"];
+    if (!placements.is_array())
+        return nullptr;
+    for (const Value& record : placements)
+        if (text(record, "name") == name)
+            return &record;
+    return nullptr;
+}
+
+// The device credits a video's awards on its own copy; the server pays them
+// too, from its own content, so the next start-up reply keeps them. A
+// placement pays at most once per its duration: a call that comes earlier,
+// forged or replayed, pays nothing.
+std::string GameRules::setPlacement(Player& player, const std::string& name, std::int64_t now) const {
+    const Value* record = placement(name);
+    if (!record)
+        return refused("unknown placement");
+    Value& paid = placementsPaid(player);
+    if (paid.contains(name) && now < whole(number(paid, name.c_str())) + whole(number(*record, "duration")))
+        return refused("placement cooling down");
+    const Value& awards = (*record)["awards"];
+    for (const Value& award : awards.is_array() ? awards : Value::array())
+        payPlacementAward(player, award);
+    paid[name] = now;
+    return APPLIED;
+}
+
+void GameRules::payPlacementAward(Player& player, const Value& award) const {
+    const std::string name = text(award, "name");
+    const std::int64_t amount = amountOf(award, "amount");
+    Value& lives = lifeRecord(player);
+    if (name == "coins") {
+        alterBalance(player, "coins", static_cast<double>(amount));
+    } else if (name == "freeSpin") {
+        player.dailyBonus["freeSpin"] = amount != 0;
+    } else if (name == "life" && award.contains("unlimitedFor")) {
+        lives["freeLives"] = whole(number(lives, "freeLives")) + amountOf(award, "unlimitedFor");
+    } else if (name == "life") {
+        // As on the device: past the slots, with no cap.
+        lives["lives"] = number(lives, "lives") + static_cast<double>(amount);
+    } else if (text(award, "type") == "helper") {
+        changeHelper(player, name, static_cast<int>(amount));
+    }
+}
+
+Value GameRules::adsProfile(const Player& player, std::int64_t nowMs) const {
+    const Value& placements = _content["placements"];
+    const Value& profile = player.user.contains("ads_profile") ? player.user["ads_profile"] : Value();
+    const Value& paid = profile.is_object() && profile.contains("paidAt") ? profile["paidAt"] : Value();
+    Value offered = Value::array();
+    for (const Value& record : placements.is_array() ? placements : Value::array()) {
+        Value item = record;
+        const std::string name = text(record, "name");
+        if (paid.is_object() && paid.contains(name)) {
+            const std::int64_t ends = whole(number(paid, name.c_str())) + whole(number(record, "duration"));
+            item["cooldown"] = std::max<std::int64_t>(0, ends - nowMs / 1000);
+        }
+        offered.push_back(std::move(item));
+    }
+    return {{"placements", offered}};
+}
+
+// Addresses of the document that begin at the server's root ("/assets/...")
+// are given in full, the way the device reached this server.
+Value GameRules::crossPromotion(const std::string& baseUrl) const {
+    std::function<void(Value&)> expand = [&](Value& value) {
+        if (value.is_string()) {
+            const std::string& address = value.get_ref<const std::string&>();
+            if (!address.empty() && address.front() == '/')
+                value = baseUrl + address;
+        } else if (value.is_structured()) {
+            for (Value& inner : value)
+                expand(inner);
+        }
+    };
+    Value document = _content.contains("crossPromotion") ? _content["crossPromotion"] : Value::object();
+    expand(document);
+    return document;
 }
 
 }  // namespace dromly::server

@@ -47,6 +47,14 @@ public:
     // A verified purchase credits the product's award.
     void creditProduct(Player& player, const platform::Value& product) const;
 
+    // "setPlacement": the placement's awards, at most once per its duration.
+    std::string setPlacement(Player& player, const std::string& name, std::int64_t nowSeconds) const;
+    // The start-up reply's `ads_profile`: the content's placements, each
+    // `cooldown` the seconds still to run on this server.
+    platform::Value adsProfile(const Player& player, std::int64_t nowMs) const;
+    // The cross-promotion document, its addresses on this server in full.
+    platform::Value crossPromotion(const std::string& baseUrl) const;
+
     platform::Value helpersList(const Player& player) const;
     platform::Value dailyBonusRecord(const Player& player, std::int64_t nowMs) const;
     const platform::Value& content() const { return _content; }
@@ -67,6 +75,8 @@ private:
     std::string endGameCall(Player& player, const std::string& endpoint, const platform::Value& params,
                             std::int64_t nowMs) const;
     void creditAwards(Player& player, const platform::Value& awards) const;
+    const platform::Value* placement(const std::string& name) const;
+    void payPlacementAward(Player& player, const platform::Value& award) const;
     void raiseExperience(Player& player, double score) const;
     void refillLives(Player& player) const;
     double freeLifeTime() const;

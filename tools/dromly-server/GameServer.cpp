@@ -152,6 +152,11 @@ GameServer::GameServer(ServerSettings settings, Value content)
                [this](const httplib::Request& request, httplib::Response& response) {
                    servePicture(request.matches[2].str(), response);
                });
+    _http->Get(ApiCalls::CROSS_PROMOTION_PATH,
+               [this](const httplib::Request& request, httplib::Response& response) {
+                   response.set_content(platform::JsonText::write(_rules.crossPromotion(baseUrl(request))),
+                                        "application/json");
+               });
     auto form = [this](std::string kind) {
         return withBody(_settings.maxBody,
                         [this, kind](const httplib::Request& request, httplib::Response& response,

@@ -33,6 +33,7 @@
 #include "single/controller/SoundsMap.h"
 #include "single/events/OpenAlertEvent.h"
 #include "single/managers/AppleSignInManager.h"
+#include "single/model/CrossPromotionModel.h"
 #include "single/model/UserModel.h"
 #include "single/view/GameApp.h"
 #include "single/view/components/map/Map3.h"
@@ -517,8 +518,10 @@ void LoadController::finishLoading() {
     }
     Context::callsMap().getGrantedPermissions();
     // A first run in the browser stays silent.
-    if (Context::isMobile() || !SetupMap::FIRST_RUN)
+    if (Context::isMobile() || !SetupMap::FIRST_RUN) {
         Context::soundsMap().loadAudio();
+        Context::crossPromotionModel().preloadPromoImages();
+    }
     _loadingFinished = true;
     handOver();
 }

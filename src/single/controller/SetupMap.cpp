@@ -48,6 +48,8 @@
 #include "single/controller/StatsController.h"
 #include "single/events/UserEvent.h"
 #include "single/managers/PushNotificationsManager.h"
+#include "single/model/AdMediationModel.h"
+#include "single/model/AdsModel.h"
 #include "single/model/CrossPromotionModel.h"
 #include "single/model/DailyBonusModel.h"
 #include "single/model/EndGameLoopModel.h"
@@ -406,6 +408,8 @@ void SetupMap::feedFromReply(const Value& reply) {
     if (ENABLE_PUSH_NOTIFICATIONS)
         PushNotificationsManager::instance().initNotifications();
     initStats(ObjectUtil::member(reply, "config"));
+    // Before the other models: their buttons ask it for placements.
+    Context::adMediationModel().load(reply);
     StorageManager& storage = Context::storageManager();
     storage.setIsFlushingSuspended(true);
     const Value& userData = ObjectUtil::member(reply, "userData");
@@ -419,6 +423,7 @@ void SetupMap::feedFromReply(const Value& reply) {
     Context::helpersModel().loadUserHelpers(ObjectUtil::member(reply, "helpers"));
     Context::livesModel().loadLives(ObjectUtil::member(reply, "lives"));
     storage.setIsFlushingSuspended(false);
+    loadCrossPromotion(reply);
     const Value& revisions = ObjectUtil::member(reply, "revisions");
     auto text = [](const Value& value) -> std::optional<std::string> {
         if (value.is_string())
@@ -486,8 +491,15 @@ void SetupMap::applySocialSwitches(const Value& config) {
     HelpersModel::ENABLE_LIFE_GIFT = ValueConvert::truthy(ObjectUtil::member(config, "enableLifeGift"));
 }
 
+void SetupMap::loadCrossPromotion(const Value& reply) {
+    const Value& endpoint = ObjectUtil::member(ObjectUtil::member(reply, "config"), "crossPromoEndpoint");
+    Context::crossPromotionModel().loadCrossPromoData(endpoint.is_string() ? endpoint.get<std::string>()
+                                                                           : "");
+}
+
 // Steps taken by the first feeding of a run only, and only when it is an online one.
-void SetupMap::feedOnceOnMobile(const Value&) {
+void SetupMap::feedOnceOnMobile(const Value& reply) {
+    Context::adsModel().loadAdsConfig(ObjectUtil::member(reply, "ads"));
     // Again, so that the tags carry the buyer flag of this reply.
     if (ENABLE_PUSH_NOTIFICATIONS)
         PushNotificationsManager::instance().initNotifications();

@@ -18,6 +18,17 @@ public:
     // Values that belong to a deployment rather than to the game: they come
     // from the command line or the environment and are copied into their
     // switches by `basicSetup`. None is built in.
+    // The ad-mediation service's account: an application id and the zones
+    // of interstitials and rewarded videos, one set per phone system. The
+    // defaults name no account; a build takes its own from the environment.
+    struct AdAccounts {
+        std::string androidApplicationId = "android-application";
+        std::string iosApplicationId = "ios-application";
+        std::string androidInterstitialZone = "android-interstitial";
+        std::string androidRewardedZone = "android-rewarded";
+        std::string iosInterstitialZone = "ios-interstitial";
+        std::string iosRewardedZone = "ios-rewarded";
+    };
     struct Deployment {
         std::string apiPath;
         // Taken instead of `apiPath` while DEBUG_API is on.
@@ -26,8 +37,10 @@ public:
         std::string cipherKey;
         std::string integrationServer;
         std::string contactUsMail;
+        AdAccounts ads;
     };
-    static inline Deployment DEPLOYMENT;
+    // Defined after the class: its nested defaults must be complete first.
+    static Deployment DEPLOYMENT;
 
     // Identity and stage.
     static inline std::string VERSION = "v10.0.680";
@@ -102,6 +115,8 @@ public:
     static void loadSocialRecords(const platform::Value& reply);
     // The friends and gifts switches of the reply's configuration.
     static void applySocialSwitches(const platform::Value& config);
+    // The cross-promotion document the reply's configuration names.
+    static void loadCrossPromotion(const platform::Value& reply);
     // The extra vertical offset of the friends' score strip on a few phones
     // (stage units, negative moves up).
     static int32_t device_div();
@@ -124,5 +139,7 @@ private:
 
     static inline bool _dataLoaded = false;
 };
+
+inline SetupMap::Deployment SetupMap::DEPLOYMENT;
 
 }  // namespace dromly

@@ -9,6 +9,7 @@
 #include "core/managers/StorageManager.h"
 #include "core/service/ServiceCaller.h"
 #include "core/utils/LogUtil.h"
+#include "core/utils/ObjectUtil.h"
 #include "core/utils/RandomSource.h"
 #include "core/utils/ValueConvert.h"
 #include "core/utils/ViewUtil.h"
@@ -136,6 +137,15 @@ void StatsController::awardStat(const std::string& currencyName, double value, c
     Value record = {{"gameId", gameId()},      {"currency_name", currencyName}, {"currency_val", value},
                     {"award_type", awardType}, {"currency_type", currencyType}, {"level_id", level}};
     addStatsEvent("award", std::move(record), sendNow);
+}
+
+void StatsController::awardAdsStat(const Value& placement) {
+    addStatsEvent("ad",
+                  {{"gameId", gameId()},
+                   {"max_level", Context::userModel().maxCompletedLevel()},
+                   {"ad_id", ObjectUtil::member(placement, "name")},
+                   {"duration", ObjectUtil::member(placement, "duration")}},
+                  true);
 }
 
 void StatsController::ratingStat(bool rated) {

@@ -91,6 +91,9 @@ public:
     void awardStat(const std::string& currencyName, double value, const std::string& awardType,
                    const std::string& currencyType, bool sendNow = true, bool paid = false,
                    int32_t level = -1);
+    // A rewarded video watched, or its placement paid ("ad"): the
+    // placement's name and duration; sent at once.
+    void awardAdsStat(const platform::Value& placement);
     // Whether the player rated the game ("rating"); sent at once.
     void ratingStat(bool rated);
     // A booster used for a price, or a package of it bought, at `cost`

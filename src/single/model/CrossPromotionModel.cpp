@@ -9,6 +9,7 @@
 #include "core/utils/ObjectUtil.h"
 #include "core/utils/RandomSource.h"
 #include "core/utils/ViewUtil.h"
+#include "platform/assets/DataLoader.h"
 #include "platform/display/EventDispatcher.h"
 #include "platform/display/Image.h"
 #include "single/Context.h"
@@ -46,6 +47,27 @@ std::size_t placesOf(const platform::Value& game) {
 
 // --- The document ----------------------------------------------------------------
 
+void CrossPromotionModel::loadCrossPromoData(const std::string& endpoint) {
+    if (endpoint.empty())
+        return;
+    Context::assetsManager().loadData(
+        endpoint, [this](platform::DataLoader& done) { parseCrossPromoData(done.data()); },
+        [endpoint](const std::string& error) {
+            LogUtil::log(LOG, "the cross-promotion document did not load:", endpoint, error);
+        });
+}
+
+void CrossPromotionModel::preloadPromoImages() {
+    _preloading = true;
+    for (const auto& [slot, list] : _slots)
+        for (const Game& game : list)
+            if (const std::string address = pictureAddress(*game);
+                !address.empty() && _preloaded.insert(address).second)
+                Context::assetsManager().loadPhoto(address, nullptr, {}, [address](const std::string& error) {
+                    LogUtil::log(LOG, "the picture did not load:", address, error);
+                });
+}
+
 void CrossPromotionModel::parseCrossPromoData(const std::string& document) {
     platform::Value parsed = platform::Value::parse(document, nullptr, false);
     if (!parsed.is_object()) {
@@ -65,6 +87,8 @@ void CrossPromotionModel::parseCrossPromoData(const std::string& document) {
         }
         _slots[slot] = keepForced(std::move(games));
     }
+    if (_preloading)
+        preloadPromoImages();
     CrossPromoEvent loaded(CrossPromoEvent::CROSS_PROMO_DATA_LOADED);
     if (platform::EventDispatcher* bus = Context::dispatcher())
         bus->dispatchEvent(loaded);

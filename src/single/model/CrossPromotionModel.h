@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,15 @@ public:
     CrossPromotionModel() = default;
     CrossPromotionModel(const CrossPromotionModel&) = delete;
     CrossPromotionModel& operator=(const CrossPromotionModel&) = delete;
+
+    // Downloads the cross-promotion document at the address the start-up
+    // reply gives and takes it in; nothing for an empty address. A failed
+    // download is only logged: the slots keep their games.
+    void loadCrossPromoData(const std::string& endpoint);
+    // Asks for the picture of every game of every slot, so the panel shows
+    // one at once; a document that arrives later has its pictures asked for
+    // as it is taken in.
+    void preloadPromoImages();
 
     // Takes in a cross-promotion document (JSON text): every slot it holds a
     // list for gets that list, the others keep theirs; then
@@ -71,6 +81,9 @@ private:
     void loadPicture(const std::shared_ptr<platform::Image>& picture) const;
 
     std::map<std::string, std::vector<Game>> _slots;
+    bool _preloading = false;
+    // Pictures asked for already, whether or not they have arrived.
+    std::set<std::string> _preloaded;
     Game _currentGame;
 };
 

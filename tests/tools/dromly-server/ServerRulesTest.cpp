@@ -319,6 +319,81 @@ TEST_F(ServerRulesTest, TheAnalyticsInitHandsOutCredentialsForAnHourToAHolderOfT
     EXPECT_TRUE(servertest::rows(server.database(), "SELECT id FROM reports").empty()) << "nothing is kept";
 }
 
+// The device pays a watched video on its own copy; the server pays the
+// placement from its content too, once per duration, so the next start-up
+// reply keeps the award and a replayed call pays nothing.
+TEST_F(ServerRulesTest, APlacementPaysOncePerItsDurationAndTheReplyCountsItsCooldown) {
+    Value before = init(guest);
+    const int coins = before["userData"]["coins"].get<int>();
+    const Value& placements = before["userData"]["ads_profile"]["placements"];
+    ASSERT_TRUE(placements.is_array());
+    std::vector<std::string> names;
+    for (const Value& placement : placements) {
+        names.push_back(placement["name"].get<std::string>());
+        EXPECT_EQ(placement["cooldown"], 0) << placement["name"] << " is ready for a new player";
+        for (const char* key : {"duration", "awards", "minLevel"})
+            EXPECT_TRUE(placement.contains(key)) << placement["name"] << " has no " << key;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"adCoins", "adLives", "adFreeSpin", "adExtraMoves",
+                                               "movesBonus", "stripes", "colorBomb", "interstitial"}));
+    EXPECT_EQ(before["ads"]["switch"], true);
+    const Value coinsPlacement = placements[0];
+    EXPECT_EQ(coinsPlacement["duration"], 600);
+    EXPECT_EQ(coinsPlacement["awards"], Value::parse(R"([{"name": "coins", "amount": 50}])"));
+
+    const Value call = {{"platform", "Android"}, {"ver", "v10.0.680"}, {"name", "adCoins"}};
+    Value first = batch({{"setPlacement", call}});
+    EXPECT_EQ(first["results"][0]["outcome"], "applied");
+    Value second = batch({{"setPlacement", call}, {"setPlacement", {{"name", "noSuchPlacement"}}}});
+    EXPECT_EQ(second["results"][0]["outcome"], "refused: placement cooling down");
+    EXPECT_EQ(second["results"][1]["outcome"], "refused: unknown placement");
+
+    Value after = init(guest);
+    EXPECT_EQ(after["userData"]["coins"], coins + 50) << "paid once";
+    const Value& cooled = after["userData"]["ads_profile"]["placements"][0];
+    EXPECT_GE(cooled["cooldown"].get<int>(), 595);
+    EXPECT_LE(cooled["cooldown"].get<int>(), 600);
+    EXPECT_FALSE(after["userData"]["ads_profile"].contains("paidAt")) << "the server's own note stays there";
+}
+
+TEST_F(ServerRulesTest, PlacementsPayLivesBoostersAndTheFreeSpin) {
+    Value before = init(guest);
+    api("single/awardDailyBonus", {{"paid", false}, {"token", nullptr}}, guest);
+    ASSERT_EQ(init(guest)["dailyBonus"]["freeSpin"], false) << "the free spin is used";
+    batch({{"setPlacement", {{"name", "adLives"}}},
+           {"setPlacement", {{"name", "stripes"}}},
+           {"setPlacement", {{"name", "adFreeSpin"}}}});
+    Value after = init(guest);
+    EXPECT_EQ(after["lives"]["lives"], before["lives"]["lives"].get<double>() + 1) << "past the slots";
+    bool stripes = false;
+    for (const Value& helper : after["helpers"])
+        stripes = stripes || (helper["name"] == "stripes" && helper["amount"] == 1);
+    EXPECT_TRUE(stripes);
+    EXPECT_EQ(after["dailyBonus"]["freeSpin"], true);
+}
+
+TEST_F(ServerRulesTest, TheCrossPromotionDocumentAndItsPicturesAreServedWhereTheReplySays) {
+    const std::string endpoint = init(guest)["config"]["crossPromoEndpoint"].get<std::string>();
+    ASSERT_EQ(endpoint, server.url("/crossPromotion.json"));
+    platform::HttpRequest request;
+    request.url = endpoint;
+    request.method = "GET";
+    Reply document = send(std::move(request));
+    ASSERT_EQ(document.status, 200);
+    for (const char* slot : {"more_games", "out_of_lives"}) {
+        ASSERT_TRUE(document.body[slot].is_array()) << slot;
+        EXPECT_GE(document.body[slot].size(), 2u) << slot;
+        for (const Value& game : document.body[slot]) {
+            const std::string picture = game["urls"][0][0]["url"].get<std::string>();
+            EXPECT_EQ(picture.rfind(server.url("/assets/graphics/"), 0), 0u) << picture;
+            platform::HttpRequest get;
+            get.url = picture;
+            get.method = "GET";
+            EXPECT_EQ(send(std::move(get)).status, 200) << picture;
+        }
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -250,5 +250,60 @@ TEST_F(CrossPromotionModelTest, TheBrowserBuildOpensTheDesktopPageAndAsksForTheN
     EXPECT_EQ(device.openedUrls(), std::vector<std::string>{"https://web.example/A"});
 }
 
+TEST_F(CrossPromotionModelTest, TheDocumentIsDownloadedFromTheAddressTheReplyGives) {
+    start();
+    listen({CrossPromoEvent::CROSS_PROMO_DATA_LOADED});
+    const std::string address = "https://promo.dromly.test/games.json";
+    http->setResponder(
+        [&](const platform::HttpRequest& request) -> std::optional<platform::FakeHttpClient::Answer> {
+            if (request.url == address)
+                return platform::FakeHttpClient::Answer::ok(
+                    Value{{"more_games", {game("A"), game("B", 1, {{"force", true}})}}}.dump());
+            if (request.url == address + "?broken")
+                return platform::FakeHttpClient::Answer::ok("<html>not JSON</html>");
+            if (request.url == address + "?gone")
+                return platform::FakeHttpClient::Answer::ok("", 404);
+            return std::nullopt;
+        });
+    model().loadCrossPromoData("");
+    EXPECT_TRUE(http->requests().empty()) << "no address, no download";
+
+    model().loadCrossPromoData(address);
+    http->poll();
+    EXPECT_EQ(names(Model::MORE_GAMES_SLOT), std::vector<std::string>{"B"}) << "only the forced game";
+    EXPECT_FALSE(model().hasPromoGames(Model::MORE_GAMES_SLOT, true));
+    EXPECT_EQ(events.size(), 1u);
+
+    for (const char* bad : {"?broken", "?gone"}) {
+        model().loadCrossPromoData(address + bad);
+        http->poll();
+        EXPECT_EQ(names(Model::MORE_GAMES_SLOT), std::vector<std::string>{"B"}) << bad << ": nothing changes";
+        EXPECT_EQ(events.size(), 1u) << bad << ": nothing is announced";
+    }
+}
+
+TEST_F(CrossPromotionModelTest, ThePicturesAreAskedForOnceLoadingIsOverAndWithEveryLaterDocument) {
+    start();
+    auto pictured = [](const std::string& name) {
+        return game(name, 1,
+                    {{"urls", Value::array({Value::array({{{"mobile_platform", "android"},
+                                                           {"url", "https://cdn/" + name + ".png"}}})})}});
+    };
+    auto asked = [&] {
+        std::vector<std::string> urls;
+        for (const auto& request : http->requests())
+            if (request.url.rfind("https://cdn/", 0) == 0)
+                urls.push_back(request.url);
+        return urls;
+    };
+    parse({{"out_of_lives", {pictured("A")}}});
+    EXPECT_TRUE(asked().empty()) << "not before loading is over";
+    model().preloadPromoImages();
+    EXPECT_EQ(asked(), std::vector<std::string>{"https://cdn/A.png"});
+    parse({{"more_games", {pictured("B")}}});
+    EXPECT_EQ(asked(), (std::vector<std::string>{"https://cdn/A.png", "https://cdn/B.png"}))
+        << "each picture asked for once";
+}
+
 }  // namespace
 }  // namespace dromly::testing
