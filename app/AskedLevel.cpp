@@ -7,9 +7,11 @@
 #include "platform/display/EventDispatcher.h"
 #include "single/Context.h"
 #include "single/controller/LoadController.h"
+#include "single/controller/SetupMap.h"
 #include "single/events/OpenAlertEvent.h"
 #include "single/view/GameApp.h"
 #include "single/view/alerts/ServerErrorAlert.h"
+#include "single/view/screens/StartScreen.h"
 
 namespace dromly {
 
@@ -31,6 +33,11 @@ void AskedLevel::frame() {
         openHeldServerError();
     if (_entered || !_options.level || !ready())
         return;
+    if (!_passedStart && waitsAtStartButtons()) {
+        _passedStart = true;
+        Context::root().startScreen()->moveToMap();
+        return;
+    }
     _entered = true;
     enter();
     holdServerError();
@@ -41,6 +48,12 @@ bool AskedLevel::ready() const {
         return false;
     const LoadController& chain = Context::loadController();
     return !chain.firstTimeLoading() && chain.loadingFinished();
+}
+
+bool AskedLevel::waitsAtStartButtons() const {
+    const StartScreen* start = Context::root().startScreen();
+    return start && start->buttonsShown() && !SetupMap::FIRST_RUN &&
+           Context::screensManager().currentScreenName() == GameApp::START_SCREEN;
 }
 
 void AskedLevel::enter() {

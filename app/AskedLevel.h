@@ -13,7 +13,10 @@ namespace dromly {
 
 // The level a run was asked to play (--level, --boosters): on the first
 // frame the start-up has fed the models, the game changes to the game
-// screen with it instead of showing the map.
+// screen with it instead of showing the map. A returning player whom the
+// start screen offers its buttons (online, not signed in to the social
+// network) first moves to the map as the start button would take them, and
+// enters the level on the next frame, as an offline start does.
 //
 // A first launch without a server ends its start-up with the try-again
 // alert (the device has no player id yet). The asked level is played all
@@ -36,6 +39,7 @@ public:
 
 private:
     bool ready() const;
+    bool waitsAtStartButtons() const;
     void enter();
     void holdServerError();
     void listen(bool add);
@@ -44,6 +48,7 @@ private:
 
     const Options& _options;
     bool _entered = false;
+    bool _passedStart = false;
     bool _held = false;
     bool _levelLeft = false;
     platform::Value _heldInitObj;

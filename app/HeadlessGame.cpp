@@ -7,6 +7,7 @@
 #include "platform/display/DisplayFramework.h"
 #include "platform/display/Painter.h"
 #include "platform/display/Stage.h"
+#include "platform/native/DesktopNativeServices.h"
 #include "platform/render/TextureLoader.h"
 
 namespace dromly {
@@ -22,10 +23,16 @@ HeadlessGame::HeadlessGame(RuntimeServices& services, bool offline, Options::Win
     if (offline)
         _device.setNetworkOverride(false);
     _nativeStage = makeNativeStage(_device, window.width, window.height);
+    _services.natives().adMediation().showAdvertsOn(_nativeStage.get());
     _app = std::make_unique<DromlyMobile>(_clock, _device, *_nativeStage, _services.platformServices());
-    _app->framework().setDrawer(
-        [this](platform::Stage& stage) { _renderer.render(platform::Painter::drawFrame(stage)); });
+    _app->framework().setDrawer([this](platform::Stage& stage) {
+        _renderer.render(platform::Painter::drawFrame(stage, _nativeStage.get()));
+    });
     _app->framework().contextCreated();
+}
+
+HeadlessGame::~HeadlessGame() {
+    _services.natives().adMediation().showAdvertsOn(nullptr);
 }
 
 void HeadlessGame::advanceFrame() {

@@ -27,6 +27,7 @@ public:
     // runtime reports a window of the given size.
     explicit HeadlessGame(RuntimeServices& services, bool offline = false,
                           Options::WindowSize window = Options().window);
+    ~HeadlessGame();
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 

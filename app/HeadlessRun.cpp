@@ -63,7 +63,9 @@ int runHeadless(const Options& options, RuntimeServices& services) {
             stats->endFrame(frame, game.renderer(), game.stage());
         const bool pictured = std::any_of(options.shots.begin(), options.shots.end(),
                                           [frame](const Options::Shot& shot) { return shot.frame == frame; });
-        shotsWritten = writeShotsOfFrame(options, frame, game.app().framework().stagePtr()) && shotsWritten;
+        shotsWritten =
+            writeShotsOfFrame(options, frame, game.app().framework().stagePtr(), &game.nativeStage()) &&
+            shotsWritten;
         if (stats) {
             if (pictured)
                 stats->drewThroughGl(platform::GameWindow::screenshotDrawCalls());
@@ -72,7 +74,8 @@ int runHeadless(const Options& options, RuntimeServices& services) {
     }
     std::cerr << "dromly: " << game.clock().frameCount() << " frames, " << game.renderer().framesRendered()
               << " drawn\n";
-    if (options.screenshot && !writeScreenshot(game.app().framework().stagePtr(), *options.screenshot))
+    if (options.screenshot &&
+        !writeScreenshot(game.app().framework().stagePtr(), *options.screenshot, &game.nativeStage()))
         return 1;
     return shotsWritten ? 0 : 1;
 }

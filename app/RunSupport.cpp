@@ -97,6 +97,16 @@ void describeStage(const platform::Stage& stage) {
     std::cerr << "dromly:   at the top-left corner" << (corner.empty() ? " nothing" : corner) << "\n";
 }
 
+// What the runtime draws above the game (an advert playing, say).
+void describeOverlays(const platform::NativeStage* natives) {
+    std::string shown;
+    if (natives)
+        for (const platform::NativeOverlayPtr& overlay : natives->children())
+            if (overlay->content())
+                shown += " " + overlay->name();
+    std::cerr << "dromly:   above the stage" << (shown.empty() ? " nothing" : shown) << "\n";
+}
+
 }  // namespace
 
 std::unique_ptr<platform::NativeStage> makeNativeStage(platform::Device& device, int width, int height) {
@@ -116,15 +126,17 @@ void injectTaps(const Options& options, long frame, platform::Stage& stage) {
     }
 }
 
-bool writeScreenshot(const std::shared_ptr<platform::Stage>& stage, const std::string& path) {
+bool writeScreenshot(const std::shared_ptr<platform::Stage>& stage, const std::string& path,
+                     const platform::NativeStage* natives) {
     std::string error;
-    if (platform::GameWindow::screenshot(stage, path, error))
+    if (platform::GameWindow::screenshot(stage, path, error, natives))
         return true;
     std::cerr << "dromly: no screenshot: " << error << "\n";
     return false;
 }
 
-bool writeShotsOfFrame(const Options& options, long frame, const std::shared_ptr<platform::Stage>& stage) {
+bool writeShotsOfFrame(const Options& options, long frame, const std::shared_ptr<platform::Stage>& stage,
+                       const platform::NativeStage* natives) {
     bool written = true;
     for (const Options::Shot& shot : options.shots) {
         if (shot.frame != frame)
@@ -132,7 +144,8 @@ bool writeShotsOfFrame(const Options& options, long frame, const std::shared_ptr
         std::cerr << "dromly: screenshot " << shot.path << " on frame " << frame << ": " << shownOnStage()
                   << "\n";
         describeStage(*stage);
-        written = writeScreenshot(stage, shot.path) && written;
+        describeOverlays(natives);
+        written = writeScreenshot(stage, shot.path, natives) && written;
     }
     return written;
 }

@@ -20,11 +20,14 @@ std::unique_ptr<platform::NativeStage> makeNativeStage(platform::Device& device,
 void injectTaps(const Options& options, long frame, platform::Stage& stage);
 // Writes the stage as PNG through a headless context; false with a line on
 // standard error when it cannot.
-bool writeScreenshot(const std::shared_ptr<platform::Stage>& stage, const std::string& path);
+// The runtime's overlays, when given, are drawn above the stage.
+bool writeScreenshot(const std::shared_ptr<platform::Stage>& stage, const std::string& path,
+                     const platform::NativeStage* natives = nullptr);
 // Writes the pictures asked for on this frame, each with lines on standard
 // error naming the screen shown, the panels open over it, the texts drawn
 // and whatever sits at the top-left corner; false when one could not be
 // written.
-bool writeShotsOfFrame(const Options& options, long frame, const std::shared_ptr<platform::Stage>& stage);
+bool writeShotsOfFrame(const Options& options, long frame, const std::shared_ptr<platform::Stage>& stage,
+                       const platform::NativeStage* natives = nullptr);
 
 }  // namespace dromly

@@ -14,6 +14,7 @@
 #include "platform/device/DesktopDevice.h"
 #include "platform/display/DisplayFramework.h"
 #include "platform/display/NativeStage.h"
+#include "platform/native/DesktopNativeServices.h"
 #include "platform/render/GameWindow.h"
 
 namespace dromly {
@@ -45,6 +46,8 @@ int runWindow(const Options& options, RuntimeServices& services) {
     bool running = true;
     device.setExitHandler([&running] { running = false; });
     auto nativeStage = makeNativeStage(device, window->drawableWidth(), window->drawableHeight());
+    services.natives().adMediation().showAdvertsOn(nativeStage.get());
+    window->setNativeStage(nativeStage.get());
 
     DromlyMobile app(clock, device, *nativeStage, services.platformServices());
     platform::DisplayFramework& framework = app.framework();
@@ -87,9 +90,11 @@ int runWindow(const Options& options, RuntimeServices& services) {
     if (options.screenshot && framework.disposed())
         std::cerr << "dromly: no screenshot: the game ended before its last frame\n";
     else if (options.screenshot)
-        shot = writeScreenshot(framework.stagePtr(), *options.screenshot);
+        shot = writeScreenshot(framework.stagePtr(), *options.screenshot, nativeStage.get());
     window->setListener(nullptr);
     window->setStage(nullptr);
+    window->setNativeStage(nullptr);
+    services.natives().adMediation().showAdvertsOn(nullptr);
     return shot ? 0 : 1;
 }
 

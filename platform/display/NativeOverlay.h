@@ -5,6 +5,8 @@
 
 namespace platform {
 
+class DisplayObject;
+
 // A picture on the runtime's own display list, drawn above everything the
 // stage draws: a splash, a side bar. It keeps its natural size and is placed
 // and scaled like any display object.
@@ -32,6 +34,11 @@ public:
     bool smoothing() const { return _smoothing; }
     void setSmoothing(bool on) { _smoothing = on; }
 
+    // What the overlay shows, laid out in the runtime's pixels from the
+    // overlay's own top left; none shows nothing.
+    const std::shared_ptr<DisplayObject>& content() const { return _content; }
+    void setContent(std::shared_ptr<DisplayObject> content) { _content = std::move(content); }
+
 private:
     std::string _name;
     float _naturalWidth;
@@ -41,6 +48,7 @@ private:
     float _scaleX = 1;
     float _scaleY = 1;
     bool _smoothing = false;
+    std::shared_ptr<DisplayObject> _content;
 };
 
 using NativeOverlayPtr = std::shared_ptr<NativeOverlay>;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/display/DisplayObject.h"
+#include "platform/display/NativeStage.h"
 #include "platform/display/Stage.h"
 #include "platform/display/Texture.h"
 
@@ -17,7 +18,7 @@ std::uint8_t channel(float v) {
 
 }  // namespace
 
-DrawFrame Painter::drawFrame(Stage& stage) {
+DrawFrame Painter::drawFrame(Stage& stage, const NativeStage* natives) {
     DrawFrame frame;
     frame.viewPort = stage.viewPort();
     frame.stageWidth = stage.stageWidth();
@@ -25,7 +26,26 @@ DrawFrame Painter::drawFrame(Stage& stage) {
     frame.clearColor = stage.color();
     Painter painter(frame.batches);
     painter.drawObject(stage);
+    if (natives)
+        painter.drawOverlays(*natives, frame);
     return frame;
+}
+
+// An overlay is placed in the window's pixels; the frame is drawn in stage
+// units, which the viewport maps onto those pixels.
+void Painter::drawOverlays(const NativeStage& natives, const DrawFrame& frame) {
+    const Rectangle& port = frame.viewPort;
+    if (port.width <= 0 || port.height <= 0)
+        return;
+    for (const NativeOverlayPtr& overlay : natives.children()) {
+        if (!overlay->content())
+            continue;
+        Matrix toStage;
+        toStage.scale(overlay->scaleX(), overlay->scaleY());
+        toStage.translate(overlay->x() - port.x, overlay->y() - port.y);
+        toStage.scale(frame.stageWidth / port.width, frame.stageHeight / port.height);
+        drawObject(*overlay->content(), toStage);
+    }
 }
 
 void Painter::drawObject(DisplayObject& object, const Matrix& parentToTarget) {

@@ -7,6 +7,8 @@
 
 namespace platform {
 
+class NativeStage;
+
 class DisplayObject;
 class Stage;
 class Texture;
@@ -26,7 +28,8 @@ class Painter {
 public:
     explicit Painter(std::vector<DrawBatch>& out) : _out(out) {}
 
-    static DrawFrame drawFrame(Stage& stage);
+    // The stage, then the content of the runtime's overlays above it.
+    static DrawFrame drawFrame(Stage& stage, const NativeStage* natives = nullptr);
     // Draws an object as if its parent space were the given one.
     void drawObject(DisplayObject& object, const Matrix& parentToTarget = Matrix());
     // Draws a child of the object being drawn, in its own state.
@@ -36,6 +39,7 @@ public:
     // false (and nothing pushed) when nothing of it can show.
     bool pushClip(const Rectangle& local);
     void popClip();
+    void drawOverlays(const NativeStage& natives, const DrawFrame& frame);
 
     // One quad of the current object; no texture means plain colour.
     void drawQuad(const QuadCorners& quad, const Texture* texture, TextureSmoothing smoothing);

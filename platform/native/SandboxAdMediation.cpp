@@ -1,5 +1,7 @@
 #include "platform/native/SandboxAdMediation.h"
 
+#include <algorithm>
+
 namespace platform {
 
 void SandboxAdMediation::setZoneFill(const std::string& zoneId, bool fills) {
@@ -74,7 +76,9 @@ void SandboxAdMediation::showRewarded() {
                                      std::to_string(static_cast<int>(_videoMs / 1000)) + " s");
         call(callbacks.shown);
         bool watched = step.kind == Step::Kind::Answer;
+        playOnScreen("Rewarded video", watched ? _videoMs : _videoMs / 2);
         later(watched ? _videoMs : _videoMs / 2, [this, callbacks, watched] {
+            _screen.hide();
             if (watched && !_completionAfterDismissal)
                 call(callbacks.completed);
             call(callbacks.dismissed);
@@ -100,11 +104,27 @@ void SandboxAdMediation::showInterstitial() {
         ++_interstitialsShown;
         answered("showInterstitial", "showing in zone " + _config.interstitialZoneId);
         call(callbacks.shown);
+        playOnScreen("Interstitial", _interstitialMs);
         later(_interstitialMs, [this, callbacks] {
+            _screen.hide();
             answered("showInterstitial", "dismissed");
             call(callbacks.dismissed);
         });
     });
+}
+
+void SandboxAdMediation::playOnScreen(const std::string& kind, double lengthMs) {
+    _screen.show(kind, NETWORK_NAME, lengthMs);
+    countDown(now() + lengthMs);
+}
+
+// The countdown moves on once a second until the advert ends.
+void SandboxAdMediation::countDown(double endsAtMs) {
+    const double left = endsAtMs - now();
+    if (!_screen.showing() || left <= 0)
+        return;
+    _screen.setTimeLeft(left);
+    later(std::min(1000.0, left), [this, endsAtMs] { countDown(endsAtMs); });
 }
 
 }  // namespace platform

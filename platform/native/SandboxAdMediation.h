@@ -3,6 +3,7 @@
 #include <set>
 
 #include "platform/native/AdMediation.h"
+#include "platform/native/SandboxAdvertScreen.h"
 #include "platform/native/SandboxService.h"
 
 namespace platform {
@@ -28,6 +29,9 @@ public:
     // Some networks report the completion only after the dismissal.
     void setCompletionAfterDismissal(bool after) { _completionAfterDismissal = after; }
     const AdMediationConfig& config() const { return _config; }
+    // While a video or an interstitial plays, its picture covers this stage.
+    void showAdvertsOn(NativeStage* stage) { _screen.attach(stage); }
+    bool advertOnScreen() const { return _screen.showing(); }
     int rewardedShown() const { return _rewardedShown; }
     int interstitialsShown() const { return _interstitialsShown; }
 
@@ -48,6 +52,8 @@ private:
 
     void load(Placement& placement, const std::string& zoneId, const std::string& operation,
               AdCallbacks callbacks);
+    void playOnScreen(const std::string& kind, double lengthMs);
+    void countDown(double endsAtMs);
     static void call(const std::function<void()>& f) {
         if (f)
             f();
@@ -64,6 +70,7 @@ private:
     bool _completionAfterDismissal = false;
     int _rewardedShown = 0;
     int _interstitialsShown = 0;
+    SandboxAdvertScreen _screen;
 };
 
 }  // namespace platform

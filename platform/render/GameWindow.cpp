@@ -336,7 +336,7 @@ void GameWindow::drawFrame(bool show) {
     if (!_stage)
         return;
     makeCurrent();
-    _renderer->render(Painter::drawFrame(*_stage));
+    _renderer->render(Painter::drawFrame(*_stage, _natives));
     if (show)
         present();
 }
@@ -381,8 +381,8 @@ ShotWindow& shotWindow() {
 
 }  // namespace
 
-bool GameWindow::screenshot(const std::shared_ptr<Stage>& stage, const std::string& path,
-                            std::string& error) {
+bool GameWindow::screenshot(const std::shared_ptr<Stage>& stage, const std::string& path, std::string& error,
+                            const NativeStage* natives) {
     ShotWindow& shots = shotWindow();
     const int width = std::max(1, static_cast<int>(std::lround(stage->viewPort().width)));
     const int height = std::max(1, static_cast<int>(std::lround(stage->viewPort().height)));
@@ -401,10 +401,12 @@ bool GameWindow::screenshot(const std::shared_ptr<Stage>& stage, const std::stri
     GameWindow& window = *shots.window;
     Rectangle viewPort = stage->viewPort();
     window.setStage(stage);
+    window.setNativeStage(natives);
     window.drawFrame(false);
     shots.drawCalls = window.renderer().drawCalls();
     bool ok = window.saveScreenshot(path, error);
     window.setStage(nullptr);
+    window.setNativeStage(nullptr);
     stage->setViewPort(viewPort);
     return ok;
 }

@@ -21,6 +21,7 @@ struct SDL_Window;
 
 namespace platform {
 
+class NativeStage;
 class Stage;
 class WindowListener;
 
@@ -53,6 +54,8 @@ public:
     GlesRenderer& renderer() { return *_renderer; }
     // The stage input, resizes and the context notice go to (none: nowhere).
     void setStage(std::shared_ptr<Stage> stage);
+    // The runtime's overlays drawn above the stage (none: only the stage).
+    void setNativeStage(const NativeStage* natives) { _natives = natives; }
     void setListener(WindowListener* listener) { _listener = listener; }
 
     // Handles every pending event; false once the window was asked to close.
@@ -67,7 +70,8 @@ public:
     // Draws one frame of the stage through a headless context at the size of
     // its viewport and writes it as PNG. One context serves every picture of
     // the process, so textures are uploaded once however many are taken.
-    static bool screenshot(const std::shared_ptr<Stage>& stage, const std::string& path, std::string& error);
+    static bool screenshot(const std::shared_ptr<Stage>& stage, const std::string& path, std::string& error,
+                           const NativeStage* natives = nullptr);
     // The GL draw calls of the last screenshot's frame.
     static int screenshotDrawCalls();
 
@@ -109,6 +113,7 @@ private:
     void* _context = nullptr;
     std::unique_ptr<GlesRenderer> _renderer;
     std::shared_ptr<Stage> _stage;
+    const NativeStage* _natives = nullptr;
     WindowListener* _listener = nullptr;
     int _drawableWidth = 0;
     int _drawableHeight = 0;

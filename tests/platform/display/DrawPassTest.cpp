@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/display/Image.h"
+#include "platform/display/NativeStage.h"
 #include "platform/display/Painter.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"
@@ -164,4 +165,31 @@ TEST_F(SmallScene, TheNullRendererKeepsTheFrameAndCountsItsWork) {
     EXPECT_EQ(renderer.lastFrame().clearColor, 0x336699u);
     EXPECT_EQ(renderer.lastFrame().viewPort, Rectangle(0, 0, 640, 480));
     EXPECT_FLOAT_EQ(renderer.lastFrame().stageWidth, 320);
+}
+
+// The runtime's overlays are placed in window pixels and drawn after the
+// stage, in stage units: here the stage of 320 x 240 fills a window of
+// 640 x 480, so a pixel is half a unit.
+TEST_F(SmallScene, AnOverlayWithContentIsDrawnAboveTheStageInTheWindowsPixels) {
+    stage->setViewPort({0, 0, 640, 480});
+    stage->addChild(std::make_shared<Quad>(320, 240, 0x00ff00));
+    NativeStage natives(640, 480);
+    auto plain = std::make_shared<NativeOverlay>("Plain", 10, 10);
+    natives.addChild(plain);  // no content: draws nothing
+    auto advert = std::make_shared<NativeOverlay>("Advert", 640, 480);
+    advert->setContent(std::make_shared<Quad>(640, 480, 0x102030));
+    advert->setX(40);
+    natives.addChild(advert);
+
+    DrawFrame frame = Painter::drawFrame(*stage, &natives);
+    ASSERT_EQ(frame.batches.size(), 1u) << "both plain quads share one batch";
+    ASSERT_EQ(frame.batches[0].numQuads(), 2);
+    const Vertex* top = &frame.batches[0].vertices[4];
+    EXPECT_EQ(top[0].r, 0x10) << "the overlay's quad comes last, above the stage";
+    EXPECT_FLOAT_EQ(top[0].x, 20);
+    EXPECT_FLOAT_EQ(top[3].x, 340);
+    EXPECT_FLOAT_EQ(top[3].y, 240);
+
+    natives.removeChild(advert);
+    EXPECT_EQ(Painter::drawFrame(*stage, &natives).batches[0].numQuads(), 1);
 }

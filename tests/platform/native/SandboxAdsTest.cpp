@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/NativeStage.h"
+#include "platform/display/TextField.h"
 #include "platform/native/SandboxAdMediation.h"
 #include "platform/native/SandboxAdvertConsent.h"
 
@@ -182,4 +185,56 @@ TEST(SandboxAdvertConsentTest, FailuresAndADeclinedFormAreReported) {
     EXPECT_EQ(steps.back(), "dismissed");
     EXPECT_FALSE(consent.personalisedAds());
     EXPECT_EQ(consent.formsShown(), 1);
+}
+
+namespace {
+
+// The countdown the advert's picture shows, "" when it shows none.
+std::string countdownOn(const platform::NativeStage& stage) {
+    for (const auto& overlay : stage.children()) {
+        auto picture = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(overlay->content());
+        if (!picture)
+            continue;
+        for (const auto& child : picture->children())
+            if (auto text = std::dynamic_pointer_cast<platform::TextField>(child);
+                text && text->text().rfind("Closes in", 0) == 0)
+                return text->text();
+    }
+    return "";
+}
+
+}  // namespace
+
+TEST(SandboxAdMediationTest, APlayingAdvertCoversTheRuntimesStageWithACountdown) {
+    platform::NativeStage stage(450, 800);
+    SandboxAdMediation ads;
+    ads.showAdvertsOn(&stage);
+    ads.setVideoDurationMs(3000);
+    ads.setInterstitialDurationMs(2000);
+    ads.start(config());
+    AdLog seen;
+    ads.loadInterstitial(seen.callbacks());
+    ads.advance(0);
+    EXPECT_TRUE(stage.children().empty()) << "nothing before it plays";
+    ads.showInterstitial();
+    ads.advance(0);
+    ASSERT_EQ(stage.children().size(), 1u);
+    EXPECT_EQ(stage.children()[0]->name(), "SandboxAdvert");
+    EXPECT_FLOAT_EQ(stage.children()[0]->width(), 450);
+    EXPECT_FLOAT_EQ(stage.children()[0]->height(), 800);
+    EXPECT_EQ(countdownOn(stage), "Closes in 2 s");
+    ads.advance(1000);
+    EXPECT_EQ(countdownOn(stage), "Closes in 1 s");
+    ads.advance(1000);
+    EXPECT_TRUE(stage.children().empty()) << "gone when it is dismissed";
+    EXPECT_EQ(seen.calls.back(), "dismissed");
+
+    ads.loadRewarded(seen.callbacks());
+    ads.advance(0);
+    ads.script("showRewarded", Step::cancel());  // closed halfway
+    ads.showRewarded();
+    ads.advance(0);
+    EXPECT_EQ(countdownOn(stage), "Closes in 2 s") << "half of 3 s, rounded up";
+    ads.advance(1500);
+    EXPECT_TRUE(stage.children().empty());
 }

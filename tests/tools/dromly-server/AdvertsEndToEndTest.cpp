@@ -1,0 +1,163 @@
+// Adverts as a player meets them: the `dromly` binary, headless, against the
+// development server, for a returning player who has won levels 1 to 3. The
+// start screen's move to the map starts the advert service; level 4, played
+// to its win with the level runner's taps, ends with the sandbox's
+// interstitial over the game, drawn into build/screenshots/.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ServerProcess.h"
+#include "platform/codec/JsonText.h"
+#include "platform/net/CurlHttpClient.h"
+#include "platform/net/HttpRequest.h"
+#include "tests/support/DromlyBinary.h"
+#include "tests/support/StageShot.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using dromly::testing::BinaryRun;
+using platform::Value;
+
+const std::filesystem::path BUILD = DROMLY_BINARY_DIR;
+const std::string STORAGE_NAME = "com.tolvane.DromlySO";
+// The level runner wins level 4 with this seed by always taking the
+// largest group.
+constexpr int SEED = 7;
+
+class AdvertsEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server.start()); }
+
+    Value api(const std::string& endpoint, const Value& params, const std::string& userId) {
+        platform::HttpRequest request;
+        request.url = server.url("/" + endpoint);
+        request.headers = {{"USERID", userId}, {"SIGNATURE", ""}, {"MESSAGEID", ""}};
+        request.setForm(
+            std::vector<std::pair<std::string, std::string>>{{"data", platform::JsonText::write(params)}});
+        std::optional<Value> reply;
+        client.send(
+            std::move(request),
+            [&](const platform::HttpResponse& r) {
+                auto parsed = platform::JsonText::parse(r.body);
+                reply = parsed ? parsed.value() : Value(r.body);
+            },
+            [&](const platform::HttpError& e) { reply = Value(e.body); });
+        servertest::runUntil(client, [&] { return reply.has_value(); });
+        return reply.value_or(Value());
+    }
+
+    // A guest of this server who has won levels 1 to 3, on the server and on
+    // the device alike.
+    std::string writeReturningPlayer(const std::filesystem::path& storage) {
+        const Value start = api("single/initGame", {{"ver", "v10.0.680"}, {"platform", "Android"}}, "");
+        const std::string id = start["userData"]["userId"].get<std::string>();
+        Value calls = Value::array();
+        for (int level = 1; level <= 3; ++level)
+            calls.push_back(
+                {{"endpoint", "single/saveUserData"},
+                 {"params", {{"levelNo", level}, {"score", 4000}, {"stars", 2}, {"fails", 0}, {"fuuu", 0}}},
+                 {"isEncrypted", false},
+                 {"pendingAnswer", false}});
+        api("processCalls", calls, id);
+        const Value users = {{"activeUser", id},
+                             {"users",
+                              {{id,
+                                {{"userData",
+                                  {{"userId", id},
+                                   {"username", "Guest"},
+                                   {"locale", "en"},
+                                   {"coins", 500},
+                                   {"levelNums", {1, 2, 3}},
+                                   {"levelStars", {2, 2, 2}},
+                                   {"highScores", {4000, 4000, 4000}}}},
+                                 {"lives", {{"lives", 5}, {"lifeSlots", 5}, {"freeLives", 0}}}}}}}};
+        std::filesystem::create_directories(storage);
+        const std::filesystem::path json = folder.path() / "users.json";
+        std::ofstream(json) << users.dump();
+        const std::string command = "'" + (BUILD / "tools" / "dromly-data").string() + "' encode '" +
+                                    json.string() + "' > '" + (storage / STORAGE_NAME).string() + "'";
+        EXPECT_EQ(dromly::testing::shell(command), 0) << command;
+        return id;
+    }
+
+    // The level runner's winning taps on level 4's 7 x 7 board, as the game's
+    // taps on the 768-unit stage of a 450 x 800 window, 300 frames apart from
+    // `first`; the frame of the last.
+    long writeWinningTaps(const std::filesystem::path& path, long first) {
+        const BinaryRun played = dromly::testing::runProgram(
+            BUILD / "tools" / "dromly-bot",
+            "play --levels 4 --seed " + std::to_string(SEED) + " --strategy largest", folder.path());
+        EXPECT_EQ(played.code, 0) << played.err;
+        const Value result = Value::parse(played.out.substr(0, played.out.find('\n')), nullptr, false);
+        EXPECT_EQ(result.value("result", ""), "win") << played.out;
+        std::ofstream file(path);
+        std::istringstream cells(result.value("taps", ""));
+        long frame = first, last = first;
+        for (std::string cell; std::getline(cells, cell, ';'); frame += 300) {
+            const int column = std::stoi(cell.substr(0, cell.find(',')));
+            const int row = std::stoi(cell.substr(cell.find(',') + 1));
+            file << 138 + 82 * column << "," << 440 + 82 * row << "@" << frame << "\n";
+            last = frame;
+        }
+        return last;
+    }
+
+    TempFolder folder;
+    servertest::ServerProcess server{(folder.path() / "server.db").string()};
+    platform::CurlHttpClient client;
+};
+
+TEST_F(AdvertsEndToEnd, ALevelWonPastTheThirdEndsWithTheInterstitialOverTheGame) {
+    const std::filesystem::path storage = folder.path() / "player";
+    writeReturningPlayer(storage);
+    const std::filesystem::path taps = folder.path() / "taps.txt";
+    const long lastTap = writeWinningTaps(taps, 600);
+    ASSERT_FALSE(HasFailure());
+    const std::filesystem::path shots = BUILD / "screenshots";
+    std::filesystem::create_directories(shots);
+    // The ending, then the map's panels: a picture every second.
+    std::string arguments = "--headless --server '" + server.url() + "' --storage '" + storage.string() +
+                            "' --level 4 --seed " + std::to_string(SEED) + " --taps '" + taps.string() +
+                            "' --frames " + std::to_string(lastTap + 1500);
+    std::vector<std::filesystem::path> pictures;
+    for (long frame = lastTap + 120; frame <= lastTap + 1500; frame += 60) {
+        pictures.push_back(folder.path() / ("end_" + std::to_string(frame) + ".png"));
+        arguments += " --screenshot '" + pictures.back().string() + "@" + std::to_string(frame) + "'";
+    }
+    const BinaryRun run = dromly::testing::runDromly(arguments, folder.path());
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string& log = run.err;
+    EXPECT_NE(log.find("AdMediationModel,init"), std::string::npos)
+        << "the move to the map starts the service";
+    EXPECT_NE(log.find("GameModel,endGame,endSuccess,level,4"), std::string::npos) << log;
+    EXPECT_NE(log.find("AdMediationModel,showing an interstitial"), std::string::npos) << log;
+    EXPECT_NE(log.find("AdMediationModel,interstitial dismissed"), std::string::npos) << log;
+
+    // The pictures taken while it plays say so, and show it.
+    std::istringstream lines(log);
+    std::string line, shotLine, covered;
+    while (std::getline(lines, line)) {
+        if (line.rfind("dromly: screenshot ", 0) == 0)
+            shotLine = line;
+        if (line.find("above the stage SandboxAdvert") != std::string::npos && covered.empty())
+            covered = shotLine.substr(19, shotLine.find(" on frame ") - 19);
+    }
+    ASSERT_FALSE(covered.empty()) << "no picture shows the advert\n" << log;
+    std::filesystem::copy_file(covered, shots / "advert_interstitial_over_the_game.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    const dromly::testing::Picture picture = dromly::testing::readPicture(covered);
+    // The advert's dark backdrop and its bright band fill the screen: no
+    // game pixel shows around them.
+    const dromly::testing::Rgb corner = picture.at(4, 4);
+    EXPECT_LT(corner.sum(), 3 * 60) << "the dark backdrop at the corner";
+    const dromly::testing::Rgb band = picture.at(picture.width() * 0.1f, picture.height() * 0.3f);
+    EXPECT_GT(band.g, band.r) << "the advert's band";
+}
+
+}  // namespace
