@@ -19,6 +19,7 @@
 #include "single/controller/LoadController.h"
 #include "single/controller/SetupMap.h"
 #include "single/managers/AppleSignInManager.h"
+#include "single/model/CrossPromotionModel.h"
 #include "single/model/UserModel.h"
 #include "single/view/GameApp.h"
 #include "single/view/screens/StartScreen.h"
@@ -121,6 +122,24 @@ TEST_F(SignInEndToEndTest, OnlineTheSignInPicturesComeFromTheServer) {
     dromly::StartScreen* start = Context::root().startScreen();
     ASSERT_NE(start, nullptr);
     EXPECT_TRUE(start->buttonsShown()) << "a guest online is offered the sign-in choices";
+}
+
+// The cross-promotion games come the same way: the document at the address
+// the start-up reply names, and the pictures of its games.
+TEST_F(SignInEndToEndTest, OnlineTheCrossPromotedGamesAndTheirPicturesComeFromTheServer) {
+    launch();
+    for (int frame = 0; frame < 30; ++frame)
+        game->advanceFrame();
+    const dromly::CrossPromotionModel& promotion = Context::crossPromotionModel();
+    std::vector<std::string> names;
+    for (const auto& promoted : promotion.games(dromly::CrossPromotionModel::OUT_OF_LIVES_SLOT))
+        names.push_back((*promoted)["game_name"].get<std::string>());
+    EXPECT_EQ(names, (std::vector<std::string>{"Seal Slide", "Polar Bakery"}));
+    EXPECT_TRUE(promotion.hasPromoGames(dromly::CrossPromotionModel::MORE_GAMES_SLOT, true));
+    const std::string picture = dromly::CrossPromotionModel::pictureAddress(
+        *promotion.games(dromly::CrossPromotionModel::OUT_OF_LIVES_SLOT)[0]);
+    EXPECT_EQ(picture, server.url("/assets/graphics/xpromo_sealSlide.png"));
+    EXPECT_TRUE(Context::assetsManager().hasTexture(picture)) << "preloaded";
 }
 
 TEST_F(SignInEndToEndTest, AGuestLogsInIsMergedOnTheServerPlaysAsTheAccountAndLogsOut) {
