@@ -21,10 +21,6 @@ using ::testing::IsEmpty;
 
 class AdsModelTest : public ModelFixture {
 protected:
-    void TearDown() override {
-        RandomSource::setDraw({});
-        ModelFixture::TearDown();
-    }
     AdsModel& model() { return Context::adsModel(); }
     static Value config(const Value& triggers, bool showAds = true) {
         return {{"switch", true},
@@ -37,18 +33,6 @@ protected:
         AdEvent event(AdEvent::TRIGGER_AD, data);
         Context::dispatcher()->dispatchEvent(event);
     }
-    void drawing(std::vector<double> draws) {
-        _draws.assign(draws.begin(), draws.end());
-        RandomSource::setDraw([this] {
-            const double next = _draws.empty() ? 0 : _draws.front();
-            if (!_draws.empty())
-                _draws.pop_front();
-            return next;
-        });
-    }
-
-private:
-    std::deque<double> _draws;
 };
 
 TEST_F(AdsModelTest, LoadsOnceWithTheDefaultType) {

@@ -39,7 +39,6 @@ Value game(const std::string& name, double weight = 1, Value extra = Value::obje
 class CrossPromotionModelTest : public ModelFixture {
 protected:
     void TearDown() override {
-        RandomSource::setDraw({});
         ViewUtil::PLATFORM_FORCED.clear();
         ModelFixture::TearDown();
     }
@@ -51,16 +50,6 @@ protected:
             found.push_back((*record)["game_name"].get<std::string>());
         return found;
     }
-    // The rule draws, in turn.
-    void drawing(std::vector<double> draws) {
-        _draws.assign(draws.begin(), draws.end());
-        RandomSource::setDraw([this] {
-            const double next = _draws.empty() ? 0 : _draws.front();
-            if (!_draws.empty())
-                _draws.pop_front();
-            return next;
-        });
-    }
     std::vector<Value> xPromoRecords() {
         std::vector<Value> records;
         for (const auto& request : http->requests())
@@ -69,9 +58,6 @@ protected:
                     records.push_back(record);
         return records;
     }
-
-private:
-    std::deque<double> _draws;
 };
 
 TEST_F(CrossPromotionModelTest, EachDocumentSetsTheSlotsItListsAndTheOthersKeepTheirGames) {

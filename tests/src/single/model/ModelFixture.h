@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,7 @@ protected:
     }
 
     void TearDown() override {
+        RandomSource::setDraw({});
         ServiceCaller::API_PATH.clear();
         SetupMap::DEPLOYMENT = {};
         UserModel::EXPERIENCE_LEVELS = nullptr;
@@ -127,6 +129,17 @@ protected:
             onEventSeen(event);
     }
 
+    // The rule draws, in turn.
+    void drawing(std::vector<double> draws) {
+        _draws.assign(draws.begin(), draws.end());
+        RandomSource::setDraw([this] {
+            const double next = _draws.empty() ? 0 : _draws.front();
+            if (!_draws.empty())
+                _draws.pop_front();
+            return next;
+        });
+    }
+
     UserModel& user() { return Context::userModel(); }
     LivesModel& lives() { return Context::livesModel(); }
 
@@ -135,6 +148,8 @@ protected:
     std::function<void(platform::Event&)> onEventSeen;
 
 private:
+    std::deque<double> _draws;
+
     void ready(platform::Value config) {
         firstContext();
         // The start-up call stays unanswered, so the game stays before its
