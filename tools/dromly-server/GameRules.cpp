@@ -147,6 +147,19 @@ Value& placementsPaid(Player& player) {
     return paid;
 }
 
+// The highest level the player has won (stars above 0), as the device
+// counts it for a placement's `minLevel`.
+std::int64_t highestCompletedLevel(const Player& player) {
+    const Value& user = player.user;
+    const Value& nums = user.contains("levelNums") ? user["levelNums"] : Value();
+    const Value& stars = user.contains("levelStars") ? user["levelStars"] : Value();
+    std::int64_t highest = 0;
+    for (std::size_t i = 0; nums.is_array() && stars.is_array() && i < nums.size() && i < stars.size(); ++i)
+        if (nums[i].is_number() && stars[i].is_number() && stars[i].get<double>() > 0)
+            highest = std::max(highest, whole(nums[i].get<double>()));
+    return highest;
+}
+
 std::string refused(const std::string& why) {
     return "refused: " + why;
 }
@@ -618,13 +631,18 @@ const Value* GameRules::placement(const std::string& name) const {
 }
 
 // The device credits a video's awards on its own copy; the server pays them
-// too, from its own content, so the next start-up reply keeps them. A
-// placement pays at most once per its duration: a call that comes earlier,
-// forged or replayed, pays nothing.
+// too, from its own content, so the next start-up reply keeps them. Only a
+// placement the player is offered pays, and at most once per its duration: a
+// call that comes earlier, forged or replayed, pays nothing.
 std::string GameRules::setPlacement(Player& player, const std::string& name, std::int64_t now) const {
     const Value* record = placement(name);
     if (!record)
         return refused("unknown placement");
+    const Value& ads = _content["ads"];
+    if (!ads.is_object() || !ads.value("switch", false))
+        return refused("adverts are off");
+    if (highestCompletedLevel(player) < whole(number(*record, "minLevel")))
+        return refused("placement not offered yet");
     Value& paid = placementsPaid(player);
     if (paid.contains(name) && now < whole(number(paid, name.c_str())) + whole(number(*record, "duration")))
         return refused("placement cooling down");

@@ -88,6 +88,15 @@ protected:
         return api("processCalls", list, userId.empty() ? guest : userId).body;
     }
 
+    // The guest has won levels 1 to `last`, the way the device reports them.
+    void winLevels(int last) {
+        std::vector<std::pair<std::string, Value>> calls;
+        for (int level = 1; level <= last; ++level)
+            calls.push_back({"single/saveUserData",
+                             {{"levelNo", level}, {"score", 1000}, {"stars", 1}, {"fails", 0}, {"fuuu", 0}}});
+        batch(calls);
+    }
+
     TempFolder folder;
     servertest::ServerProcess server{(folder.path() / "server.db").string()};
     platform::CurlHttpClient client;
@@ -324,7 +333,6 @@ TEST_F(ServerRulesTest, TheAnalyticsInitHandsOutCredentialsForAnHourToAHolderOfT
 // reply keeps the award and a replayed call pays nothing.
 TEST_F(ServerRulesTest, APlacementPaysOncePerItsDurationAndTheReplyCountsItsCooldown) {
     Value before = init(guest);
-    const int coins = before["userData"]["coins"].get<int>();
     const Value& placements = before["userData"]["ads_profile"]["placements"];
     ASSERT_TRUE(placements.is_array());
     std::vector<std::string> names;
@@ -342,6 +350,8 @@ TEST_F(ServerRulesTest, APlacementPaysOncePerItsDurationAndTheReplyCountsItsCool
     EXPECT_EQ(coinsPlacement["awards"], Value::parse(R"([{"name": "coins", "amount": 50}])"));
 
     const Value call = {{"platform", "Android"}, {"ver", "v10.0.680"}, {"name", "adCoins"}};
+    winLevels(2);
+    const int coins = init(guest)["userData"]["coins"].get<int>();
     Value first = batch({{"setPlacement", call}});
     EXPECT_EQ(first["results"][0]["outcome"], "applied");
     Value second = batch({{"setPlacement", call}, {"setPlacement", {{"name", "noSuchPlacement"}}}});
@@ -360,6 +370,7 @@ TEST_F(ServerRulesTest, PlacementsPayLivesBoostersAndTheFreeSpin) {
     Value before = init(guest);
     api("single/awardDailyBonus", {{"paid", false}, {"token", nullptr}}, guest);
     ASSERT_EQ(init(guest)["dailyBonus"]["freeSpin"], false) << "the free spin is used";
+    winLevels(4);
     batch({{"setPlacement", {{"name", "adLives"}}},
            {"setPlacement", {{"name", "stripes"}}},
            {"setPlacement", {{"name", "adFreeSpin"}}}});
@@ -370,6 +381,23 @@ TEST_F(ServerRulesTest, PlacementsPayLivesBoostersAndTheFreeSpin) {
         stripes = stripes || (helper["name"] == "stripes" && helper["amount"] == 1);
     EXPECT_TRUE(stripes);
     EXPECT_EQ(after["dailyBonus"]["freeSpin"], true);
+}
+
+// A claim for a placement the player is not offered yet (below its
+// `minLevel`) pays nothing, whatever the device says; the same claim pays
+// once the level is won.
+TEST_F(ServerRulesTest, APlacementNotOfferedToThePlayerYetPaysNothing) {
+    winLevels(1);
+    const int coins = init(guest)["userData"]["coins"].get<int>();
+    const Value early = batch({{"setPlacement", {{"name", "adCoins"}}}});
+    EXPECT_EQ(early["results"][0]["outcome"], "refused: placement not offered yet")
+        << "adCoins asks for level 2";
+    EXPECT_EQ(init(guest)["userData"]["coins"], coins);
+    winLevels(2);
+    const int won = init(guest)["userData"]["coins"].get<int>();
+    const Value paid = batch({{"setPlacement", {{"name", "adCoins"}}}});
+    EXPECT_EQ(paid["results"][0]["outcome"], "applied");
+    EXPECT_EQ(init(guest)["userData"]["coins"], won + 50);
 }
 
 TEST_F(ServerRulesTest, TheCrossPromotionDocumentAndItsPicturesAreServedWhereTheReplySays) {
@@ -434,6 +462,20 @@ TEST_F(ServerOptionsTest, AContentFileReplacesWholeKeysAndLeavesTheOthers) {
     EXPECT_EQ(reply["products"], shipped["products"]) << "every other key keeps the shipped content";
     EXPECT_EQ(reply["userData"]["coins"], shipped["newPlayer"]["coins"]);
     EXPECT_EQ(api("single/awardDailyBonus", {{"paid", false}, {"token", nullptr}}, guest).body, 7);
+}
+
+TEST_F(ServerOptionsTest, WithTheAdvertSwitchOffNoPlacementPays) {
+    const Value ads = {{"switch", false},
+                       {"showAds", false},
+                       {"reportPurchases", false},
+                       {"networks", Value::array()},
+                       {"triggers", Value::array()}};
+    ASSERT_NO_FATAL_FAILURE(startWith({"--content", write("ads.json", Value{{"ads", ads}}.dump())}));
+    winLevels(3);
+    const int coins = init(guest)["userData"]["coins"].get<int>();
+    const Value reply = batch({{"setPlacement", {{"name", "adCoins"}}}});
+    EXPECT_EQ(reply["results"][0]["outcome"], "refused: adverts are off");
+    EXPECT_EQ(init(guest)["userData"]["coins"], coins);
 }
 
 TEST_F(ServerOptionsTest, AMissingOrMalformedContentFileEndsTheServerBeforeItListens) {
