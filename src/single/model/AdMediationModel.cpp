@@ -383,18 +383,29 @@ void AdMediationModel::showRewardedVideo() {
 // Again in a second, until the tries run out; then the attempt ends
 // without a video.
 void AdMediationModel::retryRewarded() {
-    if (++_retryCount > MAX_RETRIES) {
-        _retryCount = 0;
+    if (triesUsedUp()) {
         abandonAttempt("no rewarded video became ready");
         return;
     }
     showRewardedLater();
 }
 
+// One count for rewarded videos and interstitials alike; it starts again
+// once it runs out.
+bool AdMediationModel::triesUsedUp() {
+    if (++_retryCount <= MAX_RETRIES)
+        return false;
+    _retryCount = 0;
+    return true;
+}
+
+void AdMediationModel::callInASecond(platform::ScheduledCall& pending, Callback call) {
+    pending.cancel();
+    pending = _clock.callLater(RETRY_MS, std::move(call), _lifetime.ref());
+}
+
 void AdMediationModel::showRewardedLater() {
-    _rewardedRetry.cancel();
-    _rewardedRetry = _clock.callLater(
-        RETRY_MS, [this] { showRewardedVideo(); }, _lifetime.ref());
+    callInASecond(_rewardedRetry, [this] { showRewardedVideo(); });
 }
 
 void AdMediationModel::onRewardedReady(const std::string& network) {
@@ -537,8 +548,7 @@ void AdMediationModel::showInterstitial() {
         ads->showInterstitial();
         return;
     }
-    if (++_retryCount > MAX_RETRIES) {
-        _retryCount = 0;
+    if (triesUsedUp()) {
         LogUtil::log(LOG, "no interstitial became ready");
         return;
     }
@@ -546,9 +556,7 @@ void AdMediationModel::showInterstitial() {
 }
 
 void AdMediationModel::showInterstitialLater() {
-    _interstitialRetry.cancel();
-    _interstitialRetry = _clock.callLater(
-        RETRY_MS, [this] { showInterstitial(); }, _lifetime.ref());
+    callInASecond(_interstitialRetry, [this] { showInterstitial(); });
 }
 
 void AdMediationModel::onInterstitialReady(const std::string& network) {

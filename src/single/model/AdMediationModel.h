@@ -154,6 +154,8 @@ private:
     void onInterstitialDismissed();
 
     void retryRewarded();
+    bool triesUsedUp();
+    void callInASecond(platform::ScheduledCall& pending, Callback call);
     void showRewardedLater();
     void showInterstitialLater();
     void checkRewardAfterComplete();
