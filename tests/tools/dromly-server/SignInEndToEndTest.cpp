@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "GameOnServer.h"
 #include "HeadlessGame.h"
 #include "RuntimeServices.h"
 #include "ServerProcess.h"
@@ -41,43 +42,15 @@ void execute(const std::string& database, const std::string& sql) {
 // The game as `main` starts a headless run, on the build's package, against
 // the real server as a process of its own; the desktop's social network and
 // Apple sign-in stand where a phone has its own.
-class SignInEndToEndTest : public ::testing::Test {
+class SignInEndToEndTest : public ::testing::Test, protected servertest::GameOnServer {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server.start());
-        platform::AppStorage::DIRECTORY = (folder.path() / "player").string();
-        _package = dromly::AssetsManager::PACKAGE_PATH;
-        dromly::AssetsManager::PACKAGE_PATH = (std::filesystem::path(DROMLY_BINARY_DIR) / "data").string();
-        dromly::SetupMap::DEPLOYMENT.apiPath = server.url();
-        dromly::LogUtil::setConsole([this](const std::string& line) { console.push_back(line); });
+        useServer(folder.path() / "player", server.url());
     }
     void TearDown() override {
-        game.reset();
-        services.reset();
-        dromly::LogUtil::setConsole(nullptr);
-        dromly::SetupMap::DEPLOYMENT = {};
-        dromly::AssetsManager::PACKAGE_PATH = _package;
+        leaveServer();
         dromly::CallsMap::explicitLogin = false;
-        platform::AppStorage::DIRECTORY.clear();
-        servertest::resetCaller();
-    }
-
-    // A launch of the game, run until its first load is done.
-    void launch() {
-        game.reset();
-        services = std::make_unique<dromly::RuntimeServices>();
-        game = std::make_unique<dromly::HeadlessGame>(*services);
-        settle();
-    }
-
-    // Frames until no load runs (at most 20 s of the game's time).
-    void settle() {
-        const dromly::LoadController& chain = Context::loadController();
-        for (int frame = 0; frame < 1200 && (chain.firstTimeLoading() || !chain.loadingFinished()); ++frame)
-            game->advanceFrame();
-        ASSERT_TRUE(chain.loadingFinished());
-        for (int frame = 0; frame < 10; ++frame)
-            game->advanceFrame();
     }
 
     platform::SandboxSocialNetwork& social() { return services->natives().socialNetwork(); }
@@ -104,12 +77,6 @@ protected:
     TempFolder folder;
     servertest::ServerProcess server{(folder.path() / "server.db").string(),
                                      {"--data", servertest::GAME_DATA}};
-    std::unique_ptr<dromly::RuntimeServices> services;
-    std::unique_ptr<dromly::HeadlessGame> game;
-    std::vector<std::string> console;
-
-private:
-    std::string _package;
 };
 
 TEST_F(SignInEndToEndTest, OnlineTheSignInPicturesComeFromTheServer) {
