@@ -85,35 +85,6 @@ protected:
         RandomSource::seedFromSystem();
     }
 
-    // The cell of the smallest group, of cubes that are none of the goals'
-    // colours where there is one: a player wasting the level's moves.
-    static std::optional<std::pair<int32_t, int32_t>> wastefulTap() {
-        struct Choice {
-            std::pair<int32_t, int32_t> cell;
-            std::size_t size;
-        };
-        std::optional<Choice> wasteful, any;
-        const auto keepSmaller = [](std::optional<Choice>& kept, const Choice& choice) {
-            if (!kept || choice.size < kept->size)
-                kept = choice;
-        };
-        searchBoard([&](const GameObjectPtr& object, const auto& group) {
-            if (!HintManager::isHintGroup(group) || object->asBomb())
-                return true;
-            const Choice choice{{object->getCellX(), object->getCellY()}, group.size()};
-            const int32_t colour = object->objectColor();
-            keepSmaller(any, choice);
-            if (colour != GameConsts::OBJECT_COLOR_RED && colour != GameConsts::OBJECT_COLOR_BLUE)
-                keepSmaller(wasteful, choice);
-            return true;
-        });
-        if (wasteful)
-            return wasteful->cell;
-        if (any)
-            return any->cell;
-        return std::nullopt;
-    }
-
     // A tap a second from now, kept for the binary's replay.
     void tapLater(const std::string& what, platform::Point at, bool move = false) {
         seconds(1);

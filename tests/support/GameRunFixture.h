@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "single/Context.h"
 #include "single/board/controllers/GameController.h"
 #include "single/board/managers/HintManager.h"
+#include "single/board/objects/AbstractGameObject.h"
 #include "single/board/registry/GameFieldView.h"
 #include "single/board/types/GameConsts.h"
 #include "single/controller/EventsMap.h"
@@ -251,6 +253,36 @@ protected:
         HintManager::searchMatches(*board, rows, columns, visit);
         return true;
     }
+    // The cell of the smallest group, of cubes that are none of the colours
+    // of level 4's goals (red and blue) where there is one: a player wasting
+    // the level's moves.
+    static std::optional<std::pair<int32_t, int32_t>> wastefulTap() {
+        struct Choice {
+            std::pair<int32_t, int32_t> cell;
+            std::size_t size;
+        };
+        std::optional<Choice> wasteful, any;
+        const auto keepSmaller = [](std::optional<Choice>& kept, const Choice& choice) {
+            if (!kept || choice.size < kept->size)
+                kept = choice;
+        };
+        searchBoard([&](const GameObjectPtr& object, const auto& group) {
+            if (!HintManager::isHintGroup(group) || object->asBomb())
+                return true;
+            const Choice choice{{object->getCellX(), object->getCellY()}, group.size()};
+            const int32_t colour = object->objectColor();
+            keepSmaller(any, choice);
+            if (colour != GameConsts::OBJECT_COLOR_RED && colour != GameConsts::OBJECT_COLOR_BLUE)
+                keepSmaller(wasteful, choice);
+            return true;
+        });
+        if (wasteful)
+            return wasteful->cell;
+        if (any)
+            return any->cell;
+        return std::nullopt;
+    }
+
     // From the map: the house, its start panel and Play, until the board
     // takes taps. With a name, the start panel is pictured.
     void playFromHouse(int32_t number, const std::string& shot = "") {

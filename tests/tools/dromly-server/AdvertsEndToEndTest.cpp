@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "GameOnServer.h"
+#include "ReturningPlayer.h"
 #include "ServerProcess.h"
 #include "platform/codec/JsonText.h"
 #include "platform/net/CurlHttpClient.h"
-#include "platform/net/HttpRequest.h"
 #include "single/Context.h"
 #include "single/model/AdMediationModel.h"
 #include "single/model/UserModel.h"
@@ -39,55 +39,10 @@ protected:
     void SetUp() override { ASSERT_TRUE(server.start()); }
 
     Value api(const std::string& endpoint, const Value& params, const std::string& userId) {
-        platform::HttpRequest request;
-        request.url = server.url("/" + endpoint);
-        request.headers = {{"USERID", userId}, {"SIGNATURE", ""}, {"MESSAGEID", ""}};
-        request.setForm(
-            std::vector<std::pair<std::string, std::string>>{{"data", platform::JsonText::write(params)}});
-        std::optional<Value> reply;
-        client.send(
-            std::move(request),
-            [&](const platform::HttpResponse& r) {
-                auto parsed = platform::JsonText::parse(r.body);
-                reply = parsed ? parsed.value() : Value(r.body);
-            },
-            [&](const platform::HttpError& e) { reply = Value(e.body); });
-        servertest::runUntil(client, [&] { return reply.has_value(); });
-        return reply.value_or(Value());
+        return servertest::callApi(client, server, endpoint, params, userId);
     }
-
-    // A guest of this server who has won levels 1 to 3, on the server and on
-    // the device alike.
     std::string writeReturningPlayer(const std::filesystem::path& storage) {
-        const Value start = api("single/initGame", {{"ver", "v10.0.680"}, {"platform", "Android"}}, "");
-        const std::string id = start["userData"]["userId"].get<std::string>();
-        Value calls = Value::array();
-        for (int level = 1; level <= 3; ++level)
-            calls.push_back(
-                {{"endpoint", "single/saveUserData"},
-                 {"params", {{"levelNo", level}, {"score", 4000}, {"stars", 2}, {"fails", 0}, {"fuuu", 0}}},
-                 {"isEncrypted", false},
-                 {"pendingAnswer", false}});
-        api("processCalls", calls, id);
-        const Value users = {{"activeUser", id},
-                             {"users",
-                              {{id,
-                                {{"userData",
-                                  {{"userId", id},
-                                   {"username", "Guest"},
-                                   {"locale", "en"},
-                                   {"coins", 500},
-                                   {"levelNums", {1, 2, 3}},
-                                   {"levelStars", {2, 2, 2}},
-                                   {"highScores", {4000, 4000, 4000}}}},
-                                 {"lives", {{"lives", 5}, {"lifeSlots", 5}, {"freeLives", 0}}}}}}}};
-        std::filesystem::create_directories(storage);
-        const std::filesystem::path json = folder.path() / "users.json";
-        std::ofstream(json) << users.dump();
-        const std::string command = "'" + (BUILD / "tools" / "dromly-data").string() + "' encode '" +
-                                    json.string() + "' > '" + (storage / STORAGE_NAME).string() + "'";
-        EXPECT_EQ(dromly::testing::shell(command), 0) << command;
-        return id;
+        return servertest::writeReturningPlayer(client, server, storage, folder.path());
     }
 
     // The level runner's winning taps on level 4's 7 x 7 board, 300 frames

@@ -1,0 +1,128 @@
+// The cross-promotion panel as a player out of lives meets it: the game as
+// `main` starts it, against the development server, whose start-up reply
+// names the cross-promotion document and whose content lists the games. The
+// player has won levels 1 to 3 and has two lives; level 4 lost twice in the
+// run leaves none, and the pop-ups after the second loss offer the
+// "out_of_lives" games. The pictures stay in build/screenshots/.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "ReturningPlayer.h"
+#include "ServerProcess.h"
+#include "core/ui/Button.h"
+#include "core/utils/RandomSource.h"
+#include "single/Context.h"
+#include "single/controller/SetupMap.h"
+#include "single/model/CrossPromotionModel.h"
+#include "single/model/GameModel.h"
+#include "single/model/LivesModel.h"
+#include "single/view/alerts/OutOfMovesAlert.h"
+#include "single/view/panels/CrossPromotionPanel.h"
+#include "single/view/panels/LevelEndPanel.h"
+#include "single/view/screens/StartScreen.h"
+#include "tests/support/GameRunFixture.h"
+
+namespace dromly {
+namespace {
+
+constexpr int32_t LEVEL = 4;
+
+class OutOfLivesPromotion : public testing::GameRunFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.start());
+        servertest::writeReturningPlayer(client, server, storage, folder.path(), 2);
+        SetupMap::DEPLOYMENT.apiPath = server.url();
+        // The boards refill the same on every run.
+        RandomSource::seed(SEED);
+    }
+    void TearDown() override {
+        GameRunFixture::TearDown();
+        SetupMap::DEPLOYMENT = {};
+        RandomSource::seedFromSystem();
+        servertest::resetCaller();
+    }
+
+    // The returning guest's way in: the start screen's play button.
+    void toTheMap() {
+        startGame();
+        ASSERT_TRUE(until([] { return startScreen() && startScreen()->buttonsShown(); }, 1200))
+            << ::testing::PrintToString(console);
+        seconds(0.5);
+        tapOn(*startScreen()->startGameButton());
+        ASSERT_NO_FATAL_FAILURE(untilScreen(GameApp::MAP_SCREEN));
+        seconds(1);
+    }
+    static StartScreen* startScreen() {
+        return dynamic_cast<StartScreen*>(Context::screensManager().getScreen(GameApp::START_SCREEN).get());
+    }
+
+    // The level's moves wasted on small groups; the player gives up at the
+    // out-of-moves alert.
+    void loseTheLevel() {
+        for (int move = 0;
+             move < 40 && Context::gameModel().movesLeft() > 0 && Context::gameModel().started(); ++move) {
+            ASSERT_TRUE(until([] { return boardTakesTaps(); }, 900)) << "move " << move;
+            const auto cell = wastefulTap();
+            ASSERT_TRUE(cell) << "a group to waste a move on, move " << move;
+            tapAt(cellPoint(*cell));
+            frames(10);
+        }
+        ASSERT_TRUE(until([] { return shown<OutOfMovesAlert>() != nullptr; }, 900)) << "no moves left asks";
+        seconds(1);
+        tapOn(*shown<OutOfMovesAlert>()->giveUpButton());
+        ASSERT_NO_FATAL_FAILURE(untilBackOnTheMap());
+        ASSERT_TRUE(until([] { return shown<LevelEndPanel>() != nullptr; }, 600)) << "the end panel";
+        seconds(2.5);
+    }
+
+    // The kinds of what the panels layer holds, for a reader of a failure.
+    static std::string panelsShown() {
+        std::string names;
+        for (const auto& child : Context::layersManager().getLayer(LayersManager::PANELS_LAYER)->children())
+            names += std::string(typeid(*child).name()) + " ";
+        return names;
+    }
+
+    static constexpr std::uint64_t SEED = 37;
+    servertest::ServerProcess server{(folder.path() / "server.db").string()};
+    platform::CurlHttpClient client;
+};
+
+TEST_F(OutOfLivesPromotion, TheSecondLossOfTheRunLeavesNoLifeAndOffersTheOutOfLivesGames) {
+    ASSERT_NO_FATAL_FAILURE(toTheMap());
+    ASSERT_EQ(Context::livesModel().fullLives(), 2) << "the server's lives";
+    ASSERT_TRUE(Context::crossPromotionModel().hasPromoGames(CrossPromotionModel::OUT_OF_LIVES_SLOT))
+        << "the document came from the server";
+
+    ASSERT_NO_FATAL_FAILURE(playFromHouse(LEVEL));
+    ASSERT_NO_FATAL_FAILURE(loseTheLevel());
+    EXPECT_EQ(Context::livesModel().fullLives(), 1);
+    EXPECT_EQ(shown<CrossPromotionPanel>(), nullptr) << "a life is left";
+    tapOn(*shown<LevelEndPanel>()->tryAgainButton());
+    ASSERT_TRUE(until([] { return shown<LevelStartPanel>() != nullptr; }, 300)) << "try again";
+    seconds(1);
+    tapOn(*shown<LevelStartPanel>()->playButton());
+    ASSERT_TRUE(until([this] { return levelTakesTaps(); }, 1200)) << "the level again";
+
+    ASSERT_NO_FATAL_FAILURE(loseTheLevel());
+    EXPECT_EQ(Context::livesModel().fullLives(), 0);
+    ASSERT_NE(shown<LevelEndPanel>()->closeButton(), nullptr);
+    tapOn(*shown<LevelEndPanel>()->closeButton());
+    ASSERT_TRUE(until([] { return shown<CrossPromotionPanel>() != nullptr; }, 600))
+        << "the pop-ups after the level offer the maker's games; shown: " << panelsShown();
+    auto panel = shown<CrossPromotionPanel>();
+    EXPECT_EQ(panel->slot(), CrossPromotionModel::OUT_OF_LIVES_SLOT);
+    const std::vector<std::string> served = {"Seal Slide", "Polar Bakery"};
+    EXPECT_NE(std::find(served.begin(), served.end(), panel->gameName()), served.end()) << panel->gameName();
+    seconds(1);
+    screenshot("crosspromo_out_of_lives_after_a_loss.png");
+    EXPECT_FALSE(logged("missing")) << ::testing::PrintToString(console);
+}
+
+}  // namespace
+}  // namespace dromly

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ServerProcess.h"
+#include "platform/codec/JsonText.h"
+#include "platform/net/CurlHttpClient.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/value/Value.h"
+#include "tests/support/DromlyBinary.h"
+
+namespace servertest {
+
+// An API call as the game frames it, without signature or message id; its
+// reply parsed, or its body as text.
+inline platform::Value callApi(platform::CurlHttpClient& client, const ServerProcess& server,
+                               const std::string& endpoint, const platform::Value& params,
+                               const std::string& userId) {
+    platform::HttpRequest request;
+    request.url = server.url("/" + endpoint);
+    request.headers = {{"USERID", userId}, {"SIGNATURE", ""}, {"MESSAGEID", ""}};
+    request.setForm(
+        std::vector<std::pair<std::string, std::string>>{{"data", platform::JsonText::write(params)}});
+    std::optional<platform::Value> reply;
+    client.send(
+        std::move(request),
+        [&](const platform::HttpResponse& r) {
+            auto parsed = platform::JsonText::parse(r.body);
+            reply = parsed ? parsed.value() : platform::Value(r.body);
+        },
+        [&](const platform::HttpError& e) { reply = platform::Value(e.body); });
+    runUntil(client, [&] { return reply.has_value(); });
+    return reply.value_or(platform::Value());
+}
+
+// A guest of this server who has won levels 1 to 3, on the server and on
+// the device alike (its record written into `storage`, by way of a file in
+// `scratch`), with `lives` whole lives of five left; the guest's id.
+inline std::string writeReturningPlayer(platform::CurlHttpClient& client, const ServerProcess& server,
+                                        const std::filesystem::path& storage,
+                                        const std::filesystem::path& scratch, int lives = 5) {
+    using platform::Value;
+    const Value start =
+        callApi(client, server, "single/initGame", {{"ver", "v10.0.680"}, {"platform", "Android"}}, "");
+    const std::string id = start["userData"]["userId"].get<std::string>();
+    auto call = [](const char* endpoint, const Value& params) {
+        return Value{
+            {"endpoint", endpoint}, {"params", params}, {"isEncrypted", false}, {"pendingAnswer", false}};
+    };
+    Value calls = Value::array();
+    for (int level = 1; level <= 3; ++level)
+        calls.push_back(call("single/saveUserData",
+                             {{"levelNo", level}, {"score", 4000}, {"stars", 2}, {"fails", 0}, {"fuuu", 0}}));
+    for (int lost = lives; lost < 5; ++lost)
+        calls.push_back(call("single/removeLife", Value::object()));
+    callApi(client, server, "processCalls", calls, id);
+    const Value users = {{"activeUser", id},
+                         {"users",
+                          {{id,
+                            {{"userData",
+                              {{"userId", id},
+                               {"username", "Guest"},
+                               {"locale", "en"},
+                               {"coins", 500},
+                               {"levelNums", {1, 2, 3}},
+                               {"levelStars", {2, 2, 2}},
+                               {"highScores", {4000, 4000, 4000}}}},
+                             {"lives", {{"lives", lives}, {"lifeSlots", 5}, {"freeLives", 0}}}}}}}};
+    std::filesystem::create_directories(storage);
+    const std::filesystem::path json = scratch / "users.json";
+    std::ofstream(json) << users.dump();
+    const std::filesystem::path build = DROMLY_BINARY_DIR;
+    const std::string command = "'" + (build / "tools" / "dromly-data").string() + "' encode '" +
+                                json.string() + "' > '" + (storage / "com.tolvane.DromlySO").string() + "'";
+    EXPECT_EQ(dromly::testing::shell(command), 0) << command;
+    return id;
+}
+
+}  // namespace servertest
