@@ -5,6 +5,7 @@
 // interstitial over the game, drawn into build/screenshots/.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -87,7 +88,24 @@ void PrintTo(const WindowCase& row, std::ostream* out) {
     *out << row.name;
 }
 
-class AdvertsInAWindow : public AdvertsEndToEnd, public ::testing::WithParamInterface<WindowCase> {};
+// The advert account is the deployment's, from the environment as `main`
+// reads it; the binary inherits the test's.
+class AdvertsInAWindow : public AdvertsEndToEnd, public ::testing::WithParamInterface<WindowCase> {
+protected:
+    void SetUp() override {
+        AdvertsEndToEnd::SetUp();
+        setenv(APP_ID_SETTING, APP_ID, 1);
+        setenv(ZONE_SETTING, ZONE, 1);
+    }
+    void TearDown() override {
+        unsetenv(APP_ID_SETTING);
+        unsetenv(ZONE_SETTING);
+    }
+    static constexpr const char* APP_ID_SETTING = "DROMLY_ADS_ANDROID_APP_ID";
+    static constexpr const char* APP_ID = "studio-test-app-17";
+    static constexpr const char* ZONE_SETTING = "DROMLY_ADS_ANDROID_INTERSTITIAL_ZONE";
+    static constexpr const char* ZONE = "studio-test-interstitial-3";
+};
 
 TEST_P(AdvertsInAWindow, ALevelWonPastTheThirdEndsWithTheInterstitialOverTheGame) {
     const WindowCase& row = GetParam();
@@ -116,6 +134,9 @@ TEST_P(AdvertsInAWindow, ALevelWonPastTheThirdEndsWithTheInterstitialOverTheGame
     EXPECT_NE(log.find("GameModel,endGame,endSuccess,level,4"), std::string::npos) << log;
     EXPECT_NE(log.find("AdMediationModel,showing an interstitial"), std::string::npos) << log;
     EXPECT_NE(log.find("AdMediationModel,interstitial dismissed"), std::string::npos) << log;
+    EXPECT_NE(log.find(std::string("ads start: started for ") + APP_ID), std::string::npos) << log;
+    EXPECT_NE(log.find(std::string("ads showInterstitial: showing in zone ") + ZONE), std::string::npos)
+        << log;
 
     // The pictures taken while it plays say so, and show it; the next ones
     // show the game again.

@@ -3,7 +3,8 @@
 // names the cross-promotion document and whose content lists the games. The
 // player has won levels 1 to 3 and has two lives; level 4 lost twice in the
 // run leaves none, and the pop-ups after the second loss offer the
-// "out_of_lives" games. The pictures stay in build/screenshots/.
+// "out_of_lives" games. Each loss ends with an interstitial. The pictures
+// stay in build/screenshots/.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "ServerProcess.h"
 #include "core/ui/Button.h"
 #include "core/utils/RandomSource.h"
+#include "platform/native/DesktopNativeServices.h"
 #include "single/Context.h"
 #include "single/controller/SetupMap.h"
 #include "single/model/CrossPromotionModel.h"
@@ -102,6 +104,7 @@ TEST_F(OutOfLivesPromotion, TheSecondLossOfTheRunLeavesNoLifeAndOffersTheOutOfLi
     ASSERT_NO_FATAL_FAILURE(playFromHouse(LEVEL));
     ASSERT_NO_FATAL_FAILURE(loseTheLevel());
     EXPECT_EQ(Context::livesModel().fullLives(), 1);
+    EXPECT_EQ(services.natives().adMediation().interstitialsShown(), 1) << "a lost level ends with one too";
     EXPECT_EQ(shown<CrossPromotionPanel>(), nullptr) << "a life is left";
     tapOn(*shown<LevelEndPanel>()->tryAgainButton());
     ASSERT_TRUE(until([] { return shown<LevelStartPanel>() != nullptr; }, 300)) << "try again";
@@ -111,6 +114,7 @@ TEST_F(OutOfLivesPromotion, TheSecondLossOfTheRunLeavesNoLifeAndOffersTheOutOfLi
 
     ASSERT_NO_FATAL_FAILURE(loseTheLevel());
     EXPECT_EQ(Context::livesModel().fullLives(), 0);
+    EXPECT_EQ(services.natives().adMediation().interstitialsShown(), 2);
     ASSERT_NE(shown<LevelEndPanel>()->closeButton(), nullptr);
     tapOn(*shown<LevelEndPanel>()->closeButton());
     ASSERT_TRUE(until([] { return shown<CrossPromotionPanel>() != nullptr; }, 600))
