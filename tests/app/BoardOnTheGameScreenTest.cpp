@@ -45,6 +45,7 @@
 #include "single/events/HelperEvent.h"
 #include "single/events/OpenAlertEvent.h"
 #include "single/events/ScoreEvent.h"
+#include "single/model/BoardConfig.h"
 #include "single/model/GameModel.h"
 #include "single/model/HelpersModel.h"
 #include "single/model/LevelsModel.h"
@@ -267,6 +268,26 @@ TEST_F(BoardOnTheGameScreenTest, APauseThatKeepsTheBoardOpenLeavesTapsWorking) {
     tapAt({origin().x + 40, origin().y + 40});
     frames(60);
     EXPECT_EQ(Context::gameModel().movesLeft(), 19);
+}
+
+// The catalogue refuses layouts larger than this: the largest it takes fills
+// the board space, and one more cell either way would leave it.
+TEST_F(BoardOnTheGameScreenTest, TheLargestLayoutTheLevelsTakeFitsTheBoardSpaceAndOneCellMoreWouldNot) {
+    std::string row;
+    for (int32_t column = 0; column < BoardConfig::MAX_LAYOUT_COLUMNS; ++column)
+        row += std::to_string(column % 5 + 1) + " ";
+    ASSERT_NO_FATAL_FAILURE(enterLevel(std::vector<std::string>(BoardConfig::MAX_LAYOUT_ROWS, row)));
+    Game& view = *gameScreen().getGame();
+    const platform::Rectangle space = view.boardSpace();
+    const float cellWidth = float(GameConsts::BLOCK_SIZE) * view.board()->scaleX();
+    const float cellHeight = float(GameConsts::BLOCK_SIZE) * view.board()->scaleY();
+    const platform::Point grid(view.board()->x(), view.board()->y());
+    EXPECT_GE(grid.x, space.x);
+    EXPECT_GE(grid.y, space.y);
+    EXPECT_LE(grid.x + float(BoardConfig::MAX_LAYOUT_COLUMNS) * cellWidth, space.x + space.width);
+    EXPECT_LE(grid.y + float(BoardConfig::MAX_LAYOUT_ROWS) * cellHeight, space.y + space.height);
+    EXPECT_GT(float(BoardConfig::MAX_LAYOUT_COLUMNS + 1) * cellWidth, space.width);
+    EXPECT_GT(float(BoardConfig::MAX_LAYOUT_ROWS + 1) * cellHeight, space.height);
 }
 
 TEST_F(BoardOnTheGameScreenTest, AShortStageLiftsTheBoardAndShrinksThePenguinsATallerOneUndoesIt) {

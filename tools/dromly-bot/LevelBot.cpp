@@ -17,6 +17,7 @@
 #include "single/board/registry/BoardText.h"
 #include "single/board/registry/GameFieldView.h"
 #include "single/model/GameModel.h"
+#include "single/model/Serializer.h"
 
 namespace dromly::bot {
 
@@ -98,6 +99,10 @@ std::optional<ReplayRow> readRow(const std::string& path, std::string& error) {
     if (!row.is_array() || row.size() < 5 || !row[0].is_number_integer() || !row[4].is_array() ||
         row[4].empty()) {
         error = "the level row in " + path + " is not [number, mode, stars, settings, layout, ...]";
+        return std::nullopt;
+    }
+    if (std::optional<std::string> fault = Serializer::findRowFault(row)) {
+        error = "the level row in " + path + " cannot be a level: " + *fault;
         return std::nullopt;
     }
     return ReplayRow{row, row[0].get<int32_t>()};

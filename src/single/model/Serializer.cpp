@@ -1,11 +1,13 @@
 #include "single/model/Serializer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/utils/LogUtil.h"
 #include "core/utils/StringUtil.h"
 #include "core/utils/ValueConvert.h"
 #include "single/board/types/GameObjectId.h"
+#include "single/model/BoardConfig.h"
 #include "single/model/vos/TaskVO.h"
 
 namespace dromly {
@@ -69,9 +71,23 @@ std::optional<std::string> Serializer::findRowFault(const platform::Value& row) 
     }
     if (!entryAt(row, SETTINGS).is_object())
         return "has no settings record";
-    if (!entryAt(row, LAYOUT).is_array())
+    const platform::Value& layout = entryAt(row, LAYOUT);
+    if (!layout.is_array())
         return "has no layout list";
-    return std::nullopt;
+    return findLayoutFault(layout, static_cast<int64_t>(*number));
+}
+
+// The board is as wide as the layout's first row.
+std::optional<std::string> Serializer::findLayoutFault(const platform::Value& layout, int64_t number) {
+    const std::size_t rows = layout.size();
+    const std::size_t columns = rows == 0 ? 0 : cellsOf(textOf(layout.front())).size();
+    const auto maxRows = static_cast<std::size_t>(std::max(BoardConfig::MAX_LAYOUT_ROWS, 0));
+    const auto maxColumns = static_cast<std::size_t>(std::max(BoardConfig::MAX_LAYOUT_COLUMNS, 0));
+    if (rows <= maxRows && columns <= maxColumns)
+        return std::nullopt;
+    return "level " + std::to_string(number) + ": its layout of " + std::to_string(rows) + " rows by " +
+           std::to_string(columns) + " columns is larger than the " + std::to_string(maxRows) + " by " +
+           std::to_string(maxColumns) + " the board can show";
 }
 
 platform::Value Serializer::deserializeLevel(const platform::Value& row) {

@@ -61,7 +61,7 @@ public:
 
     // Why the row cannot be a level (not a list, a level number that is not a
     // whole number from 1 to MAX_LEVEL_NUMBER, no settings record, no layout
-    // list); none for a row that can.
+    // list, a layout larger than the board can show); none for a row that can.
     static std::optional<std::string> findRowFault(const platform::Value& row);
     // The row as a level record. Rows of the layout shorter than the first are
     // padded with holes and longer ones cut, so the board is rectangular.
@@ -73,6 +73,7 @@ public:
     static platform::Point deserializePoint(const platform::Value& text);
 
 private:
+    static std::optional<std::string> findLayoutFault(const platform::Value& layout, int64_t number);
     static platform::Value deserializeStars(const platform::Value& stars, int32_t number);
     static platform::Value deserializeTasks(const platform::Value& tasks);
     static platform::Value layoutObject(std::vector<std::vector<SlotVO>> layout, int32_t number);

@@ -379,9 +379,13 @@ int32_t PhysicsManager::roomAhead(int32_t row, const Gravity& gravity) const {
 
 void PhysicsManager::accelerate(AbstractGameObject& object, const Gravity& gravity) {
     const int index = std::clamp(static_cast<int>(object.accelerationIndex()), 0, MAX_ACCELERATION_INDEX);
-    object.setAccelerationY(ACCELERATION_TABLE[static_cast<std::size_t>(index)]);
+    const double acceleration = ACCELERATION_TABLE[static_cast<std::size_t>(index)];
+    object.setAccelerationY(acceleration);
     object.setAccelerationIndex(index + 1);
-    object.setVelocityY(std::min(object.velocityY() + object.accelerationY(), MAX_VELOCITY));
+    double velocity = std::min(object.velocityY() + acceleration, MAX_VELOCITY);
+    if (acceleration < 0)
+        velocity = std::max(velocity, MIN_FALL_VELOCITY);
+    object.setVelocityY(velocity);
     object.setY(object.y() + gravity.sign * object.velocityY());
 }
 

@@ -38,12 +38,17 @@ class PhysicsManager {
 public:
     // Added to the velocity in successive steps of a motion; the last entry
     // repeats. From rest the velocity grows to 18.8 pixels per step in 20
-    // steps, holds for 10 and then falls off by 0.2 a step.
+    // steps, holds for 10 and then falls off by 0.2 a step, down to
+    // MIN_FALL_VELOCITY.
     static constexpr std::array<double, 34> ACCELERATION_TABLE = {
         0.2, 0.4, 0.6, 0.8, 1, 1.2, 1.4, 1.6, 1.8, 1.8, 1.7, 1.5, 1.2, 1,    0.8,  0.6,  0.5,
         0.4, 0.2, 0.1, 0,   0, 0,   0,   0,   0,   0,   0,   0,   0,   -0.2, -0.2, -0.2, -0.2};
     static constexpr int MAX_ACCELERATION_INDEX = 33;
     static constexpr double MAX_VELOCITY = 90;
+    // The slowing tail of the table ends here, a cell in eight steps: left to
+    // run on, it would stop a fall of more than fifteen cells in mid-air and
+    // turn it back up. No fall on a board the game shows slows down this far.
+    static constexpr double MIN_FALL_VELOCITY = GameConsts::BLOCK_SIZE / 8.0;
     // A new object that follows a refill object still on its way.
     static constexpr double CHAIN_VELOCITY = MAX_VELOCITY / 5;
     // New objects start one and a half cells above row 0 (their nearest row

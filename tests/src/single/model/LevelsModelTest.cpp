@@ -264,6 +264,23 @@ TEST_F(LevelsModelTest, CorruptRowsAreSkippedWithOneLineEach) {
     EXPECT_EQ(linesOf("Serializer,").size(), 0u);
 }
 
+// A level the game screen could not show is left out of the catalogue, with
+// a line naming it; the levels around it stay.
+TEST_F(LevelsModelTest, ALevelLargerThanTheBoardIsLeftOutSayingWhy) {
+    Value tall = Value::array();
+    for (int row = 0; row < 16; ++row)
+        tall.push_back("1 2 3 1 2 3 1 2 3");
+    levels().loadLevels(Value::array(
+        {levelRow(46), Value::array({47, "tasks", {30, 60, 100}, Value::object(), tall}), levelRow(48)}));
+    EXPECT_NE(levels().getLevel(46), nullptr);
+    EXPECT_EQ(levels().getLevel(47), nullptr);
+    EXPECT_NE(levels().getLevel(48), nullptr);
+    EXPECT_EQ(
+        linesOf("LevelsModel,rowSkipped,LEVELS,"),
+        (std::vector<std::string>{"LevelsModel,rowSkipped,LEVELS,1,level 47: its layout of 16 rows by 9 "
+                                  "columns is larger than the 9 by 9 the board can show"}));
+}
+
 TEST_F(LevelsModelTest, CorruptMapTablesKeepTheirGoodRows) {
     levels().loadLocks(Value::parse(R"([[1,50,100],7,[2,80,200]])"));
     levels().loadChests(Value::parse(R"({"chest":1})"));

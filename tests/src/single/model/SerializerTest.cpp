@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,38 @@ TEST_F(SerializerTest, RowsThatCannotBeALevelSayWhy) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Serializer::findRowFault(Value::parse(c.row)).has_value(), c.fault) << c.row;
+}
+
+// The game screen shows at most nine cells each way; the board is as wide as
+// the layout's first row.
+TEST_F(SerializerTest, ALayoutLargerThanTheBoardCanShowIsRefusedSayingItsSize) {
+    auto rowOf = [](std::size_t rows, const std::string& firstRow) {
+        Value layout = Value::array({firstRow});
+        for (std::size_t r = 1; r < rows; ++r)
+            layout.push_back("1 2");
+        return Value::array({47, "tasks", {30, 60, 100}, Value::object(), layout});
+    };
+    const std::string nine = "1 2 3 4 5 1 2 3 4";
+    struct Case {
+        Value row;
+        const char* fault;
+    };
+    const std::vector<Case> cases = {
+        {rowOf(9, nine), nullptr},
+        {rowOf(16, nine),
+         "level 47: its layout of 16 rows by 9 columns is larger than the 9 by 9 the board can show"},
+        {rowOf(10, "1 2"),
+         "level 47: its layout of 10 rows by 2 columns is larger than the 9 by 9 the board can show"},
+        {rowOf(3, nine + " 5"),
+         "level 47: its layout of 3 rows by 10 columns is larger than the 9 by 9 the board can show"},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::string> fault = Serializer::findRowFault(c.row);
+        if (!c.fault)
+            EXPECT_FALSE(fault) << *fault;
+        else
+            EXPECT_EQ(fault.value_or("none"), c.fault);
+    }
 }
 
 }  // namespace

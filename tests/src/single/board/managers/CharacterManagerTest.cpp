@@ -14,6 +14,7 @@
 #include "single/board/managers/GameBoardManager.h"
 #include "single/board/objects/AbstractBomb.h"
 #include "single/board/runtime/GafClipPort.h"
+#include "single/model/BoardConfig.h"
 #include "single/view/screens/GameScreen.h"
 #include "tests/src/single/board/PodiumFixture.h"
 
@@ -225,7 +226,12 @@ TEST_F(CharacterManagerTest, ChecksWithoutACellOrForAColourWithoutCounterChangeN
 }
 
 TEST_F(CharacterManagerTest, TheCountsOfAPassLandFromOnePointEightToTwoPointTwoFiveSecondsAfter) {
+    // A pass of ten in one row: a board wider than the game shows, which the
+    // catalogue takes here while the level is read.
+    const int32_t shownColumns = BoardConfig::MAX_LAYOUT_COLUMNS;
+    BoardConfig::MAX_LAYOUT_COLUMNS = 10;
     CharacterManager& manager = startAt(7, ALL_COLORS, {"4 4 4 4 4 4 4 4 4 4", "2 2 2 2 2 2 2 2 2 2"});
+    BoardConfig::MAX_LAYOUT_COLUMNS = shownColumns;
     manager.counter(BLUE)->setCounter(5);
     manager.updateCharacters();
     const CharacterPtr blue = manager.getCharacterByColor(BLUE);

@@ -11,6 +11,7 @@
 
 #include "core/utils/RandomSource.h"
 #include "single/board/managers/PhysicsManager.h"
+#include "single/model/BoardConfig.h"
 #include "single/model/GameModel.h"
 #include "single/model/vos/TaskVO.h"
 #include "tests/src/single/board/LevelFixture.h"
@@ -29,6 +30,7 @@ protected:
     }
 
     void TearDown() override {
+        BoardConfig::MAX_LAYOUT_ROWS = _shownRows;
         RandomSource::setDraw(nullptr);
         if (physics)
             physics->dispose();
@@ -75,6 +77,9 @@ protected:
     }
 
     std::unique_ptr<PhysicsManager> physics;
+
+private:
+    int32_t _shownRows = BoardConfig::MAX_LAYOUT_ROWS;
 };
 
 std::vector<std::string> column(std::initializer_list<const char*> cells) {
@@ -106,8 +111,36 @@ TEST_F(PhysicsManagerTest, AFallFromRestFollowsTheAccelerationTable) {
     EXPECT_FALSE(cube->isStable()) << "still falling toward row 7";
 }
 
+// The table slows a fall from its thirtieth step on; on a board taller than
+// the game shows a fall lasts long enough to reach the slow end, and there it
+// keeps a floor speed to the bottom instead of stopping and turning back up.
+TEST_F(PhysicsManagerTest, AFallLongerThanFifteenCellsKeepsAFloorSpeedAndEnds) {
+    BoardConfig::MAX_LAYOUT_ROWS = 20;
+    std::vector<std::string> rows(20, "0");
+    rows.front() = "1";
+    startPhysics(rows);
+    GameObjectPtr cube = GameFieldView::getObjectFromCell(0, 0);
+    ASSERT_TRUE(cube);
+    double lowestLateVelocity = PhysicsManager::MAX_VELOCITY;
+    double previousY = cube->y();
+    bool rose = false;
+    int steps = 0;
+    for (; steps < 400 && cube->getCellY() < 19; ++steps) {
+        physics->processGamePhysics();
+        rose = rose || cube->y() < previousY;
+        previousY = cube->y();
+        if (steps > 30)
+            lowestLateVelocity = std::min(lowestLateVelocity, cube->velocityY());
+    }
+    EXPECT_FALSE(rose) << "the cube never turns back";
+    EXPECT_EQ(cube->getCellY(), 19) << "after " << steps << " steps at " << cube->y();
+    EXPECT_DOUBLE_EQ(lowestLateVelocity, PhysicsManager::MIN_FALL_VELOCITY);
+    ASSERT_GT(settle(2000), 0) << "the refill comes to rest too";
+    EXPECT_DOUBLE_EQ(cube->y(), 80.0 * 19);
+}
+
 TEST_F(PhysicsManagerTest, VelocityIsCappedAtNinetyPixelsAStep) {
-    startPhysics(column({"1", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
+    startPhysics(column({"1", "0", "0", "0", "0", "0", "0", "0", "0"}));
     GameObjectPtr cube = GameFieldView::getObjectFromCell(0, 0);
     cube->setVelocityY(89.9);
     physics->processGamePhysics();
