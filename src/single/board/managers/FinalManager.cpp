@@ -410,9 +410,14 @@ GameObjectPtr FinalManager::getFinalBomb() {
     if (bombs.empty())
         return nullptr;
     // A bomb still falling (or on its way from a penguin) is set off once it
-    // rests: set off in mid-fall it would stop between two rows.
+    // rests: set off in mid-fall it would stop between two rows. One passing
+    // through a hole counts as resting when it has closed up on the objects
+    // falling ahead of it, but the hole holds its cell: its blast would start
+    // from the hole and never reach the bomb, which would be set off again
+    // on every frame and the level would never end.
     std::erase_if(bombs, [](const GameObjectPtr& bomb) {
-        return GameFieldView::checkBombIgnoreConditions(bomb.get());
+        return GameFieldView::checkBombIgnoreConditions(bomb.get()) ||
+               GameFieldView::getObjectFromCell(bomb->getCellX(), bomb->getCellY()) != bomb;
     });
     if (bombs.empty())
         return nullptr;

@@ -301,6 +301,26 @@ TEST_F(TurnEndTest, ABombStillFallingIsSetOffOnlyOnceItRests) {
     manager.dispose();
 }
 
+// Closed up on the objects falling through a hole ahead of it, a bomb counts
+// as resting, but the hole holds the cell (it was on the board first) and the
+// bomb's blast would never reach the bomb.
+TEST_F(TurnEndTest, ABombPassingThroughAHoleIsSetOffOnlyOnceItHoldsACell) {
+    startLevel({"1 0", "2 9", "3 4"});
+    FinalManager manager(&registry());
+    GameObjectPtr bomb = registry().createObject(GameObjectId::OBJECT_BOMB_ROW_BOMB, 1, 0, true);
+    ASSERT_TRUE(bomb && bomb->asBomb());
+    bomb->setY(GameConsts::BLOCK_SIZE * 0.8);
+    GameFieldView::updateMatrixes();
+    ASSERT_EQ(bomb->getCellY(), 1) << "nearest the row of the hole";
+    bomb->setIsStable(true);  // as the fall marks one closed up on those ahead
+    EXPECT_EQ(manager.getFinalBomb(), nullptr) << "the hole holds the cell";
+    bomb->setY(0);
+    GameFieldView::updateMatrixes();
+    ASSERT_EQ(GameFieldView::getObjectFromCell(1, 0), bomb);
+    EXPECT_EQ(manager.getFinalBomb(), bomb) << "in a cell of its own";
+    manager.dispose();
+}
+
 TEST_F(TurnEndTest, ALevelPlayedOnTimeNeverRunsOutOfMoves) {
     platform::Value layout = platform::Value::array({"1 1 2", "2 3 3"});
     platform::Value settings = {{"objectTypes", {1, 2, 3}}, {"seconds", 60}};
