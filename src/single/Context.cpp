@@ -122,6 +122,10 @@ platform::Stage& Context::stage() {
     return nativeRoot().framework().stage();
 }
 
+std::shared_ptr<platform::Stage> Context::sharedStage() {
+    return nativeRoot().framework().stagePtr();
+}
+
 platform::NativeStage& Context::nativeStage() {
     return nativeRoot().nativeStage();
 }

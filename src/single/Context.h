@@ -84,6 +84,7 @@ public:
     static GameApp& root();
     static GameBase& nativeRoot();
     static platform::Stage& stage();
+    static std::shared_ptr<platform::Stage> sharedStage();
     static platform::NativeStage& nativeStage();
     static platform::Clock& clock();
     // Every tween and view-delayed call runs on this one, on the frame clock.
@@ -105,6 +106,15 @@ public:
     static void bindSlot(void (*set)(Held), std::decay_t<Held> value) {
         set(std::move(value));
         instance()._slotReleases.push_back([set] { set(std::decay_t<Held>{}); });
+    }
+    // A slot filled on first use: bound while a locator is up, so it goes
+    // with the run that filled it; else only set.
+    template <class Slot, class Given>
+    static void bindSlotIfRunning(Slot& slot, Given&& value) {
+        if (hasInstance())
+            bindSlot(slot, std::forward<Given>(value));
+        else
+            slot = std::forward<Given>(value);
     }
 
     // The registered instance of T, else a fresh one on every call.

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -33,10 +32,6 @@
 #include "single/board/controllers/GameController.h"
 #include "single/board/managers/CharacterManager.h"
 #include "single/board/managers/FinalManager.h"
-#include "single/board/managers/GameBoardManager.h"
-#include "single/board/managers/GoalManager.h"
-#include "single/board/registry/GameFieldView.h"
-#include "single/board/runtime/EffectLayers.h"
 #include "single/board/types/GameConsts.h"
 #include "single/controller/EventsMap.h"
 #include "single/controller/LoadController.h"
@@ -51,18 +46,19 @@
 #include "single/model/LevelsModel.h"
 #include "single/model/LivesModel.h"
 #include "single/view/GameApp.h"
-#include "single/view/bars/GoalsBar.h"
 #include "single/view/game/Board.h"
 #include "single/view/game/Frame.h"
 #include "single/view/game/Game.h"
-#include "single/view/game/effects/GameBoardEffects.h"
 #include "single/view/screens/GameScreen.h"
+#include "tests/support/ClassWideSlots.h"
 #include "tests/support/GameRunFixture.h"
 
 namespace dromly {
 namespace {
 
 using platform::Value;
+using testing::ClassWideSlot;
+using testing::classWideSlots;
 
 // A level played on the game screen of the game started the way `main`
 // starts a headless run, with the art the build packages.
@@ -443,32 +439,20 @@ TEST_F(BoardOnTheGameScreenTest, TheEffectLayersExistOnlyWithTheScreenAndShowWit
     EXPECT_TRUE(gameScreen().getGame()->visible());
 }
 
-// What the game screen and the board hand out to the engine's class-wide
-// slots while a level is up; each goes with the game.
-TEST_F(BoardOnTheGameScreenTest, TheGameGoneLeavesNoBoardSlotPointingAtIt) {
+// The shell disposed in the middle of a level, with a booster's cursor up
+// and the managers made on first use: every class-wide slot that held an
+// object of the run is empty again.
+TEST_F(BoardOnTheGameScreenTest, DisposingTheShellMidLevelLeavesNoSlotHoldingAnything) {
     ASSERT_NO_FATAL_FAILURE(enterLevel({"1 1 2 3 4", "2 3 3 4 5"}));
     HelperEvent arm(HelperEvent::ACTIVATE_HELPER, {{"helper", "booster1"}});
     Context::dispatcher()->dispatchEvent(arm);
-    struct Slot {
-        const char* name;
-        std::function<bool()> held;
-    };
-    const std::vector<Slot> slots = {
-        {"GoalManager goals bar",
-         [] { return dynamic_cast<GoalsBar*>(&GoalManager::getGoalsBar()) != nullptr; }},
-        {"EffectLayers::gameDebrisLayer", [] { return EffectLayers::gameDebrisLayer != nullptr; }},
-        {"EffectLayers::gameOverlayLayer", [] { return EffectLayers::gameOverlayLayer != nullptr; }},
-        {"GameBoardManager drawn effects",
-         [] { return dynamic_cast<GameBoardEffects*>(&GameBoardManager::effects()) != nullptr; }},
-        {"FinalManager::REPORT_STATS_DATA", [] { return bool(FinalManager::REPORT_STATS_DATA); }},
-        {"CustomCursor::REGISTRY", [] { return !CustomCursor::REGISTRY.empty(); }},
-        {"GameFieldView board", [] { return !GameFieldView::objects().empty(); }},
-    };
-    for (const Slot& slot : slots)
-        EXPECT_TRUE(slot.held()) << slot.name << " is not the running game's";
+    PushNotificationsManager::instance();
+    AppleSignInManager::instance();
+    for (const ClassWideSlot& slot : classWideSlots())
+        EXPECT_TRUE(slot.holds()) << slot.name << " holds nothing of the running game";
     stopGame();
-    for (const Slot& slot : slots)
-        EXPECT_FALSE(slot.held()) << slot.name << " still holds something of the game that went";
+    for (const ClassWideSlot& slot : classWideSlots())
+        EXPECT_FALSE(slot.holds()) << slot.name << " still holds something of the game that went";
 }
 
 TEST_F(BoardOnTheGameScreenTest, TheFrameShowsAlternatingTilesAndARimRoundEveryHole) {

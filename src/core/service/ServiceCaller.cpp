@@ -13,11 +13,6 @@ namespace dromly {
 
 namespace {
 
-std::shared_ptr<platform::HttpClient>& client() {
-    static std::shared_ptr<platform::HttpClient> shared;
-    return shared;
-}
-
 using ProtectedParams =
     std::map<std::string, std::vector<std::pair<std::string, ServiceCaller::ParamSource>>>;
 
@@ -62,11 +57,11 @@ void ServiceCaller::clearProtectedParams() {
 }
 
 void ServiceCaller::setHttpClient(std::shared_ptr<platform::HttpClient> httpClient) {
-    client() = std::move(httpClient);
+    _httpClient = std::move(httpClient);
 }
 
 platform::HttpClient* ServiceCaller::httpClient() {
-    return client().get();
+    return _httpClient.get();
 }
 
 void ServiceCaller::call(const std::string& url, OnComplete onComplete, OnError onError,

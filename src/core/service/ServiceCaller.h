@@ -131,6 +131,9 @@ private:
     bool _hasPendingCalls = false;
     BatchRound _round;
     platform::Lifetime _lifetime;
+
+    // Every caller's requests go out through the shell's client.
+    static inline std::shared_ptr<platform::HttpClient> _httpClient;
 };
 
 }  // namespace dromly

@@ -25,14 +25,8 @@ void dispatch(const std::string& type) {
 }  // namespace
 
 AppleSignInManager& AppleSignInManager::instance() {
-    if (!_instance) {
-        std::unique_ptr<AppleSignInManager> made(new AppleSignInManager());
-        // Made while a run is up, it goes with the run.
-        if (Context::hasInstance())
-            Context::bindSlot(_instance, std::move(made));
-        else
-            _instance = std::move(made);
-    }
+    if (!_instance)
+        Context::bindSlotIfRunning(_instance, std::unique_ptr<AppleSignInManager>(new AppleSignInManager()));
     return *_instance;
 }
 

@@ -21,14 +21,9 @@ const char* const LOG = "PushNotificationsManager";
 }  // namespace
 
 PushNotificationsManager& PushNotificationsManager::instance() {
-    if (!_instance) {
-        std::unique_ptr<PushNotificationsManager> made(new PushNotificationsManager());
-        // Made while a run is up, it goes with the run.
-        if (Context::hasInstance())
-            Context::bindSlot(_instance, std::move(made));
-        else
-            _instance = std::move(made);
-    }
+    if (!_instance)
+        Context::bindSlotIfRunning(_instance,
+                                   std::unique_ptr<PushNotificationsManager>(new PushNotificationsManager()));
     return *_instance;
 }
 

@@ -15,13 +15,11 @@
 #include "core/vos/FieldTable.h"
 #include "platform/clock/Clock.h"
 #include "platform/clock/Timer.h"
-#include "platform/display/DisplayFramework.h"
 #include "platform/display/EventDispatcher.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TouchEvent.h"
 #include "platform/native/SocialNetwork.h"
 #include "single/Context.h"
-#include "single/GameBase.h"
 #include "single/controller/CallsMap.h"
 #include "single/controller/StatsController.h"
 #include "single/events/OpenAlertEvent.h"
@@ -516,7 +514,7 @@ void UserModel::startActiveTimeWatch() {
         return;
     _activeTimer = std::make_unique<platform::Timer>(Context::clock(), ACTIVE_TIMER_MS);
     _activeTimer->onTick().add([this] { onActiveTimerTick(); }, _lifetime.ref());
-    std::shared_ptr<platform::Stage> stage = Context::nativeRoot().framework().stagePtr();
+    std::shared_ptr<platform::Stage> stage = Context::sharedStage();
     stage->addEventListener(platform::TouchEvent::TOUCH, this, &UserModel::onStageTouch);
     _touchStage = stage;
 }

@@ -27,6 +27,7 @@
 #include "single/model/UserModel.h"
 #include "single/view/GameApp.h"
 #include "single/view/game/effects/GameBoardEffects.h"
+#include "tests/support/ClassWideSlots.h"
 
 namespace dromly::testing {
 namespace {
@@ -229,6 +230,8 @@ TEST_F(ContextTest, DisposingTheShellLeavesNoSlotPointingAtIt) {
     app.reset();
     for (const Slot& slot : slots())
         EXPECT_TRUE(slot.empty()) << slot.name << " still holds something of the disposed shell";
+    for (const ClassWideSlot& slot : classWideSlots())
+        EXPECT_FALSE(slot.holds()) << slot.name << " still holds something of the disposed shell";
     // The lives gift's token was filled in by the endpoint facade; nobody fills it in now.
     platform::Value record = platform::Value::object();
     ServiceCaller caller([&record]() -> platform::Value& { return record; }, [] {}, [] { return true; });
