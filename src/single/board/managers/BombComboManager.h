@@ -13,24 +13,21 @@ class AbstractBomb;
 class BombManager;
 class GameFieldView;
 
-// Where bombs reach and when. A pattern never removes anything: it gives
+// The bombs' rules: where they reach and when, the combinations of touching
+// bombs and the blast pictures. A pattern never removes anything: it gives
 // every object in its path a due time on the engine clock and puts it on the
 // bomb manager's schedule, and it sets off the bombs it passes (the chain
 // reaction), so a whole chain is worked out the moment it starts and then
 // plays out cell by cell, 40 ms from one cell to the next.
 //
-// Every pattern starts at an origin cell (which may lie off the board) at a
-// start time T. A cell it reaches without an object schedules the cell's
-// jelly; a bomb in any cell but the origin is set off (when the chain is on);
-// anything else, and whatever stands in the origin, is scheduled.
+// A tapped bomb touching other bombs pulls them all into its cell and plays
+// one combined effect, chosen by two tables from the tapped bomb's kind and
+// its best partner's.
 //
-// It also sets off combinations: a tapped bomb touching other bombs pulls
-// them all into its cell and plays one combined effect, chosen by two tables
-// from the tapped bomb's kind and its best partner's. And it plays the blast
-// pictures of the single bombs, which the combinations reuse.
-//
-// Holds no state between calls; when no level runs (no bomb manager) every
-// pattern does nothing.
+// The door the rest of the engine goes through: the patterns themselves are
+// BombPatterns' work, the pictures BombBlastPictures'; the combinations are
+// chosen, scheduled and built up here. Holds no state between calls; when no
+// level runs (no bomb manager) every pattern does nothing.
 class BombComboManager {
 public:
     using Objects = std::vector<GameObjectPtr>;
@@ -153,18 +150,8 @@ public:
     void dispose() { _gameFieldView = nullptr; }
 
 private:
-    // What a pattern does at one cell at its due time.
-    void reachCell(BombManager& bombs, int32_t x, int32_t y, int64_t tick, bool isOrigin, bool chain,
-                   Objects& setOff);
-    Objects runChained(Objects setOff, bool chain);
     void precalculateCombo(const GameObjectPtr& tapped, const Objects& group, const Combination& combination,
                            Objects& cubesToBombs);
-    void processComboEffectVisual(int32_t combinationNo, const platform::Point& cell, int32_t color,
-                                  const Objects& cubesToBombs);
-    void playLineComboVisual(bool column, int32_t x, int32_t y);
-    // Cells that hold anything a mega combination hits: an object other than
-    // a hole, or only jelly.
-    static int32_t countMegaComboCells();
 
     GameFieldView* _gameFieldView;
 };
