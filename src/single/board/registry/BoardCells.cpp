@@ -146,13 +146,6 @@ void BoardCells::cellChanged(const AbstractGameObject& object) {
 
 // --- Filing ------------------------------------------------------------------------
 
-std::size_t BoardCells::filedIndex(int32_t column, int32_t row) const {
-    if (column < 0 || column >= _columnCount || row < -MARGIN_ROWS || row >= _rows + MARGIN_ROWS)
-        return NOT_FILED;
-    return static_cast<std::size_t>(column) * static_cast<std::size_t>(_rows + 2 * MARGIN_ROWS) +
-           static_cast<std::size_t>(row + MARGIN_ROWS);
-}
-
 int32_t BoardCells::filedRow(std::size_t slot) const {
     if (slot >= _filedCell.size() || _filedCell[slot] == NOT_FILED)
         return NO_ROW;
@@ -243,15 +236,7 @@ void BoardCells::reset() {
 
 // --- Lookups -----------------------------------------------------------------------
 
-// The first listed object in slot order that stands there; none for an
-// empty cell.
-const GameObjectPtr* BoardCells::occupant(int32_t column, int32_t row) const {
-    const std::size_t cell = filedIndex(column, row);
-    if (cell != NOT_FILED) {
-        const std::vector<std::size_t>& here = _occupants[cell];
-        return here.empty() ? nullptr : &_objects[here.front()];
-    }
-    // Far off the board: walk the column.
+const GameObjectPtr* BoardCells::walkColumnFor(int32_t column, int32_t row) const {
     for (std::size_t slot : _columns.slots(column)) {
         const GameObjectPtr& object = _objects[slot];
         if (object && occupies(*object, column, row))

@@ -109,6 +109,8 @@ private:
     std::size_t takeSlot();
     // The filed cell of (column, row), or NOT_FILED off the filed rows.
     std::size_t filedIndex(int32_t column, int32_t row) const;
+    // The occupant of a cell far off the board, by walking its column.
+    const GameObjectPtr* walkColumnFor(int32_t column, int32_t row) const;
     // The row a slot's object is filed in (it is on the board there), or
     // NO_ROW.
     int32_t filedRow(std::size_t slot) const;
@@ -156,5 +158,23 @@ private:
     std::array<int32_t, Capabilities::COUNT> _listedWith{};
     int32_t _listedBombs = 0;
 };
+
+// Lookups are the hot path of every search and sweep: inline.
+inline std::size_t BoardCells::filedIndex(int32_t column, int32_t row) const {
+    if (column < 0 || column >= _columnCount || row < -MARGIN_ROWS || row >= _rows + MARGIN_ROWS)
+        return NOT_FILED;
+    return static_cast<std::size_t>(column) * static_cast<std::size_t>(_rows + 2 * MARGIN_ROWS) +
+           static_cast<std::size_t>(row + MARGIN_ROWS);
+}
+
+// The first listed object in slot order that stands there; none for an
+// empty cell.
+inline const GameObjectPtr* BoardCells::occupant(int32_t column, int32_t row) const {
+    const std::size_t cell = filedIndex(column, row);
+    if (cell == NOT_FILED)
+        return walkColumnFor(column, row);
+    const std::vector<std::size_t>& here = _occupants[cell];
+    return here.empty() ? nullptr : &_objects[here.front()];
+}
 
 }  // namespace dromly
