@@ -58,6 +58,7 @@
 #include "single/model/HelpersModel.h"
 #include "single/model/LevelsModel.h"
 #include "single/model/LivesModel.h"
+#include "single/model/ProductsModel.h"
 #include "single/model/TutorialsModel.h"
 #include "single/model/UserModel.h"
 #include "single/model/vos/UserVO.h"
@@ -423,6 +424,7 @@ void SetupMap::feedFromReply(const Value& reply) {
     Context::helpersModel().loadUserHelpers(ObjectUtil::member(reply, "helpers"));
     Context::livesModel().loadLives(ObjectUtil::member(reply, "lives"));
     storage.setIsFlushingSuspended(false);
+    Context::productsModel().loadProducts(ObjectUtil::member(reply, "products"));
     loadCrossPromotion(reply);
     const Value& revisions = ObjectUtil::member(reply, "revisions");
     auto text = [](const Value& value) -> std::optional<std::string> {

@@ -21,6 +21,7 @@
 #include "single/controller/SetupMap.h"
 #include "single/managers/AppleSignInManager.h"
 #include "single/model/CrossPromotionModel.h"
+#include "single/model/ProductsModel.h"
 #include "single/model/UserModel.h"
 #include "single/view/GameApp.h"
 #include "single/view/screens/StartScreen.h"
@@ -107,6 +108,24 @@ TEST_F(SignInEndToEndTest, OnlineTheCrossPromotedGamesAndTheirPicturesComeFromTh
         *promotion.games(dromly::CrossPromotionModel::OUT_OF_LIVES_SLOT)[0]);
     EXPECT_EQ(picture, server.url("/assets/graphics/xpromo_sealSlide.png"));
     EXPECT_TRUE(Context::assetsManager().hasTexture(picture)) << "preloaded";
+}
+
+// The store's catalogue is the start-up reply's; on a phone nothing of it
+// is on sale before the device's store has answered.
+TEST_F(SignInEndToEndTest, OnlineTheStoreCatalogueComesFromTheServer) {
+    launch();
+    const dromly::ProductsModel& store = Context::productsModel();
+    std::vector<std::string> ids;
+    for (const auto& product : store.products())
+        ids.push_back(product->id() + " " + product->type());
+    EXPECT_EQ(ids, (std::vector<std::string>{"coins_1 coinsPanel", "coins_2 coinsPanel", "coins_3 coinsPanel",
+                                             "lives_1 livesPanel"}));
+    const auto big = store.getProductById("coins_2");
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->award()["coins"], 550);
+    EXPECT_EQ(big->priceDisplay(), "$4.99");
+    EXPECT_EQ(big->currencyCode(), "USD");
+    EXPECT_FALSE(store.hasActiveProducts(dromly::ProductsModel::COINS_PANEL_TYPE));
 }
 
 TEST_F(SignInEndToEndTest, AGuestLogsInIsMergedOnTheServerPlaysAsTheAccountAndLogsOut) {
