@@ -54,6 +54,12 @@ bool truthy(const Value& object, const char* key) {
     return it->is_boolean() ? it->get<bool>() : it->is_number() && it->get<double>() != 0;
 }
 
+// A store purchase record whose state is "purchased" (0).
+bool paidFor(const Value& purchase) {
+    auto it = purchase.find("purchaseState");
+    return it != purchase.end() && it->is_number() && it->get<double>() == 0;
+}
+
 std::string field(const std::map<std::string, std::string>& form, const std::string& name) {
     auto it = form.find(name);
     return it == form.end() ? "" : it->second;
@@ -308,10 +314,11 @@ ApiCalls::Result ApiCalls::verifyPayment(Call call) {
     if (!product)
         return answer(UNKNOWN_PRODUCT);
     // The store signed what was bought and under which order: a receipt
-    // that does not hold, or names another order or product, pays nothing.
+    // that does not hold, names another order or product, or was not paid
+    // for (pending or cancelled), pays nothing.
     std::optional<Value> bought = signedPurchase(params);
     if (!bought || text(*bought, "orderId") != orderId ||
-        text(*bought, "productId") != text(*product, "platformId"))
+        text(*bought, "productId") != text(*product, "platformId") || !paidFor(*bought))
         return answer(BAD_RECEIPT);
     Player trial = call.player;
     _rules.creditProduct(trial, *product);

@@ -205,8 +205,9 @@ TEST_F(ServerRulesTest, TheDailySpinIsFreeOnceThenPaidAndCreditsItsAward) {
 // A purchase as the sandbox store signs it, in the Google Play form: the
 // JSON text and its signature.
 Value signedPurchase(const std::string& orderId, const std::string& storeId,
-                     const std::string& key = platform::SandboxReceipt::SIGNING_KEY) {
-    const std::string json = Value{{"orderId", orderId}, {"productId", storeId}, {"purchaseState", 0}}.dump();
+                     const std::string& key = platform::SandboxReceipt::SIGNING_KEY, int purchaseState = 0) {
+    const std::string json =
+        Value{{"orderId", orderId}, {"productId", storeId}, {"purchaseState", purchaseState}}.dump();
     return {
         {"orderId", orderId}, {"receipt", json}, {"signature", platform::SandboxReceipt::sign(json, key)}};
 }
@@ -215,7 +216,7 @@ const std::string COINS_2 = "com.tolvane.dromly.coins2";
 
 TEST_F(ServerRulesTest, AReceiptIsVerifiedOnceAndCreditsItsProduct) {
     int coins = init(guest)["userData"]["coins"].get<int>();
-    Value purchase = {{"packageId", "coins_2"},
+    Value purchase = {{"packageId", "1002"},
                       {"currency", "USD"},
                       {"platform", "Android"},
                       {"isGuest", true},
@@ -223,11 +224,12 @@ TEST_F(ServerRulesTest, AReceiptIsVerifiedOnceAndCreditsItsProduct) {
     purchase.update(signedPurchase("GPA.1", COINS_2));
     Value forged = signedPurchase("GPA.4", COINS_2);
     forged["receipt"] = forged["receipt"].get<std::string>() + " ";
-    Value appStore = {{"orderId", "SBX.5"},
-                      {"signature", ""},
-                      {"platform", "iOS"},
-                      {"receipt", platform::SandboxReceipt::makeReceipt(
-                                      Value{{"orderId", "SBX.5"}, {"productId", COINS_2}}.dump())}};
+    Value appStore = {
+        {"orderId", "SBX.5"},
+        {"signature", ""},
+        {"platform", "iOS"},
+        {"receipt", platform::SandboxReceipt::makeReceipt(
+                        Value{{"orderId", "SBX.5"}, {"productId", COINS_2}, {"purchaseState", 0}}.dump())}};
     struct Case {
         std::string what;
         Value change;
@@ -241,6 +243,8 @@ TEST_F(ServerRulesTest, AReceiptIsVerifiedOnceAndCreditsItsProduct) {
           Case{"a receipt of another order", {{"orderId", "GPA.6"}}, 804},
           Case{"a receipt of another product", signedPurchase("GPA.7", "com.tolvane.dromly.coins1"), 804},
           Case{"a receipt signed with another key", signedPurchase("GPA.8", COINS_2, "forger"), 804},
+          Case{"a pending purchase",
+               signedPurchase("GPA.9", COINS_2, platform::SandboxReceipt::SIGNING_KEY, 2), 804},
           Case{"an App Store receipt", appStore, 800}}) {
         SCOPED_TRACE(c.what);
         Value params = purchase;
@@ -252,6 +256,45 @@ TEST_F(ServerRulesTest, AReceiptIsVerifiedOnceAndCreditsItsProduct) {
     Value reply = init(guest);
     EXPECT_EQ(reply["userData"]["coins"], coins + 2 * 550) << "credited once for each good order";
     EXPECT_EQ(reply["isBuyer"], true);
+}
+
+// Each receipt for the 550 coins of package "1002", followed by the balance
+// the server stores: only the first good one pays, whoever sends it again.
+TEST_F(ServerRulesTest, ReceiptsForAPackageAndTheBalanceEachLeaves) {
+    const std::string other = signUp("");
+    const int start = init(guest)["userData"]["coins"].get<int>();
+    Value valid = signedPurchase("GPA.100", COINS_2);
+    Value resigned = signedPurchase("GPA.101", "com.tolvane.dromly.coins3");
+    resigned["orderId"] = "GPA.101";
+    Value badSignature = signedPurchase("GPA.102", COINS_2);
+    badSignature["signature"] = std::string(64, '0');
+    Value noSignature = signedPurchase("GPA.103", COINS_2);
+    noSignature["signature"] = "";
+    struct Case {
+        std::string what;
+        Value receipt;
+        std::string packageId;
+        const std::string* player;
+        int status;
+        int credited;
+    };
+    for (const Case& c : {Case{"valid", valid, "1002", &guest, 800, 550},
+                          Case{"the same again", valid, "1002", &guest, 802, 0},
+                          Case{"the same by another player", valid, "1002", &other, 802, 0},
+                          Case{"a re-signed copy naming another product", resigned, "1002", &guest, 804, 0},
+                          Case{"a bad signature", badSignature, "1002", &guest, 804, 0},
+                          Case{"an empty signature on Android", noSignature, "1002", &guest, 804, 0},
+                          Case{"a valid receipt claimed for package 1003", signedPurchase("GPA.104", COINS_2),
+                               "1003", &guest, 804, 0}}) {
+        SCOPED_TRACE(c.what);
+        const int before = init(guest)["userData"]["coins"].get<int>();
+        Value params = {{"packageId", c.packageId}, {"platform", "Android"}, {"sandbox", true}};
+        params.update(c.receipt);
+        EXPECT_EQ(api("verifyPayment", params, *c.player).body["transactionStatus"], c.status);
+        EXPECT_EQ(init(guest)["userData"]["coins"].get<int>() - before, c.credited);
+    }
+    EXPECT_EQ(init(guest)["userData"]["coins"], start + 550);
+    EXPECT_EQ(init(other)["isBuyer"], false) << "the other player's replay made no buyer";
 }
 
 TEST_F(ServerRulesTest, AGuestMergedIntoASocialAccountKeepsItsProgressUnderTheNewId) {
@@ -521,7 +564,7 @@ TEST_F(ServerOptionsTest, ASeededServerSpinsTheDrawsOfItsSeedInTheOrderServed) {
 TEST_F(ServerOptionsTest, ReceiptsAreCheckedWithTheStoreKeyOfTheEnvironment) {
     server.setEnvironment({{"DROMLY_STORE_KEY", "the store's own key"}});
     ASSERT_NO_FATAL_FAILURE(startWith({}));
-    Value purchase = {{"packageId", "coins_2"}, {"platform", "Android"}};
+    Value purchase = {{"packageId", "1002"}, {"platform", "Android"}};
     purchase.update(signedPurchase("GPA.1", COINS_2));
     EXPECT_EQ(api("verifyPayment", purchase, guest).body["transactionStatus"], 804);
     purchase.update(signedPurchase("GPA.2", COINS_2, "the store's own key"));

@@ -118,9 +118,12 @@ TEST_F(SignInEndToEndTest, OnlineTheStoreCatalogueComesFromTheServer) {
     std::vector<std::string> ids;
     for (const auto& product : store.products())
         ids.push_back(product->id() + " " + product->type());
-    EXPECT_EQ(ids, (std::vector<std::string>{"coins_1 coinsPanel", "coins_2 coinsPanel", "coins_3 coinsPanel",
-                                             "lives_1 livesPanel"}));
-    const auto big = store.getProductById("coins_2");
+    EXPECT_EQ(ids, (std::vector<std::string>{"1001 coinsPanel", "1002 coinsPanel", "1003 coinsPanel",
+                                             "1004 coinsPanel", "1005 coinsPanel", "1006 coinsPanel",
+                                             "4001 livesPanel", "2001 specialOffer", "3001 dealsPanel"}));
+    EXPECT_EQ(store.getProductById("3001")->originalAward(), 550) << "the deal is compared with its trigger";
+    EXPECT_EQ(store.getProductById("1004")->cutOffPriceDisplay(), "$24.98");
+    const auto big = store.getProductById("1002");
     ASSERT_NE(big, nullptr);
     EXPECT_EQ(big->award()["coins"], 550);
     EXPECT_EQ(big->priceDisplay(), "$4.99");
