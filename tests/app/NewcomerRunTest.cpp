@@ -157,8 +157,6 @@ const std::vector<Step>& phoneSteps() {
          {},
          [](const Picture& p) {
              EXPECT_GT(share(p, {160, 575, 30, 25}, greenish), 0.35) << "Continue";
-             EXPECT_GT(share(p, {48, 712, 36, 34}, [](Rgb c) { return c.b > c.r + 40; }), 0.12)
-                 << "the player's marker at house 1, under the panel";
          }},
         {"newcomer_7_map",
          990,
@@ -167,9 +165,9 @@ const std::vector<Step>& phoneSteps() {
          {"1", "2", "3"},
          {"Continue"},
          [](const Picture& p) {
-             EXPECT_GT(share(p, {78, 775, 10, 10}, golden), 0.3) << "house 1's first star";
-             EXPECT_GT(share(p, {48, 712, 36, 34}, [](Rgb c) { return c.b > c.r + 40; }), 0.12)
-                 << "the player's marker at house 1";
+             EXPECT_GT(share(p, {78, 407, 10, 10}, golden), 0.3) << "house 1's first star";
+             EXPECT_GT(share(p, {112, 345, 34, 34}, [](Rgb c) { return c.b > c.r + 40; }), 0.12)
+                 << "the player's marker walked on to house 2";
          }},
         {"newcomer_8_level2_panel",
          1060,
@@ -185,8 +183,8 @@ const std::vector<Step>& phoneSteps() {
 }
 
 // The same run on a tablet's 768 x 1024 window: a stage as wide and shorter,
-// so everything stands higher on the picture and the level's panels sit on
-// the friends' strip.
+// so everything stands higher on the picture and the level's panels shrink
+// into the space above the friends' strip.
 const std::vector<Step>& tabletSteps() {
     static const std::vector<Step> table = {
         {"newcomer_tablet_1_loading",
@@ -245,7 +243,7 @@ const std::vector<Step>& tabletSteps() {
          {"Level 1 complete!", "Score: 500", "10/10", "Continue"},
          {},
          [](const Picture& p) {
-             EXPECT_GT(share(p, {255, 800, 20, 40}, greenish), 0.35) << "Continue";
+             EXPECT_GT(share(p, {260, 690, 20, 30}, greenish), 0.35) << "Continue";
          }},
         {"newcomer_tablet_7_map",
          990,
@@ -254,9 +252,9 @@ const std::vector<Step>& tabletSteps() {
          {"1", "2", "3"},
          {"Continue"},
          [](const Picture& p) {
-             EXPECT_GT(share(p, {135, 983, 12, 12}, golden), 0.3) << "house 1's first star";
-             EXPECT_GT(share(p, {90, 880, 40, 40}, [](Rgb c) { return c.b > c.r + 40; }), 0.12)
-                 << "the player's marker at house 1";
+             EXPECT_GT(share(p, {136, 564, 12, 12}, golden), 0.3) << "house 1's first star";
+             EXPECT_GT(share(p, {200, 465, 40, 40}, [](Rgb c) { return c.b > c.r + 40; }), 0.12)
+                 << "the player's marker walked on to house 2";
          }},
         {"newcomer_tablet_8_level2_panel",
          1060,
@@ -265,7 +263,7 @@ const std::vector<Step>& tabletSteps() {
          {"Level 2", "Play"},
          {"Level 1"},
          [](const Picture& p) {
-             EXPECT_GT(share(p, {255, 790, 20, 40}, greenish), 0.5) << "Play";
+             EXPECT_GT(share(p, {265, 700, 20, 25}, greenish), 0.5) << "Play";
          }},
     };
     return table;

@@ -186,6 +186,7 @@ void Map3::releaseZone() {
     _levels.reset();
     _moreLevelsSign.reset();
     _ground.clear();
+    _foot.clear();
     _currentLevel.reset();
     _lastActiveLevel.reset();
     _rows.reset();
@@ -292,29 +293,38 @@ void Map3::makeGround() {
     // The player drags the map by its ground.
     _groundLayer = std::make_shared<platform::Sprite>();
     addChild(_groundLayer);
-    AssetsManager& assets = Context::assetsManager();
     const int32_t rows = _rows->rowsNo();
     for (int32_t row = 0; row < rows; ++row) {
-        const std::string name = "map_slice" + std::to_string(_rows->sliceOf(row));
-        platform::TexturePtr texture = assets.getTexture(name);
-        if (!texture) {
-            LogUtil::log("Map3", "missingTexture", name);
-            continue;
-        }
-        auto slice = std::make_shared<platform::Image>(texture);
-        slice->setPivotY(texture->height());
-        slice->setY(static_cast<float>((rows - row) * MAP_TILE_HEIGHT));
-        slice->setHeight(static_cast<float>(MAP_TILE_HEIGHT));
-        _ground.push_back(slice);
+        if (auto slice = makeSlice(_rows->sliceOf(row), (rows - row) * MAP_TILE_HEIGHT))
+            _ground.push_back(slice);
+    }
+    for (int32_t below = 1; below <= FOOT_ROWS; ++below) {
+        if (auto slice = makeSlice(FOOT_SLICES[below - 1], (rows + below) * MAP_TILE_HEIGHT))
+            _foot.push_back(slice);
     }
     // The strips lie edge to edge and never overlap: drawn atlas by atlas,
     // the ground takes one draw call per atlas instead of one per strip.
     std::vector<platform::ImagePtr> byAtlas = _ground;
+    byAtlas.insert(byAtlas.end(), _foot.begin(), _foot.end());
     std::stable_sort(byAtlas.begin(), byAtlas.end(), [](const auto& a, const auto& b) {
         return a->texture()->root()->id() < b->texture()->root()->id();
     });
     for (const auto& slice : byAtlas)
         _groundLayer->addChild(slice);
+}
+
+platform::ImagePtr Map3::makeSlice(int32_t number, int32_t bottom) {
+    const std::string name = "map_slice" + std::to_string(number);
+    platform::TexturePtr texture = Context::assetsManager().getTexture(name);
+    if (!texture) {
+        LogUtil::log("Map3", "missingTexture", name);
+        return nullptr;
+    }
+    auto slice = std::make_shared<platform::Image>(texture);
+    slice->setPivotY(texture->height());
+    slice->setY(static_cast<float>(bottom));
+    slice->setHeight(static_cast<float>(MAP_TILE_HEIGHT));
+    return slice;
 }
 
 void Map3::makeCreatures(const std::vector<std::shared_ptr<const LevelVO>>& levels) {
@@ -422,13 +432,8 @@ void Map3::updateMap(bool showZone, bool forceShowCurrentLevel) {
 }
 
 void Map3::showTarget(int32_t target) {
-    if (MapLevel3Ptr house = getMapLevel(target)) {
-        std::optional<platform::Point> from = _currentLevel ? _currentLevel->myselfGlobalPos() : std::nullopt;
-        if (_currentLevel)
-            _currentLevel->hideCurrentLevel();
-        _currentLevel = house;
-        house->showCurrentLevel(from);
-    }
+    if (MapLevel3Ptr house = getMapLevel(target))
+        carryMarkerTo(house);
     if (_currentLevel)
         return;
     const int32_t released = std::min(highestLevel(), Context::levelsModel().maxBatchedLevel());
@@ -534,7 +539,32 @@ void Map3::centreOnCurrentLevel() {
 platform::Point Map3::currentLevelPos() const {
     if (!_currentLevel)
         return {};
-    return {_currentLevel->x(), _currentLevel->y()};
+    const ButtonPtr& picture = _currentLevel->level();
+    if (!picture)
+        return {_currentLevel->x(), _currentLevel->y()};
+    const platform::Rectangle drawn = picture->getBounds(this);
+    return {drawn.x + drawn.width / 2, drawn.y + drawn.height / 2};
+}
+
+void Map3::moveMarkerTo(int32_t levelNo) {
+    MapLevel3Ptr house = getMapLevel(levelNo);
+    if (!house || house == _currentLevel)
+        return;
+    carryMarkerTo(house);
+    if (!_mapSheet)
+        return;
+    // The sheet glides to the house: its zoom stays, so it only scrolls.
+    const platform::Point at = localToGlobal(currentLevelPos());
+    const platform::Rectangle& view = _mapSheet->viewport();
+    _mapSheet->scroll({view.x + view.width / 2 - at.x, view.y + view.height / 2 - at.y}, true, false);
+}
+
+void Map3::carryMarkerTo(const MapLevel3Ptr& house) {
+    std::optional<platform::Point> from = _currentLevel ? _currentLevel->myselfGlobalPos() : std::nullopt;
+    if (_currentLevel)
+        _currentLevel->hideCurrentLevel();
+    _currentLevel = house;
+    house->showCurrentLevel(from);
 }
 
 platform::Rectangle Map3::getBounds(const platform::DisplayObject* targetSpace) const {

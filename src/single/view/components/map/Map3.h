@@ -60,6 +60,11 @@ public:
 
     // While the first launch's run lasts the ground has this many rows.
     static constexpr int32_t FIRST_RUN_ROWS = 70;
+    // Ground below the first row, so the sheet can bring a house of the
+    // first rows up to the middle of a tall stage instead of its bottom edge:
+    // the village's edge, from the row under the first one downwards.
+    static constexpr int32_t FOOT_ROWS = 5;
+    static constexpr std::array<int32_t, FOOT_ROWS> FOOT_SLICES{6, 4, 1, 5, 2};
     // Builders' rigs play at this rate whatever the bundle's.
     static constexpr double RIG_FRAME_RATE = 15;
     // How far above the open row's top the player may look.
@@ -121,8 +126,11 @@ public:
     void updateMapAnimations();
     void cullingOfMapAnimations();
     void closeAllLevelTooltips();
-    // The current house's place; (0, 0) without one.
+    // The middle of the current house's picture; (0, 0) without one.
     platform::Point currentLevelPos() const;
+    // The player's marker walks to the level's house and the sheet follows
+    // it; nothing else of the map changes.
+    void moveMarkerTo(int32_t levelNo);
     // The ground's: the sheet scrolls over the ground alone.
     platform::Rectangle getBounds(const platform::DisplayObject* targetSpace) const override;
     // The built zone holds the last released level.
@@ -141,6 +149,8 @@ public:
     int32_t rowOf(int32_t levelNo) const { return _rows ? _rows->rowOf(levelNo) : -1; }
     int32_t rowsNo() const { return _rows ? _rows->rowsNo() : 0; }
     const std::vector<platform::ImagePtr>& ground() const { return _ground; }
+    // The ground below the first row.
+    const std::vector<platform::ImagePtr>& foot() const { return _foot; }
     const platform::SpritePtr& levelsLayer() const { return _levels; }
     const MapLevel3Ptr& currentLevel() const { return _currentLevel; }
     // The first house without stars, or the zone's last house.
@@ -166,6 +176,10 @@ private:
     void makeClips();
     void makeHouses(const std::vector<std::shared_ptr<const LevelVO>>& levels);
     void makeGround();
+    // A ground strip of the slice picture `number`, its bottom edge at `bottom`.
+    platform::ImagePtr makeSlice(int32_t number, int32_t bottom);
+    // The marker leaves the current house and walks to `house`, now current.
+    void carryMarkerTo(const MapLevel3Ptr& house);
     void makeCreatures(const std::vector<std::shared_ptr<const LevelVO>>& levels);
     void stackLayer();
     void makeMoreLevelsSign();
@@ -198,6 +212,7 @@ private:
     std::optional<MapRows> _rows;
     platform::SpritePtr _groundLayer;
     std::vector<platform::ImagePtr> _ground;
+    std::vector<platform::ImagePtr> _foot;
     platform::SpritePtr _levels;
     std::map<int32_t, MapLevel3Ptr> _mapLevels;
     MapLevel3Ptr _currentLevel;

@@ -110,7 +110,7 @@ TEST_F(Map3Test, TheFirstRunsGroundHasSeventyRows) {
     EXPECT_EQ(map->rowsNo(), 70);
     EXPECT_EQ(map->ground().size(), 70u);
     // The strips are drawn atlas by atlas; their bounds add up in that order.
-    EXPECT_NEAR(map->getBounds(map.get()).height, 70 * 150, 0.01);
+    EXPECT_NEAR(map->getBounds(map.get()).height, (70 + Map3::FOOT_ROWS) * 150, 0.01);
     SetupMap::FIRST_RUN_SESSION = false;
     map->updateMap(true);
     EXPECT_EQ(map->rowsNo(), 5);
@@ -125,7 +125,11 @@ TEST_F(Map3Test, TheSheetScrollsOverTheGroundAlone) {
     EXPECT_EQ(bounds.x, 0);
     EXPECT_EQ(bounds.y, 0);
     EXPECT_NEAR(bounds.width, 850, 0.01);
-    EXPECT_NEAR(bounds.height, map->rowsNo() * 150.f, 0.01);
+    EXPECT_NEAR(bounds.height, (map->rowsNo() + Map3::FOOT_ROWS) * 150.f, 0.01) << "the rows and the foot";
+    ASSERT_EQ(map->foot().size(), std::size_t(Map3::FOOT_ROWS));
+    EXPECT_NEAR(map->foot().back()->getBounds(map.get()).bottom(), bounds.bottom(), 0.01);
+    EXPECT_NEAR(map->foot().front()->getBounds(map.get()).top(), map->rowsNo() * 150.f, 0.01)
+        << "the foot starts under the first row";
     EXPECT_TRUE(map->moreLevelsSign()->visible());
     EXPECT_NEAR(map->scaleX(), AlignUtil::STAGE_WIDTH / 850.f, 1e-4) << "the map fills the stage's width";
 }
