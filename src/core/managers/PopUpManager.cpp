@@ -194,6 +194,7 @@ void PopUpManager::openPanel(const std::shared_ptr<Panel>& panel) {
     panel->setAlpha(1);
     panel->setVisible(true);
     place(*panel, panel->fitToScreen);
+    panel->onPlaced();
     makeTransitions(*panel);
     if (panel->openTransition) {
         panel->openTransition->restart();
@@ -330,6 +331,17 @@ void PopUpManager::finishClosing(const std::weak_ptr<Panel>& leaving) {
     panel->setVisible(false);
 }
 
+void PopUpManager::finishClosingPanels() {
+    std::vector<std::weak_ptr<Panel>> leaving;
+    // The manager holds the panels it shows; the key only names them.
+    for (const auto& [panel, shown] : _shown) {
+        if (shown.closing)
+            leaving.push_back(std::dynamic_pointer_cast<Panel>(const_cast<Panel*>(panel)->sharedFromThis()));
+    }
+    for (const auto& panel : leaving)
+        finishClosing(panel);
+}
+
 void PopUpManager::closeAllPanels() {
     const auto open = _panels;
     for (const auto& panel : open)
@@ -403,6 +415,7 @@ void PopUpManager::onResize(platform::Event&) {
     const auto open = _panels;
     for (const auto& panel : open) {
         place(*panel, true);
+        panel->onPlaced();
         panel->onResize();
     }
     resizeBackgroundScreen();

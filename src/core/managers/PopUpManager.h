@@ -127,6 +127,9 @@ public:
     // end of its transition it is removed, or (remove false) only hidden.
     void closePanel(const std::shared_ptr<Panel>& panel, bool remove = true);
     void closeAllPanels();
+    // Every close under way ends now, as at the end of its transition: a
+    // screen change leaves no panel sliding over the next screen.
+    void finishClosingPanels();
     // At once, without transition; the open panels and the dim stay as they are.
     void removePanel(const std::shared_ptr<Panel>& panel);
     // The first open panel of that class (or a subclass).

@@ -51,6 +51,9 @@ public:
     // while opening, once the default sounds were given.
     virtual void onResize() {}
     virtual void replaceSounds() {}
+    // After every placement on the stage, before an open transition starts
+    // from it: the panel may still move or shrink to clear what it docks.
+    virtual void onPlaced() {}
 
     // Set by the pop-up manager.
     platform::Value initObj;

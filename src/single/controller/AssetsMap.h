@@ -39,7 +39,7 @@ public:
     // font exists.
     static inline const std::string MERGE_PRO_BOLD = "MergePro-Bold";
     // The packaged faces of the views' texts, by their names ("/fonts/<name>.fnt").
-    static inline const std::vector<std::string> PACKAGED_FONTS = {"font_bold", "font_regular"};
+    static inline const std::vector<std::string> PACKAGED_FONTS = {"font_bold", "font_regular", "Verdana"};
 
     // "/assets/mobileData" (the web: "/assets/webData"), then ".bin" for the
     // compressed AMF3 form or ".json" for its text, by the loading switch.

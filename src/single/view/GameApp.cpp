@@ -2,6 +2,7 @@
 
 #include "core/events/ScreenEvent.h"
 #include "core/managers/LayersManager.h"
+#include "core/managers/PopUpManager.h"
 #include "core/managers/ScreensManager.h"
 #include "core/utils/AlignUtil.h"
 #include "core/utils/LogUtil.h"
@@ -70,6 +71,8 @@ void GameApp::onTexturesRestored() {
 
 void GameApp::onLoadScreen(platform::Event&) {
     showLoading();
+    // A panel whose close led here would go on sliding over the next screen.
+    Context::popUpManager().finishClosingPanels();
 }
 
 void GameApp::onScreenReady(platform::Event&) {
@@ -110,6 +113,17 @@ void GameApp::showStats() {
     _stats->setX((static_cast<float>(AlignUtil::STAGE_WIDTH) - _stats->width()) / 2);
     _stats->setY(0);
     Context::layersManager().addChild(_stats, LayersManager::STATS_LAYER);
+}
+
+bool GameApp::statsShown() const {
+    return _stats && _stats->parent();
+}
+
+void GameApp::toggleStats() {
+    if (statsShown())
+        _stats->removeFromParent();
+    else
+        showStats();
 }
 
 void GameApp::dropContext() {

@@ -57,6 +57,9 @@ public:
 
     // The display's statistics at the top centre, on the statistics layer.
     void showStats();
+    // Shows the statistics, or takes them off the stage when they are on it.
+    void toggleStats();
+    bool statsShown() const;
     platform::StatsDisplay* stats() const { return _stats.get(); }
     // Drops the GPU context, to try the lost-context restore.
     void dropContext();

@@ -16,9 +16,11 @@
 #include "single/model/LevelsModel.h"
 #include "single/model/LivesModel.h"
 #include "single/model/UserModel.h"
+#include "single/view/GameApp.h"
 #include "single/view/components/HighScores.h"
 #include "single/view/panels/EndGoals.h"
 #include "single/view/panels/PanelParts.h"
+#include "single/view/screens/MapScreen.h"
 
 namespace dromly {
 
@@ -99,6 +101,11 @@ void LevelEndPanel::placeStrip() {
     }
 }
 
+void LevelEndPanel::onPlaced() {
+    if (Context::isMobile() && _highScores)
+        PanelParts::dockStripClear(*this, *_highScores);
+}
+
 void LevelEndPanel::onOpened(platform::Event&) {
     placeStrip();
 }
@@ -135,11 +142,18 @@ void LevelEndPanel::createButton() {
     if (_won)
         _continueButton = PanelParts::button(
             *this, BUTTON_TEXTURE, lang.getLang("button_continue"), key("tryAgainButton"),
-            [this] { close(); }, WHO);
+            [this] { onContinue(); }, WHO);
     else
         _tryAgainButton = PanelParts::button(
             *this, BUTTON_TEXTURE, lang.getLang("button_tryAgain"), key("tryAgainButton"),
             [this] { onTryAgain(); }, WHO);
+}
+
+// The road goes on: the marker leaves the house just won for the next one.
+void LevelEndPanel::onContinue() {
+    close();
+    if (MapScreen* map = Context::root().mapScreen())
+        map->showLaunchLevel();
 }
 
 void LevelEndPanel::onTryAgain() {

@@ -57,6 +57,9 @@ protected:
     virtual void updateContent() {}
     // Closes, then opens the start panel again (or the no-lives alert).
     virtual void onTryAgain();
+    // Closes; the marker walks on to the next house.
+    void onContinue();
+    void onPlaced() override;
 
     int32_t _levelNo = 0;
     std::shared_ptr<platform::TextField> _txtLevel;

@@ -97,6 +97,11 @@ void LevelStartPanel::createStars() {
     addChild(_stars);
 }
 
+void LevelStartPanel::onPlaced() {
+    if (Context::isMobile() && _highScores)
+        PanelParts::dockStripClear(*this, *_highScores);
+}
+
 void LevelStartPanel::onOpened(platform::Event&) {
     TutorialEvent trigger(TutorialEvent::TRIGGER_TUTORIAL,
                           {{"trigger", TUTORIAL_ORIGIN}, {"triggerValue", _levelNo}});
@@ -137,10 +142,13 @@ void LevelStartPanel::gotoGameScreen() {
     send(change);
 }
 
+// The close starts before the callback: the screen change the callback asks
+// for ends a close under way, so the panel never slides over the level.
 void LevelStartPanel::close(CloseCallback onClose) {
+    const auto keep = sharedFromThis();
+    Panel::close();
     if (onClose)
         onClose();
-    Panel::close();
 }
 
 void LevelStartPanel::dispose() {

@@ -33,8 +33,9 @@ public:
 
     LevelStartPanel() = default;
 
-    // Runs the callback at once, then closes without one: the level starts
-    // while the panel is still leaving.
+    // Starts closing without a callback, then runs the callback at once: the
+    // level starts while the panel is leaving, and its screen change ends
+    // the leaving.
     void close(CloseCallback onClose = nullptr) override;
     void dispose() override;
 
@@ -66,6 +67,7 @@ private:
     void play();
     void startLevel();
     void onOpened(platform::Event& event);
+    void onPlaced() override;
 
     std::shared_ptr<platform::Sprite> _stars;
     std::shared_ptr<BoostersSelector> _boosters;

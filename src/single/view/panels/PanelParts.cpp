@@ -1,11 +1,13 @@
 #include "single/view/panels/PanelParts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "core/managers/AssetsManager.h"
 #include "core/managers/LangManager.h"
 #include "core/managers/LayoutManager.h"
+#include "core/ui/Panel.h"
 #include "core/utils/LogUtil.h"
 #include "core/utils/StringUtil.h"
 #include "core/utils/ViewUtil.h"
@@ -13,6 +15,7 @@
 #include "platform/tween/Timeline.h"
 #include "platform/tween/Tweener.h"
 #include "single/Context.h"
+#include "single/view/components/HighScores.h"
 
 namespace dromly {
 
@@ -135,6 +138,26 @@ double PanelParts::number(const std::string& layoutKey, double fallback) {
 
 std::string PanelParts::digits(int64_t number) {
     return StringUtil::addDigitSeparators(platform::Value(number), Context::langManager().digitSeparator());
+}
+
+void PanelParts::dockStripClear(Panel& panel, HighScores& strip) {
+    strip.widenAcrossScreen(panel.scaleX());
+    strip.dockToScreenBottom();
+    platform::DisplayObject* body = panel.support();
+    platform::Image* friends = strip.getSupport();
+    if (!body || !friends)
+        return;
+    const platform::Rectangle before = body->getBounds(nullptr);
+    const float room = friends->getBounds(nullptr).y - STRIP_GAP;
+    if (before.bottom() <= room)
+        return;
+    const float factor = std::min(1.f, (room - STRIP_GAP) / before.height);
+    panel.setScale(panel.scaleX() * factor);
+    const platform::Rectangle after = body->getBounds(nullptr);
+    panel.setX(std::round(panel.x() + before.x + before.width / 2 - (after.x + after.width / 2)));
+    panel.setY(std::round(panel.y() + std::max(STRIP_GAP, (room - after.height) / 2) - after.y));
+    strip.widenAcrossScreen(panel.scaleX());
+    strip.dockToScreenBottom();
 }
 
 }  // namespace dromly

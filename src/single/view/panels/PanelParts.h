@@ -16,6 +16,9 @@
 
 namespace dromly {
 
+class HighScores;
+class Panel;
+
 // The pieces the level panels and their strips make the same way: pictures,
 // texts and buttons taken from the layout, and the row of three stars.
 class PanelParts {
@@ -54,6 +57,13 @@ public:
     // another and calls back at the end. Lapses with the owner.
     static void popIn(platform::DisplayObject& object, const platform::LifetimeRef& owner, double startScale,
                       double delay, const std::vector<ScaleStep>& steps, std::function<void()> onEnd = {});
+
+    // The friends' strip docked across the stage's bottom; where it would
+    // cover the panel's lower edge (a short stage), the panel shrinks into the
+    // space above it, centred there.
+    static void dockStripClear(Panel& panel, HighScores& strip);
+    // The space kept between the panel, the strip and the stage's top.
+    static constexpr float STRIP_GAP = 8;
 
     // Whole numbers with a comma between every three digits.
     static std::string digits(int64_t number);

@@ -73,7 +73,7 @@ void MapScreen::show(const platform::Value& initObj) {
     Screen::show(initObj);
     UserModel& user = Context::userModel();
     if (user.currentLevel() == 0)
-        user.setCurrentLevel(std::min(user.nextLevel(), highestLevelNumber()));
+        user.setCurrentLevel(launchLevel());
     if (forceCreateChildren) {
         forceCreateChildren = false;
         releaseChildren();
@@ -93,6 +93,16 @@ void MapScreen::show(const platform::Value& initObj) {
         _creaturesLoad->kill();
     _creaturesLoad = Context::tweener().delayedCall(
         CREATURES_DELAY, [this] { loadCreatures(); }, nullptr, lifetime());
+}
+
+int32_t MapScreen::launchLevel() {
+    return std::min(Context::userModel().nextLevel(), highestLevelNumber());
+}
+
+void MapScreen::showLaunchLevel() {
+    Context::userModel().setCurrentLevel(launchLevel());
+    if (_map)
+        _map->moveMarkerTo(Context::userModel().currentLevel());
 }
 
 void MapScreen::loadCreatures() {
@@ -116,7 +126,7 @@ void MapScreen::hide() {
 
 Screen::AssetList MapScreen::getRequiredAssets(const platform::Value&) {
     AssetList assets = AssetsMap::getCommonAssets();
-    const int32_t level = std::min(Context::userModel().nextLevel(), highestLevelNumber());
+    const int32_t level = launchLevel();
     const AssetList map = AssetsMap::getMinimalMapAtlases(level);
     assets.insert(assets.end(), map.begin(), map.end());
     if (Context::endGameLoopModel().isAvailable()) {
@@ -397,7 +407,7 @@ void MapScreen::onKeyDown(platform::KeyboardEvent& event) {
         return;
     switch (event.charCode()) {
         case KEY_STATS:
-            Context::root().showStats();
+            Context::root().toggleStats();
             break;
         case KEY_DROP_CONTEXT:
             if (SetupMap::DEBUG)

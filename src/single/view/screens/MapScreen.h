@@ -60,7 +60,7 @@ public:
     static constexpr float VERSION_HEIGHT = 25;
     static constexpr int32_t VERSION_SIZE = 12;
     // The game's regular face stands in for the system's Verdana.
-    static inline const std::string VERSION_FONT = "font_regular";
+    static inline const std::string VERSION_FONT = "Verdana";
     // Shortcuts with Ctrl and Shift held, by character code.
     static constexpr uint32_t KEY_STATS = 83;
     static constexpr uint32_t KEY_DROP_CONTEXT = 88;
@@ -78,6 +78,12 @@ public:
     // The buttons that follow the player's state; nothing before the first
     // build.
     void updateButtons();
+    // The level a launch with the player's records opens the map on: the one
+    // after the highest completed level.
+    static int32_t launchLevel();
+    // After a won level the marker walks on to the house a new launch would
+    // show, which becomes the player's current level.
+    void showLaunchLevel();
 
     const TouchSheetPtr& mapTouchSheet() const { return _mapSheet; }
     const std::shared_ptr<Map3>& map() const { return _map; }
