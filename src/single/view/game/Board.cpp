@@ -21,6 +21,8 @@ namespace dromly {
 namespace {
 
 constexpr float CELL = float(GameConsts::BLOCK_SIZE * GameConsts::MOBILE_SCALE);
+// How far an object of the top row stands out over its cell's top edge.
+constexpr float OBJECT_OVERHANG = float(GameConsts::BLOCK_SIZE) / 8;
 const std::string EXTRA_MOVES = "extraMoves";
 const std::string MOVES_BONUS = "movesBonus";
 
@@ -73,9 +75,22 @@ void Board::createCubes() {
     if (!level)
         level = _levelVO;
     _gameController->generateLevel(*level, _layerGameObjects, _layerGameCharacters);
+    clipObjectsToFrame();
     if (BoosterPreview::isOn() && _frame)
         _preview.build(_frame->getBounds(_frame.get()));
     _gameController->startGame();
+}
+
+// The objects show only over the board: a cube that drops in from above the
+// board comes out from under the frame's top edge instead of from the sky.
+void Board::clipObjectsToFrame() {
+    if (!_frame)
+        return;
+    platform::Rectangle area = _frame->getBounds(_frame.get());
+    const float top = -OBJECT_OVERHANG;
+    area.height = area.bottom() - top;
+    area.y = top;
+    _layerGameObjects->setClipRect(area);
 }
 
 void Board::startPreLevelBoosters() {

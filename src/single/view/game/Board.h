@@ -65,6 +65,7 @@ private:
     void onActivateHelper(platform::Event& event);
     void onUseHelper(platform::Event& event);
     BoosterPreview::Geometry previewGeometry() const;
+    void clipObjectsToFrame();
 
     std::shared_ptr<const LevelVO> _levelVO;
     std::shared_ptr<Frame> _frame;
