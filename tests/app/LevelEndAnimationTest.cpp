@@ -195,12 +195,45 @@ TEST_F(LevelEndAnimationTest, TheShippedPointsScoreTheBoardsWords) {
     EXPECT_EQ(model.score(), 3 * match3 + GameModel::SCORING["cube"].get<int32_t>());
 }
 
+// The banner cheers a win without a count of stars, which only the level end
+// panel tells: a one-star win shows no row of three gold stars.
+TEST_F(LevelEndAnimationTest, AOneStarWinsBannerShowsNoRowOfStars) {
+    loadEndings();
+    endLevel1(GameModel::END_SUCCESS, 400);
+    ASSERT_EQ(Context::gameModel().computeStars(GameModel::END_SUCCESS), 1);
+    frames(60);
+    const testing::Picture picture = screenshot("level_complete_one_star.png");
+    const float sx = float(picture.width()) / float(AlignUtil::STAGE_WIDTH);
+    const float sy = float(picture.height()) / float(AlignUtil::STAGE_HEIGHT);
+    // Where a row of stars would stand at both sides above the ribbon, the
+    // confetti of many colours; a gold star has none of them.
+    for (float side : {-155.f, 155.f}) {
+        const platform::Rectangle place{(float(AlignUtil::STAGE_WIDTH) / 2 + side - 50) * sx,
+                                        (float(AlignUtil::STAGE_HEIGHT) / 2 - 20 - 50) * sy, 100 * sx,
+                                        100 * sy};
+        const int red =
+            picture.count(place, [](testing::Rgb c) { return c.r > c.g + 100 && c.r > c.b + 60; });
+        const int green =
+            picture.count(place, [](testing::Rgb c) { return c.g > c.r + 60 && c.g > c.b + 60; });
+        const int blue =
+            picture.count(place, [](testing::Rgb c) { return c.sum() > 300 && c.b > c.r + 60 && c.b > c.g; });
+        EXPECT_GT(red, 3) << side;
+        EXPECT_GT(green, 3) << side;
+        EXPECT_GT(blue, 3) << side;
+    }
+    // The ribbon is there all the same.
+    const platform::Rectangle ribbon{(float(AlignUtil::STAGE_WIDTH) / 2 - 200) * sx,
+                                     (float(AlignUtil::STAGE_HEIGHT) / 2 + 170) * sy, 400 * sx, 30 * sy};
+    EXPECT_GT(picture.count(ribbon, [](testing::Rgb c) { return c.g > c.r + 40 && c.g > c.b + 40; }),
+              int(ribbon.width * ribbon.height / 3));
+}
+
 // The picture a player sees a second into a level's end.
 struct PictureCase {
     const char* name;
     std::string ending;
     bool bannerGreen;  // else red
-    bool starsGold;    // else grey
+    bool middleGold;   // the cup; else the grey stars
 };
 
 class LevelEndPicture : public LevelEndAnimationTest, public ::testing::WithParamInterface<PictureCase> {};
@@ -232,14 +265,14 @@ TEST_P(LevelEndPicture, ShowsTheBannerAndItsStarsInTheMiddleOfTheScreen) {
         const auto* p = static_cast<const unsigned char*>(rgba->pixels) + y * rgba->pitch + x * 4;
         return std::array<int, 3>{p[0], p[1], p[2]};
     };
-    // The banner below its text, and the middle star above it.
+    // The banner below its text, and above it the cup or the middle star.
     const auto [r, g, b] = pixel(-180, 185);
     const int main = c.bannerGreen ? g : r;
     const int other = c.bannerGreen ? r : g;
     EXPECT_GT(main, other + 40) << r << "," << g << "," << b;
     EXPECT_GT(main, b + 40) << r << "," << g << "," << b;
-    const auto [sr, sg, sb] = pixel(0, -70);
-    if (c.starsGold) {
+    const auto [sr, sg, sb] = c.middleGold ? pixel(22, -114) : pixel(0, -70);
+    if (c.middleGold) {
         EXPECT_GT(sr, 200) << sr << "," << sg << "," << sb;
         EXPECT_GT(sg, 120) << sr << "," << sg << "," << sb;
         EXPECT_LT(sb, 120) << sr << "," << sg << "," << sb;
