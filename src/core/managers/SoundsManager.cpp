@@ -91,12 +91,12 @@ void SoundsManager::addSound(const std::string& id, GameSound record) {
 }
 
 void SoundsManager::loadSoundsPackage(const std::string& path, std::function<void()> onComplete,
-                                      std::optional<Catalogue> catalogue) {
+                                      std::optional<Catalogue> catalogue, std::function<void()> onFailed) {
     // The package arrives like any download would: never inside this call.
     _clock.callLater(
         0,
         [this, address = completePath(path), onComplete = std::move(onComplete),
-         catalogue = std::move(catalogue)] {
+         catalogue = std::move(catalogue), onFailed = std::move(onFailed)] {
             auto bytes = readFile(fileOf(address));
             std::string why = bytes ? std::string() : "cannot open " + fileOf(address);
             std::optional<platform::SoundPackage> package;
@@ -107,6 +107,8 @@ void SoundsManager::loadSoundsPackage(const std::string& path, std::function<voi
             if (!why.empty()) {
                 LogUtil::log("Sound loading failed!");
                 LogUtil::log("SoundsManager", address, why);
+                if (onFailed)
+                    onFailed();
                 return;
             }
             addSoundsPackage(*package, catalogue);

@@ -68,9 +68,9 @@ public:
                    bool synch = false);
     // Reads the package at `path` (below the base path) on a later step of
     // the clock, registers its sounds and then calls `onComplete`; a package
-    // that cannot be read writes "Sound loading failed!" and calls nothing.
+    // that cannot be read writes "Sound loading failed!" and calls `onFailed`.
     void loadSoundsPackage(const std::string& path, std::function<void()> onComplete = {},
-                           std::optional<Catalogue> catalogue = {});
+                           std::optional<Catalogue> catalogue = {}, std::function<void()> onFailed = {});
     // Registers the sounds of a package already at hand: the catalogue's
     // names with their settings, else every sound it defines at volume 1,
     // unsynchronised. Names already registered keep their first sound.

@@ -24,6 +24,7 @@
 #include "platform/display/EventDispatcher.h"
 #include "platform/display/NativeStage.h"
 #include "platform/native/SocialNetwork.h"
+#include "platform/tween/Tweener.h"
 #include "single/Context.h"
 #include "single/GameBase.h"
 #include "single/controller/AssetsMap.h"
@@ -262,6 +263,10 @@ void LoadController::onInitFailed() {
 }
 
 void LoadController::startInputs() {
+    // The start-up's own alerts play the interface sounds: on a device the
+    // effects load beside the game data, so they are in before any alert.
+    if (Context::isMobile())
+        Context::soundsMap().loadAudio(false, true);
     loadGameData();
     loadAssets();
 }
@@ -504,10 +509,7 @@ void LoadController::finishLoading() {
     if (Context::isUnidentified()) {
         // Offline on a device that never had an id: nothing to play as.
         _loadingFinished = true;
-        openServerErrorAlert([this, alive = _lifetime.ref()] {
-            if (alive.alive())
-                loadInitEndpoint();
-        });
+        askToTryAgain();
         return;
     }
     if (Context::isMobile()) {
@@ -564,6 +566,38 @@ void LoadController::handOver() {
         screen->moveToMap();
     else
         screen->showButtons();
+}
+
+void LoadController::askToTryAgain() {
+    platform::LifetimeRef alive = _lifetime.ref();
+    auto ask = [this, alive] {
+        if (!alive.alive())
+            return;
+        if (_retrying) {
+            _retrying = false;
+            Context::root().hideLoading();
+        }
+        openServerErrorAlert([this, alive] {
+            if (alive.alive())
+                retryStartUp();
+        });
+    };
+    if (!_retrying) {
+        // A first run in the browser stays silent; elsewhere the effects are
+        // in by now, or the alert waits for them.
+        if (Context::isMobile() || !SetupMap::FIRST_RUN)
+            Context::soundsMap().loadAudio(false, true, ask);
+        else
+            ask();
+        return;
+    }
+    Context::tweener().delayedCall(RETRY_COVER_SECONDS, ask);
+}
+
+void LoadController::retryStartUp() {
+    _retrying = true;
+    Context::root().showLoading();
+    loadInitEndpoint();
 }
 
 void LoadController::openServerErrorAlert(std::function<void()> callback) {

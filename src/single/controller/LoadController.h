@@ -31,6 +31,8 @@ public:
     // An identified player who is not a guest waits this long before the
     // start-up call, which gives the social network's start its turn.
     static inline constexpr double IDENTIFIED_START_DELAY_MS = 1500;
+    // Seconds the loading cover shows a retry of the start-up that failed.
+    static constexpr double RETRY_COVER_SECONDS = 1;
 
     LoadController() = default;
     ~LoadController();
@@ -90,6 +92,11 @@ private:
     void checkVersions();
     void handOver();
     void openServerErrorAlert(std::function<void()> callback);
+    // Offline with no id to play as: the alert that offers to try again,
+    // once the sounds it plays are in; after a retry, under the cover for a
+    // moment, so the player sees the attempt and the old alert is gone.
+    void askToTryAgain();
+    void retryStartUp();
 
     platform::Value _initData;
     platform::Value _gameData;
@@ -97,6 +104,7 @@ private:
     bool _assetsLoaded = false;
     bool _assetsRequested = false;
     bool _loadingFinished = true;
+    bool _retrying = false;
     bool _firstTimeLoading = false;
     bool _reportedHalf = false;
     platform::ScheduledCall _delayedStart;

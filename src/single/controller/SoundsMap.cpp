@@ -1,5 +1,7 @@
 #include "single/controller/SoundsMap.h"
 
+#include <utility>
+
 #include "core/events/SoundEvent.h"
 #include "core/managers/StorageManager.h"
 #include "core/utils/LogUtil.h"
@@ -22,21 +24,34 @@ SoundsMap::SoundsMap(platform::EventDispatcher& bus, SoundsManager& sounds, Stor
     bus.addEventListener(SoundEvent::UN_PAUSE_SOUNDS, this, &SoundsMap::onUnPauseSounds);
 }
 
-void SoundsMap::loadAudio(bool music, bool sounds) {
+void SoundsMap::loadAudio(bool music, bool sounds, std::function<void()> settled) {
     if (music)
         registerMusic();
-    if (!sounds || _soundsLoaded)
+    if (!sounds || _soundsLoaded) {
+        // Loaded before the player's record was read: its switch counts now.
+        if (sounds && !soundsActive())
+            _sounds.muteSound(true, SoundsManager::SOUNDS_CATEGORY);
+        if (settled)
+            settled();
         return;
+    }
+    if (settled)
+        _whenSettled.push_back(std::move(settled));
+    if (_soundsLoading)
+        return;
+    _soundsLoading = true;
+    auto done = [this, life = lifetime()](bool loaded) {
+        if (!life.alive())
+            return;
+        _soundsLoading = false;
+        _soundsLoaded = loaded;
+        if (loaded && !soundsActive())
+            _sounds.muteSound(true, SoundsManager::SOUNDS_CATEGORY);
+        for (auto& call : std::exchange(_whenSettled, {}))
+            call();
+    };
     _sounds.loadSoundsPackage(
-        SOUNDS_PACKAGE,
-        [this, life = lifetime()] {
-            if (!life.alive())
-                return;
-            _soundsLoaded = true;
-            if (!soundsActive())
-                _sounds.muteSound(true, SoundsManager::SOUNDS_CATEGORY);
-        },
-        SOUNDS_CATALOG);
+        SOUNDS_PACKAGE, [done] { done(true); }, SOUNDS_CATALOG, [done] { done(false); });
 }
 
 void SoundsMap::registerMusic() {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/managers/SoundsManager.h"
 #include "platform/signal/Lifetime.h"
@@ -40,8 +42,10 @@ public:
     SoundsMap& operator=(const SoundsMap&) = delete;
 
     // Registers the two tracks and starts the right one; loads the effects'
-    // package until one load has succeeded.
-    void loadAudio(bool music = true, bool sounds = true);
+    // package until one load has succeeded, and mutes the effects when the
+    // player's record has them off. `settled` runs once the effects are in
+    // or their package failed to load (at once when they are in).
+    void loadAudio(bool music = true, bool sounds = true, std::function<void()> settled = {});
 
     // The player's switches; on while the record does not hold them.
     bool soundsActive() const;
@@ -73,6 +77,9 @@ private:
     SoundsManager& _sounds;
     StorageManager& _storage;
     bool _soundsLoaded = false;
+    bool _soundsLoading = false;
+    // Waiting for the effects' package to be in or to fail.
+    std::vector<std::function<void()>> _whenSettled;
     bool _musicIsMuteBeforeAds = false;
     bool _soundIsMuteBeforeAds = false;
     platform::Lifetime _lifetime;
