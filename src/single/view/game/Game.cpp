@@ -1,5 +1,6 @@
 #include "single/view/game/Game.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -269,6 +270,9 @@ void Game::onScoreUpdate(platform::Event& event) {
     text->setY(y);
     text->setTouchable(false);
     Context::layersManager().getLayer(LayersManager::GAME_POINTS_LAYER)->addChild(text);
+    keepClearOfFloatingScores(*text);
+    _floatingScores.push_back(text);
+    const float startY = text->y();
     auto linear = [](std::function<void()> onComplete) {
         platform::TweenVars vars;
         vars.ease = platform::Easing::linear;
@@ -283,8 +287,28 @@ void Game::onScoreUpdate(platform::Event& event) {
                                platform::DisplayProperty::alpha(*text, 0)},
                               linear([text] { text->removeFromParent(true); }));
     };
-    Context::tweener().to(*text, SCORE_STEP_TIME, {platform::DisplayProperty::y(*text, y - SCORE_RISE)},
+    Context::tweener().to(*text, SCORE_STEP_TIME, {platform::DisplayProperty::y(*text, startY - SCORE_RISE)},
                           linear(fade));
+}
+
+// Scores that come together (the bonus phase sets off many bombs at once)
+// would float up over each other: a new one stands above every one it meets.
+void Game::keepClearOfFloatingScores(platform::TextField& text) {
+    std::erase_if(_floatingScores, [](const std::weak_ptr<platform::TextField>& kept) {
+        auto floating = kept.lock();
+        return !floating || floating->disposed() || !floating->parent();
+    });
+    for (std::size_t moved = 0; moved <= _floatingScores.size(); ++moved) {
+        const platform::Rectangle mine = text.getBounds(text.parent());
+        auto met = std::find_if(_floatingScores.begin(), _floatingScores.end(), [&](const auto& kept) {
+            auto floating = kept.lock();
+            return floating && floating.get() != &text && floating->getBounds(text.parent()).intersects(mine);
+        });
+        if (met == _floatingScores.end())
+            return;
+        const platform::Rectangle other = met->lock()->getBounds(text.parent());
+        text.setY(text.y() - (mine.bottom() - other.top()) - SCORE_GAP);
+    }
 }
 
 void Game::dispose() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/display/Rectangle.h"
 #include "platform/display/Sprite.h"
@@ -37,6 +38,8 @@ public:
     // The floating score: rises this much twice, fading the second time.
     static constexpr float SCORE_RISE = 15;
     static constexpr double SCORE_STEP_TIME = 0.37;
+    // Space between two score texts that float up at the same time.
+    static constexpr float SCORE_GAP = 2;
 
     Game();
     ~Game() override;
@@ -63,6 +66,7 @@ private:
     void onUseHelper(platform::Event& event);
     void onHelperUsed(platform::Event& event);
     void onScoreUpdate(platform::Event& event);
+    void keepClearOfFloatingScores(platform::TextField& text);
     void onResize(platform::Event& event);
     void layout();
     void placeFrameAndBoard();
@@ -73,6 +77,8 @@ private:
     std::shared_ptr<Frame> _frame;
     std::shared_ptr<Board> _board;
     platform::Rectangle _boardSpace;
+    // The score texts still floating up.
+    std::vector<std::weak_ptr<platform::TextField>> _floatingScores;
 };
 
 }  // namespace dromly
