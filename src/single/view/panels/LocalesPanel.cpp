@@ -1,5 +1,7 @@
 #include "single/view/panels/LocalesPanel.h"
 
+#include <algorithm>
+#include <limits>
 #include <sstream>
 
 #include "core/managers/AssetsManager.h"
@@ -10,6 +12,7 @@
 #include "core/ui/RadioGroup.h"
 #include "core/utils/LogUtil.h"
 #include "core/vos/TextStyle.h"
+#include "platform/display/TextField.h"
 #include "single/Context.h"
 #include "single/controller/FunnelController.h"
 #include "single/controller/SetupMap.h"
@@ -85,8 +88,25 @@ void LocalesPanel::createItems() {
             selected = static_cast<int>(i);
     }
     _radioGroup->setSelectedIndex(selected);
+    evenLabelSizes();
     _localesGroup->updateLayout();
     addChild(_localesGroup);
+}
+
+// The names shrink to fit their tiles one by one; a list in two sizes looks
+// unfinished, so every name takes the size at which the longest one fits.
+void LocalesPanel::evenLabelSizes() {
+    float size = std::numeric_limits<float>::max();
+    for (const auto& item : _items) {
+        if (platform::TextField* label = item->txtLocale())
+            size = std::min(size, label->layout().fontSize);
+    }
+    for (const auto& item : _items) {
+        if (platform::TextField* label = item->txtLocale()) {
+            label->setAutoScale(false);
+            label->setFontSize(size);
+        }
+    }
 }
 
 bool LocalesPanel::fromStartScreen() const {

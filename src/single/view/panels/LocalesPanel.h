@@ -42,6 +42,7 @@ protected:
 
 private:
     void createItems();
+    void evenLabelSizes();
     bool fromStartScreen() const;
     bool isAppleSignIn() const;
 
