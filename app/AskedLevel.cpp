@@ -1,5 +1,8 @@
 #include "AskedLevel.h"
 
+#include <algorithm>
+#include <iostream>
+
 #include "core/events/ScreenEvent.h"
 #include "core/managers/PopUpManager.h"
 #include "core/managers/ScreensManager.h"
@@ -9,6 +12,8 @@
 #include "single/controller/LoadController.h"
 #include "single/controller/SetupMap.h"
 #include "single/events/OpenAlertEvent.h"
+#include "single/model/LevelsModel.h"
+#include "single/model/vos/LevelVO.h"
 #include "single/view/GameApp.h"
 #include "single/view/alerts/ServerErrorAlert.h"
 #include "single/view/screens/StartScreen.h"
@@ -33,6 +38,13 @@ void AskedLevel::frame() {
         openHeldServerError();
     if (_entered || !_options.level || !ready())
         return;
+    // A level the game data does not hold is refused before the game moves
+    // or plays anything.
+    if (!inCatalogue()) {
+        _entered = true;
+        _refused = true;
+        return;
+    }
     if (!_passedStart && waitsAtStartButtons()) {
         _passedStart = true;
         Context::root().startScreen()->moveToMap();
@@ -54,6 +66,19 @@ bool AskedLevel::waitsAtStartButtons() const {
     const StartScreen* start = Context::root().startScreen();
     return start && start->buttonsShown() && !SetupMap::FIRST_RUN &&
            Context::screensManager().currentScreenName() == GameApp::START_SCREEN;
+}
+
+bool AskedLevel::inCatalogue() const {
+    const LevelsModel& levels = Context::levelsModel();
+    if (levels.getLevel(*_options.level))
+        return true;
+    int32_t highest = 0;
+    for (const auto& level : levels.levels())
+        if (level)
+            highest = std::max(highest, level->number());
+    std::cerr << "dromly: no level " << *_options.level << ": the game data holds levels 1 to " << highest
+              << "\n";
+    return false;
 }
 
 void AskedLevel::enter() {

@@ -34,12 +34,17 @@ public:
     // Called at the start of every frame.
     void frame();
     bool entered() const { return _entered; }
+    // The game data does not hold the level: the run ends (exit status 2)
+    // before the game screen takes a life or writes a record.
+    bool refused() const { return _refused; }
+    static constexpr int REFUSED_EXIT = 2;
     // A try-again alert waits for the player to leave the level.
     bool holdsServerError() const { return _held; }
 
 private:
     bool ready() const;
     bool waitsAtStartButtons() const;
+    bool inCatalogue() const;
     void enter();
     void holdServerError();
     void listen(bool add);
@@ -49,6 +54,7 @@ private:
     const Options& _options;
     bool _entered = false;
     bool _passedStart = false;
+    bool _refused = false;
     bool _held = false;
     bool _levelLeft = false;
     platform::Value _heldInitObj;

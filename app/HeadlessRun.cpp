@@ -55,6 +55,8 @@ int runHeadless(const Options& options, RuntimeServices& services) {
         if (stats)
             stats->beginFrame();
         asked.frame();
+        if (asked.refused())
+            return AskedLevel::REFUSED_EXIT;
         injectTaps(options, frame, game.stage());
         game.advanceFrame();
         if (options.logBoard)

@@ -10,6 +10,29 @@ namespace dromly {
 
 namespace {
 
+// Outside input as an error message shows it: in double quotes, every byte
+// that is not printable ASCII (and the quote and backslash) escaped, cut to a
+// length a terminal line holds. A binary file's line cannot garble the
+// terminal or hide the reason.
+std::string quoted(const std::string& text) {
+    constexpr std::size_t SHOWN = 60;
+    static const char* HEX = "0123456789abcdef";
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size() && i < SHOWN; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte == '"' || byte == '\\')
+            out += std::string("\\") + static_cast<char>(byte);
+        else if (byte >= 0x20 && byte < 0x7f)
+            out += static_cast<char>(byte);
+        else
+            out += std::string("\\x") + HEX[byte >> 4] + HEX[byte & 0xf];
+    }
+    out += "\"";
+    if (text.size() > SHOWN)
+        out += " (" + std::to_string(text.size()) + " bytes, cut)";
+    return out;
+}
+
 // "a,b" into its names; empty ones are dropped.
 std::vector<std::string> splitNames(const std::string& text) {
     std::vector<std::string> names;
@@ -91,7 +114,7 @@ bool Options::readTaps(const std::string& path, std::vector<Tap>& taps, std::str
         auto last = line.find_last_not_of(" \t\r");
         Tap tap;
         if (!parseTap(line.substr(first, last - first + 1), tap)) {
-            error = path + ":" + std::to_string(lineNo) + ": not a tap (x,y@frame): " + line;
+            error = path + ":" + std::to_string(lineNo) + ": not a tap (x,y@frame): " + quoted(line);
             return false;
         }
         taps.push_back(tap);
@@ -126,7 +149,7 @@ bool Options::parse(int argc, char** argv, Options& options, std::string& error)
             if (!value(text))
                 return false;
             if (!platform::NumberText::parse(text, frames) || frames < 0) {
-                error = "--frames takes a number of frames, not " + text;
+                error = "--frames takes a number of frames, not " + quoted(text);
                 return false;
             }
             options.frames = frames;
@@ -139,14 +162,14 @@ bool Options::parse(int argc, char** argv, Options& options, std::string& error)
             } else if (parseShot(text, shot)) {
                 options.shots.push_back(shot);
             } else {
-                error = "--screenshot takes FILE or FILE@FRAME, not " + text;
+                error = "--screenshot takes FILE or FILE@FRAME, not " + quoted(text);
                 return false;
             }
         } else if (arg == "--window") {
             if (!value(text))
                 return false;
             if (!parseWindow(text, options.window)) {
-                error = "--window takes WIDTHxHEIGHT in pixels (100 to 4096 each), not " + text;
+                error = "--window takes WIDTHxHEIGHT in pixels (100 to 4096 each), not " + quoted(text);
                 return false;
             }
         } else if (arg == "--stats") {
@@ -166,7 +189,7 @@ bool Options::parse(int argc, char** argv, Options& options, std::string& error)
             if (!value(text))
                 return false;
             if (!parseTap(text, tap)) {
-                error = "--tap takes x,y@frame, not " + text;
+                error = "--tap takes x,y@frame, not " + quoted(text);
                 return false;
             }
             options.taps.push_back(tap);
@@ -178,7 +201,7 @@ bool Options::parse(int argc, char** argv, Options& options, std::string& error)
             if (!value(text))
                 return false;
             if (!platform::NumberText::parse(text, level) || level < 1 || level > 1000000) {
-                error = "--level takes a level number, not " + text;
+                error = "--level takes a level number, not " + quoted(text);
                 return false;
             }
             options.level = int(level);
@@ -195,12 +218,12 @@ bool Options::parse(int argc, char** argv, Options& options, std::string& error)
             if (!value(text))
                 return false;
             if (!platform::NumberText::parse(text, seed)) {
-                error = "--seed takes a whole number, not " + text;
+                error = "--seed takes a whole number, not " + quoted(text);
                 return false;
             }
             options.seed = seed;
         } else {
-            error = "unknown option " + arg;
+            error = "unknown option " + quoted(arg);
             return false;
         }
     }

@@ -76,6 +76,8 @@ int runWindow(const Options& options, RuntimeServices& services) {
         if (clock.frameCount() != lastFrame) {
             lastFrame = clock.frameCount();
             asked.frame();
+            if (asked.refused())
+                break;
             injectTaps(options, lastFrame, framework.stage());
         }
         clock.update();
@@ -86,6 +88,11 @@ int runWindow(const Options& options, RuntimeServices& services) {
                              static_cast<int>(std::min(MAX_WAIT_MS, clock.millisecondsToNextEvent())));
     }
     restored.disconnect();
+    if (asked.refused()) {
+        window->setListener(nullptr);
+        window->setStage(nullptr);
+        return AskedLevel::REFUSED_EXIT;
+    }
     bool shot = !options.screenshot;
     if (options.screenshot && framework.disposed())
         std::cerr << "dromly: no screenshot: the game ended before its last frame\n";

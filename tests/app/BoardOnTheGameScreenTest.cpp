@@ -49,6 +49,7 @@
 #include "single/view/game/Board.h"
 #include "single/view/game/Frame.h"
 #include "single/view/game/Game.h"
+#include "single/board/runtime/HeadlessGoalsBar.h"
 #include "single/view/screens/GameScreen.h"
 #include "tests/support/ClassWideSlots.h"
 #include "tests/support/GameRunFixture.h"
@@ -159,6 +160,48 @@ TEST_F(BoardOnTheGameScreenTest, ATapOnAGroupSpendsAMoveAndATapAboveTheGridDoesN
     tapAt({o.x + 40, o.y + 8});
     frames(60);
     EXPECT_EQ(Context::gameModel().movesLeft(), 19);
+}
+
+// A board without a game screen reckons each goal's icon from the layout
+// data where the screen's bar draws it, across the board, so a headless run
+// sends a group off in the order the game does. (Its height decides nothing.)
+TEST_F(BoardOnTheGameScreenTest, TheHeadlessGoalsBarPutsEachIconWhereTheScreensBarDrawsIt) {
+    const int goals = 3;
+    Value tasks = Value::array();
+    for (int i = 0; i < goals; ++i)
+        tasks.push_back({{"taskType", "colorTask"}, {"target", i + 1}, {"amount", 30}});
+    ASSERT_NO_FATAL_FAILURE(
+        enterLevel({"1 1 2 3 4 5", "2 3 3 4 5 1", "3 4 5 1 2 3", "4 5 1 2 3 4"}, 20, 1, tasks));
+    const HeadlessGoalsBar headless;
+    for (int goal = 0; goal < goals; ++goal) {
+        const platform::Point drawn = GoalManager::getGoalsBar().goalIconPosition(goal);
+        EXPECT_NEAR(headless.goalIconPosition(goal).x, drawn.x, 1) << "goal " << goal;
+    }
+    // Side by side: the first left of the board's middle, the last right of it.
+    EXPECT_LT(headless.goalIconPosition(0).x, 6 * 80 / 2 - 40);
+    EXPECT_GT(headless.goalIconPosition(2).x, 6 * 80 / 2 + 40);
+}
+
+// The touch grid lies 8 units below the cells: each edge of a cell, as the
+// pointer passing over the board reports it.
+TEST_F(BoardOnTheGameScreenTest, TheTouchGridsEdgesFallOnTheRightCells) {
+    ASSERT_NO_FATAL_FAILURE(enterLevel({"1 1 2 3 4", "2 3 3 4 5", "3 4 5 1 2", "4 5 1 2 3"}));
+    const platform::Point o = origin();
+    struct Case {
+        float dx, dy;
+        platform::Point cell;
+    };
+    for (const Case& c : std::vector<Case>{{40, 7, {0, -1}},
+                                           {40, 8, {0, 0}},
+                                           {40, 87, {0, 0}},
+                                           {40, 88, {0, 1}},
+                                           {79, 40, {0, 0}},
+                                           {80, 40, {1, 0}},
+                                           {399, 327, {4, 3}}}) {
+        touch(platform::TouchPhase::Hover, o.x + c.dx, o.y + c.dy);
+        EXPECT_EQ(board().prevTouchedCell(), c.cell) << "at (ox + " << c.dx << ", oy + " << c.dy << ")";
+    }
+    EXPECT_EQ(Context::gameModel().movesLeft(), 20) << "passing over the board moves nothing";
 }
 
 TEST_F(BoardOnTheGameScreenTest, AWonLevelTurnsItsMovesLeftIntoBonusBombsBeforeItEnds) {

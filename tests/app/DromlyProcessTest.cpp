@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/codec/Amf3.h"
 #include "platform/value/Value.h"
 #include "tests/support/DromlyBinary.h"
 #include "tests/support/LocatorTable.h"
@@ -337,7 +338,7 @@ TEST(DromlyProcess, BadOptionsAreRefusedWithTheReason) {
           Case{"--window 50x800", "--window takes WIDTHxHEIGHT"},
           Case{"--window 450x", "--window takes WIDTHxHEIGHT"},
           Case{"--screenshot shot.png@0", "--screenshot takes FILE or FILE@FRAME"},
-          Case{"--fly", "unknown option --fly"}}) {
+          Case{"--fly", "unknown option \"--fly\""}}) {
         Outcome run = dromly(c.arguments, folder);
         EXPECT_EQ(run.code, 2) << c.arguments;
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.arguments << ": " << run.err;
@@ -383,6 +384,64 @@ TEST(DromlyProcess, ASandboxFileIsTakenAndItsUnknownKeysLogged) {
               std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find("5 frames, 5 drawn"), std::string::npos) << run.err;
+}
+
+TEST(DromlyProcess, ALevelTheGameDataDoesNotHoldEndsTheRunBeforeAnyRecordIsTouched) {
+    TempFolder folder;
+    const auto storage = folder.path() / "storage";
+    std::filesystem::create_directories(storage);
+    const auto record = storage / "com.tolvane.DromlySO";
+    // A guest who has won three levels, as the game writes the record.
+    ASSERT_EQ(dromly::testing::shell("'" + std::string(DROMLY_BINARY_DIR) + "/tools/dromly-data' encode '" +
+                                     FIXTURES + "won_three/users.json' > '" + record.string() + "'"),
+              0);
+    // What the level would change: the player's results and lives.
+    auto progress = [&record] {
+        const std::string bytes = dromly::testing::slurp(record.string());
+        auto decoded = platform::Amf3::decode(
+            platform::ByteView(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+        if (!decoded)
+            return platform::Value("<unreadable>");
+        const platform::Value& player = decoded.value()["users"]["GUEST0001"];
+        return platform::Value{{"userData", player["userData"]}, {"lives", player["lives"]["lives"]}};
+    };
+    const platform::Value before = progress();
+    ASSERT_EQ(before["lives"], 5);
+    const platform::Value levels = platform::Value::parse(
+        dromly::testing::slurp(std::string(DROMLY_SOURCE_DIR) + "/data/gamedata/LEVELS.json"));
+    const std::string highest = std::to_string(levels.back()[0].get<int>());
+    for (const char* offline : {" --offline", ""}) {
+        Outcome run = dromly(
+            "--headless --level 999 --frames 900 --storage '" + storage.string() + "'" + offline, folder);
+        EXPECT_EQ(run.code, 2) << run.err;
+        EXPECT_NE(run.err.find("dromly: no level 999: the game data holds levels 1 to " + highest + "\n"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.err.find("GameModel,startGame"), std::string::npos) << "no level was started";
+        EXPECT_EQ(progress(), before) << "no life taken, no result written";
+    }
+    // The last level of the catalogue is played as asked.
+    Outcome last = dromly("--headless --offline --level " + highest + " --frames 120 --storage '" +
+                              (folder.path() / "other").string() + "'",
+                          folder);
+    EXPECT_EQ(last.code, 0) << last.err;
+    EXPECT_EQ(last.err.find("dromly: no level"), std::string::npos);
+}
+
+TEST(DromlyProcess, ALineOfABinaryTapsFileIsShownEscapedAndCut) {
+    TempFolder folder;
+    auto binary = folder.path() / "binary.taps";
+    std::string line = std::string("\x1b[2J\x00\xff\"\\", 8) + std::string(300, 'z');
+    std::ofstream(binary, std::ios::binary) << "1,2@3\n" << line << "\n";
+    Outcome run = dromly("--taps '" + binary.string() + "'", folder);
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find("binary.taps:2: not a tap (x,y@frame): \"\\x1b[2J\\x00\\xff\\\"\\\\zzz"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("(308 bytes, cut)"), std::string::npos) << run.err;
+    for (char c : run.err)
+        EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7f)) << "a raw byte reached the terminal: " << int(c);
+    EXPECT_EQ(run.err.find(std::string(100, 'z')), std::string::npos) << "cut to a line's length";
 }
 
 // --- A level the runner played, replayed in the game -----------------------------------------

@@ -14,11 +14,14 @@
 #include "RuntimeServices.h"
 #include "core/events/ScreenEvent.h"
 #include "core/managers/AssetsManager.h"
+#include "core/managers/LangManager.h"
 #include "core/managers/LayersManager.h"
+#include "core/managers/LayoutManager.h"
 #include "core/managers/PopUpManager.h"
 #include "core/managers/SoundsManager.h"
 #include "core/utils/AlignUtil.h"
 #include "core/utils/LogUtil.h"
+#include "platform/display/BitmapFont.h"
 #include "platform/display/DisplayFramework.h"
 #include "platform/display/EventDispatcher.h"
 #include "platform/display/EventListener.h"
@@ -220,16 +223,6 @@ TEST_F(LevelPanelsInTheGame, ANewPlayersStripOffersTheSocialConnection) {
         << game->stage().stageHeight();
 }
 
-TEST(HighScoresItemName, IsTheFirstNameAndTheInitialOfTheSecond) {
-    for (const auto& [name, expected] :
-         std::vector<std::pair<std::string, std::string>>{{"Anna Maria", "Anna M"},
-                                                          {"anna maria smith", "anna M"},
-                                                          {"Anna", "Anna"},
-                                                          {"", ""},
-                                                          {"  Bo  ", "Bo"}})
-        EXPECT_EQ(HighScoresItem::shortName(name), expected) << name;
-}
-
 // --- Level end panel ----------------------------------------------------------
 
 Value summary(int level, const std::string& ending, int stars, int score) {
@@ -302,8 +295,6 @@ TEST_F(LevelPanelsInTheGame, AMissedGoalShowsWhatWasCollectedWithACrossAndItsSou
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->txtAmount()->text(), "15/20");
     EXPECT_FALSE(item->completed());
-    EXPECT_FLOAT_EQ(item->x(), -42) << "one goal: under the middle";
-    EXPECT_FLOAT_EQ(item->y(), 0 + 6) << "and 6 down on its small tray";
     EXPECT_EQ(item->mark()->texture(), Context::assetsManager().getTexture("panels/goalFailed"));
     seconds(0.35);
     EXPECT_FLOAT_EQ(item->mark()->alpha(), 0);
@@ -316,6 +307,57 @@ TEST_F(LevelPanelsInTheGame, AMissedGoalShowsWhatWasCollectedWithACrossAndItsSou
     EXPECT_FLOAT_EQ(item->mark()->scaleX(), 1);
     screenshot("level_end_panel_failed.png");
 }
+
+struct EndGoalRowCase {
+    int level;
+    std::string background;
+    float shiftX;
+    float shiftY;
+};
+
+class EndGoalRow : public LevelPanelsInTheGame, public ::testing::WithParamInterface<EndGoalRowCase> {};
+
+// One goal moves 128 right and 16 down of its four-goal place, two goals 16
+// down; three and four stand where the layout puts them.
+TEST_P(EndGoalRow, FewerGoalsMoveFromTheirFourGoalPlacesOntoASmallerTray) {
+    const EndGoalRowCase& c = GetParam();
+    playedGoals(0);
+    openEnd(summary(c.level, "endSuccess", 1, 500));
+    auto panel = shown<LevelEndPanel>();
+    ASSERT_NE(panel, nullptr);
+    EndGoals& result = *panel->endGoals();
+    EXPECT_EQ(result.backgroundName(), c.background);
+    const int shown = std::min(c.level, 4);
+    for (int number = 1; number <= shown; ++number) {
+        ASSERT_NE(result.endGoalItem(number), nullptr) << number;
+        const platform::Point place =
+            LayoutManager::askPoint("EndGoals.endGoalItem" + std::to_string(number));
+        EXPECT_FLOAT_EQ(result.endGoalItem(number)->x(), place.x + c.shiftX) << number;
+        EXPECT_FLOAT_EQ(result.endGoalItem(number)->y(), place.y + c.shiftY) << number;
+    }
+    EXPECT_EQ(result.endGoalItem(shown + 1), nullptr);
+    // The look: every goal stands on its tray, the whole row inside the panel.
+    const platform::Rectangle tray = result.background()->getBounds(panel.get());
+    const platform::Rectangle frame = panel->support()->getBounds(panel.get());
+    EXPECT_GE(tray.x, frame.x);
+    EXPECT_LE(tray.x + tray.width, frame.x + frame.width);
+    for (int number = 1; number <= shown; ++number) {
+        const platform::Rectangle goal = result.endGoalItem(number)->getBounds(panel.get());
+        EXPECT_GE(goal.x, tray.x) << number;
+        EXPECT_LE(goal.x + goal.width, tray.x + tray.width) << number;
+        EXPECT_GE(goal.y, tray.y) << number;
+        EXPECT_LE(goal.y + goal.height, tray.y + tray.height) << number;
+    }
+    seconds(1.5);
+    screenshot("level_end_panel_goals_" + std::to_string(c.level) + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Goals, EndGoalRow,
+                         ::testing::Values(EndGoalRowCase{1, "endGoalsBg3", 128, 16},
+                                           EndGoalRowCase{2, "endGoalsBg2", 0, 16},
+                                           EndGoalRowCase{3, "endGoalsBg", 0, 0},
+                                           EndGoalRowCase{4, "endGoalsBg", 0, 0},
+                                           EndGoalRowCase{5, "endGoalsBg", 0, 0}));
 
 TEST_F(LevelPanelsInTheGame, TryAgainOpensTheStartPanelOrWithoutALifeTheNoLivesAlert) {
     playedGoals(5);
@@ -418,6 +460,46 @@ TEST_F(FriendsStrip, ShowsOnlyTheFirstFiveOfSevenScoredFriends) {
             friendOn(std::string(1, static_cast<char>('a' + i)), "F" + std::to_string(i), 2000 - 100 * i));
     signedIn(friends, Value::array({friendOn("x", "Xena", 0)}));
     EXPECT_EQ(shownIds(), (std::vector<std::string>{"a#1", "b#2", "c#3", "d#4", "e#5"}));
+}
+
+TEST_F(FriendsStrip, ShowsEachFriendsShortNameInItsOwnLettersOrTheFacesFallback) {
+    // The game shows Turkish, so a dotted i capitalises as İ.
+    Context::langManager().setLocale("tr");
+    const std::vector<std::pair<std::string, std::string>> names = {{"Anna élodie", "Anna É"},
+                                                                    {"Νίκος παπαδόπουλος", "Νίκος Π"},
+                                                                    {"Ömer çelik", "Ömer Ç"},
+                                                                    {"ayşe işık", "ayşe İ"},
+                                                                    {"Дмитрий жуков", "Дмитрий Ж"}};
+    Value friends = Value::array();
+    for (size_t i = 0; i < names.size(); ++i)
+        friends.push_back(friendOn(std::string(1, static_cast<char>('a' + i)), names[i].first,
+                                   static_cast<int>(2000 - 100 * i)));
+    signedIn(friends, Value::array());
+    openStart(1);
+    auto panel = shown<LevelStartPanel>();
+    ASSERT_NE(panel, nullptr);
+    const auto& items = panel->highScores()->items();
+    ASSERT_EQ(items.size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        platform::TextField& name = *items[i]->txtName();
+        EXPECT_EQ(name.text(), names[i].second);
+        auto face =
+            std::dynamic_pointer_cast<platform::BitmapFont>(platform::TextField::getFont(name.fontName()));
+        ASSERT_NE(face, nullptr) << "names are drawn by a packaged face";
+        // Every letter draws a picture: its own glyph, or the face's "?" for
+        // a script the face lacks (Cyrillic), never nothing or a broken byte.
+        size_t letters = 0;
+        for (unsigned codePoint : platform::BitmapFont::codePoints(name.text())) {
+            EXPECT_NE(codePoint, 0xfffdu) << name.text();
+            const bool cyrillic = codePoint >= 0x400 && codePoint < 0x500;
+            EXPECT_EQ(face->glyph(codePoint) != nullptr, !cyrillic) << name.text() << " " << codePoint;
+            letters += codePoint != ' ';
+        }
+        EXPECT_NE(face->glyph('?'), nullptr);
+        EXPECT_EQ(face->render(name.layout(), name.format()).size(), letters) << name.text();
+    }
+    seconds(0.6);
+    screenshot("level_start_panel_friend_names.png");
 }
 
 }  // namespace

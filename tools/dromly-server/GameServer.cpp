@@ -127,6 +127,11 @@ std::filesystem::path pictureFile(const std::string& folder, const std::string& 
     return file;
 }
 
+std::string withoutLeadingSlashes(const std::string& path) {
+    const auto first = path.find_first_not_of('/');
+    return first == std::string::npos ? "" : path.substr(first);
+}
+
 bool plainHost(const std::string& host) {
     return !host.empty() && host.size() < 256 && std::all_of(host.begin(), host.end(), [](unsigned char c) {
         return std::isalnum(c) || c == '.' || c == ':' || c == '-' || c == '[' || c == ']';
@@ -146,9 +151,11 @@ GameServer::GameServer(ServerSettings settings, Value content)
       _calls(_store, _rules, _data, _settings.storeKey),
       _http(std::make_unique<GuardedHttpServer>(GuardedHttpServer::Limits{})) {
     _http->set_payload_max_length(_settings.maxBody);
-    _http->Get(R"((/[^/]+)?/assets/mobileData\.bin)",
+    // An address typed with a doubled slash ("http://host//initGame") means
+    // the same as with one: every route takes a run of slashes as one.
+    _http->Get(R"(/+([^/]+/+)?assets/+mobileData\.bin)",
                [this](const httplib::Request&, httplib::Response& response) { serveGameData(response); });
-    _http->Get(R"((/[^/]+)?/assets/graphics/([^/]+))",
+    _http->Get(R"(/+([^/]+/+)?assets/+graphics/+([^/]+))",
                [this](const httplib::Request& request, httplib::Response& response) {
                    servePicture(request.matches[2].str(), response);
                });
@@ -162,10 +169,10 @@ GameServer::GameServer(ServerSettings settings, Value content)
                         [this, kind](const httplib::Request& request, httplib::Response& response,
                                      const std::string& body) { serveForm(kind, request, response, body); });
     };
-    _http->Post("/sendGift", form("gift"));
-    _http->Post("/log", form("errorLog"));
-    _http->Post("/analytics", form("analytics"));
-    _http->Post("/analyticsInit", form("analyticsInit"));
+    _http->Post(R"(/+sendGift)", form("gift"));
+    _http->Post(R"(/+log)", form("errorLog"));
+    _http->Post(R"(/+analytics)", form("analytics"));
+    _http->Post(R"(/+analyticsInit)", form("analyticsInit"));
     _http->Post(R"(/.+)", withBody(_settings.maxBody,
                                    [this](const httplib::Request& request, httplib::Response& response,
                                           const std::string& body) { serveApi(request, response, body); }));
@@ -236,7 +243,7 @@ void GameServer::answer(httplib::Response& response, const ApiCalls::Result& res
 
 void GameServer::serveApi(const httplib::Request& request, httplib::Response& response,
                           const std::string& body) {
-    std::string path = request.path.substr(1);
+    const std::string path = withoutLeadingSlashes(request.path);
     std::optional<std::string> endpoint = ApiCalls::endpointOf(path);
     std::lock_guard serving(_serving);
     ApiCalls::Result result = WireError{404, "unknownEndpoint", "no endpoint " + path};

@@ -5,6 +5,7 @@
 
 #include "core/service/ServiceCaller.h"
 #include "core/utils/LogUtil.h"
+#include "core/utils/StringUtil.h"
 #include "platform/anim/SkeletalParser.h"
 #include "platform/clock/Clock.h"
 #include "platform/display/DisplayObject.h"
@@ -55,7 +56,7 @@ platform::AssetSource AssetsManager::source() const {
 
 std::string AssetsManager::completePath(const std::string& path, const std::string& base,
                                         std::int32_t revision) {
-    std::string address = base + path;
+    std::string address = StringUtil::joinPath(base, path);
     if (revision != 0)
         address += "?rev=" + std::to_string(revision);
     return address;

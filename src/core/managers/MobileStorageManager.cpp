@@ -38,17 +38,45 @@ MobileStorageManager::MobileStorageManager(std::string storageName, platform::Ap
     : StorageManager(std::move(storageName)),
       _storage(std::move(storage)),
       _protected(platform::ProtectedStore::inside(_storage)) {
-    if (auto root = readObject(usersFileName(), USERS)) {
-        if (std::string error = usersShapeError(*root); !error.empty()) {
-            LogUtil::log(USERS.readFailure + error);
-            keepAside(usersFileName());
-        } else {
-            _data = std::move(*root);
-        }
-    }
+    openUsers();
     _protected.restore(_data);
     if (auto gameData = readObject(gameDataFileName(), GAME_DATA))
         _gameDataFile = std::move(*gameData);
+}
+
+// The current users file, else its previous generation; a new player only
+// when the device had records and neither reads.
+void MobileStorageManager::openUsers() {
+    const bool hadCurrent = _storage.exists(usersFileName());
+    if (auto root = readUsers(usersFileName())) {
+        _data = std::move(*root);
+        _usersFileGood = true;
+        return;
+    }
+    const bool hadPrevious = _storage.exists(previousUsersFileName());
+    if (auto previous = readUsers(previousUsersFileName())) {
+        LogUtil::log("Continuing from " + previousUsersFileName() + ", the previous generation of " +
+                     (hadCurrent ? "the unreadable " : "the missing ") + usersFileName());
+        _data = std::move(*previous);
+        return;
+    }
+    if (hadCurrent || hadPrevious) {
+        _recordsLost = true;
+        LogUtil::log("Neither " + usersFileName() + " nor " + previousUsersFileName() +
+                     " could be read: the player starts over");
+    }
+}
+
+std::optional<platform::Value> MobileStorageManager::readUsers(const std::string& name) {
+    auto root = readObject(name, USERS);
+    if (!root)
+        return std::nullopt;
+    if (std::string error = usersShapeError(*root); !error.empty()) {
+        LogUtil::log(USERS.readFailure + error);
+        keepAside(name);
+        return std::nullopt;
+    }
+    return root;
 }
 
 std::optional<platform::Value> MobileStorageManager::readObject(const std::string& name,
@@ -100,16 +128,28 @@ void MobileStorageManager::writeObject(const std::string& name, const platform::
                                        const FileKind& kind) {
     auto encoded = platform::Amf3::encode(object);
     std::string error;
-    if (!encoded) {
+    bool written = false;
+    if (!encoded)
         error = encoded.error();
-    } else if (_storage.write(name, encoded.value(), &error)) {
-        return;
-    }
-    LogUtil::log(kind.writeFailure + error);
+    else
+        written = _storage.write(name, encoded.value(), &error);
+    noteWrite(written, kind.writeFailure + error);
 }
 
 void MobileStorageManager::writeRoot() {
+    keepGeneration();
     writeObject(usersFileName(), _protected.stripped(_data), USERS);
+    _usersFileGood = !writesFailing();
+}
+
+// The users file as last written becomes the previous generation; an
+// unreadable one was kept aside at opening and never takes its place.
+void MobileStorageManager::keepGeneration() {
+    if (!_usersFileGood || !_storage.exists(usersFileName()))
+        return;
+    std::string error;
+    if (!_storage.rename(usersFileName(), previousUsersFileName(), &error))
+        noteWrite(false, USERS.writeFailure + error);
 }
 
 void MobileStorageManager::cacheGameData(const platform::Value& remoteData, int32_t rev,

@@ -17,11 +17,14 @@ namespace dromly {
 //
 // A file that cannot be read or decoded is reported, treated as absent and
 // renamed aside ("<name>.corrupt-<n>"), so the next write cannot destroy what
-// might still be rescued from it.
+// might still be rescued from it. The users file keeps its last good
+// generation beside it ("<name>.previous"): each write moves the current one
+// there first, and an unreadable current file is replaced by it at opening.
 class MobileStorageManager : public StorageManager {
 public:
     static inline const std::string GAME_DATA_SUFFIX = "GameData";
     static inline const std::string CORRUPT_SUFFIX = ".corrupt-";
+    static inline const std::string PREVIOUS_SUFFIX = ".previous";
 
     explicit MobileStorageManager(std::string storageName,
                                   platform::AppStorage storage = platform::AppStorage());
@@ -29,6 +32,7 @@ public:
     const platform::AppStorage& storage() const { return _storage; }
     std::string usersFileName() const { return storageName(); }
     std::string gameDataFileName() const { return storageName() + GAME_DATA_SUFFIX; }
+    std::string previousUsersFileName() const { return storageName() + PREVIOUS_SUFFIX; }
 
     void cacheGameData(const platform::Value& remoteData, int32_t rev, const std::string& version,
                        const platform::Value& additionalData) override;
@@ -54,6 +58,9 @@ private:
     static const FileKind GAME_DATA;
 
     std::optional<platform::Value> readObject(const std::string& name, const FileKind& kind);
+    std::optional<platform::Value> readUsers(const std::string& name);
+    void openUsers();
+    void keepGeneration();
     void keepAside(const std::string& name);
     void writeObject(const std::string& name, const platform::Value& object, const FileKind& kind);
     const platform::Value* cached(const char* key) const;
@@ -61,6 +68,9 @@ private:
     platform::AppStorage _storage;
     ProtectedValues _protected;
     platform::Value _gameDataFile = platform::Value::object();
+    // The users file on the device is one this run read or wrote whole, so
+    // it may become the previous generation.
+    bool _usersFileGood = false;
 };
 
 }  // namespace dromly

@@ -6,6 +6,7 @@
 
 #include "core/managers/AssetsManager.h"
 #include "core/utils/LogUtil.h"
+#include "core/utils/StringUtil.h"
 #include "platform/assets/DataLoader.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/NullMixer.h"
@@ -418,7 +419,7 @@ void SoundsManager::forEachSound(const std::string& id, const std::function<void
 }
 
 std::string SoundsManager::completePath(const std::string& address) const {
-    std::string path = (_basePath ? _basePath() : std::string(".")) + address;
+    std::string path = StringUtil::joinPath(_basePath ? _basePath() : std::string("."), address);
     if (SOUNDS_REV != 0)
         path += "?rev=" + std::to_string(SOUNDS_REV);
     return path;

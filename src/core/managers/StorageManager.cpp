@@ -1,5 +1,7 @@
 #include "core/managers/StorageManager.h"
 
+#include "core/utils/LogUtil.h"
+
 namespace dromly {
 
 namespace {
@@ -9,6 +11,21 @@ const platform::Value NOTHING;
 }  // namespace
 
 StorageManager::StorageManager(std::string storageName) : _storageName(std::move(storageName)) {}
+
+void StorageManager::noteWrite(bool written, const std::string& failureLine) {
+    if (written) {
+        if (_failedWrites > 0)
+            LogUtil::log("Writing to the device storage works again after " + std::to_string(_failedWrites) +
+                         " failed writes");
+        _failedWrites = 0;
+        return;
+    }
+    if (++_failedWrites > 1)
+        return;
+    LogUtil::log(failureLine);
+    if (_onWritesFailing)
+        _onWritesFailing();
+}
 
 void StorageManager::flushData() {
     if (_isFlushingSuspended)

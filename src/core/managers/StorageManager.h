@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -50,15 +51,32 @@ public:
     virtual platform::Value additionalData() const { return platform::Value::object(); }
     virtual int32_t experimentRev() const { return 0; }
 
+    // The device had records it could not read, nor an earlier generation
+    // of them: the player starts over as a new one.
+    bool recordsLost() const { return _recordsLost; }
+    // Writes fail (a folder that cannot be written): the player's progress
+    // is not kept. Only the first failure of a run of them is logged.
+    bool writesFailing() const { return _failedWrites > 0; }
+    int32_t failedWrites() const { return _failedWrites; }
+    // Called when writes start failing, and again only after one has worked
+    // in between.
+    void setOnWritesFailing(std::function<void()> handler) { _onWritesFailing = std::move(handler); }
+
 protected:
+    // Every write of a file ends here: a failure is logged when it starts a
+    // run of failures and counted either way.
+    void noteWrite(bool written, const std::string& failureLine);
     // Persists the root; called by `flushData` only while not suspended.
     virtual void writeRoot() {}
 
     platform::Value _data = platform::Value::object();
+    bool _recordsLost = false;
 
 private:
     std::string _storageName;
     bool _isFlushingSuspended = false;
+    int32_t _failedWrites = 0;
+    std::function<void()> _onWritesFailing;
 };
 
 }  // namespace dromly

@@ -141,10 +141,8 @@ void ServiceCaller::request(const std::string& endpoint, const platform::Value& 
         signature = platform::Digest::hmacSha256Hex(
             KEY, _userId.value_or("null") + json + messageId.value_or("null"));
     }
-    std::string url = API_PATH + "/";
-    if (!ROUTER_FILE.empty())
-        url += ROUTER_FILE + "/";
-    url += endpoint;
+    const std::string url = StringUtil::joinPath(
+        ROUTER_FILE.empty() ? API_PATH : StringUtil::joinPath(API_PATH, ROUTER_FILE), endpoint);
     platform::HttpHeaders headers = {
         {"USERID", _userId.value_or("")}, {"SIGNATURE", signature}, {"MESSAGEID", messageId.value_or("")}};
     platform::Value form = platform::Value::object();

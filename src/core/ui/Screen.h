@@ -22,7 +22,9 @@ public:
     // Once its required assets are present and it is on the display list.
     virtual void show(const platform::Value& initObj = nullptr);
     // When a switch leaves the screen, after it went off the display list.
-    virtual void hide() {}
+    // Under the "loadAndUnload" policy the screen is taken down to nothing
+    // there and built anew at its next show; the other policies keep it.
+    virtual void hide();
     // Asset paths that must be loaded before the screen is shown.
     virtual AssetList getRequiredAssets(const platform::Value& initObj = nullptr);
     // Read only under the "loadAndUnload" policy, after `hide`.
@@ -31,8 +33,14 @@ public:
     virtual void forceAssetsToUnload() {}
 
     const platform::Value& initObj() const { return _initObj; }
+    bool created() const { return _created; }
 
 protected:
+    // Releases what the screen built (its children, their tweens, its own
+    // listeners) and marks it unbuilt. The screen stays registered and
+    // usable, so the next show builds it again.
+    virtual void unbuild();
+
     platform::Value _initObj;
     // Set by a concrete screen once it has built its children.
     bool _created = false;

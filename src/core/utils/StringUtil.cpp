@@ -8,6 +8,7 @@
 #include "core/utils/MathUtil.h"
 #include "core/utils/RandomSource.h"
 #include "core/utils/ValueConvert.h"
+#include "platform/codec/Utf8.h"
 
 namespace dromly {
 
@@ -322,7 +323,8 @@ std::string StringUtil::getMajorVersion(const std::string& version) {
     return last == std::string::npos ? "" : version.substr(0, last);
 }
 
-std::string StringUtil::getFirstNameAndLastShort(const std::optional<std::string>& fullName) {
+std::string StringUtil::getFirstNameAndLastShort(const std::optional<std::string>& fullName,
+                                                 const std::string& language) {
     if (!fullName || fullName->empty())
         return "";
     size_t blank = fullName->find(' ');
@@ -332,7 +334,17 @@ std::string StringUtil::getFirstNameAndLastShort(const std::optional<std::string
     size_t secondEnd = fullName->find(' ', blank + 1);
     std::string second = fullName->substr(
         blank + 1, secondEnd == std::string::npos ? std::string::npos : secondEnd - blank - 1);
-    return first + " " + upperCased(second.substr(0, 1));
+    return first + " " + platform::Utf8::capitalInitial(second, language);
+}
+
+std::string StringUtil::joinPath(const std::string& base, const std::string& path) {
+    if (base.empty())
+        return path;
+    const size_t baseEnd = base.find_last_not_of('/');
+    const size_t pathStart = path.find_first_not_of('/');
+    // A base of slashes only is the root.
+    const std::string head = baseEnd == std::string::npos ? "" : base.substr(0, baseEnd + 1);
+    return head + "/" + (pathStart == std::string::npos ? "" : path.substr(pathStart));
 }
 
 double StringUtil::leadingNumber(const std::string& text) {

@@ -53,7 +53,16 @@ public:
     // "v10.0.680" gives 10000680, so versions compare as numbers.
     static double getVersionNumber(const std::string& version);
     static std::string getMajorVersion(const std::string& version);
-    static std::string getFirstNameAndLastShort(const std::optional<std::string>& fullName);
+    // "Anna élodie" gives "Anna É": the first word and the capital initial of
+    // the second, cased by the rules of the language the game shows ("tr"
+    // capitalises i as İ).
+    static std::string getFirstNameAndLastShort(const std::optional<std::string>& fullName,
+                                                const std::string& language = "");
+
+    // An address below a base with exactly one slash between them, however
+    // either is typed ("http://host/" and "/initGame" give
+    // "http://host/initGame"); an empty base leaves the path as it is.
+    static std::string joinPath(const std::string& base, const std::string& path);
 
     // The longest decimal number at the start of the text; NaN when there is none.
     static double leadingNumber(const std::string& text);

@@ -7,6 +7,7 @@
 #include "core/service/ScriptCaller.h"
 #include "core/service/ServiceCaller.h"
 #include "core/utils/LogUtil.h"
+#include "core/utils/StringUtil.h"
 #include "core/utils/ViewUtil.h"
 #include "platform/clock/Clock.h"
 #include "platform/codec/JsonText.h"
@@ -542,7 +543,7 @@ void CallsMap::onGiftRequestSent(const std::string& gift, const std::vector<std:
     form["src_user_id"] = Context::userModel().userId();
     form["dst_users"] = platform::JsonText::write(idList(friends));
     form["payload"] = "{\"gift\": " + platform::JsonText::write(Value(gift)) + ", \"qty\": 1}";
-    ScriptCaller::call(ServiceCaller::API_PATH + "/sendGift", nullptr, nullptr, form);
+    ScriptCaller::call(StringUtil::joinPath(ServiceCaller::API_PATH, "sendGift"), nullptr, nullptr, form);
     if (gift == "life")
         queued(SEND_LIVES, {{"sendFriends", idList(friends)}});
     // The wait before these friends may be sent the next gift starts now

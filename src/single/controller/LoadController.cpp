@@ -510,6 +510,7 @@ void LoadController::finishLoading() {
         // Offline on a device that never had an id: nothing to play as.
         _loadingFinished = true;
         askToTryAgain();
+        _storageNotices.start();
         return;
     }
     if (Context::isMobile()) {
@@ -526,6 +527,7 @@ void LoadController::finishLoading() {
     }
     _loadingFinished = true;
     handOver();
+    _storageNotices.start();
 }
 
 void LoadController::checkVersions() {

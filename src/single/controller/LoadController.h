@@ -7,6 +7,7 @@
 #include "platform/clock/ScheduledCall.h"
 #include "platform/signal/Lifetime.h"
 #include "platform/value/Value.h"
+#include "single/controller/StorageNotices.h"
 
 namespace platform {
 class Event;
@@ -108,6 +109,7 @@ private:
     bool _firstTimeLoading = false;
     bool _reportedHalf = false;
     platform::ScheduledCall _delayedStart;
+    StorageNotices _storageNotices;
     platform::Lifetime _lifetime;
 };
 

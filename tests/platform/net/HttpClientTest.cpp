@@ -1,8 +1,13 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/net/CurlHttpClient.h"
 #include "platform/net/FakeHttpClient.h"
@@ -215,6 +220,58 @@ TEST_F(HttpClientWire, ARefusedPortAndATimeoutEndInTheErrorCallback) {
     EXPECT_TRUE(late.error->reachedServer);
     EXPECT_EQ(late.calls, 1);
     EXPECT_FALSE(server.releasedByTest());
+}
+
+// A listener whose queue is full: the kernel drops every further connection
+// attempt, so a client's connect waits until it times out.
+class FullListener {
+public:
+    FullListener() {
+        _listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::listen(_listener, 0) != 0 ||
+            ::getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        _port = ntohs(address.sin_port);
+        for (int i = 0; i < 3; ++i) {
+            int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(filler, reinterpret_cast<sockaddr*>(&address), length);
+            _fillers.push_back(filler);
+        }
+    }
+    ~FullListener() {
+        for (int fd : _fillers)
+            ::close(fd);
+        ::close(_listener);
+    }
+    int port() const { return _port; }
+
+private:
+    int _listener = -1;
+    int _port = 0;
+    std::vector<int> _fillers;
+};
+
+// A timeout before the connection stood never reached the server: a queue
+// that counted it as delivered would drop what it sent.
+TEST_F(HttpClientWire, AConnectThatTimesOutNeverReachedTheServer) {
+    FullListener full;
+    ASSERT_GT(full.port(), 0);
+    Outcome outcome;
+    HttpRequest r;
+    r.url = "http://127.0.0.1:" + std::to_string(full.port()) + "/api";
+    r.setText("{}");
+    r.timeoutMs = 300;
+    sendInto(curl, r, outcome);
+    runUntil(curl, [&] { return outcome.ended(); });
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->kind, HttpError::Kind::Timeout) << outcome.error->message;
+    EXPECT_FALSE(outcome.error->reachedServer);
+    EXPECT_EQ(outcome.calls, 1);
 }
 
 TEST_F(HttpClientWire, AnUnresolvableNameNeverReachesAServer) {

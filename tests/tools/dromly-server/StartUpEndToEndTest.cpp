@@ -101,6 +101,30 @@ TEST(StartUpEndToEnd, AFirstLaunchBecomesAGuestAndTheNextLaunchWithoutTheServerS
     EXPECT_TRUE(has(lines, "LoadController,handOver,")) << second.err;
 }
 
+// An address as many people type it, with a slash at its end, or with a
+// doubled slash the server takes as one: the same first launch as without.
+TEST(StartUpEndToEnd, AServerAddressWithATrailingSlashGivesTheSameFirstLaunch) {
+    for (const std::string& tail : {"/", "//"}) {
+        SCOPED_TRACE(tail);
+        TempFolder folder;
+        auto storage = folder.path() / "player";
+        servertest::ServerProcess server((folder.path() / "server.db").string(),
+                                         {"--data", servertest::GAME_DATA});
+        ASSERT_TRUE(server.start());
+        GameRun first = dromly("--headless --frames 240 --server " + server.url() + tail + " --storage '" +
+                                   storage.string() + "'",
+                               folder);
+        ASSERT_EQ(first.code, 0) << first.err;
+        auto players = servertest::rows(server.database(), "SELECT user_id FROM players");
+        ASSERT_EQ(players.size(), 1u) << first.err;
+        const std::string guest = players[0][0];
+        auto lines = chainLines(first.err);
+        EXPECT_TRUE(has(lines, "LoadController,userLoaded," + guest + ",startUpReply")) << first.err;
+        EXPECT_FALSE(has(lines, "LoadController,no fresh game data")) << "the data file was downloaded";
+        EXPECT_EQ(storedFile(storage / "com.tolvane.DromlySO")["activeUser"], guest);
+    }
+}
+
 TEST(StartUpEndToEnd, AFirstLaunchWithNoServerAtAllAsksToTryAgain) {
     TempFolder folder;
     servertest::ServerProcess server((folder.path() / "server.db").string());

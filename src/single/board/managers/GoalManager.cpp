@@ -203,26 +203,6 @@ std::optional<platform::Point> GoalManager::getGoalPosition(const AbstractGameOb
     return getGoalsBar().goalIconPosition(*goal);
 }
 
-double GoalManager::goalLineX(std::size_t goal) {
-    const double width = static_cast<double>(GameFieldView::gameFieldColumns()) * GameConsts::BLOCK_SIZE;
-    const double goals = static_cast<double>(std::max<std::size_t>(tasks().size(), 1));
-    return width * (static_cast<double>(goal) + 0.5) / goals;
-}
-
-std::optional<double> GoalManager::getGoalLineXForObject(int32_t type) const {
-    const std::optional<std::size_t> goal = openGoalFor(type);
-    if (!goal)
-        return std::nullopt;
-    return goalLineX(*goal);
-}
-
-std::optional<double> GoalManager::getGoalLineX(const AbstractGameObject& object) const {
-    const std::optional<std::size_t> goal = openGoalForObject(object);
-    if (!goal)
-        return std::nullopt;
-    return goalLineX(*goal);
-}
-
 void GoalManager::blinkGoalForObject(const AbstractGameObject& object) {
     const auto& goals = tasks();
     for (std::size_t i = 0; i < goals.size(); ++i) {

@@ -77,13 +77,6 @@ public:
     // Where the object flies: the point for its type (300 with the jewel
     // mark), else for the type it turns into, else for its colour.
     std::optional<platform::Point> getGoalPosition(const AbstractGameObject& object) const;
-    // Where the goal of getGoalPositionForObject / getGoalPosition sits along
-    // the board's width in the bar's order, the goals side by side over the
-    // board as the bar lays them out. A removed group leaves towards it, so
-    // the order its cubes leave in (and the slots they free) is the same with
-    // a bar, without one and at every screen size.
-    std::optional<double> getGoalLineXForObject(int32_t type) const;
-    std::optional<double> getGoalLineX(const AbstractGameObject& object) const;
     // The goals the object counts for, still waiting for arrivals, blink.
     void blinkGoalForObject(const AbstractGameObject& object);
     void updateGoalsBarText();
@@ -100,7 +93,6 @@ private:
     static std::optional<std::size_t> openGoalFor(int32_t type);
     // The open goal the object counts for, as getGoalPosition picks it.
     static std::optional<std::size_t> openGoalForObject(const AbstractGameObject& object);
-    static double goalLineX(std::size_t goal);
     void onAllGoalsComplete();
     void onAllGoalsAchieved();
 

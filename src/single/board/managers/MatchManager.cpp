@@ -67,10 +67,10 @@ bool isEdge(std::size_t index, std::size_t count) {
 // Obstacles of one kind finishing this move fly to their goal as one set.
 void updateObstaclesTimeForDirty(const GoalManager& goals, Objects run) {
     AbstractTaskItem* first = run.front()->asTaskItem();
-    const std::optional<double> goalX = goals.getGoalLineXForObject(first->getPreWinObjectType());
-    if (!goalX)
+    const std::optional<platform::Point> goal = goals.getGoalPositionForObject(first->getPreWinObjectType());
+    if (!goal)
         return;
-    orderTowards(run, *goalX);
+    orderTowards(run, goal->x);
     const double time = flightTime(run);
     for (std::size_t i = 0; i < run.size(); ++i) {
         AbstractGameObject::DirtyPassParams params;
@@ -210,9 +210,9 @@ void MatchManager::updateMatchObjectsTimeForDirty(const Objects& objects) {
     Objects taskItems;
     for (auto it = objects.rbegin(); it != objects.rend(); ++it)
         ((*it)->asTaskItem() ? taskItems : timed).push_back(*it);
-    if (const std::optional<double> goalX =
-            timed.empty() ? std::nullopt : goals->getGoalLineX(*timed.front())) {
-        orderTowards(timed, *goalX);
+    if (const std::optional<platform::Point> goal =
+            timed.empty() ? std::nullopt : goals->getGoalPosition(*timed.front())) {
+        orderTowards(timed, goal->x);
         const double time = flightTime(timed);
         for (std::size_t i = 0; i < timed.size(); ++i) {
             AbstractGameObject& member = *timed[i];

@@ -30,7 +30,9 @@ constexpr double SUCK_IN_SCALE = 0.66;
 constexpr double SUCK_IN_BOUNCE_END_SCALE = 0.8;
 constexpr double SUCK_IN_OUT_SCALE = 0.5;
 // The horizontal wobble of a refused tap, in pixels from rest.
-const std::vector<double> SHAKE_OFFSETS = {0, -3, 0, 3, 0, -2, 0, 2, 0, -1, 0, 1};
+// The whole sideways path of a shake, start and end included: twelve equal
+// steps of 0.025 s.
+const std::vector<double> SHAKE_PATH = {0, -3, 0, 3, 0, -2, 0, 2, 0, -1, 0, 1, 0};
 
 // A picture that ends at scale s is moved by this much so that it shrinks
 // toward the cell's centre: the whole part, computed in doubles (0.8 gives 7).
@@ -481,8 +483,10 @@ void AbstractGameObject::shakeTween() {
     _isShaking = true;
     resetContainer(true);
     if (platform::Sprite* box = container()) {
-        platform::TweenProperty x = containerProperty(*box, "x", 0);
-        x.through(SHAKE_OFFSETS);
+        // The tween itself starts at the container's 0 and ends at the last
+        // offset; only the points between are passed through.
+        platform::TweenProperty x = containerProperty(*box, "x", SHAKE_PATH.back());
+        x.through({SHAKE_PATH.begin() + 1, SHAKE_PATH.end() - 1});
         BoardRuntime::tweener().to(static_cast<platform::DisplayObject&>(*box), SHAKE_TIME, {x});
     }
     delayedCall(SHAKE_TIME, [this] { _isShaking = false; });

@@ -17,6 +17,7 @@
 #include "single/model/GameModel.h"
 #include "single/model/vos/TaskVO.h"
 #include "single/view/bars/LongBar.h"
+#include "single/board/runtime/GoalsBarLayout.h"
 
 namespace dromly {
 
@@ -64,13 +65,10 @@ void GoalsBar::createGoals() {
 void GoalsBar::addGoal(std::size_t index, int32_t target, int32_t amount) {
     AssetsManager& assets = Context::assetsManager();
     auto cell = std::make_shared<platform::Sprite>();
-    float cellWidth = 0;
-    if (platform::TexturePtr slot = assets.getTexture("bars/helperGoal")) {
-        auto back = std::make_shared<platform::Image>(slot);
-        cellWidth = back->width();
-        cell->addChild(back);
-    }
-    cell->setX(float(index) * (cellWidth + CELL_GAP));
+    if (platform::TexturePtr slot = assets.getTexture("bars/helperGoal"))
+        cell->addChild(std::make_shared<platform::Image>(slot));
+    // The layout's pitch, which a board without this bar reckons with too.
+    cell->setX(GoalsBarLayout::cellX(index));
     _goalsGroup->addChild(cell);
 
     // The icon is the goal's picture sized to its place; an unknown target

@@ -19,8 +19,6 @@ class LongBar;
 // collected for a goal fly to its icon, which jumps as they arrive.
 class GoalsBar : public platform::Sprite, public GoalsBarPort {
 public:
-    // Units between two cells.
-    static inline float CELL_GAP = 4;
     static inline double BUMP_TIME = 0.5;
     static inline float BUMP_SHIFT = 5;
 

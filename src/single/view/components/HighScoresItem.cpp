@@ -1,6 +1,5 @@
 #include "single/view/components/HighScoresItem.h"
 
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "core/managers/LangManager.h"
 #include "core/managers/LayoutManager.h"
 #include "core/managers/PopUpManager.h"
+#include "core/utils/StringUtil.h"
 #include "platform/display/EventDispatcher.h"
 #include "single/Context.h"
 #include "single/events/UserEvent.h"
@@ -39,24 +39,22 @@ HighScoresItem::HighScoresItem(int32_t rank, std::shared_ptr<FriendVO> friendVO,
     _txtScore = PanelParts::text(*this, KEY + "txtScore",
                                  _bestScore > 0 ? PanelParts::digits(_bestScore)
                                                 : Context::langManager().getLang("highScores_invite"));
-    _txtName = PanelParts::text(*this, KEY + "txtName", shortName(_friendVO ? _friendVO->username() : ""));
+    _txtName = PanelParts::text(*this, KEY + "txtName", shortName());
     if (_bestScore > 0 && !mine)
         createLifeButtons();
     listen(true);
 }
 
-bool HighScoresItem::isMine() const {
-    return _friendVO && _friendVO->userId() == Context::userModel().userId();
+// The friend's first name and initial, cased by the rules of the language the
+// game shows.
+std::string HighScoresItem::shortName() const {
+    return StringUtil::getFirstNameAndLastShort(
+        _friendVO ? std::optional(_friendVO->username()) : std::nullopt,
+        Context::langManager().locale().value_or(""));
 }
 
-std::string HighScoresItem::shortName(const std::string& username) {
-    std::istringstream words(username);
-    std::string first;
-    std::string second;
-    words >> first >> second;
-    if (second.empty())
-        return first;
-    return first + " " + static_cast<char>(std::toupper(static_cast<unsigned char>(second[0])));
+bool HighScoresItem::isMine() const {
+    return _friendVO && _friendVO->userId() == Context::userModel().userId();
 }
 
 void HighScoresItem::createPhoto() {

@@ -40,13 +40,10 @@ public:
     platform::Image* maxLivesButton() const { return _maxLivesButton.get(); }
     bool isMine() const;
 
-    // The first word of the name and the first letter of the second, as
-    // "Anna M"; a one-word name in full.
-    static std::string shortName(const std::string& username);
-
     void dispose() override;
 
 private:
+    std::string shortName() const;
     void createPhoto();
     void createLifeButtons();
     void refreshLifeButtons();

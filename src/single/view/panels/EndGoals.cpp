@@ -21,33 +21,18 @@ namespace {
 
 struct Arrangement {
     const char* background;
+    float shiftX;
     float shiftY;
 };
 
-// One or two goals stand a little lower on their smaller trays.
+// Fewer goals sit on a smaller tray, moved from their four-goal places; the
+// places and trays themselves are the layout's.
 Arrangement arrangementFor(int32_t goals) {
     if (goals == 1)
-        return {"endGoalsBg3", 6};
+        return {"endGoalsBg3", 128, 16};
     if (goals == 2)
-        return {"endGoalsBg2", 6};
-    return {"endGoalsBg", 0};
-}
-
-// The left edge of each goal, in the goals' order, the row centred on the
-// origin: at the layout's pitch, closer where the tray is too narrow for it.
-std::vector<float> rowLefts(int32_t count, float trayWidth) {
-    const platform::Rectangle holder = LayoutManager::askRectangle("EndGoalItem.iconHolder");
-    const float itemWidth = holder.width + 2 * holder.x;
-    float pitch = static_cast<float>(PanelParts::number("EndGoals.itemPitch", 128));
-    if (count > 1 && trayWidth > 0) {
-        const float margin = static_cast<float>(PanelParts::number("EndGoals.trayMargin", 0));
-        pitch = std::min(pitch, (trayWidth - 2 * margin - itemWidth) / static_cast<float>(count - 1));
-    }
-    const float rowWidth = pitch * static_cast<float>(count - 1) + itemWidth;
-    std::vector<float> lefts;
-    for (int32_t i = 0; i < count; ++i)
-        lefts.push_back(-rowWidth / 2 + pitch * static_cast<float>(i));
-    return lefts;
+        return {"endGoalsBg2", 0, 16};
+    return {"endGoalsBg", 0, 0};
 }
 
 int32_t intOf(const platform::Value& record, const char* name) {
@@ -72,11 +57,6 @@ EndGoals::EndGoals(const platform::Value& summary) {
     _backgroundName = arrangement.background;
     _background =
         PanelParts::image(*this, "panels/" + _backgroundName, "EndGoals." + _backgroundName, "EndGoals");
-    // The tray under the middle of the panel, as the row.
-    const float trayWidth = _background ? _background->width() : 0;
-    if (_background)
-        _background->setX(-trayWidth / 2);
-    const std::vector<float> lefts = rowLefts(count, trayWidth);
     const GameModel::Tasks& played = Context::gameModel().tasks();
     auto found = summary.is_object() ? summary.find("ending") : summary.end();
     const bool won =
@@ -93,7 +73,7 @@ EndGoals::EndGoals(const platform::Value& summary) {
             i, GameObjectFactory::getIconAssetNameById(target), missing <= 0,
             std::to_string(goal.amount() - missing) + "/" + std::to_string(goal.amount()));
         LayoutManager::apply(item.get(), "EndGoals.endGoalItem" + std::to_string(i + 1));
-        item->setX(lefts[static_cast<std::size_t>(i)]);
+        item->setX(item->x() + arrangement.shiftX);
         item->setY(item->y() + arrangement.shiftY);
         addChild(item);
         _items[static_cast<std::size_t>(i)] = item;

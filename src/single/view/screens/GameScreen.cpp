@@ -286,8 +286,6 @@ void GameScreen::show(const platform::Value& initObj) {
         FunnelController::funnel("changedToGameScreen");
 }
 
-void GameScreen::hide() {}
-
 void GameScreen::setLevelVisible(bool visible) {
     const std::initializer_list<platform::DisplayObject*> parts = {_game.get(), gameDebrisLayer.get(),
                                                                    gameOverlayLayer.get()};
@@ -477,6 +475,10 @@ void GameScreen::teardown() {
     _loseButton.reset();
     _hudPlaced = false;
     _created = false;
+}
+
+void GameScreen::unbuild() {
+    teardown();
 }
 
 void GameScreen::dispose() {

@@ -67,7 +67,6 @@ public:
     ~GameScreen() override;
 
     void show(const platform::Value& initObj = nullptr) override;
-    void hide() override;
     AssetList getRequiredAssets(const platform::Value& initObj = nullptr) override;
     AssetList getAssetsToUnload() override;
 
@@ -95,6 +94,7 @@ private:
     void placeBarsInStrip();
     void placeBarsOnPages();
     void teardown();
+    void unbuild() override;
     void setLevelVisible(bool visible);
     void setControlsEnabled(bool enabled);
 

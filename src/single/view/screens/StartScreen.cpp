@@ -69,6 +69,12 @@ std::string lang(const std::string& key) {
 }  // namespace
 
 StartScreen::StartScreen() {
+    addListeners();
+}
+
+void StartScreen::addListeners() {
+    if (_listening)
+        return;
     platform::EventDispatcher* bus = Context::dispatcher();
     bus->addEventListener(ScreenEvent::RESIZE, this, &StartScreen::onResize);
     bus->addEventListener(UserEvent::LOCALE_CHANGE, this, &StartScreen::onLocaleChange);
@@ -141,8 +147,23 @@ std::shared_ptr<platform::TextField> StartScreen::loadingText(const std::string&
     return field;
 }
 
+void StartScreen::unbuild() {
+    removeListeners();
+    Screen::unbuild();
+    _background.reset();
+    _loadingBar.reset();
+    _loadingLabel.reset();
+    _percentage.reset();
+    _startGameButton.reset();
+    _facebookButton.reset();
+    _appleButton.reset();
+    _settingsPanel2.reset();
+    _buttonsShown = false;
+}
+
 void StartScreen::build() {
     _created = true;
+    addListeners();
     registerLoadingFont();
     if (platform::TexturePtr picture = textureOf("startBackground")) {
         _background = std::make_shared<platform::Image>(picture);

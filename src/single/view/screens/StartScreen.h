@@ -70,6 +70,8 @@ public:
 
 private:
     void build();
+    void unbuild() override;
+    void addListeners();
     void registerLoadingFont();
     std::shared_ptr<platform::TextField> loadingText(const std::string& text);
     void createButtons();

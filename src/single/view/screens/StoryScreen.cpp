@@ -108,10 +108,26 @@ void StoryScreen::show(const platform::Value& initObj) {
 void StoryScreen::hide() {
     AdEvent exit(AdEvent::TRIGGER_AD, {{"trigger", EXIT_TRIGGER}});
     Context::dispatcher()->dispatchEvent(exit);
+    Screen::hide();
+}
+
+void StoryScreen::unbuild() {
+    listen(false);
+    if (_pageContainer)
+        Context::tweener().killTweensOf(static_cast<const DO*>(_pageContainer.get()));
+    Screen::unbuild();
+    _pageContainer.reset();
+    _page.reset();
+    _caption.reset();
+    _nextButton.reset();
+    _previousButton.reset();
+    _closeButton.reset();
+    _moving = false;
 }
 
 void StoryScreen::build() {
     _created = true;
+    listen(true);
     _pageContainer = std::make_shared<platform::Sprite>();
     addChild(_pageContainer);
     _caption = ViewUtil::createTextFieldFromStyle(LayoutManager::askStyle(key("txtCaption")));

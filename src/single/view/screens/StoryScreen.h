@@ -56,7 +56,6 @@ public:
     int32_t currentPage() const { return _currentPage; }
     int32_t pageCount() const { return _pageCount; }
     bool moving() const { return _moving; }
-    bool created() const { return _created; }
     platform::Sprite* pageContainer() const { return _pageContainer.get(); }
     platform::Image* page() const { return _page.get(); }
     platform::TextField* caption() const { return _caption.get(); }
@@ -67,6 +66,7 @@ public:
 
 private:
     void build();
+    void unbuild() override;
     void setPage(int32_t page);
     void layout();
     void layoutButtons();

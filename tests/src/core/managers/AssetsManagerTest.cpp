@@ -126,6 +126,7 @@ TEST(AssetsManagerPaths, CompletePathAddsTheRevisionUnlessItIsZero) {
          {Case{"/assets/graphics/mobile/game.atf", ".", 7, "./assets/graphics/mobile/game.atf?rev=7"},
           Case{"/assets/graphics/mobile/game.atf", ".", 0, "./assets/graphics/mobile/game.atf"},
           Case{"/a.png", "http://cdn.test/v10.0", 12, "http://cdn.test/v10.0/a.png?rev=12"},
+          Case{"/a.png", "http://cdn.test/v10.0/", 12, "http://cdn.test/v10.0/a.png?rev=12"},
           Case{"/a.png", "", -3, "/a.png?rev=-3"}})
         EXPECT_EQ(AssetsManager::completePath(c.path, c.base, c.revision), c.address) << c.path;
 }

@@ -358,7 +358,104 @@ TEST_F(MobileStorageTest, ADamagedUsersFileIsReportedAndKeptAside) {
 
         EXPECT_EQ(storage.activeUser(), "unidentified");
         EXPECT_EQ(decodeStored(files, NAME), Value::parse(R"({"activeUser":"unidentified"})"));
+        EXPECT_TRUE(storage.recordsLost()) << "no earlier generation to go on from";
     }
+}
+
+TEST_F(MobileStorageTest, EachWriteKeepsTheOneBeforeAsThePreviousGeneration) {
+    auto storage = open();
+    storage->setActiveUser("GUEST_1");
+    EXPECT_FALSE(files().exists(NAME + ".previous")) << "nothing came before the first write";
+    storage->userData()["lives"] = Value::object({{"lives", 4}});
+    storage->flushData();
+    const Value before = usersFile();
+    storage->userData()["lives"]["lives"] = 3;
+    storage->flushData();
+    EXPECT_EQ(decodeStored(files(), NAME + ".previous"), before);
+    EXPECT_EQ(usersFile()["users"]["GUEST_1"]["lives"]["lives"], 3);
+    EXPECT_FALSE(files().exists("." + NAME + ".partial"));
+}
+
+TEST_F(MobileStorageTest, AnUnreadableUsersFileGivesWayToItsPreviousGeneration) {
+    const std::string good = amf3Of(R"({"activeUser":"GUEST_1","users":{"GUEST_1":{"lives":{"lives":5}}}})");
+    for (const DamagedCase& c : damagedCases()) {
+        SCOPED_TRACE(c.name);
+        TempFolder temp;
+        ConsoleLines console;
+        std::ofstream(temp.path() / NAME, std::ios::binary) << c.bytes;
+        std::ofstream(temp.path() / (NAME + ".previous"), std::ios::binary) << good;
+
+        MobileStorageManager storage(NAME, platform::AppStorage(temp.path()));
+        EXPECT_EQ(storage.activeUser(), "GUEST_1");
+        EXPECT_EQ(storage.userData()["lives"]["lives"], 5) << "the same player with the same progress";
+        EXPECT_FALSE(storage.recordsLost());
+        EXPECT_TRUE(console.anyStartsWith("Continuing from " + NAME +
+                                          ".previous, the previous generation of "
+                                          "the unreadable " +
+                                          NAME));
+        platform::AppStorage files(temp.path());
+        EXPECT_EQ(storedText(files, NAME + ".corrupt-1"), c.bytes) << "the damaged one is kept aside";
+        // The next write keeps the good generation rather than the damage.
+        storage.userData()["lives"]["lives"] = 4;
+        storage.flushData();
+        EXPECT_EQ(storedText(files, NAME + ".previous"), good);
+        EXPECT_EQ(decodeStored(files, NAME)["users"]["GUEST_1"]["lives"]["lives"], 4);
+    }
+}
+
+TEST_F(MobileStorageTest, AWriteCutBetweenTheTwoGenerationsGoesOnFromThePreviousOne) {
+    writeRaw(NAME + ".previous", amf3Of(R"({"activeUser":"GUEST_2","users":{"GUEST_2":{}}})"));
+    auto storage = open();
+    EXPECT_EQ(storage->activeUser(), "GUEST_2");
+    EXPECT_FALSE(storage->recordsLost());
+    EXPECT_TRUE(_console.anyStartsWith("Continuing from " + NAME +
+                                       ".previous, the previous generation of "
+                                       "the missing " +
+                                       NAME));
+}
+
+TEST_F(MobileStorageTest, WithBothGenerationsUnreadableThePlayerStartsOverAndItIsSaid) {
+    writeRaw(NAME, "damaged");
+    writeRaw(NAME + ".previous", "damaged too");
+    auto storage = open();
+    EXPECT_TRUE(storage->recordsLost());
+    EXPECT_EQ(storage->activeUser(), "unidentified");
+    EXPECT_TRUE(_console.anyStartsWith("Neither " + NAME + " nor " + NAME + ".previous could be read"));
+    EXPECT_EQ(storedText(files(), NAME + ".corrupt-1"), "damaged");
+    EXPECT_EQ(storedText(files(), NAME + ".previous.corrupt-1"), "damaged too");
+}
+
+TEST_F(MobileStorageTest, AFirstLaunchHasLostNothing) {
+    auto storage = open();
+    EXPECT_FALSE(storage->recordsLost());
+    EXPECT_TRUE(_console.lines().empty());
+}
+
+TEST_F(MobileStorageTest, WritesThatFailAreLoggedOnceThenCountedAndSaidOnce) {
+    std::filesystem::path blocked = _temp.path() / "blocked";
+    std::ofstream(blocked) << "a file where the folder should be";
+    MobileStorageManager storage(NAME, platform::AppStorage(blocked / "storage"));
+    int told = 0;
+    storage.setOnWritesFailing([&] { ++told; });
+    for (int i = 0; i < 5; ++i) {
+        storage.userData()["lives"] = Value::object({{"lives", i}});
+        storage.flushData();
+    }
+    storage.cacheGameData(Value::object({{"CONFIG", Value::object()}}), 3, "v1", Value::object());
+    EXPECT_TRUE(storage.writesFailing());
+    EXPECT_GE(storage.failedWrites(), 6);
+    int lines = 0;
+    for (const std::string& line : _console.lines())
+        lines += line.rfind("Cannot write ", 0) == 0;
+    EXPECT_EQ(lines, 1) << "one line, not one per write";
+    EXPECT_EQ(told, 1);
+
+    std::filesystem::remove(blocked);
+    storage.flushData();
+    EXPECT_FALSE(storage.writesFailing());
+    EXPECT_TRUE(_console.anyStartsWith("Writing to the device storage works again after "));
+    EXPECT_EQ(decodeStored(platform::AppStorage(blocked / "storage"), NAME)["users"]["unidentified"]["lives"],
+              Value::object({{"lives", 4}}));
 }
 
 TEST_F(MobileStorageTest, EveryDamagedCopyIsKept) {

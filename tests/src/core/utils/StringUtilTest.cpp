@@ -7,6 +7,7 @@
 
 #include "core/utils/RandomSource.h"
 #include "core/utils/StringUtil.h"
+#include "platform/codec/Utf8.h"
 
 namespace dromly {
 namespace {
@@ -152,6 +153,47 @@ TEST(StringUtil, FirstNameAndLastShort) {
     EXPECT_EQ(StringUtil::getFirstNameAndLastShort(""), "");
     EXPECT_EQ(StringUtil::getFirstNameAndLastShort(std::nullopt), "");
     EXPECT_EQ(StringUtil::getFirstNameAndLastShort("John  Smith"), "John ");
+}
+
+TEST(StringUtil, JoinPathPutsExactlyOneSlashBetweenTheBaseAndThePath) {
+    struct Case {
+        std::string base, path, joined;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"http://127.0.0.1:8080", "initGame", "http://127.0.0.1:8080/initGame"},
+                           {"http://127.0.0.1:8080/", "initGame", "http://127.0.0.1:8080/initGame"},
+                           {"http://127.0.0.1:8080//", "/initGame", "http://127.0.0.1:8080/initGame"},
+                           {"http://h/api", "/router.php", "http://h/api/router.php"},
+                           {".", "/assets/mobileData.bin", "./assets/mobileData.bin"},
+                           {"./", "/assets/a.png", "./assets/a.png"},
+                           {"", "/assets/a.png", "/assets/a.png"},
+                           {"/", "/assets/a.png", "/assets/a.png"}})
+        EXPECT_EQ(StringUtil::joinPath(c.base, c.path), c.joined) << c.base << " + " << c.path;
+}
+
+TEST(StringUtil, TheShortNameCapitalisesAWholeLetterByTheRulesOfTheLanguage) {
+    struct Case {
+        std::string name, language, shortName;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"Anna élodie", "fr", "Anna É"},
+             {"Anna élodie", "", "Anna É"},
+             {"Νίκος παπαδόπουλος", "el", "Νίκος Π"},
+             {"Νίκος άγγελος", "el", "Νίκος Ά"},  // an initial keeps its accent
+             {"Ömer çelik", "tr", "Ömer Ç"},
+             {"ali ışık", "tr", "ali I"},
+             {"ali ışık", "en", "ali I"},
+             {"ayşe işık", "tr", "ayşe İ"},  // the Turkish dotted capital
+             {"ayse isik", "en", "ayse I"},
+             {"åsa ørn", "nb", "åsa Ø"},
+             {"lena åberg", "sv", "lena Å"},
+             {"Zoë e\xCC\x81mile", "fr", "Zoë E\xCC\x81"},  // a letter with its combining accent
+             {"Bad \xC3", "en", "Bad \xEF\xBF\xBD"},        // a broken byte never leaks
+         }) {
+        const std::string shortName = StringUtil::getFirstNameAndLastShort(c.name, c.language);
+        EXPECT_EQ(shortName, c.shortName) << c.name << " in " << c.language;
+        EXPECT_TRUE(platform::Utf8::valid(shortName)) << c.name;
+    }
 }
 
 TEST(StringUtil, RandomStringUsesAllSixtyTwoCharacters) {

@@ -40,17 +40,21 @@ public:
 
 namespace dromly::testing {
 
-// A goals bar of the tests: every icon at one point of the test's choosing,
-// and the blinks it was asked for.
+// A goals bar of the tests: the icons at points of the test's choosing (one
+// for every goal, or each goal its own), and the blinks it was asked for.
 class TestGoalsBar : public GoalsBarPort {
 public:
     explicit TestGoalsBar(platform::Point icon) : icon(icon) {}
-    platform::Point goalIconPosition(std::size_t) const override { return icon; }
+    explicit TestGoalsBar(std::vector<platform::Point> icons) : icons(std::move(icons)) {}
+    platform::Point goalIconPosition(std::size_t goal) const override {
+        return goal < icons.size() ? icons[goal] : icon;
+    }
     void blinkGoal(std::size_t goal) override { blinks.push_back(goal); }
     void updateGoalsText() override { ++textUpdates; }
     void updateGoalsVisual() override {}
 
     platform::Point icon;
+    std::vector<platform::Point> icons;
     std::vector<std::size_t> blinks;
     int textUpdates = 0;
 };
@@ -153,6 +157,11 @@ protected:
     std::shared_ptr<TestGoalsBar> goalsBarAt(float x, float y) {
         auto bar = std::make_shared<TestGoalsBar>(platform::Point(x, y));
         Context::bindSlot(&GoalManager::setGoalsBar, bar);
+        return bar;
+    }
+    std::shared_ptr<TestGoalsBar> goalsBarWith(std::vector<platform::Point> icons) {
+        auto bar = std::make_shared<TestGoalsBar>(std::move(icons));
+        GoalManager::setGoalsBar(bar);
         return bar;
     }
 

@@ -173,6 +173,23 @@ TEST_F(UserModelTest, OnlyNewStarsArePaid) {
     EXPECT_EQ(user().getBestScore(5), 950);
 }
 
+TEST_F(UserModelTest, AWorseReplayKeepsTheBestStarsAndScoreOnTheDevice) {
+    startWith(COMPACT);
+    user().setCurrentLevel(5);
+    user().saveUserScore(950, 3);
+    struct Replay {
+        int32_t score, stars;
+    };
+    for (const Replay& replay : {Replay{400, 1}, Replay{960, 2}, Replay{100, 0}}) {
+        user().saveUserScore(replay.score, replay.stars);
+        EXPECT_EQ(user().getLevelStars(5), 3) << replay.stars << " stars after three";
+        EXPECT_EQ(deviceCopy()["levelStars"][4], 3) << "the stored record too";
+    }
+    EXPECT_EQ(user().getBestScore(5), 960) << "a better score counts whatever its stars";
+    EXPECT_EQ(deviceCopy()["highScores"][4], 960);
+    EXPECT_EQ(user().coins(), 30 + 10) << "three stars were paid once";
+}
+
 TEST_F(UserModelTest, AWinWithoutStarsKeepsTheScoreCountsAFailAndLeavesTheLevelOpen) {
     startWith(COMPACT);
     user().setCurrentLevel(6);

@@ -137,31 +137,37 @@ TEST_F(MatchManagerTest, NothingTappableOrAMoveAlreadyDoneEndsTheStageWithItsSig
 
 // --- Departure timing ------------------------------------------------------------------------
 
-// The goals sit side by side over the board in the level's order; the red
-// group (x 0, 0, 80, 160 on a board 240 wide) leaves towards its goal's place.
-// Where a bar draws the icon changes nothing: the cubes leave in the same
-// order on every screen and without one.
+// The red group (x 0, 0, 80, 160 on a board 240 wide) leaves towards the
+// goals bar's icon of its goal, in board pixels: the members on the icon's
+// side first.
 TEST_F(MatchManagerTest, TheGroupFliesByItsLowestRowAndTheMembersNearestTheGoalLeaveFirst) {
     struct Case {
         const char* what;
         std::vector<std::pair<int32_t, int32_t>> goals;
-        float barX;
+        std::vector<platform::Point> icons;
         Cells order;
     };
     const Cells leftFirst = {{0, 1}, {0, 2}, {1, 2}, {2, 2}};
     const Cells rightFirst = {{2, 2}, {1, 2}, {0, 2}, {0, 1}};
     const std::vector<Case> cases = {
-        {"the only goal, over the middle: right column first, bottom to top", {{1, 10}}, 0, rightFirst},
-        {"the first of two, over the left quarter: left column first, top to bottom",
-         {{1, 10}, {2, 5}},
-         1000,
+        {"the icon right of the group: right column first, bottom to top",
+         {{1, 10}},
+         {{1000, -200}},
+         rightFirst},
+        {"the icon left of the board: left column first, top to bottom",
+         {{1, 10}},
+         {{-100, -200}},
          leftFirst},
-        {"the second of two, over the right quarter", {{2, 5}, {1, 10}}, 0, rightFirst},
-        {"the only goal, the bar's icon far right", {{1, 10}}, 1000, rightFirst},
+        {"the icon between the second and third column", {{1, 10}}, {{100, -200}}, rightFirst},
+        {"the icon left of the board's middle, over the second column", {{1, 10}}, {{40, -200}}, leftFirst},
+        {"the second of two goals: the icon of the goal the group counts for",
+         {{2, 5}, {1, 10}},
+         {{1000, -200}, {-100, -200}},
+         leftFirst},
     };
     for (const Case& c : cases) {
         playLevel({"2 3 4", "1 3 4", "1 1 1"}, c.goals);
-        goalsBarAt(c.barX, -200);
+        goalsBarWith(c.icons);
         settle();
         match(0, 1);
         std::vector<GameObjectPtr> members = pending();

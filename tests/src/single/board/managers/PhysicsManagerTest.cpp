@@ -212,6 +212,30 @@ TEST_F(PhysicsManagerTest, AFixedObjectStopsTheFallAndTheRefillCount) {
     EXPECT_FALSE(PhysicsManager::canRefill());
 }
 
+// An object on its way through a hole still needs a free cell beyond it: the
+// refill counts it, so a column below holes gets exactly as many new objects
+// as it has free cells.
+TEST_F(PhysicsManagerTest, TheRefillCountsTheObjectsPassingThroughHoles) {
+    struct Case {
+        std::vector<std::string> rows;
+        std::vector<int32_t> filledRows;
+    };
+    for (const Case& c : std::vector<Case>{{column({"9", "0"}), {1}},
+                                           {column({"9", "9", "0"}), {2}},
+                                           {column({"0", "9", "0"}), {0, 2}},
+                                           {column({"9", "0", "9", "0"}), {1, 3}}}) {
+        startPhysics(c.rows);
+        ASSERT_GT(settle(), 0) << c.rows.size() << " rows";
+        std::vector<int32_t> rows;
+        for (const GameObjectPtr& object : listedObjects())
+            if (object->objectType() != Id::OBJECT_BLOCK_HOLE)
+                rows.push_back(object->getCellY());
+        std::sort(rows.begin(), rows.end());
+        EXPECT_EQ(rows, c.filledRows) << "one new object per free cell, none left over the board";
+        physics->dispose();
+    }
+}
+
 TEST_F(PhysicsManagerTest, AnEmptyColumnFillsOneObjectAtATimeTheLaterOnesInAChain) {
     startPhysics(column({"0", "0", "0"}));
     std::vector<GameObjectPtr> arrivals;

@@ -284,6 +284,23 @@ TEST_F(AbstractGameObjectTest, AShakeIsDroppedWhileLockedShakingOrBouncing) {
     EXPECT_FLOAT_EQ(cube->container()->scaleX(), 1) << "no grow while bouncing";
 }
 
+TEST_F(AbstractGameObjectTest, AShakeRunsThroughItsOffsetsInEqualSteps) {
+    withView();
+    auto cube = object();
+    cube->shakeTween();
+    // 0, -3, 0, +3, 0, -2, 0, +2, 0, -1, 0, +1, 0 over 0.3 s: one offset
+    // every 0.025 s.
+    const std::vector<double> path = {0, -3, 0, 3, 0, -2, 0, 2, 0, -1, 0, 1, 0};
+    for (std::size_t step = 1; step < path.size(); ++step) {
+        seconds(0.025);
+        EXPECT_NEAR(cube->container()->x(), path[step], 0.01) << "at " << 0.025 * step << " s";
+        EXPECT_FLOAT_EQ(cube->container()->y(), 0);
+    }
+    frames(1);
+    EXPECT_FALSE(cube->isShaking());
+    EXPECT_FLOAT_EQ(cube->container()->x(), 0);
+}
+
 TEST_F(AbstractGameObjectTest, GrowingComesOutOfTheCellsCentre) {
     withView();
     auto crate = object();
