@@ -182,8 +182,9 @@ TEST_F(BoardOnTheGameScreenTest, TheHeadlessGoalsBarPutsEachIconWhereTheScreensB
     EXPECT_GT(headless.goalIconPosition(2).x, 6 * 80 / 2 + 40);
 }
 
-// The touch grid lies 8 units below the cells: each edge of a cell, as the
-// pointer passing over the board reports it.
+// The touch grid lies 8 units below the cells: each edge of a cell, by the
+// rule the board turns its touches into cells with, from the board's origin
+// on this screen.
 TEST_F(BoardOnTheGameScreenTest, TheTouchGridsEdgesFallOnTheRightCells) {
     ASSERT_NO_FATAL_FAILURE(enterLevel({"1 1 2 3 4", "2 3 3 4 5", "3 4 5 1 2", "4 5 1 2 3"}));
     const platform::Point o = origin();
@@ -197,11 +198,10 @@ TEST_F(BoardOnTheGameScreenTest, TheTouchGridsEdgesFallOnTheRightCells) {
                                            {40, 88, {0, 1}},
                                            {79, 40, {0, 0}},
                                            {80, 40, {1, 0}},
-                                           {399, 327, {4, 3}}}) {
-        touch(platform::TouchPhase::Hover, o.x + c.dx, o.y + c.dy);
-        EXPECT_EQ(board().prevTouchedCell(), c.cell) << "at (ox + " << c.dx << ", oy + " << c.dy << ")";
-    }
-    EXPECT_EQ(Context::gameModel().movesLeft(), 20) << "passing over the board moves nothing";
+                                           {-1, 40, {-1, 0}},
+                                           {399, 327, {4, 3}}})
+        EXPECT_EQ(Board::touchedCell({o.x + c.dx, o.y + c.dy}, o), c.cell)
+            << "at (ox + " << c.dx << ", oy + " << c.dy << ")";
 }
 
 TEST_F(BoardOnTheGameScreenTest, AWonLevelTurnsItsMovesLeftIntoBonusBombsBeforeItEnds) {

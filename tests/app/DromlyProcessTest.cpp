@@ -403,7 +403,12 @@ TEST(DromlyProcess, ALevelTheGameDataDoesNotHoldEndsTheRunBeforeAnyRecordIsTouch
         if (!decoded)
             return platform::Value("<unreadable>");
         const platform::Value& player = decoded.value()["users"]["GUEST0001"];
-        return platform::Value{{"userData", player["userData"]}, {"lives", player["lives"]["lives"]}};
+        const platform::Value& user = player["userData"];
+        return platform::Value{{"levelNums", user["levelNums"]},
+                               {"levelStars", user["levelStars"]},
+                               {"highScores", user["highScores"]},
+                               {"coins", user["coins"]},
+                               {"lives", player["lives"]["lives"]}};
     };
     const platform::Value before = progress();
     ASSERT_EQ(before["lives"], 5);

@@ -336,7 +336,7 @@ struct GoalRow {
 
 class EndGoalRow : public LanguagePicturesInTheGame, public ::testing::WithParamInterface<GoalRow> {};
 
-TEST_P(EndGoalRow, StandsCentredOnThePanelInTheGoalsOrderOnItsTray) {
+TEST_P(EndGoalRow, StandsOnItsTrayInTheGoalsOrderInsideThePanel) {
     const GoalRow& row = GetParam();
     ASSERT_NO_FATAL_FAILURE(speak("en"));
     ASSERT_NO_FATAL_FAILURE(backToTheMap());
@@ -360,9 +360,12 @@ TEST_P(EndGoalRow, StandsCentredOnThePanelInTheGoalsOrderOnItsTray) {
         EXPECT_LE(item->txtAmount()->getBounds(nullptr).right(), tray.right() + 1) << "goal " << i;
     }
     EXPECT_EQ(result.endGoalItem(static_cast<int32_t>(row.goals + 1)), nullptr);
-    const float middle = sheet.x + sheet.width / 2;
-    EXPECT_NEAR((left + right) / 2, middle, 1) << "the goals under the panel's middle";
-    EXPECT_NEAR(tray.x + tray.width / 2, middle, 1) << "the tray under the panel's middle";
+    // Fewer goals keep the places the game gives them (one goal 128 right of
+    // its four-goal place): on their tray, the tray inside the panel.
+    EXPECT_GE(tray.x, sheet.x) << "the tray inside the panel";
+    EXPECT_LE(tray.right(), sheet.right()) << "the tray inside the panel";
+    EXPECT_GT(left, sheet.x);
+    EXPECT_LT(right, sheet.right());
     // Clear of the score above it and of the button below.
     const platform::TextField& score = *panel->txtScore();
     const float scoreBottom = score.localToGlobal({0, score.textBounds().bottom()}).y;

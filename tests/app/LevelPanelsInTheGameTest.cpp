@@ -308,19 +308,19 @@ TEST_F(LevelPanelsInTheGame, AMissedGoalShowsWhatWasCollectedWithACrossAndItsSou
     screenshot("level_end_panel_failed.png");
 }
 
-struct EndGoalRowCase {
+struct EndGoalPlacesCase {
     int level;
     std::string background;
     float shiftX;
     float shiftY;
 };
 
-class EndGoalRow : public LevelPanelsInTheGame, public ::testing::WithParamInterface<EndGoalRowCase> {};
+class EndGoalPlaces : public LevelPanelsInTheGame, public ::testing::WithParamInterface<EndGoalPlacesCase> {};
 
 // One goal moves 128 right and 16 down of its four-goal place, two goals 16
 // down; three and four stand where the layout puts them.
-TEST_P(EndGoalRow, FewerGoalsMoveFromTheirFourGoalPlacesOntoASmallerTray) {
-    const EndGoalRowCase& c = GetParam();
+TEST_P(EndGoalPlaces, FewerGoalsMoveFromTheirFourGoalPlacesOntoASmallerTray) {
+    const EndGoalPlacesCase& c = GetParam();
     playedGoals(0);
     openEnd(summary(c.level, "endSuccess", 1, 500));
     auto panel = shown<LevelEndPanel>();
@@ -352,12 +352,12 @@ TEST_P(EndGoalRow, FewerGoalsMoveFromTheirFourGoalPlacesOntoASmallerTray) {
     screenshot("level_end_panel_goals_" + std::to_string(c.level) + ".png");
 }
 
-INSTANTIATE_TEST_SUITE_P(Goals, EndGoalRow,
-                         ::testing::Values(EndGoalRowCase{1, "endGoalsBg3", 128, 16},
-                                           EndGoalRowCase{2, "endGoalsBg2", 0, 16},
-                                           EndGoalRowCase{3, "endGoalsBg", 0, 0},
-                                           EndGoalRowCase{4, "endGoalsBg", 0, 0},
-                                           EndGoalRowCase{5, "endGoalsBg", 0, 0}));
+INSTANTIATE_TEST_SUITE_P(Goals, EndGoalPlaces,
+                         ::testing::Values(EndGoalPlacesCase{1, "endGoalsBg3", 128, 16},
+                                           EndGoalPlacesCase{2, "endGoalsBg2", 0, 16},
+                                           EndGoalPlacesCase{3, "endGoalsBg", 0, 0},
+                                           EndGoalPlacesCase{4, "endGoalsBg", 0, 0},
+                                           EndGoalPlacesCase{5, "endGoalsBg", 0, 0}));
 
 TEST_F(LevelPanelsInTheGame, TryAgainOpensTheStartPanelOrWithoutALifeTheNoLivesAlert) {
     playedGoals(5);
@@ -463,8 +463,6 @@ TEST_F(FriendsStrip, ShowsOnlyTheFirstFiveOfSevenScoredFriends) {
 }
 
 TEST_F(FriendsStrip, ShowsEachFriendsShortNameInItsOwnLettersOrTheFacesFallback) {
-    // The game shows Turkish, so a dotted i capitalises as İ.
-    Context::langManager().setLocale("tr");
     const std::vector<std::pair<std::string, std::string>> names = {{"Anna élodie", "Anna É"},
                                                                     {"Νίκος παπαδόπουλος", "Νίκος Π"},
                                                                     {"Ömer çelik", "Ömer Ç"},
@@ -475,6 +473,8 @@ TEST_F(FriendsStrip, ShowsEachFriendsShortNameInItsOwnLettersOrTheFacesFallback)
         friends.push_back(friendOn(std::string(1, static_cast<char>('a' + i)), names[i].first,
                                    static_cast<int>(2000 - 100 * i)));
     signedIn(friends, Value::array());
+    // The game shows Turkish, so a dotted i capitalises as İ.
+    Context::langManager().setLocale("tr");
     openStart(1);
     auto panel = shown<LevelStartPanel>();
     ASSERT_NE(panel, nullptr);

@@ -104,7 +104,7 @@ TEST(StartUpEndToEnd, AFirstLaunchBecomesAGuestAndTheNextLaunchWithoutTheServerS
 // An address as many people type it, with a slash at its end, or with a
 // doubled slash the server takes as one: the same first launch as without.
 TEST(StartUpEndToEnd, AServerAddressWithATrailingSlashGivesTheSameFirstLaunch) {
-    for (const std::string& tail : {"/", "//"}) {
+    for (const char* tail : {"/", "//"}) {
         SCOPED_TRACE(tail);
         TempFolder folder;
         auto storage = folder.path() / "player";

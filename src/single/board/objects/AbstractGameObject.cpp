@@ -8,6 +8,7 @@
 #include "core/utils/LogUtil.h"
 #include "core/utils/MathUtil.h"
 #include "platform/display/GlowFilter.h"
+#include "platform/tween/Easing.h"
 #include "platform/tween/Timeline.h"
 #include "platform/tween/Tweener.h"
 #include "single/Context.h"
@@ -487,7 +488,10 @@ void AbstractGameObject::shakeTween() {
         // offset; only the points between are passed through.
         platform::TweenProperty x = containerProperty(*box, "x", SHAKE_PATH.back());
         x.through({SHAKE_PATH.begin() + 1, SHAKE_PATH.end() - 1});
-        BoardRuntime::tweener().to(static_cast<platform::DisplayObject&>(*box), SHAKE_TIME, {x});
+        // At an even pace: each offset is reached on its own 0.025 s step.
+        platform::TweenVars vars;
+        vars.ease = platform::Easing::linear;
+        BoardRuntime::tweener().to(static_cast<platform::DisplayObject&>(*box), SHAKE_TIME, {x}, vars);
     }
     delayedCall(SHAKE_TIME, [this] { _isShaking = false; });
 }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/managers/LayoutManager.h"
 #include "single/board/managers/GoalManager.h"
 #include "single/board/objects/BlockRed.h"
 #include "single/events/GameEvent.h"
@@ -101,11 +102,27 @@ TEST_F(GoalCountingTest, TheGoalPointIsTheIconOfTheFirstOpenGoalForTheType) {
     playLevel({"1 2", "3 4"}, {{2, 3}, {1, 0}, {1, 4}});
     EXPECT_EQ(goals().getGoalPositionForObject(1), platform::Point(300, -120));
     EXPECT_FALSE(goals().getGoalPositionForObject(5));
+}
 
+// Without a game screen each icon stands where the screen's bar would draw
+// it: the bar (cells 82 wide, 4 apart, the icon 13 in and 6 down) centred on
+// the 768 x 1024 design stage, 20 down, over the board centred on the same
+// stage.
+TEST_F(GoalCountingTest, WithoutAScreenTheIconsStandWhereTheBarWouldDrawThem) {
+    const platform::Value layout = LayoutManager::LAYOUT_DATA;
+    LayoutManager::LAYOUT_DATA = platform::Value::parse(R"({
+        "LayoutSize": [768, 1024],
+        "GameScreen": {"longBar": {"x": 0, "y": 0}, "goalsBar": {"x": 0, "y": 20}},
+        "GoalsBar": {"goalsGroup": {"x": 0, "y": 0}, "cell": {"width": 82, "gap": 4},
+                     "goalObject": {"x": 13, "y": 6, "width": 56, "height": 56}}})");
     GoalManager::setGoalsBar(nullptr);
-    const std::optional<platform::Point> headless = goals().getGoalPositionForObject(2);
-    ASSERT_TRUE(headless);
-    EXPECT_EQ(*headless, platform::Point(0, -200)) << "without a game screen, a fixed point above the board";
+    playLevel({"1 2", "3 4"}, {{2, 3}, {1, 0}, {1, 4}});
+    // The bar is 3 x 86 - 4 = 254 wide from x 257; the board 160 wide from
+    // x 304 and 160 high from y 432.
+    EXPECT_EQ(goals().getGoalPositionForObject(2), platform::Point(257 + 13 - 304, 26 - 432));
+    EXPECT_EQ(goals().getGoalPositionForObject(1), platform::Point(257 + 2 * 86 + 13 - 304, 26 - 432))
+        << "the open goal of the type is the third";
+    LayoutManager::LAYOUT_DATA = layout;
 }
 
 TEST_F(GoalCountingTest, AnArrivalBlinksOnlyTheGoalsItCountsForThatStillWaitForArrivals) {
