@@ -2,10 +2,10 @@
 
 #include "core/managers/LayoutManager.h"
 #include "single/Context.h"
-#include "single/model/GameModel.h"
-#include "single/board/types/GameConsts.h"
-#include "single/board/runtime/GoalsBarLayout.h"
 #include "single/board/registry/GameFieldView.h"
+#include "single/board/runtime/GoalsBarLayout.h"
+#include "single/board/types/GameConsts.h"
+#include "single/model/GameModel.h"
 
 namespace dromly {
 

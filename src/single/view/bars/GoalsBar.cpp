@@ -13,11 +13,11 @@
 #include "single/Context.h"
 #include "single/board/managers/GameBoardManager.h"
 #include "single/board/managers/GameObjectFactory.h"
+#include "single/board/runtime/GoalsBarLayout.h"
 #include "single/board/types/GameConsts.h"
 #include "single/model/GameModel.h"
 #include "single/model/vos/TaskVO.h"
 #include "single/view/bars/LongBar.h"
-#include "single/board/runtime/GoalsBarLayout.h"
 
 namespace dromly {
 

@@ -9,9 +9,9 @@
 #include "platform/tween/Tweener.h"
 #include "single/board/objects/AbstractGameObject.h"
 #include "single/board/objects/AbstractTaskItem.h"
+#include "single/board/runtime/BoardRuntime.h"
 #include "single/board/types/GameConsts.h"
 #include "tests/src/single/board/BoardFixture.h"
-#include "single/board/runtime/BoardRuntime.h"
 
 namespace dromly::testing {
 namespace {
