@@ -1,5 +1,7 @@
 #include "core/managers/MobileStorageManager.h"
 
+#include <utility>
+
 #include "core/utils/LogUtil.h"
 #include "core/utils/ValueConvert.h"
 #include "platform/codec/Amf3.h"
@@ -48,13 +50,12 @@ MobileStorageManager::MobileStorageManager(std::string storageName, platform::Ap
 // when the device had records and neither reads.
 void MobileStorageManager::openUsers() {
     const bool hadCurrent = _storage.exists(usersFileName());
-    if (auto root = readUsers(usersFileName())) {
+    if (auto root = readUsers(usersFileName(), &_usersOnDevice)) {
         _data = std::move(*root);
-        _usersFileGood = true;
         return;
     }
     const bool hadPrevious = _storage.exists(previousUsersFileName());
-    if (auto previous = readUsers(previousUsersFileName())) {
+    if (auto previous = readUsers(previousUsersFileName(), nullptr)) {
         LogUtil::log("Continuing from " + previousUsersFileName() + ", the previous generation of " +
                      (hadCurrent ? "the unreadable " : "the missing ") + usersFileName());
         _data = std::move(*previous);
@@ -67,8 +68,10 @@ void MobileStorageManager::openUsers() {
     }
 }
 
-std::optional<platform::Value> MobileStorageManager::readUsers(const std::string& name) {
-    auto root = readObject(name, USERS);
+std::optional<platform::Value> MobileStorageManager::readUsers(const std::string& name,
+                                                               platform::Bytes* bytesRead) {
+    platform::Bytes bytes;
+    auto root = readObject(name, USERS, &bytes);
     if (!root)
         return std::nullopt;
     if (std::string error = usersShapeError(*root); !error.empty()) {
@@ -76,11 +79,13 @@ std::optional<platform::Value> MobileStorageManager::readUsers(const std::string
         keepAside(name);
         return std::nullopt;
     }
+    if (bytesRead)
+        *bytesRead = std::move(bytes);
     return root;
 }
 
-std::optional<platform::Value> MobileStorageManager::readObject(const std::string& name,
-                                                                const FileKind& kind) {
+std::optional<platform::Value> MobileStorageManager::readObject(const std::string& name, const FileKind& kind,
+                                                                platform::Bytes* bytesRead) {
     // Something that is no file under the name (a folder, say) is damage
     // too: left there, it would make every write fail.
     if (!_storage.occupied(name))
@@ -106,6 +111,8 @@ std::optional<platform::Value> MobileStorageManager::readObject(const std::strin
         keepAside(name);
         return std::nullopt;
     }
+    if (bytesRead)
+        *bytesRead = std::move(*bytes);
     return root;
 }
 
@@ -126,30 +133,41 @@ void MobileStorageManager::keepAside(const std::string& name) {
 
 void MobileStorageManager::writeObject(const std::string& name, const platform::Value& object,
                                        const FileKind& kind) {
-    auto encoded = platform::Amf3::encode(object);
-    std::string error;
-    bool written = false;
-    if (!encoded)
-        error = encoded.error();
+    if (auto encoded = platform::Amf3::encode(object))
+        writeBytes(name, encoded.value(), kind);
     else
-        written = _storage.write(name, encoded.value(), &error);
-    noteWrite(written, kind.writeFailure + error);
+        noteWrite(false, kind.writeFailure + encoded.error());
 }
 
-void MobileStorageManager::writeRoot() {
-    keepGeneration();
-    writeObject(usersFileName(), _protected.stripped(_data), USERS);
-    _usersFileGood = !writesFailing();
-}
-
-// The users file as last written becomes the previous generation; an
-// unreadable one was kept aside at opening and never takes its place.
-void MobileStorageManager::keepGeneration() {
-    if (!_usersFileGood || !_storage.exists(usersFileName()))
-        return;
+bool MobileStorageManager::writeBytes(const std::string& name, const platform::Bytes& bytes,
+                                      const FileKind& kind) {
     std::string error;
-    if (!_storage.rename(usersFileName(), previousUsersFileName(), &error))
-        noteWrite(false, USERS.writeFailure + error);
+    const bool written = _storage.write(name, bytes, &error);
+    noteWrite(written, kind.writeFailure + error);
+    return written;
+}
+
+// The new generation is made whole on the device before the one it replaces
+// is kept as the previous: each file is written atomically, so a flush cut
+// short at any point leaves the current file old or new, never missing, and
+// the previous one whole.
+void MobileStorageManager::writeRoot() {
+    auto encoded = platform::Amf3::encode(_protected.stripped(_data));
+    if (!encoded) {
+        noteWrite(false, USERS.writeFailure + encoded.error());
+        return;
+    }
+    if (!writeBytes(usersFileName(), encoded.value(), USERS))
+        return;
+    keepGeneration(std::exchange(_usersOnDevice, std::move(encoded).value()));
+}
+
+// An unchanged write keeps the generation before it; an unreadable file
+// was kept aside at opening and never becomes the previous one.
+void MobileStorageManager::keepGeneration(const platform::Bytes& replaced) {
+    if (replaced.empty() || replaced == _usersOnDevice)
+        return;
+    writeBytes(previousUsersFileName(), replaced, USERS);
 }
 
 void MobileStorageManager::cacheGameData(const platform::Value& remoteData, int32_t rev,

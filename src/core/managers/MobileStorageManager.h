@@ -18,8 +18,9 @@ namespace dromly {
 // A file that cannot be read or decoded is reported, treated as absent and
 // renamed aside ("<name>.corrupt-<n>"), so the next write cannot destroy what
 // might still be rescued from it. The users file keeps its last good
-// generation beside it ("<name>.previous"): each write moves the current one
-// there first, and an unreadable current file is replaced by it at opening.
+// generation beside it ("<name>.previous"): each write that changes the file
+// keeps the bytes it replaced there, and an unreadable current file gives way
+// to it at opening.
 class MobileStorageManager : public StorageManager {
 public:
     static inline const std::string GAME_DATA_SUFFIX = "GameData";
@@ -57,20 +58,23 @@ private:
     static const FileKind USERS;
     static const FileKind GAME_DATA;
 
-    std::optional<platform::Value> readObject(const std::string& name, const FileKind& kind);
-    std::optional<platform::Value> readUsers(const std::string& name);
+    // `bytesRead`, when given, receives the file's bytes if it reads whole.
+    std::optional<platform::Value> readObject(const std::string& name, const FileKind& kind,
+                                              platform::Bytes* bytesRead = nullptr);
+    std::optional<platform::Value> readUsers(const std::string& name, platform::Bytes* bytesRead);
     void openUsers();
-    void keepGeneration();
+    void keepGeneration(const platform::Bytes& replaced);
     void keepAside(const std::string& name);
     void writeObject(const std::string& name, const platform::Value& object, const FileKind& kind);
+    bool writeBytes(const std::string& name, const platform::Bytes& bytes, const FileKind& kind);
     const platform::Value* cached(const char* key) const;
 
     platform::AppStorage _storage;
     ProtectedValues _protected;
     platform::Value _gameDataFile = platform::Value::object();
-    // The users file on the device is one this run read or wrote whole, so
-    // it may become the previous generation.
-    bool _usersFileGood = false;
+    // The users file as the device holds it, read or written whole by this
+    // run; empty while there is none such (missing, or kept aside).
+    platform::Bytes _usersOnDevice;
 };
 
 }  // namespace dromly

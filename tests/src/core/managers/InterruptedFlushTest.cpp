@@ -54,6 +54,17 @@ TEST(InterruptedFlushTest, AKilledFlushLeavesTheRecordsOfAWholeWrite) {
         int version = egl["version"].get<int>();
         EXPECT_GE(version, 1);
         EXPECT_LE(version, flushesBeforeKill);
+        // The generation kept beside it is whole too and older: the record
+        // before the first version (the active user alone) or a version.
+        Value previous =
+            decodeStored(platform::AppStorage(temp.path()), NAME + MobileStorageManager::PREVIOUS_SUFFIX);
+        ASSERT_TRUE(previous.is_object()) << previous.dump().substr(0, 200);
+        EXPECT_EQ(previous["activeUser"], "GUEST_5");
+        const Value kept = previous["users"]["GUEST_5"].value("egl", Value::object());
+        if (kept.contains("version")) {
+            EXPECT_EQ(kept["padding"], PADDING);
+            EXPECT_LT(kept["version"].get<int>(), version);
+        }
 
         ConsoleLines console;
         MobileStorageManager reopened(NAME, platform::AppStorage(temp.path()));

@@ -374,6 +374,8 @@ TEST_F(MobileStorageTest, EachWriteKeepsTheOneBeforeAsThePreviousGeneration) {
     EXPECT_EQ(decodeStored(files(), NAME + ".previous"), before);
     EXPECT_EQ(usersFile()["users"]["GUEST_1"]["lives"]["lives"], 3);
     EXPECT_FALSE(files().exists("." + NAME + ".partial"));
+    storage->flushData();
+    EXPECT_EQ(decodeStored(files(), NAME + ".previous"), before) << "a write that changes nothing keeps it";
 }
 
 TEST_F(MobileStorageTest, AnUnreadableUsersFileGivesWayToItsPreviousGeneration) {
@@ -403,7 +405,7 @@ TEST_F(MobileStorageTest, AnUnreadableUsersFileGivesWayToItsPreviousGeneration) 
     }
 }
 
-TEST_F(MobileStorageTest, AWriteCutBetweenTheTwoGenerationsGoesOnFromThePreviousOne) {
+TEST_F(MobileStorageTest, AMissingUsersFileGoesOnFromItsPreviousGeneration) {
     writeRaw(NAME + ".previous", amf3Of(R"({"activeUser":"GUEST_2","users":{"GUEST_2":{}}})"));
     auto storage = open();
     EXPECT_EQ(storage->activeUser(), "GUEST_2");
