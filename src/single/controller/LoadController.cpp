@@ -526,6 +526,8 @@ void LoadController::finishLoading() {
         Context::crossPromotionModel().preloadPromoImages();
     }
     _loadingFinished = true;
+    // A retry that reached the server takes its cover away with it.
+    endRetry();
     handOver();
     _storageNotices.start();
 }
@@ -575,10 +577,7 @@ void LoadController::askToTryAgain() {
     auto ask = [this, alive] {
         if (!alive.alive())
             return;
-        if (_retrying) {
-            _retrying = false;
-            Context::root().hideLoading();
-        }
+        endRetry();
         openServerErrorAlert([this, alive] {
             if (alive.alive())
                 retryStartUp();
@@ -600,6 +599,13 @@ void LoadController::retryStartUp() {
     _retrying = true;
     Context::root().showLoading();
     loadInitEndpoint();
+}
+
+void LoadController::endRetry() {
+    if (!_retrying)
+        return;
+    _retrying = false;
+    Context::root().hideLoading();
 }
 
 void LoadController::openServerErrorAlert(std::function<void()> callback) {

@@ -98,6 +98,8 @@ private:
     // moment, so the player sees the attempt and the old alert is gone.
     void askToTryAgain();
     void retryStartUp();
+    // The retry's cover goes, whichever way the attempt ended.
+    void endRetry();
 
     platform::Value _initData;
     platform::Value _gameData;

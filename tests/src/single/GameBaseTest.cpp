@@ -564,7 +564,7 @@ TEST_F(GameBaseServerTest, AQueueStoredWithSealedTraitsIsSentWithItsCallsIntact)
 
     ASSERT_EQ(http->requests().size(), 1u);
     const platform::HttpRequest& batch = http->requests()[0];
-    EXPECT_EQ(batch.url, "https://api.dromly.test//processCalls");
+    EXPECT_EQ(batch.url, "https://api.dromly.test/processCalls");
     auto sent = platform::JsonText::parse(formField(batch.body, "data"));
     ASSERT_TRUE(sent) << batch.body;
     EXPECT_EQ(

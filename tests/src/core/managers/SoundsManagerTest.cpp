@@ -476,7 +476,7 @@ TEST_F(GeneratedSoundsTest, ThePackageRegistersItsCatalogueAndTheMusicStreams) {
     SoundsManager::Catalogue catalogue{{"buttonSound", {0.8, false}},
                                        {"match", {0.4, true}},
                                        {"slotSpin", {1, true}},
-                                       {"bossToss", {1, false}}};
+                                       {"unrecordedEffect", {1, false}}};
     bool loaded = false;
     sounds.loadSoundsPackage(
         "/sounds/sounds.zip", [&loaded] { loaded = true; }, catalogue);
@@ -484,7 +484,7 @@ TEST_F(GeneratedSoundsTest, ThePackageRegistersItsCatalogueAndTheMusicStreams) {
     advance(STEP);
     ASSERT_TRUE(loaded);
     EXPECT_THAT(sounds.category("allSounds"), ElementsAre("buttonSound", "match", "slotSpin"));
-    EXPECT_TRUE(logged("SoundsManager,not in the package,bossToss"));
+    EXPECT_TRUE(logged("SoundsManager,not in the package,unrecordedEffect"));
     EXPECT_DOUBLE_EQ(sounds.getSound("match")->volume, 0.4);
     EXPECT_TRUE(sounds.getSound("match")->synchronized);
     EXPECT_TRUE(sounds.getSound("match")->path.empty());

@@ -218,17 +218,25 @@ TEST_F(LoadControllerTest, AFirstLaunchOfflineAsksToTryAgainAndClosingTheAlertDo
     EXPECT_EQ(origin(), "package");
     EXPECT_EQ(urlsWith("single/initGame").size(), 1u);
 
-    // Still offline: the same again.
+    // Still offline: OK tries again under the loading cover, and asks once
+    // more only when the cover has shown the attempt.
+    EXPECT_FALSE(Context::root().loadingShown());
     alertCallback();
     finish();
     EXPECT_EQ(urlsWith("single/initGame").size(), 2u);
+    EXPECT_TRUE(Context::root().loadingShown()) << "the retry shows that it is trying";
+    EXPECT_EQ(alerts.size(), 1u) << "not asked again while the attempt shows";
+    frames(static_cast<int>(LoadController::RETRY_COVER_SECONDS * 60) + 2);
     EXPECT_EQ(alerts.size(), 2u);
+    EXPECT_FALSE(Context::root().loadingShown());
 
     // The server is back: the player gets an id and the game goes on.
     reply = startUpReply();
     alertCallback();
     finish();
     EXPECT_EQ(urlsWith("single/initGame").size(), 3u);
+    EXPECT_FALSE(Context::root().loadingShown()) << "the cover goes with the attempt that worked";
+    frames(static_cast<int>(LoadController::RETRY_COVER_SECONDS * 60) + 2);
     EXPECT_EQ(alerts.size(), 2u);
     EXPECT_EQ(Context::userModel().userId(), "GUEST0001");
     EXPECT_EQ(origin(), "package") << "the game data of the first load stays for the run";

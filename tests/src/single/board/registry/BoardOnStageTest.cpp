@@ -1,7 +1,7 @@
 // A level's board as the started game draws it: the application made the
 // way `main` makes it, the board bundle and atlas loaded by the game's asset
 // manager from the packaged data, a level built by the registry on layers
-// of the stage (cubes, jewel cubes, holes, jelly over its cells, bombs, a
+// of the stage (cubes, jewel cubes, holes, clear jelly over its cells, bombs, a
 // lit red group), drawn headless and written to screenshots/board.png.
 #include <gtest/gtest.h>
 
@@ -133,14 +133,29 @@ TEST_F(BoardOnStage, TheStartedGameDrawsALevelsCubesJewelsJellyAndAHighlightedGr
         EXPECT_GT(gem.b, 150) << "the jewel's cyan at the centre of jewel cube " << colour + 10;
         EXPECT_GT(gem.g, 150) << "the jewel's cyan at the centre of jewel cube " << colour + 10;
     }
-    // Jelly tints the cube under it: the red cube on jelly is pinker than
-    // the red cube above it.
-    const Rgb plainRed = body(0, 0);
-    const Rgb jellyRed = body(0, 1);
-    EXPECT_GT(jellyRed.b, plainRed.b + 25) << "jelly lies over its cube";
-    // The jelly alone over an empty cell, and a hole shows the board's back.
-    const Rgb jellyAlone = centreOf(*picture, 5, 1);
-    EXPECT_GT(jellyAlone.r, jellyAlone.g + 40) << "pink jelly on an empty cell";
+    // Jelly is a clear slab with a pink edge: the cube under it keeps the
+    // colour it has without jelly, and the edge shows inside the cell's top.
+    const auto pink = [](const Rgb& c) { return c.r > 150 && c.b > 100 && c.g < 80; };
+    const auto edged = [&](int32_t column, int32_t row) {
+        for (int dy = 4; dy < 12; ++dy) {
+            if (pink(pixelAt(*picture, BOARD_X + (column + 0.5f) * CELL, BOARD_Y + row * CELL + dy)))
+                return true;
+        }
+        return false;
+    };
+    for (int32_t colour = 1; colour <= 5; ++colour) {
+        const Rgb under = body(colour - 1, 1);
+        EXPECT_TRUE(colours[colour - 1](under))
+            << "cube " << colour << " under jelly: " << under.r << "," << under.g << "," << under.b;
+        EXPECT_TRUE(edged(colour - 1, 1)) << "the jelly's edge over cube " << colour;
+        EXPECT_FALSE(edged(colour - 1, 0)) << "no such edge on plain cube " << colour;
+    }
+    // The jelly alone over an empty cell: its edge, and the cell through
+    // it; a hole shows the board's back.
+    EXPECT_TRUE(edged(5, 1));
+    EXPECT_TRUE(edged(3, 4));
+    const Rgb throughJelly = centreOf(*picture, 5, 1);
+    EXPECT_GT(throughJelly.b, throughJelly.r + 40) << "the empty cell shows through the slab";
     const Rgb hole = centreOf(*picture, 5, 0);
     const Rgb back = pixelAt(*picture, 10, 10);
     EXPECT_EQ(hole.r, back.r);
