@@ -7,9 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iomanip>
-#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -17,34 +15,23 @@
 #include <string>
 #include <vector>
 
-#include "platform/codec/Amf3.h"
-#include "platform/codec/Zlib.h"
 #include "platform/display/BitmapFont.h"
 #include "platform/value/Value.h"
 #include "single/controller/SetupMap.h"
 #include "single/view/panels/LocalesPanel.h"
+#include "tests/support/GameDataFile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using dromly::testing::packagedTable;
+using dromly::testing::slurp;
 using platform::Value;
 
 const fs::path PACKAGE = fs::path(DROMLY_BINARY_DIR) / "data";
 
-std::string slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 Value packagedLocales() {
-    std::string bytes = slurp(PACKAGE / "mobileData.bin");
-    auto inflated = platform::Zlib::inflate(platform::Bytes(bytes.begin(), bytes.end()));
-    EXPECT_TRUE(inflated) << inflated.error();
-    if (!inflated)
-        return Value::array();
-    auto decoded = platform::Amf3::decode(inflated.value());
-    EXPECT_TRUE(decoded) << decoded.error();
-    return decoded ? decoded.value()["LOCALES"] : Value::array();
+    return packagedTable("LOCALES", Value::array());
 }
 
 // A bitmap font's face name and the characters it has a glyph for.

@@ -5,39 +5,26 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/audio/NullMixer.h"
 #include "platform/audio/SoundPackage.h"
-#include "platform/codec/Amf3.h"
-#include "platform/codec/Zlib.h"
 #include "platform/value/Value.h"
+#include "tests/support/GameDataFile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using dromly::testing::packagedTable;
+using dromly::testing::slurp;
 using platform::Value;
 
 const fs::path PACKAGE = fs::path(DROMLY_BINARY_DIR) / "data";
 
-std::string slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 Value packagedSoundsTable() {
-    std::string bytes = slurp(PACKAGE / "mobileData.bin");
-    auto inflated = platform::Zlib::inflate(platform::Bytes(bytes.begin(), bytes.end()));
-    EXPECT_TRUE(inflated) << inflated.error();
-    if (!inflated)
-        return nullptr;
-    auto decoded = platform::Amf3::decode(inflated.value());
-    EXPECT_TRUE(decoded) << decoded.error();
-    return decoded && decoded.value().contains("SOUNDS") ? decoded.value()["SOUNDS"] : Value(nullptr);
+    return packagedTable("SOUNDS", nullptr);
 }
 
 platform::SoundPackage packagedEffects() {

@@ -4,18 +4,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-namespace dromly::testing {
+#include "tests/support/FileText.h"
 
-inline std::string slurp(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+namespace dromly::testing {
 
 // The exit code of a shell command, -1 where it did not exit by itself.
 inline int shell(const std::string& command) {

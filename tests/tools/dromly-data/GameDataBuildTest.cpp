@@ -4,28 +4,22 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "platform/codec/Amf3.h"
 #include "platform/codec/JsonText.h"
-#include "platform/codec/Zlib.h"
 #include "platform/value/Value.h"
+#include "tests/support/GameDataFile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using dromly::testing::readGameDataFile;
+using dromly::testing::slurp;
 using platform::Value;
 
 const std::string TOOL = std::string(DROMLY_BINARY_DIR) + "/tools/dromly-data";
 const fs::path SOURCES = fs::path(DROMLY_SOURCE_DIR) / "data" / "gamedata";
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // Every NAME.json of a folder as the table NAME, in name order.
 Value tablesOf(const fs::path& dir) {
@@ -39,18 +33,6 @@ Value tablesOf(const fs::path& dir) {
     for (const fs::path& file : files)
         tables[file.stem().string()] = Value::parse(slurp(file));
     return tables;
-}
-
-// The game data file as the game reads it: inflate, then AMF3.
-Value gameDataOf(const fs::path& file) {
-    std::string bytes = slurp(file);
-    auto inflated = platform::Zlib::inflate(platform::Bytes(bytes.begin(), bytes.end()));
-    EXPECT_TRUE(inflated) << inflated.error();
-    if (!inflated)
-        return nullptr;
-    auto decoded = platform::Amf3::decode(inflated.value());
-    EXPECT_TRUE(decoded) << decoded.error();
-    return decoded ? decoded.value() : Value();
 }
 
 struct Outcome {
@@ -99,13 +81,13 @@ TEST_F(GameDataBuildTest, BuildThenDecodeGivesBackTheTables) {
     auto printed = platform::JsonText::parse(decoded.out);
     ASSERT_TRUE(printed) << printed.error();
     EXPECT_EQ(printed.value(), expected);
-    EXPECT_EQ(gameDataOf(output), expected);
+    EXPECT_EQ(readGameDataFile(output), expected);
 }
 
 TEST_F(GameDataBuildTest, ThePackagedCopyIsTheCompiledSources) {
     const fs::path packaged = fs::path(DROMLY_BINARY_DIR) / "data" / "mobileData.bin";
     ASSERT_TRUE(fs::exists(packaged)) << packaged;
-    EXPECT_EQ(gameDataOf(packaged), tablesOf(SOURCES));
+    EXPECT_EQ(readGameDataFile(packaged), tablesOf(SOURCES));
 }
 
 TEST_F(GameDataBuildTest, TablesMayBeObjectsOrLists) {
@@ -114,7 +96,7 @@ TEST_F(GameDataBuildTest, TablesMayBeObjectsOrLists) {
     source("README.md", "not a table");
     Outcome built = run(buildArgs());
     ASSERT_EQ(built.status, 0) << built.err;
-    EXPECT_EQ(gameDataOf(_dir / "game.bin"),
+    EXPECT_EQ(readGameDataFile(_dir / "game.bin"),
               Value::parse(R"({"CONFIG": {"FREE_LIFE_TIME": 1800, "RATE": 0.5, "BIG": 4294967296},
                               "LOCALES": [{"id": "en", "keys": {"button_ok": "OK"}}]})"));
 }
