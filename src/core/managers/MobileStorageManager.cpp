@@ -49,12 +49,12 @@ MobileStorageManager::MobileStorageManager(std::string storageName, platform::Ap
 // The current users file, else its previous generation; a new player only
 // when the device had records and neither reads.
 void MobileStorageManager::openUsers() {
-    const bool hadCurrent = _storage.exists(usersFileName());
+    const bool hadCurrent = _storage.occupied(usersFileName());
     if (auto root = readUsers(usersFileName(), &_usersOnDevice)) {
         _data = std::move(*root);
         return;
     }
-    const bool hadPrevious = _storage.exists(previousUsersFileName());
+    const bool hadPrevious = _storage.occupied(previousUsersFileName());
     if (auto previous = readUsers(previousUsersFileName(), nullptr)) {
         LogUtil::log("Continuing from " + previousUsersFileName() + ", the previous generation of " +
                      (hadCurrent ? "the unreadable " : "the missing ") + usersFileName());

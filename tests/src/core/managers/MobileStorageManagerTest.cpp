@@ -416,6 +416,21 @@ TEST_F(MobileStorageTest, AMissingUsersFileGoesOnFromItsPreviousGeneration) {
                                        NAME));
 }
 
+TEST_F(MobileStorageTest, AUsersFileThatBecameAFolderGivesWayToItsPreviousGeneration) {
+    std::filesystem::create_directories(_temp.path() / NAME / "inside");
+    writeRaw(NAME + ".previous", amf3Of(R"({"activeUser":"GUEST_2","users":{"GUEST_2":{}}})"));
+    auto storage = open();
+    EXPECT_EQ(storage->activeUser(), "GUEST_2");
+    EXPECT_TRUE(_console.anyStartsWith("Continuing from " + NAME +
+                                       ".previous, the previous generation of "
+                                       "the unreadable " +
+                                       NAME));
+    EXPECT_TRUE(std::filesystem::is_directory(_temp.path() / (NAME + ".corrupt-1")));
+    storage->userData()["lives"] = Value::object({{"lives", 2}});
+    storage->flushData();
+    EXPECT_EQ(usersFile()["users"]["GUEST_2"]["lives"]["lives"], 2) << "the next write lands";
+}
+
 TEST_F(MobileStorageTest, WithBothGenerationsUnreadableThePlayerStartsOverAndItIsSaid) {
     writeRaw(NAME, "damaged");
     writeRaw(NAME + ".previous", "damaged too");
