@@ -86,9 +86,22 @@ std::string hexByte(std::uint8_t byte) {
 
 }  // namespace
 
-Amf3Reader::Amf3Reader(ByteView input, const Amf3Limits& limits) : _input(input), _limits(limits) {}
+Amf3Reader::Amf3Reader(ByteView input, const Amf3Limits& limits) : Amf3Reader(input, limits, false) {}
+
+Amf3Reader::Amf3Reader(ByteView input, const Amf3Limits& limits, bool tabled)
+    : _input(input), _limits(limits), _tabled(tabled) {}
 
 Value Amf3Reader::read() {
+    if (_tabled)
+        return readWhole();
+    try {
+        return readWhole();
+    } catch (const ReferenceMet&) {
+    }
+    return Amf3Reader(_input, _limits, true).readWhole();
+}
+
+Value Amf3Reader::readWhole() {
     Piece root = readValue(0);
     if (_position != _input.size()) {
         fail(std::to_string(_input.size() - _position) + " bytes after the value");
@@ -390,6 +403,9 @@ bool Amf3Reader::readReference(Piece& piece, std::uint32_t& header) {
     if ((header & 1) != 0) {
         return false;
     }
+    if (!_tabled) {
+        throw ReferenceMet{};
+    }
     std::size_t index = header >> 1;
     if (index >= _objects.size()) {
         failAt(at, "object reference " + std::to_string(index) + " past the " +
@@ -408,6 +424,9 @@ std::size_t Amf3Reader::beginEntry(std::size_t depth) {
     if (depth >= _limits.maxDepth) {
         fail("values nested deeper than " + std::to_string(_limits.maxDepth));
     }
+    if (!_tabled) {
+        return 0;
+    }
     _objects.emplace_back();
     return _objects.size() - 1;
 }
@@ -416,6 +435,9 @@ Amf3Reader::Piece Amf3Reader::finishEntry(std::size_t index, Value value, const 
     std::size_t height = tally.height + 1;
     if (height > _limits.maxDepth) {
         fail("values nested deeper than " + std::to_string(_limits.maxDepth));
+    }
+    if (!_tabled) {
+        return Piece{std::move(value), tally.size, height};
     }
     Entry& entry = _objects[index];
     entry.value = std::move(value);
@@ -496,14 +518,9 @@ std::uint32_t Amf3Reader::readUint32() {
            (std::uint32_t{bytes[2]} << 8) | bytes[3];
 }
 
-const std::uint8_t* Amf3Reader::need(std::size_t count) {
-    if (count > _input.size() - _position) {
-        failAt(_position, "input ends: " + std::to_string(count) + " bytes needed, " +
-                              std::to_string(_input.size() - _position) + " left");
-    }
-    const std::uint8_t* start = _input.data() + _position;
-    _position += count;
-    return start;
+void Amf3Reader::failShort(std::size_t count) const {
+    failAt(_position, "input ends: " + std::to_string(count) + " bytes needed, " +
+                          std::to_string(_input.size() - _position) + " left");
 }
 
 void Amf3Reader::needItems(std::uint64_t count, std::size_t bytesEach) const {

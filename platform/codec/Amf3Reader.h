@@ -18,13 +18,18 @@ namespace platform {
 // Reads one AMF3 value from untrusted bytes (see Amf3.h); throws CodecError.
 //
 // Copying a referenced value at each reference would let a few bytes ask for
-// exponential work, so reading has two steps. While reading, each entry of the
-// object table is held once, its parent holds a placeholder (an unsigned
-// number, a kind the reader never makes otherwise), and every entry knows how
-// large and deep it is with its references copied out: the limits are checked
-// on those figures before anything is copied. Then, in the order the entries
-// were finished, placeholders are replaced by their entries, each entry moved
-// into its last user and copied into the others.
+// exponential work, so a value with object references is read in two steps.
+// While reading, each entry of the object table is held once, its parent holds
+// a placeholder (an unsigned number, a kind the reader never makes otherwise),
+// and every entry knows how large and deep it is with its references copied
+// out: the limits are checked on those figures before anything is copied.
+// Then, in the order the entries were finished, placeholders are replaced by
+// their entries, each entry moved into its last user and copied into the
+// others.
+//
+// Most values (the game data among them) hold no object reference at all: they
+// are first read straight into their parents, and only the first reference met
+// sends the reader back to the start to read the whole value in two steps.
 class Amf3Reader {
 public:
     // An object's members while they are read: keys that can still be moved.
@@ -35,6 +40,12 @@ public:
     Value read();
 
 private:
+    // Thrown by a straight reading at its first object reference.
+    struct ReferenceMet {};
+
+    Amf3Reader(ByteView input, const Amf3Limits& limits, bool tabled);
+    Value readWhole();
+
     // A value read, with its size and depth once expanded.
     struct Piece {
         Value value;
@@ -94,13 +105,25 @@ private:
     std::uint32_t readU29();
     double readDouble();
     std::uint32_t readUint32();
-    const std::uint8_t* need(std::size_t count);
+    // Every byte read passes here: the check stays inline, the message does not.
+    const std::uint8_t* need(std::size_t count) {
+        if (count > _input.size() - _position) [[unlikely]] {
+            failShort(count);
+        }
+        const std::uint8_t* start = _input.data() + _position;
+        _position += count;
+        return start;
+    }
+    [[noreturn]] void failShort(std::size_t count) const;
     void needItems(std::uint64_t count, std::size_t bytesEach) const;
     [[noreturn]] void fail(const std::string& what) const;
     [[noreturn]] void failAt(std::size_t offset, const std::string& what) const;
 
     ByteView _input;
     Amf3Limits _limits;
+    // Whether complex values are held in the object table (the two-step
+    // reading) or read straight into their parents.
+    bool _tabled = false;
     std::size_t _position = 0;
     std::vector<std::string_view> _strings;
     // Texts that were not valid UTF-8, repaired; a deque keeps the views of
