@@ -6,16 +6,17 @@ namespace platform {
 
 namespace {
 
-const TexturePtr& required(const TexturePtr& texture) {
+const Texture& required(const TexturePtr& texture) {
     if (!texture)
         throw std::invalid_argument("Image: no texture");
-    return texture;
+    return *texture;
 }
 
 }  // namespace
 
 Image::Image(TexturePtr texture)
-    : Quad(required(texture)->width(), texture->height()), _texture(std::move(texture)) {
+    // Both sizes are checked: a constructor's arguments are worked out in no set order.
+    : Quad(required(texture).width(), required(texture).height()), _texture(std::move(texture)) {
     updatePositions();
 }
 

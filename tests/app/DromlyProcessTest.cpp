@@ -289,6 +289,55 @@ TEST(DromlyProcess, LevelThreeOutOfMovesHoldsTheBoardAndAsksForTheOutOfMovesAler
     EXPECT_FALSE(lost.logged("opens now the level is left")) << "still on the game screen";
 }
 
+// A copy of the build's package in `folder`: its texture atlases and
+// animation bundles cut off half way, as an interrupted install leaves them,
+// the rest linked to the build's files.
+std::filesystem::path halfWrittenPackage(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    const fs::path source = fs::path(DROMLY_BINARY_DIR) / "data", copy = folder / "package";
+    fs::create_directories(copy);
+    for (const auto& entry : fs::recursive_directory_iterator(source)) {
+        const fs::path target = copy / fs::relative(entry.path(), source);
+        if (entry.is_directory()) {
+            fs::create_directories(target);
+            continue;
+        }
+        const std::string kind = entry.path().parent_path().filename().string();
+        if (kind != "atlases" && kind != "anim") {
+            fs::create_symlink(entry.path(), target);
+            continue;
+        }
+        const std::string bytes = dromly::testing::slurp(entry.path());
+        std::ofstream(target, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    }
+    return copy;
+}
+
+// A package that is missing or half written is bad input: the game says
+// what it lacks and still starts the level asked for, to the last frame; with
+// no package at all there is no level to start, and the run says so and ends.
+TEST(DromlyProcess, AMissingOrHalfWrittenPackageIsLoggedAndTheLevelStillRuns) {
+    TempFolder folder;
+    struct Case {
+        std::filesystem::path package;
+        int code;
+        const char* told;
+    };
+    for (const Case& c : {Case{halfWrittenPackage(folder.path()), 0, "240 frames, 240 drawn"},
+                          Case{folder.path() / "no package", 2, "no level 3"}}) {
+        SCOPED_TRACE(c.package.string());
+        Outcome run = runProgram("/usr/bin/env",
+                                 "DROMLY_PACKAGE='" + c.package.string() + "' '" + DROMLY_BINARY_DIR +
+                                     "/app/dromly' --headless --offline --level 3 --frames 240 --storage '" +
+                                     (folder.path() / c.package.filename()).string() + "-storage'",
+                                 folder);
+        EXPECT_EQ(run.code, c.code) << run.err;
+        EXPECT_NE(run.err.find(c.told), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("missing texture"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("Uncaught"), std::string::npos) << run.err;
+    }
+}
+
 TEST(DromlyProcess, VersionIsPrintedAlone) {
     TempFolder folder;
     Outcome run = dromly("--version", folder);

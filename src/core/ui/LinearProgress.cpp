@@ -10,14 +10,34 @@
 
 namespace dromly {
 
+namespace {
+
+platform::ImagePtr imageOf(platform::TexturePtr texture) {
+    if (!texture) {
+        LogUtil::log("LinearProgress", "missing texture");
+        return nullptr;
+    }
+    return std::make_shared<platform::Image>(std::move(texture));
+}
+
+}  // namespace
+
 LinearProgress::LinearProgress(platform::TexturePtr barTexture, platform::TexturePtr meterTexture,
                                platform::Point meterPos, bool tweened, std::string axis, bool invertDirection)
-    : _bar(std::make_shared<platform::Image>(std::move(barTexture))),
-      _meter(std::make_shared<platform::Image>(std::move(meterTexture))),
+    : _bar(imageOf(std::move(barTexture))),
+      _meter(imageOf(std::move(meterTexture))),
       _axis(std::move(axis)),
       _inverted(invertDirection),
       _tweened(tweened) {
-    addChild(_bar);
+    // A package short of its pictures still gives a bar: it shows what it has.
+    if (_bar)
+        addChild(_bar);
+    if (_meter)
+        placeMeter(meterPos);
+    showValue(0);
+}
+
+void LinearProgress::placeMeter(platform::Point meterPos) {
     addChild(_meter);
     _meter->setX(meterPos.x);
     _meter->setY(meterPos.y);
@@ -29,7 +49,6 @@ LinearProgress::LinearProgress(platform::TexturePtr barTexture, platform::Textur
         _meter->setPivotX(_meter->quadWidth());
         _meter->setX(_meter->width() + meterPos.x);
     }
-    showValue(0);
 }
 
 void LinearProgress::setValue(double value) {

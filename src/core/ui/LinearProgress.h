@@ -59,6 +59,7 @@ private:
     };
 
     void showValue(double value);
+    void placeMeter(platform::Point meterPos);
     void cutMeter(double fraction);
     void startTween(double target);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,13 @@ TEST(Image, TextureSwapKeepsTheSizeUntilReadjustedAndCoordinatesCutTheTexture) {
     EXPECT_FLOAT_EQ(v[1].x, 40);
     EXPECT_FLOAT_EQ(v[1].u, 0.4f);
     EXPECT_FLOAT_EQ(v[2].u, 0);
+}
+
+// Pictures missing from the package reach these as no texture: a refusal the
+// frame loop reports, never a read through nothing.
+TEST(Image, NoTextureIsRefusedWithTheReason) {
+    EXPECT_THROW(Image(nullptr), std::invalid_argument);
+    EXPECT_THROW(MovieClip({nullptr}, 12), std::invalid_argument);
 }
 
 TEST(TiledImage, RepeatsTheTextureAndCutsTheLastTiles) {

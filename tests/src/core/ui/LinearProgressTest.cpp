@@ -234,5 +234,20 @@ TEST_F(LinearProgressTest, DestroyRemovesAndDisposesBothImagesAndStopsItsTween) 
     EXPECT_EQ(bar->getValuePosition(0.5), (Point{0, 0}));
 }
 
+// A package short of the bar's pictures: the bar is built with what there
+// is, and every call on it is harmless.
+TEST_F(LinearProgressTest, MissingTexturesLeaveAnEmptyBarThatTakesEveryCall) {
+    for (bool barThere : {true, false}) {
+        LinearProgress bar(barThere ? Texture::empty(220, 40) : nullptr, nullptr);
+        EXPECT_EQ(bar.meter(), nullptr);
+        EXPECT_EQ(bar.bar() != nullptr, barThere);
+        EXPECT_EQ(bar.numChildren(), barThere ? 1 : 0);
+        bar.setLimits(0, 10, 5);
+        bar.setValue(7);
+        EXPECT_EQ(bar.getValuePosition(3), (Point{0, 0}));
+        bar.destroy();
+    }
+}
+
 }  // namespace
 }  // namespace dromly
