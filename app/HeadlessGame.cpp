@@ -26,7 +26,8 @@ HeadlessGame::HeadlessGame(RuntimeServices& services, bool offline, Options::Win
     _services.natives().adMediation().showAdvertsOn(_nativeStage.get());
     _app = std::make_unique<DromlyMobile>(_clock, _device, *_nativeStage, _services.platformServices());
     _app->framework().setDrawer([this](platform::Stage& stage) {
-        _renderer.render(platform::Painter::drawFrame(stage, _nativeStage.get()));
+        platform::Painter::drawFrame(stage, _frame, _nativeStage.get());
+        _renderer.render(_frame);
     });
     _app->framework().contextCreated();
 }

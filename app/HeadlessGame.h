@@ -53,6 +53,8 @@ private:
     bool _running = true;
     std::unique_ptr<platform::NativeStage> _nativeStage;
     platform::NullRenderer _renderer;
+    // Drawn again each frame in the room of the last.
+    platform::DrawFrame _frame;
     std::unique_ptr<DromlyMobile> _app;
 };
 

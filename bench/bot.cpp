@@ -10,9 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <optional>
 #include <string>
 
@@ -24,31 +21,7 @@
 #include "single/board/controllers/GameController.h"
 #include "single/board/managers/PhysicsManager.h"
 #include "single/board/registry/GameFieldView.h"
-
-namespace {
-// Every allocation of the program is counted, for the frames that must make none.
-std::atomic<int64_t> ALLOCATIONS{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ALLOCATIONS.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size ? size : 1))
-        return memory;
-    throw std::bad_alloc();
-}
-
-// These replace the library's new and delete as a pair; the compiler, seeing
-// the library's new inlined against this free, would take them for a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-#pragma GCC diagnostic pop
+#include "support/Allocations.h"
 
 namespace {
 
@@ -175,14 +148,14 @@ void boardFrameAtRest(benchmark::State& state) {
         state.SkipWithError("the board did not settle");
         return;
     }
-    const int64_t before = ALLOCATIONS.load();
+    const int64_t before = dromly::bench::allocationsSoFar();
     int64_t frames = 0;
     for (auto _ : state) {
         shell.advanceFrame();
         ++frames;
     }
-    state.counters["allocations"] =
-        static_cast<double>(ALLOCATIONS.load() - before) / static_cast<double>(std::max<int64_t>(frames, 1));
+    state.counters["allocations"] = static_cast<double>(dromly::bench::allocationsSoFar() - before) /
+                                    static_cast<double>(std::max<int64_t>(frames, 1));
 }
 BENCHMARK(boardFrameAtRest)->Unit(benchmark::kMicrosecond);
 

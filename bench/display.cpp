@@ -1,7 +1,11 @@
 // A frame's draw batches: a stage of 1,000 atlas images in a few nested
-// groups, some rotated and faded, drawn by the draw pass into batches.
+// groups, some rotated and faded, drawn by the draw pass into batches. A
+// frame drawn like the one before, into the room of the last, allocates
+// nothing (`allocations` a frame: target 0).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "platform/display/Image.h"
@@ -10,6 +14,7 @@
 #include "platform/display/Stage.h"
 #include "platform/display/TextureAtlas.h"
 #include "platform/render/NullRenderer.h"
+#include "support/Allocations.h"
 
 using namespace platform;
 
@@ -41,11 +46,18 @@ StagePtr sceneOfImages(int count) {
 void BM_DrawBatchesOf1000Images(benchmark::State& state) {
     StagePtr stage = sceneOfImages(1000);
     NullRenderer renderer;
+    DrawFrame frame;
+    Painter::drawFrame(*stage, frame);
+    renderer.render(frame);
+    const std::int64_t before = dromly::bench::allocationsSoFar();
     for (auto _ : state) {
-        DrawFrame frame = Painter::drawFrame(*stage);
+        Painter::drawFrame(*stage, frame);
         renderer.render(frame);
         benchmark::DoNotOptimize(frame.batches.data());
     }
+    state.counters["allocations"] =
+        static_cast<double>(dromly::bench::allocationsSoFar() - before) /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["drawCalls"] = renderer.drawCalls();
     state.counters["quads"] = renderer.quads();
 }

@@ -5,6 +5,7 @@
 
 #include "platform/anim/Bundle.h"
 #include "platform/display/Image.h"
+#include "platform/display/SpareList.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 
@@ -218,10 +219,10 @@ void GAFClip::moveTo(int frame) {
 }
 
 void GAFClip::showFrame(int frame) {
-    std::vector<bool> wasShown(_parts.size());
-    for (size_t i = 0; i < _parts.size(); ++i) {
-        wasShown[i] = _parts[i].shown;
-        _parts[i].shown = false;
+    SpareList<bool> wasShown;
+    for (Part& part : _parts) {
+        wasShown->push_back(part.shown);
+        part.shown = false;
     }
     int index = 0;
     for (const BundleTimeline::State& state : _timeline->frame(frame)) {
@@ -239,7 +240,7 @@ void GAFClip::showFrame(int frame) {
                 image->readjustSize();
             }
         }
-        if (part.nested && !wasShown[static_cast<size_t>(state.child)])
+        if (part.nested && !(*wasShown)[static_cast<size_t>(state.child)])
             part.nested->gotoAndPlay(0);
         part.shown = true;
         setChildIndex(&object, index++);

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/display/Painter.h"
+#include "platform/display/SpareList.h"
 #include "platform/display/Stage.h"
 
 namespace platform {
@@ -208,8 +209,9 @@ DisplayObject* DisplayObjectContainer::hitTest(const Point& local, bool forTouch
 
 void DisplayObjectContainer::render(Painter& painter) {
     // Children drawn may remove themselves (a clip ending): hold them.
-    std::vector<DisplayObjectPtr> children = _children;
-    for (const auto& child : children)
+    SpareList<DisplayObjectPtr> children;
+    children->assign(_children.begin(), _children.end());
+    for (const auto& child : *children)
         painter.drawChild(*child);
 }
 

@@ -4,6 +4,8 @@
 #include <exception>
 #include <iostream>
 
+#include "platform/display/SpareList.h"
+
 namespace platform {
 
 void EventDispatcher::addEventListener(const std::string& type, const EventListener& listener) {
@@ -59,21 +61,22 @@ bool EventDispatcher::hasEventListener(const std::string& type) const {
 void EventDispatcher::dispatchEvent(Event& event) {
     // Hold every object on the path, so a listener that drops the last
     // reference to one of them cannot pull it away mid-delivery.
-    std::vector<std::shared_ptr<EventDispatcher>> keep;
-    std::vector<EventDispatcher*> path{this};
+    SpareList<std::shared_ptr<EventDispatcher>> keep;
+    SpareList<EventDispatcher*> path;
+    path->push_back(this);
     if (event.bubbles()) {
         for (EventDispatcher* p = bubbleParent(); p; p = p->bubbleParent())
-            path.push_back(p);
+            path->push_back(p);
     }
-    for (EventDispatcher* d : path) {
+    for (EventDispatcher* d : *path) {
         if (auto held = d->weak_from_this().lock())
-            keep.push_back(std::move(held));
+            keep->push_back(std::move(held));
     }
     EventDispatcher* previousTarget = event._target;
     event._target = this;
     event._stopsPropagation = false;
     event._stopsImmediatePropagation = false;
-    for (EventDispatcher* d : path) {
+    for (EventDispatcher* d : *path) {
         d->invokeListeners(event);
         if (event._stopsPropagation)
             break;
@@ -94,17 +97,10 @@ void EventDispatcher::invokeListeners(Event& event) {
     auto found = _listeners.find(event.type());
     if (found == _listeners.end())
         return;
-    // The listeners are copied, as a listener may add or remove some, into
-    // a list kept for its room, so a dispatch allocates nothing once the
-    // lists have grown; a dispatch from inside a listener takes another.
-    static std::vector<EntryList> spares;
-    EntryList snapshot;
-    if (!spares.empty()) {
-        snapshot = std::move(spares.back());
-        spares.pop_back();
-    }
-    snapshot.assign(found->second.begin(), found->second.end());
-    for (const auto& entry : snapshot) {
+    // The listeners are copied, as a listener may add or remove some.
+    SpareList<std::shared_ptr<Entry>> snapshot;
+    snapshot->assign(found->second.begin(), found->second.end());
+    for (const auto& entry : *snapshot) {
         if (entry->removed || entry->listener.lapsed())
             continue;
         event._currentTarget = this;
@@ -124,8 +120,6 @@ void EventDispatcher::invokeListeners(Event& event) {
         if (again->second.empty())
             _listeners.erase(again);
     }
-    snapshot.clear();
-    spares.push_back(std::move(snapshot));
 }
 
 void EventDispatcher::setUncaughtErrorHandler(ErrorHandler handler) {

@@ -16,19 +16,34 @@ std::uint8_t channel(float v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
 }
 
+// Vertex lists of batches drawn before, emptied, kept for their room.
+std::vector<std::vector<Vertex>>& spareVertices() {
+    static std::vector<std::vector<Vertex>> spares;
+    return spares;
+}
+
 }  // namespace
 
 DrawFrame Painter::drawFrame(Stage& stage, const NativeStage* natives) {
     DrawFrame frame;
+    drawFrame(stage, frame, natives);
+    return frame;
+}
+
+void Painter::drawFrame(Stage& stage, DrawFrame& frame, const NativeStage* natives) {
     frame.viewPort = stage.viewPort();
     frame.stageWidth = stage.stageWidth();
     frame.stageHeight = stage.stageHeight();
     frame.clearColor = stage.color();
+    for (DrawBatch& batch : frame.batches) {
+        batch.vertices.clear();
+        spareVertices().push_back(std::move(batch.vertices));
+    }
+    frame.batches.clear();
     Painter painter(frame.batches);
     painter.drawObject(stage);
     if (natives)
         painter.drawOverlays(*natives, frame);
-    return frame;
 }
 
 // An overlay is placed in the window's pixels; the frame is drawn in stage
@@ -111,7 +126,7 @@ void Painter::drawFiltered(DisplayObject& child, FragmentFilterList filters, flo
     for (int i = 0; i < 4; ++i)
         batch.vertices.push_back({corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, a, a, a, a});
     batch.filtered = std::move(group);
-    _out.push_back(std::move(batch));
+    addBatch(std::move(batch), r);
 }
 
 bool Painter::pushClip(const Rectangle& local) {
@@ -135,23 +150,53 @@ void Painter::popClip() {
     _clips.pop_back();
 }
 
-DrawBatch& Painter::batchFor(const Texture* texture, TextureSmoothing smoothing) {
+Painter::Painter(std::vector<DrawBatch>& out) : _out(out) {
+    _covered->assign(out.size(), EVERYWHERE);
+}
+
+void Painter::addBatch(DrawBatch batch, const Rectangle& covered) {
+    std::vector<std::vector<Vertex>>& spares = spareVertices();
+    if (batch.vertices.empty() && !spares.empty()) {
+        batch.vertices = std::move(spares.back());
+        spares.pop_back();
+    }
+    _out.push_back(std::move(batch));
+    _covered->push_back(covered);
+}
+
+DrawBatch& Painter::batchFor(const Texture* texture, TextureSmoothing smoothing, const Rectangle& box) {
     DrawBatch wanted;
     wanted.texture = texture ? texture->root() : nullptr;
     wanted.blendMode = _state.blendMode;
     wanted.smoothing = texture ? smoothing : TextureSmoothing::Bilinear;
     wanted.clip = _state.clip;
-    if (_out.empty() || !_out.back().sharesStateWith(wanted))
-        _out.push_back(std::move(wanted));
+    // A quad joins the last batch of its state when nothing drawn since lies
+    // under it: the pixels come out the same, and a change of texture (a draw
+    // call) is saved.
+    for (std::size_t i = _out.size(); i-- > 0;) {
+        if (_out[i].sharesStateWith(wanted)) {
+            (*_covered)[i] = (*_covered)[i].unionWith(box);
+            return _out[i];
+        }
+        if ((*_covered)[i].intersects(box))
+            break;
+    }
+    addBatch(std::move(wanted), box);
     return _out.back();
 }
 
 void Painter::drawQuad(const QuadCorners& quad, const Texture* texture, TextureSmoothing smoothing) {
-    DrawBatch& batch = batchFor(texture, smoothing);
+    Point corners[4];
+    for (int i = 0; i < 4; ++i)
+        corners[i] = _state.matrix.transformPoint(quad.position[i]);
+    // A margin keeps quads that only touch in order: their edge pixels blend.
+    Rectangle box = Rectangle::around(corners, 4);
+    box = {box.x - EDGE, box.y - EDGE, box.width + 2 * EDGE, box.height + 2 * EDGE};
+    DrawBatch& batch = batchFor(texture, smoothing, box);
     bool premultiplied = !texture || texture->premultipliedAlpha();
     for (int i = 0; i < 4; ++i) {
         Vertex v;
-        Point p = _state.matrix.transformPoint(quad.position[i]);
+        const Point& p = corners[i];
         v.x = p.x;
         v.y = p.y;
         Point uv = texture ? texture->rootTexCoords(quad.texCoords[i]) : quad.texCoords[i];

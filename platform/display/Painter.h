@@ -4,6 +4,7 @@
 
 #include "platform/display/DrawBatch.h"
 #include "platform/display/Matrix.h"
+#include "platform/display/SpareList.h"
 
 namespace platform {
 
@@ -22,14 +23,18 @@ struct QuadCorners {
     float alpha[4] = {1, 1, 1, 1};
 };
 
-// The draw pass: walks a tree and emits draw batches, merging neighbours
-// that share texture, blend mode, smoothing and clip.
+// The draw pass: walks a tree and emits draw batches, merging quads that
+// share texture, blend mode, smoothing and clip: a quad joins an earlier batch
+// of its state when nothing drawn after that batch overlaps it.
 class Painter {
 public:
-    explicit Painter(std::vector<DrawBatch>& out) : _out(out) {}
+    explicit Painter(std::vector<DrawBatch>& out);
 
     // The stage, then the content of the runtime's overlays above it.
     static DrawFrame drawFrame(Stage& stage, const NativeStage* natives = nullptr);
+    // The same into the last frame: its batches' room is used again, so a
+    // frame drawn like the one before allocates nothing.
+    static void drawFrame(Stage& stage, DrawFrame& frame, const NativeStage* natives = nullptr);
     // Draws an object as if its parent space were the given one.
     void drawObject(DisplayObject& object, const Matrix& parentToTarget = Matrix());
     // Draws a child of the object being drawn, in its own state.
@@ -55,10 +60,17 @@ private:
         std::optional<Rectangle> clip;
     };
 
-    DrawBatch& batchFor(const Texture* texture, TextureSmoothing smoothing);
+    // Batches found in the list before this pass are taken to cover everything.
+    static inline const Rectangle EVERYWHERE{-1e9f, -1e9f, 2e9f, 2e9f};
+    static constexpr float EDGE = 1;
+
+    DrawBatch& batchFor(const Texture* texture, TextureSmoothing smoothing, const Rectangle& box);
+    void addBatch(DrawBatch batch, const Rectangle& covered);
     void drawFiltered(DisplayObject& child, FragmentFilterList filters, float alpha);
 
     std::vector<DrawBatch>& _out;
+    // What each batch of _out covers, in the target's space.
+    SpareList<Rectangle> _covered;
     State _state;
     std::vector<std::optional<Rectangle>> _clips;
 };

@@ -41,14 +41,12 @@ SlicedImage::Axis SlicedImage::threeCells(float size, float full, float first, f
     float ends = first + last;
     float k = ends > size && ends > 0 ? size / ends : 1;
     float a = first * k, b = last * k;
-    Axis axis;
-    axis.edges = {0, a, size - b, size};
-    axis.tex = {0, full > 0 ? first / full : 0, full > 0 ? (full - last) / full : 1, 1};
-    return axis;
+    return {
+        {0, a, size - b, size}, {0, full > 0 ? first / full : 0, full > 0 ? (full - last) / full : 1, 1}, 4};
 }
 
 SlicedImage::Axis SlicedImage::oneCell(float size) {
-    return {{0, size}, {0, 1}};
+    return {{0, size}, {0, 1}, 2};
 }
 
 void SlicedImage::render(Painter& painter) {
@@ -57,11 +55,11 @@ void SlicedImage::render(Painter& painter) {
     QuadCorners q;
     for (unsigned& c : q.color)
         c = _color;
-    for (size_t r = 0; r + 1 < rowsAxis.edges.size(); ++r) {
+    for (size_t r = 0; r + 1 < rowsAxis.count; ++r) {
         float y0 = rowsAxis.edges[r], y1 = rowsAxis.edges[r + 1];
         if (y1 <= y0)
             continue;
-        for (size_t c = 0; c + 1 < cols.edges.size(); ++c) {
+        for (size_t c = 0; c + 1 < cols.count; ++c) {
             float x0 = cols.edges[c], x1 = cols.edges[c + 1];
             if (x1 <= x0)
                 continue;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <vector>
+#include <array>
+#include <cstddef>
 
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Texture.h"
@@ -31,10 +32,12 @@ public:
     void render(Painter& painter) override;
 
 protected:
-    // One axis of the grid: cell edges in the image and across the texture (0..1).
+    // One axis of the grid: cell edges in the image and across the texture
+    // (0..1), at most three cells; fixed room, as it is worked out each frame.
     struct Axis {
-        std::vector<float> edges;
-        std::vector<float> tex;
+        std::array<float, 4> edges{};
+        std::array<float, 4> tex{};
+        std::size_t count = 0;  // edges in use
     };
 
     // The texture and its fixed outer sizes along each axis.

@@ -1,6 +1,7 @@
 #include "platform/display/Stage.h"
 
 #include "platform/display/EnterFrameEvent.h"
+#include "platform/display/SpareList.h"
 
 namespace platform {
 
@@ -22,32 +23,17 @@ Point Stage::windowToStage(const Point& window) const {
     return {(window.x - _viewPort.x) * sx, (window.y - _viewPort.y) * sy};
 }
 
-namespace {
-
-// The list a frame gathers the tree into, kept for its room so that a frame
-// allocates nothing for it.
-std::vector<DisplayObjectPtr>& spareFrameList() {
-    static std::vector<DisplayObjectPtr> spare;
-    return spare;
-}
-
-}  // namespace
-
 void Stage::advanceTime(double seconds) {
     _touchProcessor.advanceTime(seconds);
-    // Taken out while in use: a listener that advances a stage gets a list of its own.
-    std::vector<DisplayObjectPtr> all = std::move(spareFrameList());
-    all.clear();
-    collect(all);
+    SpareList<DisplayObjectPtr> all;
+    collect(*all);
     EnterFrameEvent event(seconds);
-    for (const auto& object : all) {
+    for (const auto& object : *all) {
         // A listener earlier in the frame may have taken it off the stage.
         if (object->hasEventListener(Event::ENTER_FRAME) && object->stage() == this)
             object->dispatchEvent(event);
     }
     _juggler.advanceTime(seconds);
-    all.clear();
-    spareFrameList() = std::move(all);
 }
 
 DisplayObject* Stage::hitTest(const Point& local, bool forTouch) {

@@ -20,7 +20,7 @@ class AssetsMap {
 public:
     using AssetList = std::vector<std::string>;
 
-    // The six bitmap fonts that the feeding pairs with atlas textures: the
+    // The bitmap fonts that the feeding pairs with atlas textures: the
     // name a registered font is looked up by, the atlas texture of its
     // glyphs, and its descriptor packaged with the application.
     struct BitmapFontSource {
@@ -34,7 +34,10 @@ public:
         {"Merge Pro Bold Yellow", "MergeProBoldYellow", "/fonts/MergeProBitmapYellow.fnt"},
         {"Merge Pro Bold Green", "MergeProBoldGreen", "/fonts/MergeProBitmapGreen.fnt"},
         {"Merge Pro Bold Blue", "MergeProBoldBlue", "/fonts/MergeProBitmapBlue.fnt"},
-        {"Merge Pro Bold Purple", "MergeProBoldPurple", "/fonts/MergeProBitmapPurple.fnt"}};
+        {"Merge Pro Bold Purple", "MergeProBoldPurple", "/fonts/MergeProBitmapPurple.fnt"},
+        // The packaged bold face again, drawn from the game atlas once it is
+        // loaded, so the bars' labels draw in one batch with the bars.
+        {"font_bold", "fontBoldOnGame", "/fonts/font_boldOnGame.fnt"}};
     // The bold face the start screen's loading texts use before any bitmap
     // font exists.
     static inline const std::string MERGE_PRO_BOLD = "MergePro-Bold";

@@ -62,6 +62,34 @@ TEST_F(SmallScene, NeighboursSharingStateMergeAndAChangeOfTextureSplits) {
     EXPECT_FLOAT_EQ(v[3].v, 0.25f);
 }
 
+// A quad joins the last batch of its texture when nothing drawn since lies
+// under it (nor touches it); where something does, the order holds and a new
+// batch starts.
+TEST_F(SmallScene, AQuadJoinsAnEarlierBatchOnlyWhenNothingDrawnSinceOverlapsIt) {
+    struct Case {
+        const char* what;
+        float laterX;  // where the second atlas image goes; the other texture sits at 0..16
+        std::size_t batches;
+    };
+    for (const Case& c : {Case{"clear of the other texture", 100, 2}, Case{"on top of it", 8, 3},
+                          Case{"touching its edge", 16, 3}}) {
+        SCOPED_TRACE(c.what);
+        stage->removeChildren();
+        auto first = std::make_shared<Image>(atlas->getTexture("a"));
+        first->setY(100);
+        auto between = std::make_shared<Image>(other);
+        auto later = std::make_shared<Image>(atlas->getTexture("b"));
+        later->setX(c.laterX);
+        for (auto o : std::vector<DisplayObjectPtr>{first, between, later})
+            stage->addChild(o);
+        DrawFrame frame = draw();
+        ASSERT_EQ(frame.batches.size(), c.batches);
+        EXPECT_EQ(frame.batches[0].texture, atlas->texture()->root());
+        EXPECT_EQ(frame.batches[1].texture, other->root());
+        EXPECT_EQ(frame.batches[0].numQuads() + (c.batches == 3 ? 1 : 0), 2);
+    }
+}
+
 TEST_F(SmallScene, BlendModeClipAndSmoothingEachSplitABatch) {
     auto first = std::make_shared<Image>(atlas->getTexture("a"));
     auto added = std::make_shared<Image>(atlas->getTexture("a"));

@@ -32,7 +32,11 @@ TEST(FilteredDrawPass, AFilteredObjectBecomesOneBatchHoldingItsContent) {
     group->addChild(a);
     group->addChild(b);
     stage.addChild(group);
-    stage.addChild(std::make_shared<Quad>(5, 5));
+    // On top of the filtered result: it cannot join the batch before it.
+    auto after = std::make_shared<Quad>(5, 5);
+    after->setX(55);
+    after->setY(45);
+    stage.addChild(after);
 
     DrawFrame frame = Painter::drawFrame(stage);
     ASSERT_EQ(frame.batches.size(), 3u);  // never merged with its neighbours

@@ -217,8 +217,12 @@ TEST(Batching, AtlasImagesShareOneDrawCallOnTheGpu) {
     window.setStage(stage);
     window.drawFrame(false);
     EXPECT_EQ(window.renderer().drawCalls(), 1);
+    // Plain colour in the middle, under the images drawn after it, splits the
+    // run (one clear of them would not).
     auto quad = std::make_shared<Quad>(5, 5);
-    stage->addChildAt(quad, 25);  // plain colour in the middle splits the run
+    quad->setX(25 * 4);
+    quad->setY(25 * 3);
+    stage->addChildAt(quad, 25);
     window.drawFrame(false);
     EXPECT_EQ(window.renderer().drawCalls(), 3);
     window.setStage(nullptr);
