@@ -21,6 +21,7 @@
 #include "single/board/controllers/GameController.h"
 #include "single/board/managers/PhysicsManager.h"
 #include "single/board/registry/GameFieldView.h"
+#include "single/model/BoardConfig.h"
 #include "support/Allocations.h"
 
 namespace {
@@ -90,10 +91,20 @@ BENCHMARK(levelPlayedByTheBot)->Unit(benchmark::kMillisecond)->Repetitions(5)->R
 
 // The same level of random cubes on a square board of the side asked for;
 // time per move, the board's growth in cells set against the cost of a move.
+// The engine plays any size; the catalogue's bound is the game screen's, so
+// it is raised to the side for these runs alone.
 void botCostPerMoveBySide(benchmark::State& state) {
     quiet();
     const int side = static_cast<int>(state.range(0));
+    const int32_t rows = dromly::BoardConfig::MAX_LAYOUT_ROWS,
+                  columns = dromly::BoardConfig::MAX_LAYOUT_COLUMNS;
+    dromly::BoardConfig::MAX_LAYOUT_ROWS = std::max(rows, side);
+    dromly::BoardConfig::MAX_LAYOUT_COLUMNS = std::max(columns, side);
     const int64_t moves = playRuns(state, BotShell::Feed(gameData(level(true, 30, 1000000, side))));
+    dromly::BoardConfig::MAX_LAYOUT_ROWS = rows;
+    dromly::BoardConfig::MAX_LAYOUT_COLUMNS = columns;
+    if (moves == 0)
+        state.SkipWithError("no move was played");
     state.counters["per_move"] = benchmark::Counter(
         static_cast<double>(moves), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

@@ -85,8 +85,10 @@ void BotShell::start(uint64_t seed) {
     PlatformServices services;
     services.http = _network;
     _app = std::make_unique<DromlyMobile>(_clock, _device, *_nativeStage, services);
-    _app->framework().setDrawer(
-        [this](platform::Stage& stage) { _renderer.render(platform::Painter::drawFrame(stage)); });
+    _app->framework().setDrawer([this](platform::Stage& stage) {
+        platform::Painter::drawFrame(stage, _frame);
+        _renderer.render(_frame);
+    });
     _app->framework().contextCreated();
     // The start-up settings draw the board; the runner plays it without.
     BoardRuntime::HAS_VIEW = false;

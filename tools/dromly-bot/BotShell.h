@@ -80,6 +80,8 @@ private:
     std::shared_ptr<platform::HttpClient> _network;
     std::unique_ptr<platform::NativeStage> _nativeStage;
     platform::NullRenderer _renderer;
+    // Drawn again each frame in the room of the last.
+    platform::DrawFrame _frame;
     std::unique_ptr<DromlyMobile> _app;
     int64_t _frames = 0;
 };
