@@ -2,11 +2,14 @@
 
 #include "single/board/controllers/GameController.h"
 #include "single/board/registry/BoardText.h"
+#include "single/board/types/GameConsts.h"
+#include "single/view/game/Board.h"
 
 namespace dromly {
 
 void BoardLog::frame(long number) {
     if (!GameController::getGameFieldView()) {
+        _boardShown = false;
         _settledBefore = false;
         _last.clear();
         return;
@@ -16,6 +19,15 @@ void BoardLog::frame(long number) {
     _settledBefore = settled;
     if (!cameToRest)
         return;
+    if (!_boardShown) {
+        // Laid out by now: the board rests on the game screen.
+        const platform::Point& origin = GameConsts::GAME_FIELD_INIT_POINT;
+        const platform::Point first = Board::cellCentre({0, 0}, origin);
+        const platform::Point next = Board::cellCentre({1, 1}, origin);
+        _out << "board cell 0,0 at stage " << first.x << "," << first.y << ", cells " << next.x - first.x
+             << " apart\n";
+        _boardShown = true;
+    }
     std::string board = BoardText::grid() + BoardText::counters() + "\n";
     if (board == _last)
         return;

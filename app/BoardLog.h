@@ -8,7 +8,9 @@ namespace dromly {
 // Writes the board of the level being played, with its counters, each time
 // it comes to rest looking different from the last time (the text form the
 // level runner prints), so that a scripted run can be set beside the
-// runner's replay of the same taps.
+// runner's replay of the same taps. Before a level's first board, where its
+// cells are touched on the stage: "board cell 0,0 at stage 138,449, cells 80
+// apart".
 class BoardLog {
 public:
     explicit BoardLog(std::ostream& out) : _out(out) {}
@@ -17,6 +19,7 @@ public:
 
 private:
     std::ostream& _out;
+    bool _boardShown = false;
     bool _settledBefore = false;
     std::string _last;
 };

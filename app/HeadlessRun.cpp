@@ -4,52 +4,32 @@
 
 #include "AskedLevel.h"
 #include "BoardLog.h"
+#include "BoardTaps.h"
 #include "FrameStats.h"
 #include "HeadlessGame.h"
 #include "RunSupport.h"
 #include "Runs.h"
 #include "platform/display/DisplayFramework.h"
-#include "platform/display/EventListener.h"
 #include "platform/display/Stage.h"
-#include "platform/display/TouchEvent.h"
 #include "platform/render/GameWindow.h"
 
 namespace dromly {
 
-namespace {
-
-// A scripted run says where each touch began and ended, and on which frame,
-// as the game's stage received it.
-void traceTouches(HeadlessGame& game) {
-    game.stage().addEventListener(
-        platform::TouchEvent::TOUCH, platform::EventListener([&game](platform::Event& event) {
-            auto* touch = dynamic_cast<platform::TouchEvent*>(&event);
-            if (!touch || event.currentTarget() != &game.stage())
-                return;
-            for (const platform::Touch& t : touch->touches()) {
-                if (t.phase() != platform::TouchPhase::Began && t.phase() != platform::TouchPhase::Ended)
-                    continue;
-                std::cerr << "dromly: touch "
-                          << (t.phase() == platform::TouchPhase::Began ? "began" : "ended") << " at "
-                          << t.globalX() << "," << t.globalY() << " on frame " << game.clock().frameCount()
-                          << "\n";
-            }
-        }));
-}
-
-}  // namespace
-
 int runHeadless(const Options& options, RuntimeServices& services) {
     HeadlessGame game(services, options.offline, options.window);
-    std::cerr << "dromly: stage " << game.stage().stageWidth() << "x" << game.stage().stageHeight()
-              << " in a " << options.window.width << "x" << options.window.height << " window\n";
+    reportStage(game.stage(), options.window.width, options.window.height);
     if (!options.taps.empty())
-        traceTouches(game);
+        traceTouches(game.stage(), [&game] { return game.clock().frameCount(); });
+    ShownLog shown;
     AskedLevel asked(options);
     BoardLog boards(std::cerr);
     std::optional<FrameStats> stats;
     if (options.stats)
         stats.emplace(*options.stats);
+    BoardTaps boardTaps(options.boardTaps, std::cerr);
+    // A run tapping a level's board, with no number of frames asked, ends
+    // with the level.
+    const bool endsWithLevel = !options.boardTaps.empty() && !options.frames;
     bool shotsWritten = true;
     for (long frame = 1; game.running() && (!options.frames || frame <= *options.frames); ++frame) {
         if (stats)
@@ -57,8 +37,14 @@ int runHeadless(const Options& options, RuntimeServices& services) {
         asked.frame();
         if (asked.refused())
             return AskedLevel::REFUSED_EXIT;
+        boardTaps.frame(frame, game.stage());
+        if (boardTaps.state() == BoardTaps::State::OffBoard)
+            return 2;
+        if (endsWithLevel && boardTaps.state() == BoardTaps::State::Done)
+            break;
         injectTaps(options, frame, game.stage());
         game.advanceFrame();
+        shown.frame(frame);
         if (options.logBoard)
             boards.frame(frame);
         if (stats)

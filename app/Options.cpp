@@ -222,10 +222,23 @@ bool Options::parse(int argc, char** argv, Options& options, std::string& error)
                 return false;
             }
             options.seed = seed;
+        } else if (arg == "--board-taps") {
+            if (!value(text))
+                return false;
+            std::optional<std::vector<Cell>> cells = CellList::parse(text);
+            if (!cells || cells->empty()) {
+                error = "--board-taps takes \"col,row;col,row;...\", not \"" + text + "\"";
+                return false;
+            }
+            options.boardTaps = std::move(*cells);
         } else {
             error = "unknown option " + quoted(arg);
             return false;
         }
+    }
+    if (!options.boardTaps.empty() && !options.level) {
+        error = "--board-taps needs --level N";
+        return false;
     }
     return true;
 }
@@ -249,10 +262,15 @@ std::string Options::usage() {
            "  --seed S           seed the random source, so that a run replays exactly\n"
            "  --sandbox FILE     script the store, adverts, consent, social network, Apple sign-in and\n"
            "                     rating stand-ins from a JSON file (see the README)\n"
-           "  --log-board        headless: write the board and its counters each time it settles\n"
+           "  --board-taps \"C,R;C,R;...\"  tap these cells (column,row) of that level's board, each once\n"
+           "                     the board is at rest, as `dromly-bot` prints them; a headless run then\n"
+           "                     ends with the level\n"
+           "  --log-board        write the board and its counters each time it settles\n"
            "  --stats FILE       headless: write a JSON line a frame (its time, batches, draw calls,\n"
            "                     quads, display objects and screen)\n"
-           "  --version          print the version and exit\n";
+           "  --version          print the version and exit\n"
+           "  --help             print this and exit\n"
+           "  --render-demo [FILE]  alone: show a small drawing demo (or write it to FILE as PNG)\n";
 }
 
 }  // namespace dromly

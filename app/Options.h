@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/utils/CellList.h"
+
 namespace dromly {
 
 // What the command line asks of a run.
@@ -48,7 +50,10 @@ struct Options {
     // adverts, the consent form, the social network, Apple sign-in and the
     // store rating.
     std::optional<std::string> sandbox;
-    // Headless: the board on standard error each time it settles.
+    // Cells of the asked level's board, each tapped on the next board at
+    // rest ("--board-taps col,row;..."), the form the level runner prints.
+    std::vector<Cell> boardTaps;
+    // The board on standard error each time it settles.
     bool logBoard = false;
     // Headless: one JSON line a frame with what the frame cost and drew.
     std::optional<std::string> stats;

@@ -17,9 +17,11 @@
 #include "platform/device/Device.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/EventDispatcher.h"
+#include "platform/display/EventListener.h"
 #include "platform/display/NativeStage.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
+#include "platform/display/TouchEvent.h"
 #include "platform/display/TouchPhase.h"
 #include "platform/render/GameWindow.h"
 #include "single/Context.h"
@@ -115,6 +117,36 @@ std::unique_ptr<platform::NativeStage> makeNativeStage(platform::Device& device,
     if (facts.screenWidthPixels > 0 && facts.screenHeightPixels > 0)
         nativeStage->setFullScreenSize(facts.screenWidthPixels, facts.screenHeightPixels);
     return nativeStage;
+}
+
+void traceTouches(platform::Stage& stage, std::function<long()> frameCount) {
+    platform::Stage* traced = &stage;
+    stage.addEventListener(
+        platform::TouchEvent::TOUCH, platform::EventListener([traced, frameCount](platform::Event& event) {
+            auto* touch = dynamic_cast<platform::TouchEvent*>(&event);
+            if (!touch || event.currentTarget() != traced)
+                return;
+            for (const platform::Touch& t : touch->touches()) {
+                if (t.phase() != platform::TouchPhase::Began && t.phase() != platform::TouchPhase::Ended)
+                    continue;
+                std::cerr << "dromly: touch "
+                          << (t.phase() == platform::TouchPhase::Began ? "began" : "ended") << " at "
+                          << t.globalX() << "," << t.globalY() << " on frame " << frameCount() << "\n";
+            }
+        }));
+}
+
+void ShownLog::frame(long number) {
+    std::string shown = shownOnStage();
+    if (shown == _last)
+        return;
+    std::cerr << "dromly: frame " << number << " shows " << shown << "\n";
+    _last = std::move(shown);
+}
+
+void reportStage(const platform::Stage& stage, int windowWidth, int windowHeight) {
+    std::cerr << "dromly: stage " << stage.stageWidth() << "x" << stage.stageHeight() << " in a "
+              << windowWidth << "x" << windowHeight << " window\n";
 }
 
 void injectTaps(const Options& options, long frame, platform::Stage& stage) {

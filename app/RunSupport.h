@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,21 @@ namespace dromly {
 // The runtime's stage at the window's size, with the device's screen as
 // its full-screen size.
 std::unique_ptr<platform::NativeStage> makeNativeStage(platform::Device& device, int width, int height);
+// "dromly: stage 759x1351 in a 450x800 window", for a reader who turns the
+// stage's points into the window's pixels.
+void reportStage(const platform::Stage& stage, int windowWidth, int windowHeight);
+// Says on standard error where each touch the stage receives began and
+// ended, and on which frame: "dromly: touch began at 384,512 on frame 10".
+void traceTouches(platform::Stage& stage, std::function<long()> frameCount);
+// Writes "dromly: frame N shows screen S, panels P" each time the screen or
+// the panels open over it change, so a run's log says what each tap led to.
+class ShownLog {
+public:
+    void frame(long number);
+
+private:
+    std::string _last;
+};
 // Presses and releases the stage at the places the options give for this frame.
 void injectTaps(const Options& options, long frame, platform::Stage& stage);
 // Writes the stage as PNG through a headless context; false with a line on

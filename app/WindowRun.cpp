@@ -4,6 +4,8 @@
 #include <iostream>
 
 #include "AskedLevel.h"
+#include "BoardLog.h"
+#include "BoardTaps.h"
 #include "DromlyMobile.h"
 #include "RunSupport.h"
 #include "Runs.h"
@@ -66,18 +68,32 @@ int runWindow(const Options& options, RuntimeServices& services) {
             std::cerr << "dromly: " << error << "\n";
     });
     framework.contextCreated();
+    reportStage(framework.stage(), window->drawableWidth(), window->drawableHeight());
 
     // A picture drawn mid-run would take the window's drawing context away.
     if (!options.shots.empty())
         std::cerr << "dromly: screenshots on given frames are taken in headless runs only\n";
     long lastFrame = 0;
     AskedLevel asked(options);
+    BoardLog boards(std::cerr);
+    BoardTaps boardTaps(options.boardTaps, std::cerr);
+    ShownLog shown;
+    traceTouches(framework.stage(), [&clock] { return clock.frameCount(); });
+    int status = 0;
     while (running && window->processEvents()) {
         if (clock.frameCount() != lastFrame) {
             lastFrame = clock.frameCount();
+            shown.frame(lastFrame - 1);
+            if (options.logBoard)
+                boards.frame(lastFrame - 1);
             asked.frame();
             if (asked.refused())
                 break;
+            boardTaps.frame(lastFrame, framework.stage());
+            if (boardTaps.state() == BoardTaps::State::OffBoard) {
+                status = 2;
+                break;
+            }
             injectTaps(options, lastFrame, framework.stage());
         }
         clock.update();
@@ -102,7 +118,7 @@ int runWindow(const Options& options, RuntimeServices& services) {
     window->setStage(nullptr);
     window->setNativeStage(nullptr);
     services.natives().adMediation().showAdvertsOn(nullptr);
-    return shot ? 0 : 1;
+    return status != 0 ? status : shot ? 0 : 1;
 }
 
 }  // namespace dromly

@@ -205,6 +205,18 @@ TEST_F(BoardOnTheGameScreenTest, TheTouchGridsEdgesFallOnTheRightCells) {
             << "at (ox + " << c.dx << ", oy + " << c.dy << ")";
 }
 
+TEST_F(BoardOnTheGameScreenTest, ACellsCentreIsTouchedAsThatCell) {
+    ASSERT_NO_FATAL_FAILURE(enterLevel({"1 1 2 3 4", "2 3 3 4 5", "3 4 5 1 2", "4 5 1 2 3"}));
+    for (const platform::Point cell : {platform::Point(0, 0), platform::Point(4, 3), platform::Point(2, 1)}) {
+        tapAt(Board::cellCentre(cell, origin()));
+        EXPECT_EQ(board().prevTouchedCell(), cell);
+    }
+    // Half a cell from the middle is the next cell.
+    const platform::Point middle = Board::cellCentre({1, 1}, origin());
+    EXPECT_EQ(Board::touchedCell({middle.x + 40, middle.y + 40}, origin()), platform::Point(2, 2));
+    EXPECT_EQ(Board::touchedCell({middle.x - 39, middle.y - 39}, origin()), platform::Point(1, 1));
+}
+
 TEST_F(BoardOnTheGameScreenTest, AWonLevelTurnsItsMovesLeftIntoBonusBombsBeforeItEnds) {
     const Value reds = Value::array({{{"taskType", "colorTask"}, {"target", 1}, {"amount", 2}}});
     ASSERT_NO_FATAL_FAILURE(enterLevel({"1 1 2 3 4", "2 3 3 4 5", "3 4 5 1 2", "4 5 1 2 3"}, 4, 2, reds));

@@ -1,12 +1,14 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -611,6 +613,106 @@ TEST(DromlyProcess, ALevelTheRunnerPlayedReplaysInTheGameToTheSameBoardsAndResul
         }
         // Every move the runner counted is one of the boards the game came to.
         EXPECT_EQ(botBoards.size() - 1, result.at("moves").get<std::size_t>()) << what;
+    }
+}
+
+// --- One tap language: the runner's line given to the game as it stands ------------------------
+
+// The ending of a runner's line as the game logs it, with the level, score and stars.
+std::string endOf(const platform::Value& line) {
+    const std::string ending = line.at("result") == "win" ? "endSuccess" : "endMovesOut";
+    return "GameModel,endGame," + ending + ",level," + std::to_string(line.at("level").get<int>()) +
+           ",score," + std::to_string(line.at("score").get<int>()) + ",stars," +
+           std::to_string(line.at("stars").get<int>());
+}
+
+// Three levels of different boards and goals, won and lost: the taps of a
+// `dromly-bot play` line, given to the game with --board-taps, end the level
+// with the runner's result, score and stars, and the run ends with the level.
+TEST(DromlyProcess, ARunnersTapsGivenAsBoardTapsEndTheLevelAsTheRunnerDid) {
+    struct Case {
+        int level;
+        int seed;
+        const char* strategy;
+    };
+    TempFolder folder;
+    std::set<std::string> results;
+    for (const Case& c : {Case{3, 7, "largest"}, Case{12, 2, "random"}, Case{30, 1, "goals"}}) {
+        const std::string what = "level " + std::to_string(c.level) + " seed " + std::to_string(c.seed);
+        const std::string level = std::to_string(c.level), seed = std::to_string(c.seed);
+        const Outcome played = runProgram(
+            BOT, "play --levels " + level + " --seed " + seed + " --strategy " + c.strategy, folder);
+        ASSERT_EQ(played.code, 0) << what << ": " << played.err;
+        const platform::Value line = platform::Value::parse(played.out.substr(0, played.out.find('\n')));
+        results.insert(line.at("result").get<std::string>());
+        const std::string taps = line.at("taps").get<std::string>();
+        ASSERT_FALSE(taps.empty()) << what;
+
+        const Outcome game =
+            dromly("--headless --level " + level + " --seed " + seed + " --storage '" +
+                       (folder.path() / ("storage_" + level)).string() + "' --board-taps '" + taps + "'",
+                   folder);
+        ASSERT_EQ(game.code, 0) << what << ": " << game.err;
+        EXPECT_NE(game.err.find(endOf(line)), std::string::npos) << what << ": " << played.out << game.err;
+        const std::size_t tapped = std::count(taps.begin(), taps.end(), ';') + 1;
+        EXPECT_NE(game.err.find("dromly: board tap " + std::to_string(tapped) + " ("), std::string::npos)
+            << what << ": every tap given";
+        EXPECT_EQ(game.err.find("dromly: board tap " + std::to_string(tapped + 1) + " ("), std::string::npos);
+    }
+    EXPECT_EQ(results, (std::set<std::string>{"win", "lose"})) << "won and lost levels among the cases";
+}
+
+TEST(DromlyProcess, BoardTapsOutsideTheBoardOrMalformedAreOneLineAndStatusTwo) {
+    struct Case {
+        std::string arguments;
+        std::string line;
+    };
+    TempFolder folder;
+    const std::string storage = " --storage '" + (folder.path() / "s").string() + "'";
+    for (const Case& c :
+         {Case{"--headless --level 3 --seed 7 --board-taps '5,3;7,1'",
+               "dromly: board tap 2 (7,1) is outside the board of 7 columns and 7 rows"},
+          Case{"--headless --level 3 --seed 7 --board-taps '5,3;-1,0'",
+               "dromly: board tap 2 (-1,0) is outside the board of 7 columns and 7 rows"},
+          Case{"--headless --level 3 --board-taps '5,3;4'",
+               "dromly: --board-taps takes \"col,row;col,row;...\""},
+          Case{"--headless --level 3 --board-taps 'a,b'",
+               "dromly: --board-taps takes \"col,row;col,row;...\""},
+          Case{"--headless --level 3 --board-taps ''", "dromly: --board-taps takes \"col,row;col,row;...\""},
+          Case{"--headless --board-taps '5,3'", "dromly: --board-taps needs --level N"}}) {
+        Outcome run = dromly(c.arguments + storage, folder);
+        EXPECT_EQ(run.code, 2) << c.arguments << ": " << run.err;
+        std::vector<std::string> lines;
+        std::istringstream err(run.err);
+        for (std::string line; std::getline(err, line);)
+            if (line.rfind("dromly: ", 0) == 0 && line.rfind("dromly: stage ", 0) != 0 &&
+                line.rfind("dromly: frame ", 0) != 0)
+                lines.push_back(line);
+        ASSERT_EQ(lines.size(), 1u) << c.arguments << ": " << run.err;
+        EXPECT_EQ(lines[0].rfind(c.line, 0), 0u) << c.arguments << ": " << run.err;
+        EXPECT_EQ(run.err.find("board tap 1 ("), std::string::npos) << "nothing tapped: " << run.err;
+    }
+}
+
+// Every option the command line reads is in the help, and in the usage an
+// error prints.
+TEST(DromlyProcess, HelpAndTheUsageAfterAnErrorListEveryOption) {
+    std::set<std::string> options;
+    const std::regex compared(R"re(== "(--[a-z-]+)")re");
+    for (const char* file : {"/app/Options.cpp", "/app/main.cpp"}) {
+        const std::string source = dromly::testing::slurp(std::string(DROMLY_SOURCE_DIR) + file);
+        for (std::sregex_iterator it(source.begin(), source.end(), compared), end; it != end; ++it)
+            options.insert((*it)[1]);
+    }
+    ASSERT_GE(options.size(), 17u) << "the options are read where this test looks for them";
+    TempFolder folder;
+    const Outcome help = dromly("--help", folder);
+    ASSERT_EQ(help.code, 0) << help.err;
+    const Outcome wrong = dromly("--fly", folder);
+    ASSERT_EQ(wrong.code, 2);
+    for (const std::string& option : options) {
+        EXPECT_NE(help.out.find("  " + option + " "), std::string::npos) << option << " in\n" << help.out;
+        EXPECT_NE(wrong.err.find("  " + option + " "), std::string::npos) << option << " in\n" << wrong.err;
     }
 }
 

@@ -73,7 +73,16 @@ int writePicture(const std::string& out, const std::vector<FrameFile>& frames, d
 
 }  // namespace
 
+const char* const USAGE =
+    "usage: dromly-atlas --name NAME --out DIR [--scale S] [--padding P] [--extrude E] [--max-size N] "
+    "[--trim] [--shelf] FILE_OR_DIR...\n"
+    "       dromly-atlas --picture OUT.jpg|OUT.png [--scale S] FILE";
+
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::cout << USAGE << "\n";
+        return 0;
+    }
     tools::AtlasMaker::Options options;
     std::string name, out, picture;
     double scale = 1;
@@ -112,10 +121,7 @@ int main(int argc, char** argv) {
     if (!picture.empty())
         return scale > 0 ? writePicture(picture, frames, scale) : fail("bad scale");
     if (name.empty() || out.empty() || frames.empty()) {
-        return fail(
-            "usage: dromly-atlas --name NAME --out DIR [--scale S] [--padding P] [--extrude E] [--max-size "
-            "N] "
-            "[--trim] [--shelf] FILE_OR_DIR...");
+        return fail(USAGE);
     }
     if (scale <= 0 || options.padding < 0 || options.extrude < 0 || options.maxSize < 16)
         return fail("bad scale, padding or size");

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
-#include <sstream>
 
 namespace dromly::bot {
 
@@ -69,9 +68,12 @@ std::string BotOptions::help() {
            "seeded (run k of --runs plays with seed S + k).\n"
            "  play    one JSON line per run on standard output:\n"
            "          "
-           "{\"level\",\"seed\",\"result\":\"win\"|\"lose\"|\"stuck\",\"moves\",\"movesLeft\",\"score\",\n"
+           "{\"level\",\"seed\",\"result\":\"win\"|\"lose\"|\"stuck\",\"moves\",\"movesLeft\",\n"
+           "           \"movesLeftAtGoals\" (when the goals were reached; null if never),\"score\",\n"
            "           \"stars\",\"frames\",\"ms\",\"goals\":[{\"target\",\"amount\",\"left\"}],\n"
-           "           \"taps\":\"col,row;...\"} (every tap the board took: replay --taps plays them again)\n"
+           "           \"taps\":\"col,row;...\"} (every tap the board took: replay --taps plays them again,\n"
+           "           and so does the game: dromly --headless --level N --seed S --board-taps "
+           "\"col,row;...\")\n"
            "          with --runs above 1, a summary per level on standard error.\n"
            "          --strategy goals (default): groups serving an open goal, then the biggest;\n"
            "          largest: the biggest group; random: any group or bomb.\n"
@@ -98,25 +100,6 @@ const char* BotOptions::strategyName(Strategy strategy) {
         default:
             return "goals";
     }
-}
-
-std::optional<std::vector<Tap>> BotOptions::parseTaps(const std::string& text) {
-    std::vector<Tap> taps;
-    std::istringstream list(text);
-    std::string entry;
-    while (std::getline(list, entry, ';')) {
-        if (trimmed(entry).empty())
-            continue;
-        const auto comma = entry.find(',');
-        if (comma == std::string::npos)
-            return std::nullopt;
-        const auto column = wholeNumber<int32_t>(entry.substr(0, comma));
-        const auto row = wholeNumber<int32_t>(entry.substr(comma + 1));
-        if (!column || !row)
-            return std::nullopt;
-        taps.push_back({*column, *row});
-    }
-    return taps;
 }
 
 BotOptions::Result BotOptions::parse(const std::vector<std::string>& args) {
@@ -166,7 +149,7 @@ BotOptions::Result BotOptions::parse(const std::vector<std::string>& args) {
         } else if (name == "--level") {
             options.levelFile = value;
         } else if (name == "--taps") {
-            auto taps = parseTaps(value);
+            auto taps = CellList::parse(value);
             if (!taps)
                 return failed("--taps wants \"col,row;col,row;...\", not \"" + value + "\"");
             options.taps = std::move(*taps);

@@ -6,16 +6,15 @@
 #include <utility>
 #include <vector>
 
+#include "core/utils/CellList.h"
+
 namespace dromly::bot {
 
 // How the runner chooses its taps.
 enum class Strategy { Largest, Goals, Random };
 
 // A cell of the board: column, row.
-struct Tap {
-    int32_t column = 0;
-    int32_t row = 0;
-};
+using Tap = Cell;
 
 // The command line of `dromly-bot`, read whole before anything runs.
 //
@@ -43,9 +42,6 @@ struct BotOptions {
     // The usage with what the runner prints and its exit statuses.
     static std::string help();
     static bool asksForHelp(const std::vector<std::string>& args);
-    // "col,row;col,row;..." (spaces allowed around the numbers); none when a
-    // tap is not two whole numbers.
-    static std::optional<std::vector<Tap>> parseTaps(const std::string& text);
     static const char* strategyName(Strategy strategy);
 };
 

@@ -13,6 +13,7 @@
 #include "BotShell.h"
 #include "LevelRun.h"
 #include "TapChooser.h"
+#include "core/utils/CellList.h"
 #include "single/Context.h"
 #include "single/board/registry/BoardText.h"
 #include "single/board/registry/GameFieldView.h"
@@ -40,6 +41,7 @@ int32_t intField(const platform::Value& record, const char* name) {
 void readCounters(const LevelRun& run, RunResult& result) {
     const GameModel& model = Context::gameModel();
     result.movesLeft = model.movesLeft();
+    result.movesLeftAtGoals = run.movesLeftAtGoals();
     result.score = model.score();
     result.frames = run.frames();
     result.goals = run.goals();
@@ -194,6 +196,7 @@ std::string RunResult::jsonLine() const {
     line["result"] = result;
     line["moves"] = moves;
     line["movesLeft"] = movesLeft;
+    line["movesLeftAtGoals"] = movesLeftAtGoals ? platform::Value(*movesLeftAtGoals) : platform::Value();
     line["score"] = score;
     line["stars"] = stars;
     line["frames"] = frames;
@@ -202,10 +205,7 @@ std::string RunResult::jsonLine() const {
     for (const GoalCount& goal : goals)
         list.push_back({{"target", goal.target}, {"amount", goal.amount}, {"left", goal.left}});
     line["goals"] = std::move(list);
-    std::ostringstream cells;
-    for (std::size_t i = 0; i < taps.size(); ++i)
-        cells << (i > 0 ? ";" : "") << taps[i].column << ',' << taps[i].row;
-    line["taps"] = cells.str();
+    line["taps"] = CellList::text(taps);
     return line.dump();
 }
 

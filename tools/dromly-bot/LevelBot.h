@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct RunResult {
     std::string result;
     int32_t moves = 0;
     int32_t movesLeft = 0;
+    // The moves left when the last goal was reached (what a designer reads:
+    // the moves left at the end have become bonus bombs); none when it never was.
+    std::optional<int32_t> movesLeftAtGoals;
     int32_t score = 0;
     int32_t stars = 0;
     int64_t frames = 0;
@@ -31,7 +35,8 @@ struct RunResult {
     // Every tap the board took, in order: what `replay --taps` plays again.
     std::vector<Tap> taps;
 
-    // {"level","seed","result","moves","movesLeft","score","stars","frames","ms","goals","taps"}, the
+    // {"level","seed","result","moves","movesLeft","movesLeftAtGoals","score","stars","frames","ms","goals",
+    // "taps"}, movesLeftAtGoals null while a goal is open, the
     // goals as [{"target","amount","left"}, ...], the taps as "col,row;col,row;...".
     std::string jsonLine() const;
 };

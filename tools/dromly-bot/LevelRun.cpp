@@ -99,6 +99,9 @@ LevelRun::Stop LevelRun::advance() {
 void LevelRun::step() {
     _shell.advanceFrame();
     ++_frames;
+    const GameModel& model = Context::gameModel();
+    if (!_movesLeftAtGoals && model.started() && model.goalsComplete())
+        _movesLeftAtGoals = model.movesLeft();
     if (_outOfMoves)
         giveUp();
     if (!Context::gameModel().started() && _summary.is_null())

@@ -75,6 +75,9 @@ public:
     int64_t frames() const { return _frames; }
     // Simulated milliseconds since the run began.
     double milliseconds() const;
+    // The moves left on the frame every goal was reached, before they turn
+    // into bonus bombs; none while a goal is open.
+    std::optional<int32_t> movesLeftAtGoals() const { return _movesLeftAtGoals; }
     // The level's goals as they stand now, in the level's order.
     std::vector<GoalCount> goals() const;
     // The board and the gates as the log of a stuck run says them.
@@ -106,6 +109,7 @@ private:
     bool _nearlySettledBefore = false;
     bool _outOfMoves = false;
     std::optional<Tap> _pendingTap;
+    std::optional<int32_t> _movesLeftAtGoals;
     std::string _stuckReason;
     platform::Lifetime _lifetime;
 };

@@ -34,7 +34,13 @@ bool readFile(const std::filesystem::path& path, std::string& bytes) {
 
 }  // namespace
 
+const char* const USAGE = "usage: dromly-bundle --description FILE.json --atlas-dir DIR --out BUNDLE.zip";
+
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::cout << USAGE << "\n";
+        return 0;
+    }
     std::string descriptionPath, atlasDir, out;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string arg = argv[i];
@@ -48,7 +54,7 @@ int main(int argc, char** argv) {
             return fail("unknown option " + arg);
     }
     if (descriptionPath.empty() || atlasDir.empty() || out.empty() || argc % 2 == 0) {
-        return fail("usage: dromly-bundle --description FILE.json --atlas-dir DIR --out BUNDLE.zip");
+        return fail(USAGE);
     }
     std::string text;
     if (!readFile(descriptionPath, text))

@@ -25,6 +25,10 @@ int DataTool::run(const std::vector<std::string>& args, std::ostream& out, std::
     if (args.empty()) {
         return usage(err);
     }
+    if (args.size() == 1 && (args.front() == "--help" || args.front() == "-h")) {
+        usage(out);
+        return 0;
+    }
     for (const Command& command : commands()) {
         if (command.name == args.front()) {
             try {

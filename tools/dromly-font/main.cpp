@@ -50,7 +50,14 @@ bool parseColor(const std::string& text, SDL_Color& out) {
 
 }  // namespace
 
+const char* const USAGE =
+    "usage: dromly-font --font FILE.ttf --size N --name NAME --out DIR [--outline W] [--chars RANGES]";
+
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::cout << USAGE << "\n";
+        return 0;
+    }
     std::string fontPath, name, out, chars = "32-126,160-255";
     tools::FontMaker::Options options;
     try {
@@ -84,9 +91,7 @@ int main(int argc, char** argv) {
         return fail("bad option value");
     }
     if (fontPath.empty() || name.empty() || out.empty() || argc % 2 == 0) {
-        return fail(
-            "usage: dromly-font --font FILE.ttf --size N --name NAME --out DIR [--outline W] [--chars "
-            "RANGES]");
+        return fail(USAGE);
     }
     if (options.size <= 0 || options.outline < 0 || options.pageWidth < 16)
         return fail("bad size, outline or page");

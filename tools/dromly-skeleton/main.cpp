@@ -44,13 +44,19 @@ std::string missingTexture(const platform::SkeletonData& data,
 
 }  // namespace
 
+const char* const USAGE = "usage: dromly-skeleton --data FILE.json --atlas-dir DIR --out OUT.json";
+
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::cout << USAGE << "\n";
+        return 0;
+    }
     std::map<std::string, std::string> options;
     for (int i = 1; i + 1 < argc; i += 2)
         options[argv[i]] = argv[i + 1];
     if (argc % 2 == 0 || options.size() != 3 || !options.contains("--data") ||
         !options.contains("--atlas-dir") || !options.contains("--out")) {
-        return fail("usage: dromly-skeleton --data FILE.json --atlas-dir DIR --out OUT.json");
+        return fail(USAGE);
     }
     auto text = platform::TextureLoader::readFile(options["--data"]);
     if (!text)

@@ -68,7 +68,13 @@ bool writePackage(const std::string& path, const std::map<std::string, std::stri
 
 }  // namespace
 
+const char* const USAGE = "usage: dromly-sound --description FILE.json --out DIR [--package NAME]";
+
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::cout << USAGE << "\n";
+        return 0;
+    }
     std::string descriptionPath, out, package;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string arg = argv[i];
@@ -82,7 +88,7 @@ int main(int argc, char** argv) {
             return fail("unknown option " + arg);
     }
     if (descriptionPath.empty() || out.empty() || argc % 2 == 0) {
-        return fail("usage: dromly-sound --description FILE.json --out DIR [--package NAME]");
+        return fail(USAGE);
     }
     std::ifstream in(descriptionPath);
     if (!in)

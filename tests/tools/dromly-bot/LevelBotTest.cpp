@@ -49,8 +49,9 @@ TEST_F(LevelBotTest, PlayWinsAPlainCubeLevelWithTheStarsOfItsThresholds) {
     std::vector<std::string> keys;
     for (auto item = line.begin(); item != line.end(); ++item)
         keys.push_back(item.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"level", "seed", "result", "moves", "movesLeft", "score",
-                                              "stars", "frames", "ms", "goals", "taps"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"level", "seed", "result", "moves", "movesLeft", "movesLeftAtGoals",
+                                        "score", "stars", "frames", "ms", "goals", "taps"}));
     EXPECT_EQ(line["level"], 2);
     EXPECT_EQ(line["seed"], 7);
     EXPECT_EQ(line["result"], "win");
@@ -106,7 +107,11 @@ TEST_F(LevelBotTest, AWinSpendsTheMovesLeftOnBonusBombsExceptOnTheFirstLevel) {
                                        levelRow(4, 10, pairs, {1, 2, 3}, colorGoal(1, 2)),
                                        levelRow(5, 1, pairs, {1, 2, 3}, colorGoal(1, 2))});
     const std::string data = writeData(withLevels(levels));
-    for (const auto& [level, movesLeft] : {std::pair{1, 9}, std::pair{4, 0}, std::pair{5, 0}}) {
+    // The moves left when the goal was met are kept apart from those the bonus spent.
+    struct Case {
+        int level, movesLeft, movesLeftAtGoals;
+    };
+    for (const auto& [level, movesLeft, atGoals] : {Case{1, 9, 9}, Case{4, 0, 9}, Case{5, 0, 0}}) {
         const std::string range = std::to_string(level) + "-" + std::to_string(level);
         const BotOutput run = runBot({"play", "--data", data, "--levels", range, "--seed", "3"});
         ASSERT_EQ(run.status, 0) << run.err;
@@ -115,6 +120,7 @@ TEST_F(LevelBotTest, AWinSpendsTheMovesLeftOnBonusBombsExceptOnTheFirstLevel) {
         EXPECT_EQ(line["result"], "win") << level;
         EXPECT_EQ(line["moves"], 1) << level;
         EXPECT_EQ(line["movesLeft"], movesLeft) << level;
+        EXPECT_EQ(line["movesLeftAtGoals"], atGoals) << level;
     }
 }
 
@@ -129,6 +135,7 @@ TEST_F(LevelBotTest, OutOfMovesTheRunnerGivesUpAndALevelMissingFromTheDataIsSaid
     EXPECT_EQ(line["result"], "lose");
     EXPECT_EQ(line["moves"], 1);
     EXPECT_EQ(line["movesLeft"], 0);
+    EXPECT_TRUE(line["movesLeftAtGoals"].is_null()) << "the goal was never reached";
     EXPECT_EQ(line["stars"], 0);
     EXPECT_EQ(run.err, "dromly-bot: level 4 is not in the game data\n");
     const Value goals = line["goals"];

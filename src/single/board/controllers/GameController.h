@@ -80,6 +80,8 @@ public:
     void dispose();
 
     // --- The level's registry and managers: none while no board runs ------------
+    // The controller of the board running now.
+    static GameController* current() { return _current; }
     static GameFieldView* getGameFieldView();
     static GoalManager* getGoalManager();
     static CharacterManager* getCharacterManager();

@@ -117,6 +117,11 @@ platform::Point Board::touchedCell(const platform::Point& stagePoint, const plat
     return {std::floor(point.x / CELL), std::floor(point.y / CELL)};
 }
 
+platform::Point Board::cellCentre(const platform::Point& cell, const platform::Point& origin) {
+    return {origin.x + (cell.x + 0.5f) * CELL,
+            origin.y + BoosterPreview::TOUCH_SHIFT + (cell.y + 0.5f) * CELL};
+}
+
 void Board::onTouch(platform::TouchEvent& event) {
     const bool previewOn = BoosterPreview::isOn();
     if (previewOn)

@@ -54,6 +54,8 @@ public:
     // The cell under a stage point, with the board's origin at `origin`;
     // either coordinate may lie off the board.
     static platform::Point touchedCell(const platform::Point& stagePoint, const platform::Point& origin);
+    // The stage point a finger goes down on to touch the middle of a cell.
+    static platform::Point cellCentre(const platform::Point& cell, const platform::Point& origin);
 
     void dispose() override;
 

@@ -1,0 +1,56 @@
+#include "core/utils/CellList.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace dromly {
+
+namespace {
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+std::optional<int32_t> wholeNumber(const std::string& text) {
+    const std::string digits = trimmed(text);
+    int32_t value = 0;
+    const char* end = digits.data() + digits.size();
+    auto [at, error] = std::from_chars(digits.data(), end, value);
+    if (digits.empty() || error != std::errc() || at != end)
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::optional<std::vector<Cell>> CellList::parse(const std::string& text) {
+    std::vector<Cell> cells;
+    std::istringstream list(text);
+    std::string entry;
+    while (std::getline(list, entry, ';')) {
+        if (trimmed(entry).empty())
+            continue;
+        const auto comma = entry.find(',');
+        if (comma == std::string::npos)
+            return std::nullopt;
+        const auto column = wholeNumber(entry.substr(0, comma));
+        const auto row = wholeNumber(entry.substr(comma + 1));
+        if (!column || !row)
+            return std::nullopt;
+        cells.push_back({*column, *row});
+    }
+    return cells;
+}
+
+std::string CellList::text(const std::vector<Cell>& cells) {
+    std::ostringstream text;
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        text << (i > 0 ? ";" : "") << cells[i].column << ',' << cells[i].row;
+    return text.str();
+}
+
+}  // namespace dromly
