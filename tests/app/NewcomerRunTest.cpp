@@ -26,6 +26,7 @@
 namespace dromly {
 namespace {
 
+using testing::coloursOf;
 using testing::Picture;
 using testing::Rgb;
 
@@ -308,18 +309,6 @@ Picture readPicture(const std::filesystem::path& path) {
     auto pixels = platform::TextureLoader::decode(path.string(), false, error);
     EXPECT_TRUE(pixels) << path << ": " << error;
     return Picture(pixels ? std::move(*pixels) : platform::ConcreteTexture::Pixels{});
-}
-
-// Enough different colours that the picture is a drawn scene, not a blank
-// or a single fill.
-int coloursOf(const Picture& picture) {
-    std::set<int> colours;
-    for (int y = 0; y < picture.height(); y += 4)
-        for (int x = 0; x < picture.width(); x += 4) {
-            const Rgb c = picture.at(static_cast<float>(x), static_cast<float>(y));
-            colours.insert((c.r / 16) << 8 | (c.g / 16) << 4 | (c.b / 16));
-        }
-    return static_cast<int>(colours.size());
 }
 
 class NewcomerRun : public ::testing::TestWithParam<Road> {};

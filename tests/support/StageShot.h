@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -46,6 +47,18 @@ public:
 private:
     platform::ConcreteTexture::Pixels _pixels;
 };
+
+// Enough different colours that the picture is a drawn scene, not a blank
+// or a single fill: the colours of a sample of its pixels, 16 shades a channel.
+inline int coloursOf(const Picture& picture) {
+    std::set<int> colours;
+    for (int y = 0; y < picture.height(); y += 4)
+        for (int x = 0; x < picture.width(); x += 4) {
+            const Rgb c = picture.at(static_cast<float>(x), static_cast<float>(y));
+            colours.insert((c.r / 16) << 8 | (c.g / 16) << 4 | (c.b / 16));
+        }
+    return static_cast<int>(colours.size());
+}
 
 // A PNG read back, empty (and the test failed) where it cannot be read.
 inline Picture readPicture(const std::filesystem::path& path) {

@@ -30,6 +30,7 @@
 namespace dromly {
 namespace {
 
+using testing::coloursOf;
 using testing::Picture;
 using testing::Rgb;
 
@@ -225,17 +226,6 @@ std::optional<platform::Point> groupCell(const RestingBoard& board) {
                 return platform::Point(static_cast<float>(column), static_cast<float>(row));
         }
     return std::nullopt;
-}
-
-// Enough different colours that the picture is a drawn scene.
-int coloursOf(const Picture& picture) {
-    std::set<int> colours;
-    for (int y = 0; y < picture.height(); y += 4)
-        for (int x = 0; x < picture.width(); x += 4) {
-            const Rgb c = picture.at(static_cast<float>(x), static_cast<float>(y));
-            colours.insert((c.r / 16) << 8 | (c.g / 16) << 4 | (c.b / 16));
-        }
-    return static_cast<int>(colours.size());
 }
 
 // The share of the window's pixels round a point that pass: by default a

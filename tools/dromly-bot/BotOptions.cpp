@@ -4,21 +4,15 @@
 #include <charconv>
 #include <map>
 
+#include "core/utils/StringUtil.h"
+
 namespace dromly::bot {
 
 namespace {
 
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
 template <class Number>
 std::optional<Number> wholeNumber(const std::string& text) {
-    const std::string digits = trimmed(text);
+    const std::string digits = StringUtil::trim(text);
     Number value{};
     const char* end = digits.data() + digits.size();
     auto [at, error] = std::from_chars(digits.data(), end, value);

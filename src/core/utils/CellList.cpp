@@ -3,20 +3,14 @@
 #include <charconv>
 #include <sstream>
 
+#include "core/utils/StringUtil.h"
+
 namespace dromly {
 
 namespace {
 
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
 std::optional<int32_t> wholeNumber(const std::string& text) {
-    const std::string digits = trimmed(text);
+    const std::string digits = StringUtil::trim(text);
     int32_t value = 0;
     const char* end = digits.data() + digits.size();
     auto [at, error] = std::from_chars(digits.data(), end, value);
@@ -32,7 +26,7 @@ std::optional<std::vector<Cell>> CellList::parse(const std::string& text) {
     std::istringstream list(text);
     std::string entry;
     while (std::getline(list, entry, ';')) {
-        if (trimmed(entry).empty())
+        if (StringUtil::trim(entry).empty())
             continue;
         const auto comma = entry.find(',');
         if (comma == std::string::npos)
