@@ -261,7 +261,7 @@ std::string Options::usage() {
            "areaBomb)\n"
            "  --seed S           seed the random source, so that a run replays exactly\n"
            "  --sandbox FILE     script the store, adverts, consent, social network, Apple sign-in and\n"
-           "                     rating stand-ins from a JSON file (see the README)\n"
+           "                     rating stand-ins from a JSON file (see docs/sandbox.md)\n"
            "  --board-taps \"C,R;C,R;...\"  tap these cells (column,row) of that level's board, each once\n"
            "                     the board is at rest, as `dromly-bot` prints them; a headless run then\n"
            "                     ends with the level\n"

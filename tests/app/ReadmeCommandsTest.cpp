@@ -1,0 +1,103 @@
+// Every command and option the README's tables name works as written: each
+// tool answers --help with its usage, and each option of the game runs a
+// short headless run (or its own short run) with a value like the table's.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/DromlyBinary.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+const std::filesystem::path SOURCE = DROMLY_SOURCE_DIR;
+const std::filesystem::path BUILD = DROMLY_BINARY_DIR;
+
+// The first cells of the rows of the README's table under a heading, the
+// backticks dropped: "--window WxH", "dromly-bot".
+std::vector<std::string> firstCells(const std::string& heading) {
+    const std::string readme = dromly::testing::slurp(SOURCE / "README.md");
+    const auto at = readme.find("\n## " + heading + "\n");
+    if (at == std::string::npos)
+        return {};
+    const auto end = readme.find("\n## ", at + 1);
+    std::istringstream section(readme.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    std::vector<std::string> cells;
+    const std::regex row(R"(^\| `([^`]+)` \|)");
+    for (std::string line; std::getline(section, line);) {
+        std::smatch found;
+        if (std::regex_search(line, found, row))
+            cells.push_back(found[1]);
+    }
+    return cells;
+}
+
+std::string optionOf(const std::string& cell) {
+    return cell.substr(0, cell.find(' '));
+}
+
+TEST(ReadmeCommands, EveryToolInTheTableAnswersHelpWithItsUsage) {
+    const std::vector<std::string> tools = firstCells("Tools");
+    ASSERT_GE(tools.size(), 8u) << "the README's table of tools";
+    TempFolder folder;
+    for (const std::string& tool : tools) {
+        const dromly::testing::BinaryRun run =
+            dromly::testing::runProgram(BUILD / "tools" / tool, "--help", folder.path());
+        EXPECT_EQ(run.code, 0) << tool << ": " << run.err;
+        EXPECT_EQ(run.out.rfind("usage: " + tool, 0), 0u) << tool << ": " << run.out;
+    }
+}
+
+TEST(ReadmeCommands, EveryOptionOfTheGameInTheTableRunsAsWritten) {
+    const std::vector<std::string> options = firstCells("Options of `dromly`");
+    ASSERT_GE(options.size(), 18u) << "the README's table of options";
+    TempFolder folder;
+    const std::string storage = "'" + (folder.path() / "player").string() + "'";
+    const std::string shot = "'" + (folder.path() / "shot.png").string() + "'";
+    const std::string taps = (folder.path() / "taps.txt").string();
+    std::ofstream(taps) << "# the middle of the stage\n384,640@2\n";
+    const std::string sandbox = (folder.path() / "sandbox.json").string();
+    std::ofstream(sandbox) << R"({"ads": {"noFill": true}})";
+    // A short run for each option, with a value of the form the table gives,
+    // and what it must print.
+    const std::map<std::string, std::pair<std::string, std::string>> runs = {
+        {"--window", {"--headless --frames 2 --window 768x1024", "in a 768x1024 window"}},
+        {"--storage", {"--headless --frames 2", "2 frames"}},
+        {"--server", {"--headless --frames 2 --server http://127.0.0.1:9", "2 frames"}},
+        {"--offline", {"--headless --frames 2 --offline", "2 frames"}},
+        {"--level", {"--headless --frames 30 --level 1", "30 frames"}},
+        {"--boosters", {"--headless --frames 30 --level 2 --boosters stripes,areaBomb", "30 frames"}},
+        {"--seed", {"--headless --frames 2 --seed 7", "2 frames"}},
+        {"--sandbox", {"--headless --frames 2 --sandbox '" + sandbox + "'", "2 frames"}},
+        {"--board-taps", {"--headless --level 1 --seed 5 --board-taps '3,3'", "board tap 1 (3,3)"}},
+        {"--headless", {"--headless --frames 2", "2 frames, 2 drawn"}},
+        {"--frames", {"--headless --frames 3", "3 frames"}},
+        {"--screenshot", {"--headless --frames 2 --screenshot " + shot, "2 frames"}},
+        {"--tap", {"--headless --frames 3 --tap 384,640@2", "touch began at 384,640 on frame 2"}},
+        {"--taps", {"--headless --frames 3 --taps '" + taps + "'", "touch began at 384,640 on frame 2"}},
+        {"--log-board", {"--headless --level 1 --seed 5 --frames 200 --log-board", "board settled on frame"}},
+        {"--version", {"--version", "v"}},
+        {"--help", {"--help", "--board-taps"}},
+        {"--render-demo", {"--render-demo " + shot, ""}},
+    };
+    for (const std::string& cell : options) {
+        const std::string option = optionOf(cell);
+        const auto found = runs.find(option);
+        ASSERT_NE(found, runs.end()) << option << " is in the README: give it a short run here";
+        const auto& [arguments, said] = found->second;
+        const std::string command = option == "--help" || option == "--version" || option == "--render-demo"
+                                        ? arguments
+                                        : arguments + " --storage " + storage;
+        const dromly::testing::BinaryRun run = dromly::testing::runDromly(command, folder.path());
+        EXPECT_EQ(run.code, 0) << command << ": " << run.err;
+        EXPECT_NE((run.out + run.err).find(said), std::string::npos) << command << ": " << run.out << run.err;
+    }
+}
+
+}  // namespace
