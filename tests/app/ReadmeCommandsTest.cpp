@@ -3,6 +3,7 @@
 // short headless run (or its own short run) with a value like the table's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -64,6 +65,7 @@ TEST(ReadmeCommands, EveryOptionOfTheGameInTheTableRunsAsWritten) {
     std::ofstream(taps) << "# the middle of the stage\n384,640@2\n";
     const std::string sandbox = (folder.path() / "sandbox.json").string();
     std::ofstream(sandbox) << R"({"ads": {"noFill": true}})";
+    const std::string stats = (folder.path() / "stats.jsonl").string();
     // A short run for each option, with a value of the form the table gives,
     // and what it must print.
     const std::map<std::string, std::pair<std::string, std::string>> runs = {
@@ -82,6 +84,7 @@ TEST(ReadmeCommands, EveryOptionOfTheGameInTheTableRunsAsWritten) {
         {"--tap", {"--headless --frames 3 --tap 384,640@2", "touch began at 384,640 on frame 2"}},
         {"--taps", {"--headless --frames 3 --taps '" + taps + "'", "touch began at 384,640 on frame 2"}},
         {"--log-board", {"--headless --level 1 --seed 5 --frames 200 --log-board", "board settled on frame"}},
+        {"--stats", {"--headless --frames 3 --stats '" + stats + "'", "3 frames"}},
         {"--version", {"--version", "v"}},
         {"--help", {"--help", "--board-taps"}},
         {"--render-demo", {"--render-demo " + shot, ""}},
@@ -98,6 +101,28 @@ TEST(ReadmeCommands, EveryOptionOfTheGameInTheTableRunsAsWritten) {
         EXPECT_EQ(run.code, 0) << command << ": " << run.err;
         EXPECT_NE((run.out + run.err).find(said), std::string::npos) << command << ": " << run.out << run.err;
     }
+}
+
+// The other way round: every option `dromly --help` lists has its row.
+TEST(ReadmeCommands, EveryOptionTheGameListsIsInTheTable) {
+    std::vector<std::string> inTable;
+    for (const std::string& cell : firstCells("Options of `dromly`"))
+        inTable.push_back(optionOf(cell));
+    TempFolder folder;
+    const dromly::testing::BinaryRun help = dromly::testing::runDromly("--help", folder.path());
+    ASSERT_EQ(help.code, 0) << help.err;
+    std::istringstream lines(help.out);
+    const std::regex listed(R"(^  (--[a-z-]+))");
+    int options = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch found;
+        if (!std::regex_search(line, found, listed))
+            continue;
+        ++options;
+        EXPECT_NE(std::find(inTable.begin(), inTable.end(), found[1].str()), inTable.end())
+            << found[1] << " is in `dromly --help` but not in the README's table";
+    }
+    EXPECT_GE(options, 18) << help.out;
 }
 
 }  // namespace
