@@ -22,6 +22,7 @@
 #include "single/view/alerts/PausedGameAlert.h"
 #include "single/view/alerts/ServerErrorAlert.h"
 #include "single/view/alerts/UpdateAppAlert.h"
+#include "single/view/panels/AddCurrencyPanel.h"
 #include "single/view/panels/CrossPromotionPanel.h"
 #include "single/view/panels/LevelEndPanel.h"
 #include "single/view/panels/LevelStartPanel.h"
@@ -81,7 +82,7 @@ const std::vector<EventsMap::Route>& EventsMap::alertRoutes() {
 
 const std::vector<EventsMap::Route>& EventsMap::panelRoutes() {
     static const std::vector<Route> ROUTES = {
-        {P::ADD_CURRENCY_PANEL, NOT_BUILT},
+        {P::ADD_CURRENCY_PANEL, shown<AddCurrencyPanel>()},
         {P::ADD_LIVES_PANEL, NOT_BUILT, Rule::NUDGED_RIGHT},
         {P::PURCHASE_PANEL, NOT_BUILT},
         {P::SALE_PANEL, NOT_BUILT, Rule::ZOOM_FROM_START},
