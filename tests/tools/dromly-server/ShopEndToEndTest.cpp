@@ -1,0 +1,110 @@
+// The coins shop as a returning player meets it: the game as `main` starts
+// it, against the development server, whose start-up reply carries the
+// catalogue and the rule that pops the shop on the map after a level. The
+// pictures stay in build/screenshots/.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ReturningPlayer.h"
+#include "ServerProcess.h"
+#include "core/ui/Button.h"
+#include "core/utils/RandomSource.h"
+#include "single/Context.h"
+#include "single/controller/SetupMap.h"
+#include "single/model/GameModel.h"
+#include "single/model/ProductsModel.h"
+#include "single/view/alerts/OutOfMovesAlert.h"
+#include "single/view/panels/AddCurrencyPanel.h"
+#include "single/view/panels/CurrencyItem.h"
+#include "single/view/panels/LevelEndPanel.h"
+#include "single/view/screens/StartScreen.h"
+#include "tests/support/GameRunFixture.h"
+
+namespace dromly {
+namespace {
+
+constexpr int32_t LEVEL = 4;
+
+class ShopEndToEnd : public testing::GameRunFixture {
+protected:
+    void SetUp() override {
+        // The shop after every level of a run, from the first on.
+        const std::string content = (folder.path() / "content.json").string();
+        std::ofstream(content)
+            << R"({"autoPop": {"coinsPanel": {"showAfterGames": 1, "showFirstAfter": 1}}})";
+        server.setOptions({"--content", content});
+        ASSERT_TRUE(server.start());
+        servertest::writeReturningPlayer(client, server, storage, folder.path());
+        SetupMap::DEPLOYMENT.apiPath = server.url();
+        RandomSource::seed(SEED);
+    }
+    void TearDown() override {
+        GameRunFixture::TearDown();
+        SetupMap::DEPLOYMENT = {};
+        RandomSource::seedFromSystem();
+        servertest::resetCaller();
+    }
+
+    void toTheMap() {
+        startGame();
+        ASSERT_TRUE(until([] { return startScreen() && startScreen()->buttonsShown(); }, 1200))
+            << ::testing::PrintToString(console);
+        seconds(0.5);
+        tapOn(*startScreen()->startGameButton());
+        ASSERT_NO_FATAL_FAILURE(untilScreen(GameApp::MAP_SCREEN));
+        seconds(1);
+    }
+    static StartScreen* startScreen() {
+        return dynamic_cast<StartScreen*>(Context::screensManager().getScreen(GameApp::START_SCREEN).get());
+    }
+    // The moves wasted on small groups; the player gives up.
+    void loseTheLevel() {
+        for (int move = 0;
+             move < 40 && Context::gameModel().movesLeft() > 0 && Context::gameModel().started(); ++move) {
+            ASSERT_TRUE(until([] { return boardTakesTaps(); }, 900)) << "move " << move;
+            const auto cell = wastefulTap();
+            ASSERT_TRUE(cell) << "a group to waste a move on, move " << move;
+            tapAt(cellPoint(*cell));
+            frames(10);
+        }
+        ASSERT_TRUE(until([] { return shown<OutOfMovesAlert>() != nullptr; }, 900)) << "no moves left asks";
+        seconds(1);
+        tapOn(*shown<OutOfMovesAlert>()->giveUpButton());
+        ASSERT_NO_FATAL_FAILURE(untilBackOnTheMap());
+        ASSERT_TRUE(until([] { return shown<LevelEndPanel>() != nullptr; }, 600)) << "the end panel";
+        seconds(2.5);
+    }
+
+    static constexpr std::uint64_t SEED = 37;
+    servertest::ServerProcess server{(folder.path() / "server.db").string()};
+    platform::CurlHttpClient client;
+};
+
+TEST_F(ShopEndToEnd, AfterALevelTheServersRuleOpensTheShopWithTheServersPackagesOnTheMap) {
+    ASSERT_NO_FATAL_FAILURE(toTheMap());
+    ASSERT_EQ(Context::productsModel().coinsProducts().size(), 6u) << "the server's catalogue";
+    EXPECT_EQ(shown<AddCurrencyPanel>(), nullptr) << "not at launch";
+    ASSERT_NO_FATAL_FAILURE(playFromHouse(LEVEL));
+    ASSERT_NO_FATAL_FAILURE(loseTheLevel());
+    EXPECT_EQ(shown<AddCurrencyPanel>(), nullptr) << "one panel at a time";
+    tapOn(*shown<LevelEndPanel>()->closeButton());
+    ASSERT_TRUE(until([] { return shown<AddCurrencyPanel>() != nullptr; }, 600)) << "the shop pops";
+    seconds(1);
+    auto shop = shown<AddCurrencyPanel>();
+    EXPECT_TRUE(onScreen(GameApp::MAP_SCREEN));
+    EXPECT_EQ(shop->currency(), "coins");
+    EXPECT_EQ(shop->sale(), std::optional<std::string>("general")) << "the server's catalogue names the sale";
+    std::vector<std::string> ids;
+    for (const auto& row : shop->items())
+        ids.push_back(row->product()->id());
+    EXPECT_EQ(ids, (std::vector<std::string>{"1001", "1002", "1003", "1004", "1005", "1006"}));
+    EXPECT_EQ(*shop->items()[1]->buyButton()->label(), "$4.99");
+    screenshot("shop_after_a_level.png");
+    EXPECT_FALSE(logged("missing")) << ::testing::PrintToString(console);
+}
+
+}  // namespace
+}  // namespace dromly
