@@ -174,9 +174,17 @@ void SandboxBilling::answer(const Step& step, const std::string& productId, int 
         events().dispatch(eventOf(PURCHASE_FAILED, "the store does not sell " + productId, ITEM_UNAVAILABLE));
         return;
     }
-    if (ownedRecord(productId)) {
+    if (Record* open = ownedRecord(productId)) {
         answered("purchase", "refused " + productId + ": owned already");
+        const StorePurchase unfinished = open->purchase;
         events().dispatch(eventOf(PURCHASE_FAILED, productId + " is owned already", ITEM_ALREADY_OWNED));
+        // The App Store answers a purchase of a product whose transaction
+        // is still open by delivering that transaction again.
+        if (_style == Style::AppStore) {
+            BillingEvent again = eventOf(PURCHASES_UPDATED);
+            again.purchases = {unfinished};
+            events().dispatch(again);
+        }
         return;
     }
     BillingEvent purchasing = eventOf(PURCHASES_UPDATED);

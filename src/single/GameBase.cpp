@@ -287,6 +287,10 @@ void GameBase::hidePreloading() {
     _preloadingNeeded = false;
 }
 
+bool GameBase::renderingRuns() const {
+    return _renderer && _renderer->isStarted();
+}
+
 void GameBase::onStart(platform::Event&) {
     _nativeStage.removeEventListener(START_APP, this, &GameBase::onStart);
     hidePreloading();

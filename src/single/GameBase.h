@@ -50,6 +50,9 @@ public:
     // The display framework; none before `init`.
     platform::DisplayFramework& framework() { return *_renderer; }
     bool hasFramework() const { return _renderer != nullptr; }
+    // Frames are drawn: the application is in the foreground. Alerts that
+    // arrive while it is away are skipped (nobody would see them).
+    bool renderingRuns() const;
 
     const platform::Rectangle& viewPort() const { return _viewPort; }
     bool preloadingNeeded() const { return _preloadingNeeded; }

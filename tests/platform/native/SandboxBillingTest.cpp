@@ -208,6 +208,34 @@ TEST_F(AppStoreSandbox, FinishingFreesTheProductAndUnfinishedOnesComeAgain) {
     EXPECT_NE(events.back().purchases.at(0).transactionId, first.transactionId);
 }
 
+// Buying again while the last transaction is open: Google Play refuses; the
+// App Store refuses too and delivers the open transaction again.
+TEST(SandboxBillingStyles, ABuyWhileTheLastTransactionIsOpenIsRefusedTheAppStoreDeliversItAgain) {
+    for (auto style : {SandboxBilling::Style::GooglePlay, SandboxBilling::Style::AppStore}) {
+        SandboxBilling store(style);
+        store.addProduct({"coins_1", "inapp", "Bag of coins", "100 coins", 0.99, "$0.99"});
+        std::vector<BillingEvent> events;
+        store.events().add([&events](const BillingEvent& e) { events.push_back(e); });
+        store.setup("public-key");
+        store.advance(0);
+        store.purchase("coins_1");
+        store.advance(0);
+        const StorePurchase first = events.back().purchases.at(0);
+        events.clear();
+        store.purchase("coins_1");
+        store.advance(0);
+        const bool appStore = style == SandboxBilling::Style::AppStore;
+        ASSERT_EQ(events.size(), appStore ? 2u : 1u);
+        EXPECT_EQ(events[0].type, Billing::PURCHASE_FAILED);
+        EXPECT_EQ(events[0].errorCode, SandboxBilling::ITEM_ALREADY_OWNED);
+        if (appStore) {
+            EXPECT_EQ(events[1].type, Billing::PURCHASES_UPDATED);
+            EXPECT_EQ(events[1].purchases.at(0).transactionId, first.transactionId);
+            EXPECT_EQ(events[1].purchases.at(0).state, Billing::PURCHASED);
+        }
+    }
+}
+
 // A game server refuses an order id it has paid before: each store of a new
 // run must give ids no earlier run gave, dated on the wall clock.
 TEST(SandboxBillingOrders, FreshStoresGiveDifferentOrderIdsDatedOnTheWallClock) {
