@@ -23,7 +23,11 @@ RuntimeServices::~RuntimeServices() = default;
 void RuntimeServices::poll(platform::Device& device, double nowMs) {
     _http->poll();
     device.update(nowMs);
-    _natives->update(nowMs);
+    // A later run of the game on this runtime starts its clock again at 0;
+    // the native services' time runs on, so what they owe still arrives.
+    _nativesMs += nowMs >= _pollMs ? nowMs - _pollMs : nowMs;
+    _pollMs = nowMs;
+    _natives->update(_nativesMs);
     if (_mixer) {
         _mixer->update(nowMs - _mixerMs);
         _mixerMs = nowMs;

@@ -17,7 +17,8 @@ namespace dromly {
 // What the desktop gives the game in place of a phone's runtime: the HTTP
 // client, the native services and the sound mixer. It owns them for the whole
 // run, hands them to the shell once (`platformServices`) and is polled once
-// each turn of the frame loop.
+// each turn of the frame loop. A phone's services outlive a launch of the
+// game: a test may start the game again on the same runtime.
 class RuntimeServices {
 public:
     RuntimeServices();
@@ -47,6 +48,8 @@ private:
     std::shared_ptr<platform::DesktopNativeServices> _natives;
     std::shared_ptr<platform::Mixer> _mixer;
     double _mixerMs = 0;
+    double _pollMs = 0;
+    double _nativesMs = 0;
 };
 
 }  // namespace dromly

@@ -49,6 +49,13 @@ protected:
         game = std::make_unique<dromly::HeadlessGame>(*services);
         settle();
     }
+    // The game started again on the same runtime, as a phone starts it
+    // again: its store keeps the transactions of the launch before.
+    void relaunch() {
+        game.reset();
+        game = std::make_unique<dromly::HeadlessGame>(*services);
+        settle();
+    }
     void endGame() {
         game.reset();
         services.reset();

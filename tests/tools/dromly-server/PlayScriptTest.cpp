@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 
@@ -80,3 +81,20 @@ TEST(PlayScript, AGameThatFailsStillStopsTheServer) {
 }
 
 }  // namespace
+
+// The store of a played game sells the server catalogue's products (all
+// nine of them, at its prices); a file of the player's own replaces that.
+TEST(PlayScript, TheStoreSellsTheServerCatalogueUnlessTheArgumentsScriptItThemselves) {
+    TempFolder folder;
+    const std::string storage = " --storage '" + (folder.path() / "player").string() + "'";
+    GameRun played = runGame("--headless --frames 120" + storage, folder);
+    ASSERT_EQ(played.code, 0) << played.err;
+    EXPECT_NE(played.err.find("billing products: 9 of 9 sold"), std::string::npos) << played.err;
+
+    const auto own = folder.path() / "own.json";
+    std::ofstream(own)
+        << R"({"billing": {"openPrice": "", "products": [{"id": "com.tolvane.dromly.coins1", "price": "$1"}]}})";
+    GameRun scripted = runGame("--headless --frames 120 --sandbox '" + own.string() + "'" + storage, folder);
+    ASSERT_EQ(scripted.code, 0) << scripted.err;
+    EXPECT_NE(scripted.err.find("billing products: 1 of 9 sold"), std::string::npos) << scripted.err;
+}

@@ -122,13 +122,18 @@ TEST_F(SignInEndToEndTest, OnlineTheStoreCatalogueComesFromTheServer) {
                                              "1004 coinsPanel", "1005 coinsPanel", "1006 coinsPanel",
                                              "4001 livesPanel", "2001 specialOffer", "3001 dealsPanel"}));
     EXPECT_EQ(store.getProductById("3001")->originalAward(), 550) << "the deal is compared with its trigger";
-    EXPECT_EQ(store.getProductById("1004")->cutOffPriceDisplay(), "$24.98");
+    EXPECT_DOUBLE_EQ(store.getProductById("1004")->originalPrice(), 19.99);
+    EXPECT_EQ(store.getProductById("1004")->priceCut(), 25);
     const auto big = store.getProductById("1002");
     ASSERT_NE(big, nullptr);
     EXPECT_EQ(big->award()["coins"], 550);
-    EXPECT_EQ(big->priceDisplay(), "$4.99");
+    EXPECT_DOUBLE_EQ(big->originalPrice(), 4.99);
+    EXPECT_EQ(big->originalCurrency(), "$");
+    // The desktop's store, unscripted, sells every store id at one price;
+    // its answer replaces the catalogue's price texts.
+    EXPECT_TRUE(store.hasActiveProducts(dromly::ProductsModel::COINS_PANEL_TYPE));
+    EXPECT_EQ(big->priceDisplay(), platform::DesktopNativeServices::OPEN_CATALOGUE_PRICE);
     EXPECT_EQ(big->currencyCode(), "USD");
-    EXPECT_FALSE(store.hasActiveProducts(dromly::ProductsModel::COINS_PANEL_TYPE));
 }
 
 TEST_F(SignInEndToEndTest, AGuestLogsInIsMergedOnTheServerPlaysAsTheAccountAndLogsOut) {
