@@ -21,6 +21,7 @@
 #include "platform/display/EventDispatcher.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
+#include "platform/native/DesktopNativeServices.h"
 #include "single/Context.h"
 #include "single/board/controllers/GameController.h"
 #include "single/events/OpenPanelEvent.h"
@@ -79,6 +80,9 @@ class ShopInTheGame : public testing::GameRunFixture {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(writePlayer());
+        // The device's store answers through `stock`: the desktop's own
+        // would replace its prices with those it sells.
+        services.natives().billing().setExists(false);
         startGame(true, window());
         ASSERT_NO_FATAL_FAILURE(untilScreen(GameApp::MAP_SCREEN));
         frames(60);
