@@ -12,6 +12,8 @@
 #include "ServerProcess.h"
 #include "core/ui/Button.h"
 #include "core/utils/RandomSource.h"
+#include "platform/native/DesktopNativeServices.h"
+#include "platform/native/SandboxScript.h"
 #include "single/Context.h"
 #include "single/controller/SetupMap.h"
 #include "single/model/GameModel.h"
@@ -38,6 +40,11 @@ protected:
         server.setOptions({"--content", content});
         ASSERT_TRUE(server.start());
         servertest::writeReturningPlayer(client, server, storage, folder.path());
+        // The device's store as scripts/play scripts it: the server's store ids at its prices.
+        std::string error;
+        ASSERT_TRUE(platform::SandboxScript::applyFile(
+            std::string(DROMLY_SOURCE_DIR) + "/data/sandbox/play.json", services.natives(), error))
+            << error;
         SetupMap::DEPLOYMENT.apiPath = server.url();
         RandomSource::seed(SEED);
     }
