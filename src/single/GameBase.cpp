@@ -29,6 +29,7 @@
 #include "single/managers/AppleSignInManager.h"
 #include "single/managers/PushNotificationsManager.h"
 #include "single/model/DailyBonusModel.h"
+#include "single/model/ProductsModel.h"
 #include "single/model/UserModel.h"
 #include "single/view/GameApp.h"
 #include "single/view/screens/MapScreen.h"
@@ -378,7 +379,7 @@ void GameBase::onNetworkChanged(bool reachable) {
         return;
     // A game started offline has no daily bonus and no store yet: the
     // start-up reply brings them.
-    if (!Context::dailyBonusModel().loaded()) {
+    if (!Context::dailyBonusModel().loaded() || Context::productsModel().products().empty()) {
         platform::LifetimeRef alive = _lifetime.ref();
         Context::callsMap().initGame({[this, alive](const platform::Value& reply) {
                                          if (alive.alive())
@@ -400,18 +401,23 @@ void GameBase::onInitEndpoint(const platform::Value& reply) {
     SetupMap::loadSocialRecords(reply);
     SetupMap::applySocialSwitches(ObjectUtil::member(reply, "config"));
     SetupMap::loadCrossPromotion(reply);
+    Context::productsModel().loadProducts(ObjectUtil::member(reply, "products"));
     loadSocialData();
 }
 
 // A social-network session the game does not hold yet (it came back with
-// the network) signs the player in.
+// the network) signs the player in; a store that has no prices yet is asked
+// for them.
 void GameBase::loadSocialData() {
     CallsMap& calls = Context::callsMap();
     platform::SocialNetwork* social = calls.socialNetwork();
-    if (!social || !calls.isFacebookAuthenticated() || Context::isFBConnected())
-        return;
-    auto token = social->currentToken();
-    calls.doLogin(token->userId, token->token);
+    if (social && calls.isFacebookAuthenticated() && !Context::isFBConnected()) {
+        auto token = social->currentToken();
+        calls.doLogin(token->userId, token->token);
+    }
+    ProductsModel& store = Context::productsModel();
+    if (!store.productsLoaded() && !store.productsPending())
+        store.loadMobileProducts();
 }
 
 // Uncaught errors -----------------------------------------------------------------

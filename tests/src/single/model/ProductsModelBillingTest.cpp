@@ -536,3 +536,35 @@ TEST_F(ProductsModelBillingTest, TheForcedPlatformIsAmazonWhichSellsNothing) {
 }
 
 }  // namespace dromly::testing
+
+namespace dromly::testing {
+
+// The network coming back: a game started offline reads the start-up reply
+// anew and sets its store up; a store without prices is asked again.
+TEST_F(ProductsModelBillingTest, WhenTheNetworkReturnsTheStoreGetsItsCatalogueAndItsPrices) {
+    for (bool offlineStart : {true, false}) {
+        SCOPED_TRACE(offlineStart ? "started offline" : "the prices failed");
+        sandbox = std::make_shared<SandboxBilling>();
+        services.billing = sandbox;
+        if (!offlineStart)
+            sandbox->script("products", Step::fail("offline"));
+        open(androidFacts(), !offlineStart);
+        user().setUserId("1000234");
+        ASSERT_FALSE(store().productsLoaded());
+        http->setResponder([](const platform::HttpRequest& request) -> std::optional<FakeHttpClient::Answer> {
+            if (request.url.find("initGame") == std::string::npos)
+                return std::nullopt;
+            return FakeHttpClient::Answer::ok(Value{{"products", catalogue()}}.dump());
+        });
+        device.setReachable(false);
+        device.setReachable(true);
+        pump();
+        EXPECT_TRUE(store().paymentsServiceReady());
+        EXPECT_TRUE(store().productsLoaded());
+        EXPECT_TRUE(store().getProductById("1002")->active());
+        EXPECT_EQ(store().getProductById("1002")->priceDisplay(), "4,49 €");
+        app.reset();
+    }
+}
+
+}  // namespace dromly::testing
