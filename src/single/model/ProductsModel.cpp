@@ -570,7 +570,12 @@ void ProductsModel::verify(const StorePurchase& purchase) {
                                           if (alive.alive())
                                               onVerificationFailed();
                                       }});
-    _ppPurchases.push_back(purchase);
+    // The store may deliver an open purchase again within the run.
+    const bool listed = std::any_of(
+        _ppPurchases.begin(), _ppPurchases.end(),
+        [&purchase](const StorePurchase& p) { return p.transactionId == purchase.transactionId; });
+    if (!listed)
+        _ppPurchases.push_back(purchase);
 }
 
 void ProductsModel::onProductVerified(const Value& reply) {

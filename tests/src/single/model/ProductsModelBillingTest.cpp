@@ -568,3 +568,24 @@ TEST_F(ProductsModelBillingTest, WhenTheNetworkReturnsTheStoreGetsItsCatalogueAn
 }
 
 }  // namespace dromly::testing
+
+namespace dromly::testing {
+
+// The App Store refuses a new purchase of a product whose last transaction
+// is open, and delivers that transaction again: verified now, it is paid
+// and finished, and the shop hears the outcome.
+TEST_F(ProductsModelBillingTest, OnIOSBuyingAgainAfterAnUnansweredVerificationVerifiesTheOpenPurchase) {
+    open(iosFacts());
+    answerVerification(std::nullopt);
+    buy();
+    ASSERT_THAT(alertCodes(), ElementsAre(9001));
+    answerVerification(verified(800));
+    buy();
+    EXPECT_THAT(outcomeTypes(), ElementsAre(ProductEvent::PAYMENT_SUCCESS));
+    EXPECT_EQ(user().coins(), 600);
+    ASSERT_EQ(purchased().size(), 1u) << "no second transaction";
+    EXPECT_TRUE(lastPurchaseFinished());
+    EXPECT_EQ(verifications.size(), 2u);
+}
+
+}  // namespace dromly::testing
