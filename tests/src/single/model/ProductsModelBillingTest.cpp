@@ -535,10 +535,6 @@ TEST_F(ProductsModelBillingTest, TheForcedPlatformIsAmazonWhichSellsNothing) {
     EXPECT_TRUE(logged("the Amazon store sells no products of this game"));
 }
 
-}  // namespace dromly::testing
-
-namespace dromly::testing {
-
 // The network coming back: a game started offline reads the start-up reply
 // anew and sets its store up; a store without prices is asked again.
 TEST_F(ProductsModelBillingTest, WhenTheNetworkReturnsTheStoreGetsItsCatalogueAndItsPrices) {
@@ -566,10 +562,6 @@ TEST_F(ProductsModelBillingTest, WhenTheNetworkReturnsTheStoreGetsItsCatalogueAn
         app.reset();
     }
 }
-
-}  // namespace dromly::testing
-
-namespace dromly::testing {
 
 // The App Store refuses a new purchase of a product whose last transaction
 // is open, and delivers that transaction again: verified now, it is paid
