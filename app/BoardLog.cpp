@@ -1,6 +1,7 @@
 #include "BoardLog.h"
 
 #include "single/board/controllers/GameController.h"
+#include "single/board/managers/FinalManager.h"
 #include "single/board/registry/BoardText.h"
 #include "single/board/types/GameConsts.h"
 #include "single/view/game/Board.h"
@@ -14,7 +15,9 @@ void BoardLog::frame(long number) {
         _last.clear();
         return;
     }
-    const bool settled = GameController::wasBoardStable() && GameController::isBoardStable();
+    // A board is logged once the moves its time bombs cost have been taken.
+    const bool settled = GameController::wasBoardStable() && GameController::isBoardStable() &&
+                         !FinalManager::isMovesDeductionPending();
     const bool cameToRest = settled && !_settledBefore;
     _settledBefore = settled;
     if (!cameToRest)

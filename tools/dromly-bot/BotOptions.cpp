@@ -72,8 +72,10 @@ std::string BotOptions::help() {
            "          --strategy goals (default): groups serving an open goal, then the biggest;\n"
            "          largest: the biggest group; random: any group or bomb.\n"
            "  replay  one level row (a LEVELS entry, JSON) played with the given taps; --print\n"
-           "          writes the board (type:colour, j jelly, m jewel) and the counters after the\n"
-           "          build and after every tap.\n"
+           "          writes the board and the counters after the build and after every tap (once\n"
+           "          the moves that time bombs cost are taken). A cell reads [j]type:colour[#N][m]:\n"
+           "          j jelly, m jewel, #N a time bomb's moves left or an obstacle's lives left,\n"
+           "          e.g. 501:1#3 409:0#2 j1:1.\n"
            "--data: the game data file (mobileData.bin or JSON); default build/data/mobileData.bin.\n"
            "Exit status: 0 done; 1 a run stuck or crashed, a level missing, or bad input; 2 a bad\n"
            "command line. DROMLY_BOT_LOG=1 shows the game's own log on standard error.";

@@ -10,6 +10,7 @@
 #include "single/Context.h"
 #include "single/board/controllers/GameController.h"
 #include "single/board/managers/DirtyManager.h"
+#include "single/board/managers/FinalManager.h"
 #include "single/board/managers/GameBoardManager.h"
 #include "single/board/managers/PhysicsManager.h"
 #include "single/board/managers/ReshuffleManager.h"
@@ -116,7 +117,8 @@ bool LevelRun::atDecisionPoint() {
     const bool nearly = _autoreshuffle && nearlySettled();
     const bool nearlyBefore = _nearlySettledBefore;
     _nearlySettledBefore = nearly;
-    if (!canTap({0, 0}))
+    // A move is played out once the moves its time bombs cost are taken.
+    if (!canTap({0, 0}) || FinalManager::isMovesDeductionPending())
         return false;
     if (GameController::wasBoardStable() && GameController::isBoardStable())
         return true;

@@ -11,6 +11,7 @@
 #include "single/board/managers/BombPatterns.h"
 #include "single/board/managers/DirtyManager.h"
 #include "single/board/managers/GameBoardManager.h"
+#include "single/board/objects/AbstractBlockChameleon.h"
 #include "single/board/objects/AbstractBomb.h"
 #include "single/board/registry/GameFieldView.h"
 #include "single/board/runtime/BoardRuntime.h"
@@ -140,6 +141,16 @@ void BombComboManager::explodeColorBombMegaComboVisual(const platform::Point& ce
 
 // --- Combinations: choosing ------------------------------------------------------------------
 
+// The colour the combination clears is chosen on the board as it is after
+// every chameleon has taken its colour for the move.
+void BombComboManager::forceChangeChameleons() {
+    for (const GameObjectPtr& object : GameFieldView::objects()) {
+        if (auto* chameleon = dynamic_cast<AbstractBlockChameleon*>(object.get());
+            chameleon && object->isOnBoard())
+            chameleon->forceChangeColor();
+    }
+}
+
 bool BombComboManager::processCombo(const GameObjectPtr& tapped) {
     if (!_gameFieldView || !tapped || !tapped->asBomb())
         return false;
@@ -147,6 +158,8 @@ bool BombComboManager::processCombo(const GameObjectPtr& tapped) {
     if (group.size() < 2)
         return false;
     const Combination combination = getBombCombinationNumber(*tapped->asBomb(), group);
+    if (isColorBombCombination(combination.combinationNo))
+        forceChangeChameleons();
     Objects cubesToBombs;
     precalculateCombo(tapped, group, combination, cubesToBombs);
     processComboVisual(tapped, group, combination, cubesToBombs);

@@ -150,6 +150,7 @@ public:
     void dispose() { _gameFieldView = nullptr; }
 
 private:
+    static void forceChangeChameleons();
     void precalculateCombo(const GameObjectPtr& tapped, const Objects& group, const Combination& combination,
                            Objects& cubesToBombs);
 

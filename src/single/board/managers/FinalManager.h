@@ -81,6 +81,9 @@ public:
     // From the landing of the bonus bombs to the end of the level: no souls,
     // reshuffle, hints, highlights or cheers, and the engine stays awake.
     static bool isFinalIteration() { return _isFinalIteration; }
+    // Moves that exploded time bombs cost are still to be taken on the
+    // level being played: its board is not yet all the move made of it.
+    static bool isMovesDeductionPending() { return _current && _current->_movesDeduction; }
     static void setIsFinalIteration(bool finalIteration) { _isFinalIteration = finalIteration; }
 
     void dispose();

@@ -3,18 +3,31 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/utils/LogUtil.h"
 #include "core/utils/MathUtil.h"
 #include "core/utils/StringUtil.h"
 #include "core/utils/ValueConvert.h"
 #include "single/Context.h"
 #include "single/board/objects/AbstractBlock.h"
 #include "single/board/objects/BlockBlue.h"
+#include "single/board/objects/BlockChameleonBlue.h"
+#include "single/board/objects/BlockChameleonGreen.h"
+#include "single/board/objects/BlockChameleonPurple.h"
+#include "single/board/objects/BlockChameleonRandom.h"
+#include "single/board/objects/BlockChameleonRed.h"
+#include "single/board/objects/BlockChameleonYellow.h"
 #include "single/board/objects/BlockGreen.h"
 #include "single/board/objects/BlockHole.h"
 #include "single/board/objects/BlockJelly.h"
 #include "single/board/objects/BlockPurple.h"
 #include "single/board/objects/BlockRandom.h"
 #include "single/board/objects/BlockRed.h"
+#include "single/board/objects/BlockTimeBombBlue.h"
+#include "single/board/objects/BlockTimeBombGreen.h"
+#include "single/board/objects/BlockTimeBombPurple.h"
+#include "single/board/objects/BlockTimeBombRandom.h"
+#include "single/board/objects/BlockTimeBombRed.h"
+#include "single/board/objects/BlockTimeBombYellow.h"
 #include "single/board/objects/BlockYellow.h"
 #include "single/board/objects/BombAreaBomb.h"
 #include "single/board/objects/BombColorBomb.h"
@@ -27,6 +40,22 @@
 #include "single/board/objects/CharacterRed.h"
 #include "single/board/objects/CharacterYellow.h"
 #include "single/board/objects/MarkPenguin.h"
+#include "single/board/objects/ToyAnchorCubeCommon.h"
+#include "single/board/objects/ToyBabyPenguin1.h"
+#include "single/board/objects/ToyBabyPenguin2.h"
+#include "single/board/objects/ToyBabyPenguin3.h"
+#include "single/board/objects/ToyBabyPenguin4.h"
+#include "single/board/objects/ToyBird.h"
+#include "single/board/objects/ToyChameleonCubeCommon.h"
+#include "single/board/objects/ToyFish.h"
+#include "single/board/objects/ToyIceCream.h"
+#include "single/board/objects/ToyIceCubeCommon.h"
+#include "single/board/objects/ToyIgloo.h"
+#include "single/board/objects/ToyIgloo2.h"
+#include "single/board/objects/ToyMysteryCrateCommon.h"
+#include "single/board/objects/ToySnowman.h"
+#include "single/board/objects/ToyTimeBombCommon.h"
+#include "single/board/runtime/BoardRuntime.h"
 #include "single/board/types/GameConsts.h"
 #include "single/model/LevelsModel.h"
 #include "single/model/UserModel.h"
@@ -72,6 +101,33 @@ GameObjectFactory::Table GameObjectFactory::defaultTable() {
         {Id::OBJECT_BOMB_CROSS_BOMB, {make<BombCrossBomb>}},
         {Id::OBJECT_BOMB_AREA_BOMB, {make<BombAreaBomb>}},
         {Id::OBJECT_BOMB_COLOR_BOMB, {make<BombColorBomb>}},
+        {Id::OBJECT_TOY_BABY_PENGUIN1, {make<ToyBabyPenguin1>}},
+        {Id::OBJECT_TOY_BABY_PENGUIN2, {make<ToyBabyPenguin2>}},
+        {Id::OBJECT_TOY_BABY_PENGUIN3, {make<ToyBabyPenguin3>}},
+        {Id::OBJECT_TOY_BABY_PENGUIN4, {make<ToyBabyPenguin4>}},
+        {Id::OBJECT_TOY_IGLOO2, {make<ToyIgloo2>}},
+        {Id::OBJECT_TOY_SNOWMAN, {make<ToySnowman>}},
+        {Id::OBJECT_TOY_ICE_CREAM, {make<ToyIceCream>}},
+        {Id::OBJECT_TOY_IGLOO, {make<ToyIgloo>}},
+        {Id::OBJECT_TOY_BIRD, {make<ToyBird>}},
+        {Id::OBJECT_TOY_MYSTERY_CRATE_COMMON, {make<ToyMysteryCrateCommon>}},
+        {Id::OBJECT_TOY_ANCHOR_CUBE_COMMON, {make<ToyAnchorCubeCommon>}},
+        {Id::OBJECT_TOY_CHAMELEON_CUBE_COMMON, {make<ToyChameleonCubeCommon>}},
+        {Id::OBJECT_TOY_TIME_BOMB_COMMON, {make<ToyTimeBombCommon>}},
+        {Id::OBJECT_TOY_ICE_CUBE_COMMON, {make<ToyIceCubeCommon>}},
+        {Id::OBJECT_TOY_FISH, {make<ToyFish>}},
+        {Id::OBJECT_BLOCK_RED_TIME_BOMB, {make<BlockTimeBombRed>}},
+        {Id::OBJECT_BLOCK_YELLOW_TIME_BOMB, {make<BlockTimeBombYellow>}},
+        {Id::OBJECT_BLOCK_GREEN_TIME_BOMB, {make<BlockTimeBombGreen>}},
+        {Id::OBJECT_BLOCK_BLUE_TIME_BOMB, {make<BlockTimeBombBlue>}},
+        {Id::OBJECT_BLOCK_PURPLE_TIME_BOMB, {make<BlockTimeBombPurple>}},
+        {Id::OBJECT_BLOCK_RANDOM_TIME_BOMB, {make<BlockTimeBombRandom>}},
+        {Id::OBJECT_BLOCK_CHAMELEON_RED, {make<BlockChameleonRed>}},
+        {Id::OBJECT_BLOCK_CHAMELEON_YELLOW, {make<BlockChameleonYellow>}},
+        {Id::OBJECT_BLOCK_CHAMELEON_GREEN, {make<BlockChameleonGreen>}},
+        {Id::OBJECT_BLOCK_CHAMELEON_BLUE, {make<BlockChameleonBlue>}},
+        {Id::OBJECT_BLOCK_CHAMELEON_PURPLE, {make<BlockChameleonPurple>}},
+        {Id::OBJECT_BLOCK_CHAMELEON_RANDOM, {make<BlockChameleonRandom>}},
         {Id::OBJECT_MARK_CRAB, {make<MarkPenguin>}},
         {Id::OBJECT_CHARACTER_RED, {make<CharacterRed>}},
         {Id::OBJECT_CHARACTER_YELLOW, {make<CharacterYellow>}},
@@ -123,17 +179,41 @@ void GameObjectFactory::attachJewel(AbstractGameObject& object) {
                             Id::OBJECT_MARK_CRAB, JEWEL_REST_LABEL);
 }
 
-int32_t GameObjectFactory::getRandomObjectInGroup(const std::vector<int32_t>& family, int32_t level) {
+namespace {
+
+// The level's colour list, sorted for good; none for a level not loaded.
+std::vector<int32_t> sortedLevelColors(int32_t level) {
     if (level == -1)
         level = Context::userModel().currentLevel();
     const LevelsModel::Levels& levels = Context::levelsModel().levels();
     if (level < 0 || static_cast<size_t>(level) >= levels.size() || !levels[static_cast<size_t>(level)])
-        return Id::OBJECT_NONE;
+        return {};
     LevelVO& record = *levels[static_cast<size_t>(level)];
     std::vector<int32_t> colors = record.objectTypes();
     std::sort(colors.begin(), colors.end());
     record.setObjectTypes(colors);
-    return getRandomObjectFromArray(filterByColors(family, colors));
+    return colors;
+}
+
+}  // namespace
+
+int32_t GameObjectFactory::getRandomObjectInGroup(const std::vector<int32_t>& family, int32_t level) {
+    return getRandomObjectFromArray(filterByColors(family, sortedLevelColors(level)));
+}
+
+std::vector<int32_t> GameObjectFactory::levelFamilyMembers(const std::vector<int32_t>& family) {
+    return filterByColors(family, sortedLevelColors(-1));
+}
+
+int32_t GameObjectFactory::drawFamilyMember(const std::vector<int32_t>& family) {
+    const int32_t member = getRandomObjectInGroup(family);
+    if (member != Id::OBJECT_NONE || family.empty())
+        return member;
+    // A member without a colour would match nothing and count for nothing.
+    if (BoardRuntime::firstReport("family without colours/" + std::to_string(family.front())))
+        LogUtil::log("GameObjectFactory", "the level has no cube colours, a random", family.front(),
+                     "takes red");
+    return family.front();
 }
 
 std::vector<int32_t> GameObjectFactory::filterByColors(const std::vector<int32_t>& family,

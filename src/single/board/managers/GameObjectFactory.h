@@ -39,6 +39,12 @@ public:
     // level), drawn uniformly; 0 when the level has no colours. The level's
     // colour list is sorted ascending on the way, for good.
     static int32_t getRandomObjectInGroup(const std::vector<int32_t>& family, int32_t level = -1);
+    // The family's members of the current level's colours, in colour order.
+    static std::vector<int32_t> levelFamilyMembers(const std::vector<int32_t>& family);
+    // What a family's random member becomes: one of the level's members
+    // drawn uniformly; the family's first (red) member, logged once per
+    // board, when the level has no colours.
+    static int32_t drawFamilyMember(const std::vector<int32_t>& family);
     // The family's member of each colour, in the colours' order; a colour the
     // family has no member for gives none.
     static std::vector<int32_t> filterByColors(const std::vector<int32_t>& family,

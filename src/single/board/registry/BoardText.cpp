@@ -1,5 +1,6 @@
 #include "single/board/registry/BoardText.h"
 
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -32,6 +33,16 @@ std::vector<const AbstractGameObject*> occupants(int32_t columns, int32_t rows) 
     return cells;
 }
 
+// The count an obstacle shows from outside: a time bomb's moves, or the
+// lives of an object that has lives left; none for the others.
+std::optional<int32_t> countOf(const AbstractGameObject& object) {
+    if (GameObjectId::isInFamily(object.objectType(), GameObjectId::Family::TimeBomb))
+        return object.timeToLive();
+    if (object.is(Capability::ILivesObject) && object.getRestLives() >= 1)
+        return object.getRestLives();
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string BoardText::heading(int tapNumber, int column, int row) {
@@ -55,6 +66,8 @@ std::string BoardText::grid() {
                 text << 'j';
             const AbstractGameObject* object = cells[static_cast<std::size_t>(row * columns + column)];
             text << (object ? object->objectType() : 0) << ':' << (object ? object->objectColor() : 0);
+            if (const std::optional<int32_t> count = object ? countOf(*object) : std::nullopt)
+                text << '#' << *count;
             if (object && object->markObjectType() == GameObjectId::OBJECT_MARK_CRAB)
                 text << 'm';
         }

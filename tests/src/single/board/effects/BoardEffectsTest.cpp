@@ -324,15 +324,16 @@ TEST_F(BoardEffectsTest, DebrisFallsOnlyFromACubeOfAColourAndOnlyOnTheDebrisLaye
     EXPECT_LE(fallen, 1.5 + 2 * FRAME) << "every piece is gone after its flight";
 }
 
-TEST_F(BoardEffectsTest, AClipTheBundlesLackShowsNothingAndTheSoulStillTakesItsMove) {
+TEST_F(BoardEffectsTest, AClipTheBundlesLackShowsNothingAndTheSoulTakesItsMove) {
     withView();
     platform::Sprite* overlay = layer(LayersManager::GAME_OVERLAY_LAYER);
     const double start = BoardRuntime::clock().seconds();
     GameBoardManager::playMysteryCrateCollectSparkle(10, 10, overlay);
+    GameBoardManager::playMysteryCrateCollectSparkle(10, 10, overlay);
     GameBoardManager::playTimeBombSoulAnimation(10, 10, 300, 0, overlay, 1.1);
     GameBoardManager::playTimeBombSoulAnimation(10, 10, 300, 0, overlay, 1.1);
-    EXPECT_EQ(overlay->numChildren(), 0);
-    EXPECT_EQ(countLogged("missing clip"), 2) << "each missing clip is logged once";
+    EXPECT_EQ(overlay->numChildren(), 2) << "the two souls, and no sparkle";
+    EXPECT_EQ(countLogged("missing clip"), 1) << "each missing clip is logged once";
     seconds(1);
     ASSERT_EQ(minusMoves.size(), 2u) << "one move per soul";
     EXPECT_NEAR(minusMoves[0] - start, 0.55, FRAME);

@@ -420,7 +420,7 @@ TEST_F(PhysicsManagerTest, DropColumnOnlyObjectsEnterOnlyTheirColumns) {
     }
 }
 
-TEST_F(PhysicsManagerTest, ABabyPenguinDrawnWhenEveryKindIsEnoughBecomesARandomCube) {
+TEST_F(PhysicsManagerTest, ABabyPenguinDrawnWhenEveryKindIsEnoughBecomesARandomCubeAndANeededOneIsDealt) {
     startPhysics({"0"}, Value{{"dropPenguinPercent", 100}});
     GameObjectPtr object = physics->createRandomObject(0);
     ASSERT_TRUE(object);
@@ -428,16 +428,14 @@ TEST_F(PhysicsManagerTest, ABabyPenguinDrawnWhenEveryKindIsEnoughBecomesARandomC
     EXPECT_FALSE(logged("of type 201"));
     object->dispose();
 
-    // One kind still needed by its goal: that kind is drawn (and, without
-    // its class yet, dealt as a cube, said once).
+    // One kind still needed by its goal: that kind is drawn.
     startPhysics({"0"}, Value{{"dropPenguinPercent", 100}, {"maxDropPenguinCount", 2}});
     setGoal(Id::OBJECT_TOY_BABY_PENGUIN3, 4);
     for (int i = 0; i < 3; ++i) {
         object = physics->createRandomObject(0);
-        EXPECT_TRUE(GameConsts::isRegularCube(object->objectType()));
+        EXPECT_EQ(object->objectType(), Id::OBJECT_TOY_BABY_PENGUIN3);
         object->dispose();
     }
-    EXPECT_EQ(countLogged("of type 203"), 1);
     EXPECT_FALSE(logged("of type 201"));
 }
 

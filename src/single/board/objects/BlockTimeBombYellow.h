@@ -1,0 +1,13 @@
+#pragma once
+
+#include "single/board/objects/AbstractBlockTimeBomb.h"
+
+namespace dromly {
+
+// The yellow time-bomb cube.
+class BlockTimeBombYellow : public AbstractBlockTimeBomb {
+public:
+    BlockTimeBombYellow();
+};
+
+}  // namespace dromly
