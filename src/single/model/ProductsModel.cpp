@@ -504,6 +504,11 @@ void ProductsModel::purchaseProduct(const std::string& id) {
         }
         _pendingPurchase.clear();
         requestPurchase(product->platformId());
+    } else {
+        // No store of this platform sells the game's products; the panel
+        // that asked must not wait for an answer that never comes.
+        LogUtil::log("ProductsModel", "no store sells products on", platformCode);
+        sendPaymentFailed();
     }
 }
 

@@ -533,6 +533,12 @@ TEST_F(ProductsModelBillingTest, TheForcedPlatformIsAmazonWhichSellsNothing) {
     pump();
     EXPECT_FALSE(store().hasActiveProducts(ProductsModel::COINS_PANEL_TYPE));
     EXPECT_TRUE(logged("the Amazon store sells no products of this game"));
+    ViewUtil::PLATFORM_FORCED = "amazon";
+    buy();
+    ViewUtil::PLATFORM_FORCED.clear();
+    EXPECT_THAT(outcomeTypes(), ElementsAre(ProductEvent::PAYMENT_FAILED))
+        << "the shop gets its buttons back";
+    EXPECT_TRUE(sandbox->transactions().empty());
 }
 
 // The network coming back: a game started offline reads the start-up reply
