@@ -14,8 +14,13 @@ RuntimeServices::RuntimeServices()
       _natives(std::make_shared<platform::DesktopNativeServices>()) {
     // The social network keeps its session beside the player's files, as a
     // phone's does between launches; the folder is the one of the run.
-    _natives->socialNetwork().keepSessionIn(
-        [] { return std::optional(platform::ProtectedStore::inside(platform::AppStorage())); });
+    const auto protectedStore = [] {
+        return std::optional(platform::ProtectedStore::inside(platform::AppStorage()));
+    };
+    _natives->socialNetwork().keepSessionIn(protectedStore);
+    // So does the store its transactions: one left open is delivered again
+    // at the next launch.
+    _natives->billing().keepRecordsIn(protectedStore);
 }
 
 RuntimeServices::~RuntimeServices() = default;

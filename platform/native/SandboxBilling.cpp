@@ -4,6 +4,7 @@
 #include <random>
 
 #include "platform/clock/RealClock.h"
+#include "platform/codec/JsonText.h"
 #include "platform/native/SandboxReceipt.h"
 
 namespace platform {
@@ -18,7 +19,75 @@ BillingEvent eventOf(const char* type, std::string message = "", std::string cod
     return event;
 }
 
+Value recordOf(const StorePurchase& p, bool finished, bool consumed) {
+    return {{"productId", p.productId},
+            {"transactionId", p.transactionId},
+            {"receipt", p.receipt},
+            {"state", p.state},
+            {"originalJson", p.originalJson},
+            {"signature", p.signature},
+            {"quantity", p.quantity},
+            {"finished", finished},
+            {"consumed", consumed}};
+}
+
 }  // namespace
+
+// The transactions of earlier runs, read once, before the first set-up;
+// an unreadable record is left out with one log line, never a failure.
+void SandboxBilling::restoreKeptRecords() {
+    if (_restored || !_recordStore)
+        return;
+    _restored = true;
+    std::optional<ProtectedStore> store = _recordStore();
+    std::optional<Bytes> bytes = store ? store->read(RECORDS_OWNER, RECORDS_KEY) : std::nullopt;
+    if (!bytes)
+        return;
+    auto kept =
+        JsonText::parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    if (!kept || !kept.value().is_array()) {
+        log("billing transactions of earlier runs unreadable; none kept");
+        return;
+    }
+    std::vector<Record> earlier;
+    for (const Value& r : kept.value()) {
+        if (!r.is_object() || !r.value("productId", Value()).is_string() ||
+            !r.value("transactionId", Value()).is_string() || !r.value("state", Value()).is_string()) {
+            log("billing transaction of an earlier run unreadable; left out");
+            continue;
+        }
+        StorePurchase p;
+        p.productId = r["productId"];
+        p.transactionId = r["transactionId"];
+        p.state = r["state"];
+        p.receipt = r.value("receipt", "");
+        p.originalJson = r.value("originalJson", "");
+        p.signature = r.value("signature", "");
+        p.quantity = r.value("quantity", 1);
+        earlier.push_back({p, r.value("finished", false), r.value("consumed", false), true});
+    }
+    _records.insert(_records.begin(), earlier.begin(), earlier.end());
+}
+
+void SandboxBilling::keepRecords() {
+    std::optional<ProtectedStore> store = _recordStore ? _recordStore() : std::nullopt;
+    if (!store)
+        return;
+    Value all = Value::array();
+    for (const Record& r : _records)
+        all.push_back(recordOf(r.purchase, r.finished, r.consumed));
+    const std::string text = JsonText::write(all);
+    std::string error;
+    if (!store->write(RECORDS_OWNER, RECORDS_KEY,
+                      std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), &error))
+        log("billing transactions not kept: " + error);
+}
+
+bool SandboxBilling::holdsUnfinishedOfAnEarlierRun() const {
+    return std::any_of(_records.begin(), _records.end(), [](const Record& r) {
+        return r.earlierRun && r.purchase.state == PURCHASED && !r.finished;
+    });
+}
 
 // A store's order id is its own for ever: a game server refuses an order id
 // it has credited before, so one made again in a later run would refuse a
@@ -91,6 +160,7 @@ std::vector<StorePurchase> SandboxBilling::ownedPurchases(const char* state) con
 }
 
 void SandboxBilling::setup(const std::string& publicKey) {
+    restoreKeptRecords();
     Step step = nextStep("setup");
     std::string why;
     if (!_exists)
@@ -103,6 +173,10 @@ void SandboxBilling::setup(const std::string& publicKey) {
         answered("setup", why.empty() ? "ready" : "failed: " + why);
         _ready = _ready || why.empty();
         events().dispatch(why.empty() ? eventOf(SETUP_SUCCESS) : eventOf(SETUP_FAILURE, why));
+        // What the player paid for in an earlier run and the game never
+        // finished comes again, as after a restart of the phone's game.
+        if (why.empty() && holdsUnfinishedOfAnEarlierRun())
+            redeliverUnfinished();
     });
 }
 
@@ -157,6 +231,7 @@ StorePurchase SandboxBilling::newTransaction(const std::string& productId, int q
         p.receipt = SandboxReceipt::makeReceipt(p.originalJson);
     }
     _records.push_back({p});
+    keepRecords();
     return p;
 }
 
@@ -227,6 +302,7 @@ void SandboxBilling::finishPurchase(const StorePurchase& purchase) {
         BillingEvent event = eventOf(FINISH_FAILED, "unknown transaction");
         if (it != _records.end() && step.kind == Step::Kind::Answer) {
             it->finished = true;
+            keepRecords();
             event = eventOf(FINISH_SUCCESS);
         } else if (it != _records.end()) {
             event.message = step.message;
@@ -249,6 +325,7 @@ void SandboxBilling::consumePurchase(const std::string& productId) {
             return;
         }
         record->consumed = true;
+        keepRecords();
         answered("consume", "consumed " + productId);
         BillingEvent consumed = eventOf(CONSUME_SUCCESS);
         consumed.purchases = {record->purchase};

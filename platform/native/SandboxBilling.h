@@ -1,7 +1,11 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include "platform/native/Billing.h"
 #include "platform/native/SandboxService.h"
+#include "platform/storage/ProtectedStore.h"
 
 namespace platform {
 
@@ -9,7 +13,10 @@ namespace platform {
 // approved, cancelled or failed by the script ("purchase"); approved ones
 // carry a receipt and a signature that `SandboxReceipt` accepts. In the
 // Google Play style a bought product stays owned until consumed; in the App
-// Store style finishing the transaction frees it.
+// Store style finishing the transaction frees it. Kept in a protected store,
+// the transactions outlive the run, as a phone's store keeps them between
+// launches of the game: the unfinished ones of an earlier run are delivered
+// again once the game has set the store up.
 class SandboxBilling : public Billing, public SandboxService {
 public:
     enum class Style { AppStore, GooglePlay };
@@ -19,6 +26,9 @@ public:
     // already owned.
     static constexpr const char* ITEM_UNAVAILABLE = "4";
     static constexpr const char* ITEM_ALREADY_OWNED = "7";
+    static inline const std::string RECORDS_OWNER = "billing";
+    static inline const std::string RECORDS_KEY = "transactions";
+    using RecordStore = std::function<std::optional<ProtectedStore>()>;
 
     explicit SandboxBilling(Style style = Style::GooglePlay) : SandboxService("billing"), _style(style) {}
 
@@ -32,6 +42,9 @@ public:
         _openPrice = price;
     }
     void setExists(bool exists) { _exists = exists; }
+    // Where the transactions are kept between runs; none keeps them for this
+    // run only.
+    void keepRecordsIn(RecordStore store) { _recordStore = std::move(store); }
     bool owned(const std::string& productId) const;
     bool finished(const std::string& transactionId) const;
     // Every transaction, in the order the player made them.
@@ -53,7 +66,12 @@ private:
         StorePurchase purchase;
         bool finished = false;
         bool consumed = false;
+        bool earlierRun = false;
     };
+
+    void restoreKeptRecords();
+    void keepRecords();
+    bool holdsUnfinishedOfAnEarlierRun() const;
 
     // The failure's one log line, then its event.
     void failLater(double delayMs, const std::string& operation, const char* type, std::string why,
@@ -74,6 +92,8 @@ private:
     std::string _openPriceText;
     double _openPrice = 0;
     std::vector<Record> _records;
+    RecordStore _recordStore;
+    bool _restored = false;
 };
 
 }  // namespace platform

@@ -88,7 +88,12 @@ TEST_F(SandboxInTheGameTest, TheScriptedStoreCancelsTheFirstPurchaseAndApprovesT
 
 TEST_F(SandboxInTheGameTest, PurchasesOfTwoRunsEachWithAFreshSandboxCarryDifferentOrderIds) {
     startGame(true);
-    const platform::StorePurchase first = buy(gameStore(), "com.tolvane.dromly.coins1");
+    platform::Billing& store = gameStore();
+    const platform::StorePurchase first = buy(store, "com.tolvane.dromly.coins1");
+    // Consumed, as the game does before it buys the product again: the
+    // store keeps its transactions between runs.
+    store.consumePurchase("com.tolvane.dromly.coins1");
+    frames(2);
     stopGame();
     auto fresh = std::make_unique<RuntimeServices>();
     startGameOn(*fresh, true);

@@ -612,6 +612,7 @@ void ProductsModel::onProductVerified(const Value& reply) {
 
 void ProductsModel::onVerificationRefused(int status, const std::string& orderId,
                                           const std::string& packageId) {
+    LogUtil::log("ProductsModel", "paymentVerification", packageId, status);
     LogUtil::logRemotely({{"type", "Payment Verification Error"},
                           {"status", status},
                           {"code", VERIFICATION_REFUSED + status}});

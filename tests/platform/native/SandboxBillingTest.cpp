@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <span>
 
 #include "platform/clock/RealClock.h"
 #include "platform/native/SandboxBilling.h"
 #include "platform/native/SandboxReceipt.h"
+#include "platform/storage/ProtectedStore.h"
+#include "tests/support/TempFolder.h"
 
 using namespace platform;
 using Step = SandboxService::Step;
@@ -263,4 +269,67 @@ TEST(SandboxBillingOrders, FreshStoresGiveDifferentOrderIdsDatedOnTheWallClock) 
     EXPECT_NE(bought[0].transactionId.substr(0, bought[0].transactionId.rfind('-')),
               bought[1].transactionId.substr(0, bought[1].transactionId.rfind('-')))
         << "apart even without the count within a run";
+}
+
+// The store's transactions kept between runs: the next run's store knows
+// them, delivers the unfinished one again once set up, and none that was
+// finished.
+TEST(SandboxBillingRuns, AnUnfinishedPurchaseOfAnEarlierRunComesAgainAfterTheSetUp) {
+    TempFolder folder;
+    const auto kept = [&folder] { return std::optional(ProtectedStore(folder.path() / "protected")); };
+    const auto run = [&kept](std::vector<BillingEvent>& events) {
+        auto store = std::make_unique<SandboxBilling>(SandboxBilling::Style::AppStore);
+        store->addProduct({"coins_1", "inapp", "Bag of coins", "100 coins", 0.99, "$0.99"});
+        store->keepRecordsIn(kept);
+        store->events().add([&events](const BillingEvent& e) { events.push_back(e); });
+        store->setup();
+        store->advance(0);
+        return store;
+    };
+    std::vector<BillingEvent> first;
+    auto store = run(first);
+    store->purchase("coins_1");
+    store->advance(0);
+    const StorePurchase open = first.back().purchases.at(0);
+    ASSERT_EQ(open.state, Billing::PURCHASED);
+
+    std::vector<BillingEvent> second;
+    store = run(second);
+    ASSERT_EQ(second.size(), 2u) << "set up, then the open purchase";
+    EXPECT_EQ(second[0].type, Billing::SETUP_SUCCESS);
+    EXPECT_EQ(second[1].type, Billing::PURCHASES_UPDATED);
+    ASSERT_EQ(second[1].purchases.size(), 1u);
+    EXPECT_EQ(second[1].purchases[0].transactionId, open.transactionId);
+    EXPECT_EQ(second[1].purchases[0].receipt, open.receipt);
+    EXPECT_TRUE(SandboxReceipt::verifyReceipt(second[1].purchases[0].receipt));
+    EXPECT_TRUE(store->owned("coins_1"));
+    store->finishPurchase(second[1].purchases[0]);
+    store->advance(0);
+
+    std::vector<BillingEvent> third;
+    store = run(third);
+    ASSERT_EQ(third.size(), 1u) << "nothing open any more";
+    EXPECT_TRUE(store->finished(open.transactionId));
+    EXPECT_FALSE(store->owned("coins_1"));
+}
+
+TEST(SandboxBillingRuns, UnreadableKeptTransactionsAreLeftOutWithALine) {
+    TempFolder folder;
+    ProtectedStore kept(folder.path() / "protected");
+    const std::string junk = R"([{"productId": 7}, "x", {"productId": "coins_1", "transactionId": "T1",)"
+                             R"( "state": "transaction:purchased", "finished": true}])";
+    ASSERT_TRUE(kept.write(SandboxBilling::RECORDS_OWNER, SandboxBilling::RECORDS_KEY,
+                           std::span(reinterpret_cast<const std::uint8_t*>(junk.data()), junk.size())));
+    std::vector<std::string> lines;
+    SandboxService::LOG_SINK = [&lines](const std::string& line) { lines.push_back(line); };
+    SandboxBilling store;
+    store.keepRecordsIn([&folder] { return std::optional(ProtectedStore(folder.path() / "protected")); });
+    store.setup("key");
+    store.advance(0);
+    SandboxService::LOG_SINK = nullptr;
+    EXPECT_EQ(
+        std::count(lines.begin(), lines.end(), "billing transaction of an earlier run unreadable; left out"),
+        2);
+    ASSERT_EQ(store.transactions().size(), 1u);
+    EXPECT_TRUE(store.finished("T1"));
 }

@@ -3,6 +3,7 @@
 // as a process of its own, verifying every receipt and paying it once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -106,6 +107,10 @@ protected:
                     alertCodes.push_back(initObj["errorParams"][0].get<int>());
             }));
     }
+    bool logged(const std::string& line) const {
+        return std::any_of(console.begin(), console.end(),
+                           [&line](const std::string& each) { return each.rfind(line, 0) == 0; });
+    }
     bool untilOutcome(int limit = 600) {
         return until([this] { return !outcomes.empty(); }, limit);
     }
@@ -180,8 +185,8 @@ TEST_F(PurchaseEndToEndTest, WithTheServerGoneTheDeviceShows9001AndKeepsThePurch
 }
 
 // The server commits the payment, but its reply never reaches the device.
-// The next launch gets the purchase again from the store; the server knows
-// the order and answers 802: finished, not paid twice.
+// The next launch of the program gets the purchase again from the store;
+// the server knows the order and answers 802: finished, not paid twice.
 TEST_F(PurchaseEndToEndTest, APurchaseWhoseReplyIsLostIsPaidExactlyOnceAcrossLaunches) {
     ASSERT_NO_FATAL_FAILURE(open());
     auto losing = std::make_shared<LosingReplies>(Context::platformServices().http, "verifyPayment");
@@ -197,27 +202,22 @@ TEST_F(PurchaseEndToEndTest, APurchaseWhoseReplyIsLostIsPaidExactlyOnceAcrossLau
     const std::string order = bought()[0].transactionId;
     EXPECT_FALSE(store().finished(order));
 
-    outcomes.clear();
-    alertCodes.clear();
-    ASSERT_NO_FATAL_FAILURE(open(true));
+    // The next launch of the program: the store delivers the open purchase
+    // again once the game has set it up.
+    ASSERT_NO_FATAL_FAILURE(launch());
     EXPECT_EQ(Context::userModel().coins(), 1050) << "the start-up reply holds the purchase";
-    store().redeliverUnfinished();
-    ASSERT_TRUE(untilOutcome());
-    ASSERT_EQ(outcomes.size(), 1u);
-    EXPECT_EQ(outcomes[0].type, ProductEvent::PAYMENT_FAILED);
-    EXPECT_EQ(outcomes[0].productId, "1002");
-    EXPECT_EQ(outcomes[0].failureCode, "802");
+    EXPECT_TRUE(until([this] { return logged("ProductsModel,paymentVerification,1002,802"); }, 600))
+        << "the server paid that order before";
     EXPECT_TRUE(until([&] { return store().finished(order); }, 60)) << "finished, never delivered again";
     EXPECT_EQ(Context::userModel().coins(), 1050);
     EXPECT_EQ(serverCoins(), 1050);
     EXPECT_EQ(bought().size(), 1u);
 
-    outcomes.clear();
-    ASSERT_NO_FATAL_FAILURE(open(true));
-    store().redeliverUnfinished();
+    console.clear();
+    ASSERT_NO_FATAL_FAILURE(open());
     for (int frame = 0; frame < 60; ++frame)
         game->advanceFrame();
-    EXPECT_TRUE(outcomes.empty()) << "nothing left open at the store";
+    EXPECT_FALSE(logged("ProductsModel,paymentVerification")) << "nothing left open at the store";
     EXPECT_EQ(Context::userModel().coins(), 1050);
 }
 
