@@ -10,6 +10,7 @@
 #include "platform/tween/Tweener.h"
 #include "single/Context.h"
 #include "single/board/managers/DirtyManager.h"
+#include "single/board/managers/FinalManager.h"
 #include "single/board/managers/GameBoardManager.h"
 #include "single/board/managers/GameObjectFactory.h"
 #include "single/board/runtime/BoardRuntime.h"
@@ -170,7 +171,8 @@ void AbstractBlockTimeBomb::explode() {
 
 // To the right edge and the middle of the moves bar, in board pixels.
 void AbstractBlockTimeBomb::sendSoul() {
-    const platform::Rectangle bar = LayoutManager::toRectangle(LayoutManager::ask(MOVES_BAR_KEY));
+    const platform::Rectangle bar =
+        LayoutManager::toRectangle(LayoutManager::ask(FinalManager::MOVES_BAR_KEY));
     const double targetX = bar.x + bar.width - GameConsts::GAME_FIELD_INIT_POINT.x;
     const double targetY = bar.y + bar.height / 2 - GameConsts::GAME_FIELD_INIT_POINT.y;
     GameBoardManager::playTimeBombSoulAnimation(x(), y(), targetX, targetY, overlayLayer(), SOUL_TIME,

@@ -46,7 +46,6 @@ public:
     static inline const std::string COUNTDOWN_SOUND = "turnBombCountdown";
     static inline const std::string EXPLODE_SOUND = "turnBombExplode";
     static inline const std::string SCORE_WORD = "time_bomb";
-    static inline const std::string MOVES_BAR_KEY = "GameScreen.movesLeftBar";
 
     int32_t newObjectTypeOnDispose() const override;
     // Set off by its count and not yet gone.

@@ -110,9 +110,30 @@ bool allowedCode(int type, const Value& colours) {
     return type == 6 || type == 16 || type == 9 || (type >= 100 && type <= 104);
 }
 
+// The rows of the zone's levels, and the rows after it: test rows of board
+// kinds the zone does not have yet, numbered past the released batch so that
+// neither the map nor the level flow ever offers them to a player.
+Value rowsWhere(bool inZone) {
+    Value rows = Value::array();
+    for (const Value& row : packagedData()["LEVELS"]) {
+        const bool zone =
+            !(row.is_array() && !row.empty() && row[0].is_number_integer() && row[0].get<int>() > LAST_LEVEL);
+        if (zone == inZone)
+            rows.push_back(row);
+    }
+    return rows;
+}
+
 class ShippedLevelsTest : public ModelFixture {
 protected:
-    static const Value& levels() { return packagedData()["LEVELS"]; }
+    static const Value& levels() {
+        static const Value zone = rowsWhere(true);
+        return zone;
+    }
+    static const Value& testRows() {
+        static const Value rows = rowsWhere(false);
+        return rows;
+    }
     static const Value& settingsOf(const Value& row) { return row[3]; }
 };
 
@@ -135,6 +156,18 @@ TEST_F(ShippedLevelsTest, LevelsOneToSixtyComeInOrderAsSevenEntryRows) {
         ASSERT_TRUE(row[5].is_string()) << at << ": entry 5, the map position";
         EXPECT_NE(row[5].get<std::string>().find(','), std::string::npos) << at << ": entry 5 is \"x,y\"";
         EXPECT_TRUE(row[6].is_number_integer()) << at << ": entry 6, the map index";
+        ++expected;
+    }
+}
+
+TEST_F(ShippedLevelsTest, RowsAfterTheZoneComeInOrderPastTheReleasedBatch) {
+    start(packagedData()["CONFIG"]);
+    Context::levelsModel().loadLevels(packagedData()["LEVELS"]);
+    ASSERT_EQ(Context::levelsModel().maxBatchedLevel(), LAST_LEVEL) << "no player goes past the zone";
+    int expected = LAST_LEVEL + 1;
+    for (const Value& row : testRows()) {
+        ASSERT_TRUE(row.is_array() && row.size() == 7) << levelName(expected) << ": a row of 7 entries";
+        EXPECT_EQ(row[0], expected) << "after the zone, without gaps";
         ++expected;
     }
 }
