@@ -280,6 +280,25 @@ TEST_F(ShopInTheGame, ABuyTurnsEveryButtonOffUntilTheStoreAnswersAndAFailureGive
     EXPECT_EQ(Context::userModel().coins(), 250);
 }
 
+// With a time-out the player may leave a purchase that is not answered,
+// but buys nothing else before its answer.
+TEST_F(ShopInTheGame, WithATimeOutTheCloseButtonAloneComesBackAfterItsSeconds) {
+    const double timeout = AddCurrencyPanel::PAYMENT_TIMEOUT;
+    AddCurrencyPanel::PAYMENT_TIMEOUT = 2;
+    stock(catalogue());
+    auto panel = open();
+    ASSERT_NE(panel, nullptr);
+    tap(*row(*panel, "1002")->buyButton());
+    seconds(1.8);
+    EXPECT_FALSE(panel->closeButton()->isEnabled());
+    seconds(0.3);
+    EXPECT_TRUE(panel->closeButton()->isEnabled());
+    EXPECT_FALSE(row(*panel, "1001")->buyEnabled());
+    tap(*panel->closeButton());
+    EXPECT_EQ(Context::popUpManager().panelsNo(), 0) << "closing";
+    AddCurrencyPanel::PAYMENT_TIMEOUT = timeout;
+}
+
 TEST_F(ShopInTheGame, OfflineABuyOnlyTellsThePlayer) {
     stock(catalogue());
     auto panel = open();

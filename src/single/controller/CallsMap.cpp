@@ -662,12 +662,14 @@ void CallsMap::purchaseProduct(const std::string& productId) {
     host->call("purchaseProduct", Value::array({id}));
 }
 
+void CallsMap::logToPage(const Value& parts) {
+    if (platform::HostingPage* host = page())
+        host->call("console.log", parts.is_array() ? parts : Value::array({parts}));
+}
+
 void CallsMap::paymentsCallback(const std::string& answer) {
-    platform::HostingPage* host = page();
     bool bought = !answer.empty() && answer != "0";
-    if (host)
-        host->call("console.log",
-                   Value::array({bought ? "payments success dispatch" : "payments failed dispatch"}));
+    logToPage(bought ? "payments success dispatch" : "payments failed dispatch");
     if (!bought) {
         ProductEvent failed(ProductEvent::PAYMENT_FAILED, {{"productId", answer}, {"failureCode", "0"}});
         dispatch(failed);

@@ -166,6 +166,8 @@ public:
     void likeCallback(bool liked);
     void purchaseProduct(const std::string& productId);
     void paymentsCallback(const std::string& answer);
+    // A line on the page's console, of one value or of a list of them.
+    void logToPage(const platform::Value& parts);
     // `friendIds` itself is cut to MAX_FRIENDS.
     void inviteFriends(std::vector<std::string>& friendIds);
     void requestPublishPermissions(const std::string& permission);

@@ -241,9 +241,12 @@ void AddCurrencyPanel::onRequestProductBuy(platform::Event& event) {
     enableBuying(false);
 }
 
+// In the browser the page sells, and its console follows the purchase.
 void AddCurrencyPanel::askStore(const std::string& productId) {
-    if (!Context::isMobile())
-        Context::callsMap().purchaseProduct(productId);
+    if (Context::isMobile())
+        return;
+    Context::callsMap().logToPage(platform::Value::array({"purchaseProduct", productId}));
+    Context::callsMap().purchaseProduct(productId);
 }
 
 void AddCurrencyPanel::startPaymentTimer() {
@@ -255,6 +258,7 @@ void AddCurrencyPanel::startPaymentTimer() {
     // The player may leave; the rows stay off until the store answers.
     _paymentTimeout->onTick().add(
         [this] {
+            Context::callsMap().logToPage("onPaymentTimeout");
             if (_closeButton)
                 _closeButton->setIsEnabled(true);
         },
@@ -273,10 +277,12 @@ void AddCurrencyPanel::enableBuying(bool enabled) {
 // The store credited the purchase before this handler runs; the balance
 // test closes the shop on the next frame.
 void AddCurrencyPanel::onPaymentSuccess(platform::Event&) {
+    Context::callsMap().logToPage(platform::Value::array({"onPaymentSuccess", balance(), _currentAmount}));
     Context::soundsManager().playSound(BUY_SOUND);
 }
 
 void AddCurrencyPanel::onPaymentFailed(platform::Event&) {
+    Context::callsMap().logToPage("onPaymentFailed");
     if (_paymentTimeout)
         _paymentTimeout->reset();
     enableBuying(true);
