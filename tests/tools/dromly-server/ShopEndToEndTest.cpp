@@ -12,12 +12,17 @@
 #include "ServerProcess.h"
 #include "core/ui/Button.h"
 #include "core/utils/RandomSource.h"
+#include "platform/display/EventDispatcher.h"
 #include "platform/native/DesktopNativeServices.h"
 #include "platform/native/SandboxScript.h"
+#include "platform/native/SandboxService.h"
 #include "single/Context.h"
 #include "single/controller/SetupMap.h"
+#include "single/events/OpenPanelEvent.h"
+#include "single/events/ProductEvent.h"
 #include "single/model/GameModel.h"
 #include "single/model/ProductsModel.h"
+#include "single/model/UserModel.h"
 #include "single/view/alerts/OutOfMovesAlert.h"
 #include "single/view/panels/AddCurrencyPanel.h"
 #include "single/view/panels/CurrencyItem.h"
@@ -27,6 +32,8 @@
 
 namespace dromly {
 namespace {
+
+using platform::Value;
 
 constexpr int32_t LEVEL = 4;
 
@@ -39,7 +46,6 @@ protected:
             << R"({"autoPop": {"coinsPanel": {"showAfterGames": 1, "showFirstAfter": 1}}})";
         server.setOptions({"--content", content});
         ASSERT_TRUE(server.start());
-        servertest::writeReturningPlayer(client, server, storage, folder.path());
         // The device's store as scripts/play scripts it: the server's store ids at its prices.
         std::string error;
         ASSERT_TRUE(platform::SandboxScript::applyFile(
@@ -55,14 +61,20 @@ protected:
         servertest::resetCaller();
     }
 
+    // A guest who has won levels 1 to 3, through the start screen.
     void toTheMap() {
+        servertest::writeReturningPlayer(client, server, storage, folder.path());
+        ASSERT_NO_FATAL_FAILURE(toTheStartScreen());
+        tapOn(*startScreen()->startGameButton());
+        ASSERT_NO_FATAL_FAILURE(untilScreen(GameApp::MAP_SCREEN));
+        seconds(1);
+    }
+    // A new guest, whose start-up the server answers with its first coins.
+    void toTheStartScreen() {
         startGame();
         ASSERT_TRUE(until([] { return startScreen() && startScreen()->buttonsShown(); }, 1200))
             << ::testing::PrintToString(console);
         seconds(0.5);
-        tapOn(*startScreen()->startGameButton());
-        ASSERT_NO_FATAL_FAILURE(untilScreen(GameApp::MAP_SCREEN));
-        seconds(1);
     }
     static StartScreen* startScreen() {
         return dynamic_cast<StartScreen*>(Context::screensManager().getScreen(GameApp::START_SCREEN).get());
@@ -83,6 +95,45 @@ protected:
         ASSERT_NO_FATAL_FAILURE(untilBackOnTheMap());
         ASSERT_TRUE(until([] { return shown<LevelEndPanel>() != nullptr; }, 600)) << "the end panel";
         seconds(2.5);
+    }
+
+    void openShop() {
+        ASSERT_TRUE(until([] { return Context::productsModel().productsLoaded(); }, 300))
+            << "the store's prices arrive";
+        OpenPanelEvent event(OpenPanelEvent::ADD_CURRENCY_PANEL, {{"initObj", {{"currency", "coins"}}}});
+        Context::dispatcher()->dispatchEvent(event);
+        seconds(1);
+        ASSERT_NE(shown<AddCurrencyPanel>(), nullptr);
+        record({ProductEvent::PAYMENT_SUCCESS, ProductEvent::PAYMENT_FAILED});
+    }
+    // A finger on the buy button of the package, down and up within a frame,
+    // then frames until the store's outcome is heard.
+    void buy(AddCurrencyPanel& shop, const std::string& id) {
+        for (const auto& row : shop.items())
+            if (row->product()->id() == id) {
+                const platform::Point at = centreOf(*row->buyButton());
+                game->stage().touchProcessor().enqueue(0, platform::TouchPhase::Began, at.x, at.y);
+                game->stage().touchProcessor().enqueue(0, platform::TouchPhase::Ended, at.x, at.y);
+            }
+        ASSERT_TRUE(until([this] { return !heard.empty(); }, 600)) << "the store answers";
+    }
+    // The balance the server keeps for the player, as a new start-up reply tells it.
+    int serverCoins() {
+        return servertest::callApi(client, server, "single/initGame",
+                                   {{"ver", "v10.0.680"}, {"platform", "Android"}},
+                                   Context::userModel().userId())["userData"]["coins"]
+            .get<int>();
+    }
+    // The coins of the player's record as the device wrote it.
+    int recordedCoins() {
+        const std::string command = "'" + (BUILD / "tools" / "dromly-data").string() + "' decode '" +
+                                    (storage / STORAGE_NAME).string() + "' > '" +
+                                    (folder.path() / "record.json").string() + "'";
+        EXPECT_EQ(testing::shell(command), 0) << command;
+        std::ifstream file(folder.path() / "record.json");
+        const Value record = Value::parse(file, nullptr, false);
+        const Value& user = record["users"][Context::userModel().userId()]["userData"];
+        return user.contains("coins") ? user["coins"].get<int>() : -1;
     }
 
     static constexpr std::uint64_t SEED = 37;
@@ -111,6 +162,41 @@ TEST_F(ShopEndToEnd, AfterALevelTheServersRuleOpensTheShopWithTheServersPackages
     EXPECT_EQ(*shop->items()[1]->buyButton()->label(), "$4.99");
     screenshot("shop_after_a_level.png");
     EXPECT_FALSE(logged("missing")) << ::testing::PrintToString(console);
+}
+
+TEST_F(ShopEndToEnd, APlayerWith500CoinsBuysPackage1002AndTheShopClosesOnTheFrameAfterTheCredit) {
+    ASSERT_NO_FATAL_FAILURE(toTheStartScreen());
+    ASSERT_EQ(Context::userModel().coins(), 500);
+    ASSERT_NO_FATAL_FAILURE(openShop());
+    auto shop = shown<AddCurrencyPanel>();
+    ASSERT_NO_FATAL_FAILURE(buy(*shop, "1002"));
+    EXPECT_EQ(heard, std::vector<std::string>{ProductEvent::PAYMENT_SUCCESS});
+    EXPECT_EQ(Context::userModel().coins(), 1050);
+    frames(1);
+    EXPECT_EQ(Context::popUpManager().panelsNo(), 0) << "the shop closes on the next frame";
+    seconds(1);
+    EXPECT_EQ(shown<AddCurrencyPanel>(), nullptr);
+    EXPECT_EQ(recordedCoins(), 1050);
+    EXPECT_EQ(serverCoins(), 1050);
+}
+
+TEST_F(ShopEndToEnd, APurchaseTheStoreCancelsCostsNothingAndGivesTheShopsButtonsBack) {
+    services.natives().billing().script("purchase", platform::SandboxService::Step::cancel());
+    ASSERT_NO_FATAL_FAILURE(toTheStartScreen());
+    ASSERT_EQ(Context::userModel().coins(), 500);
+    ASSERT_NO_FATAL_FAILURE(openShop());
+    auto shop = shown<AddCurrencyPanel>();
+    ASSERT_NO_FATAL_FAILURE(buy(*shop, "1002"));
+    EXPECT_EQ(heard, std::vector<std::string>{ProductEvent::PAYMENT_FAILED});
+    seconds(1);
+    EXPECT_EQ(shown<AddCurrencyPanel>(), shop) << "still open";
+    EXPECT_TRUE(shop->closeButton()->isEnabled());
+    for (const auto& row : shop->items())
+        EXPECT_TRUE(row->buyEnabled()) << row->product()->id();
+    EXPECT_EQ(Context::userModel().coins(), 500);
+    EXPECT_EQ(recordedCoins(), 500);
+    EXPECT_EQ(serverCoins(), 500);
+    screenshot("shop_after_a_cancelled_purchase.png");
 }
 
 }  // namespace

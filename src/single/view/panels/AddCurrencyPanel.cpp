@@ -241,10 +241,13 @@ void AddCurrencyPanel::onRequestProductBuy(platform::Event& event) {
     enableBuying(false);
 }
 
-// In the browser the page sells, and its console follows the purchase.
+// On a phone the device's store sells; in the browser the page does, and
+// its console follows the purchase.
 void AddCurrencyPanel::askStore(const std::string& productId) {
-    if (Context::isMobile())
+    if (Context::isMobile()) {
+        Context::productsModel().purchaseProduct(productId);
         return;
+    }
     Context::callsMap().logToPage(platform::Value::array({"purchaseProduct", productId}));
     Context::callsMap().purchaseProduct(productId);
 }
