@@ -144,6 +144,14 @@ protected:
 class ShopOnATablet : public ShopInTheGame {
 protected:
     Options::WindowSize window() const override { return {768, 1024}; }
+    // Nothing of the shop, its dress included, is cut by the stage's edges.
+    static void expectOnTheStage(const platform::DisplayObject& panel) {
+        const platform::Rectangle box = panel.getBounds(nullptr);
+        EXPECT_GE(box.y, 0);
+        EXPECT_LE(box.bottom(), 1024);
+        EXPECT_GE(box.x, 0);
+        EXPECT_LE(box.right(), 768);
+    }
 };
 
 // --- The rows ------------------------------------------------------------------------------------
@@ -211,17 +219,15 @@ TEST_F(ShopOnATablet, TheShopStandsWholeOnTheStage) {
     stock(catalogue(), {"1003"});
     auto panel = open();
     ASSERT_NE(panel, nullptr);
-    const platform::Rectangle box = panel->getBounds(nullptr);
-    EXPECT_GE(box.y, 0);
-    EXPECT_LE(box.bottom(), 1024);
-    EXPECT_GE(box.x, 0);
-    EXPECT_LE(box.right(), 768);
+    expectOnTheStage(*panel);
     screenshot("shop_tablet.png");
     stock(catalogue("xmas"));
     tap(*panel->closeButton());
     frames(60);
     panel = open();
     ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->sale());
+    expectOnTheStage(*panel);
     screenshot("shop_tablet_xmas.png");
 }
 
