@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/value/Value.h"
+#include "single/board/managers/BombComboManager.h"
 #include "single/board/managers/BombManager.h"
 #include "single/board/managers/DirtyManager.h"
 #include "single/board/objects/AbstractBlockChameleon.h"
@@ -135,6 +136,22 @@ TEST_F(ColourCubesTest, AForcedRecolourHoldsForTheMoveAndABornChameleonKeepsItsC
     born->setIsTurnFinished(false);
     born->finishTurn();
     EXPECT_EQ(born->objectColor(), GameConsts::OBJECT_COLOR_RED) << "born during the move";
+}
+
+TEST_F(ColourCubesTest, AColourBombCombinationRecoloursEveryChameleonFirstAndHoldsItForTheMove) {
+    playLevel({"104 100 1 2", "2 1 2 1", "521 2 1 2", "1 2 522 1"}, {{218, 5}}, 10, colors({1, 2}));
+    settle();
+    auto chameleons = all<AbstractBlockChameleon>();
+    ASSERT_EQ(chameleons.size(), 2u);
+    std::vector<int32_t> before;
+    for (const auto& chameleon : chameleons)
+        before.push_back(chameleon->objectColor());
+    // The combination alone, before any end of the move.
+    ASSERT_TRUE(GameController::getBombComboManager()->processCombo(GameFieldView::getObjectFromCell(0, 0)));
+    for (std::size_t i = 0; i < chameleons.size(); ++i) {
+        EXPECT_NE(chameleons[i]->objectColor(), before[i]) << "recoloured before the colour is cleared";
+        EXPECT_FALSE(chameleons[i]->canChangeColor()) << "and held for the move";
+    }
 }
 
 TEST_F(ColourCubesTest, AChameleonCountsForItsTokenAndItsColourAndOnlyItsClipFliesToAnOpenToken) {
