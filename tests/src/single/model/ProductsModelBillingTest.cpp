@@ -322,6 +322,52 @@ TEST_F(ProductsModelBillingTest, VerificationOutcomes) {
     }
 }
 
+// The store's purchase errors by code: iOS stays silent on "7" (it delivers
+// the open purchase itself); the listed codes leave the transaction as it
+// is, any other code finishes it; none shows an alert.
+TEST_F(ProductsModelBillingTest, PurchaseErrorsByCode) {
+    struct Case {
+        std::string code;
+        bool ios;
+        bool heard;
+        bool finished;
+    };
+    const Case cases[] = {{"7", true, false, false},    {"7", false, true, false}, {"1", false, true, false},
+                          {"-1005", true, true, false}, {"6", false, true, true},  {"6", true, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code + (c.ios ? " on iOS" : " on Android"));
+        sandbox = std::make_shared<SandboxBilling>();
+        services.billing = sandbox;
+        open(c.ios ? iosFacts() : androidFacts());
+        sandbox->script("purchase", Step::fail("store error", c.code));
+        buy();
+        EXPECT_EQ(outcomeTypes(), c.heard ? std::vector<std::string>{ProductEvent::PAYMENT_FAILED}
+                                          : std::vector<std::string>{});
+        EXPECT_THAT(alerts, IsEmpty());
+        const auto all = sandbox->transactions();
+        ASSERT_EQ(all.size(), 1u);
+        EXPECT_EQ(sandbox->finished(all[0].transactionId), c.finished);
+        EXPECT_TRUE(verifications.empty());
+        app.reset();
+    }
+}
+
+// A restored transaction is only finished: nothing is verified or credited.
+TEST_F(ProductsModelBillingTest, RestoredTransactionsAreFinishedAndCreditNothing) {
+    open();
+    answerVerification(verified(800));
+    buy();
+    ASSERT_EQ(user().coins(), 600);
+    storeEvents.clear();
+    outcomes.clear();
+    sandbox->restorePurchases();
+    pump();
+    EXPECT_THAT(storeEvents, ElementsAre(Billing::PURCHASES_UPDATED, Billing::FINISH_SUCCESS));
+    EXPECT_THAT(outcomes, IsEmpty());
+    EXPECT_EQ(verifications.size(), 1u);
+    EXPECT_EQ(user().coins(), 600);
+}
+
 TEST_F(ProductsModelBillingTest, AndroidSendsThePurchaseTextAndSignatureIOSTheReceipt) {
     for (bool ios : {false, true}) {
         SCOPED_TRACE(ios ? "iOS" : "Android");
