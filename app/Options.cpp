@@ -60,10 +60,16 @@ bool Options::parseTap(const std::string& text, Tap& tap) {
     auto at = text.find('@');
     if (comma == std::string::npos || at == std::string::npos || at < comma)
         return false;
+    // A held touch adds "+N", the frames it stays down.
+    const auto plus = text.find('+', at);
+    const std::string frame = text.substr(at + 1, plus == std::string::npos ? std::string::npos : plus - at - 1);
     Tap parsed;
     if (!platform::NumberText::parse(text.substr(0, comma), parsed.x) ||
         !platform::NumberText::parse(text.substr(comma + 1, at - comma - 1), parsed.y) ||
-        !platform::NumberText::parse(text.substr(at + 1), parsed.frame))
+        !platform::NumberText::parse(frame, parsed.frame))
+        return false;
+    if (plus != std::string::npos &&
+        (!platform::NumberText::parse(text.substr(plus + 1), parsed.holdFrames) || parsed.holdFrames < 1))
         return false;
     if (!std::isfinite(parsed.x) || !std::isfinite(parsed.y) || parsed.frame < 1)
         return false;
@@ -114,7 +120,7 @@ bool Options::readTaps(const std::string& path, std::vector<Tap>& taps, std::str
         auto last = line.find_last_not_of(" \t\r");
         Tap tap;
         if (!parseTap(line.substr(first, last - first + 1), tap)) {
-            error = path + ":" + std::to_string(lineNo) + ": not a tap (x,y@frame): " + quoted(line);
+            error = path + ":" + std::to_string(lineNo) + ": not a tap (x,y@frame or x,y@frame+n): " + quoted(line);
             return false;
         }
         taps.push_back(tap);
@@ -189,7 +195,7 @@ bool Options::parse(int argc, char** argv, Options& options, std::string& error)
             if (!value(text))
                 return false;
             if (!parseTap(text, tap)) {
-                error = "--tap takes x,y@frame, not " + quoted(text);
+                error = "--tap takes x,y@frame or x,y@frame+n, not " + quoted(text);
                 return false;
             }
             options.taps.push_back(tap);
@@ -255,7 +261,8 @@ std::string Options::usage() {
            "  --server URL       the game server's API address\n"
            "  --offline          the device has no network\n"
            "  --tap X,Y@FRAME    tap the stage at X,Y (stage coordinates) on that frame (repeatable)\n"
-           "  --taps FILE        taps from a file, one X,Y@FRAME a line\n"
+           "  --tap X,Y@FRAME+N  touch it there on that frame and let go N frames later (held)\n"
+           "  --taps FILE        taps from a file, one X,Y@FRAME or X,Y@FRAME+N a line\n"
            "  --level N          play level N once the game has started, instead of the map\n"
            "  --boosters A,B     the boosters chosen for that level (movesBonus, stripes, colorBomb, "
            "areaBomb)\n"

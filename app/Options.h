@@ -10,10 +10,13 @@ namespace dromly {
 
 // What the command line asks of a run.
 struct Options {
+    // Pressed on `frame` and let go `holdFrames` frames later (0: on the
+    // same frame, a tap).
     struct Tap {
         float x = 0;
         float y = 0;
         long frame = 0;
+        long holdFrames = 0;
     };
     // The window's size in pixels, or the size a headless run's runtime
     // reports for it.

@@ -151,10 +151,10 @@ void reportStage(const platform::Stage& stage, int windowWidth, int windowHeight
 
 void injectTaps(const Options& options, long frame, platform::Stage& stage) {
     for (const auto& tap : options.taps) {
-        if (tap.frame != frame)
-            continue;
-        stage.touchProcessor().enqueue(TAP_TOUCH_ID, platform::TouchPhase::Began, tap.x, tap.y);
-        stage.touchProcessor().enqueue(TAP_TOUCH_ID, platform::TouchPhase::Ended, tap.x, tap.y);
+        if (tap.frame == frame)
+            stage.touchProcessor().enqueue(TAP_TOUCH_ID, platform::TouchPhase::Began, tap.x, tap.y);
+        if (tap.frame + tap.holdFrames == frame)
+            stage.touchProcessor().enqueue(TAP_TOUCH_ID, platform::TouchPhase::Ended, tap.x, tap.y);
     }
 }
 

@@ -82,6 +82,7 @@ TEST(ReadmeCommands, EveryOptionOfTheGameInTheTableRunsAsWritten) {
         {"--frames", {"--headless --frames 3", "3 frames"}},
         {"--screenshot", {"--headless --frames 2 --screenshot " + shot, "2 frames"}},
         {"--tap", {"--headless --frames 3 --tap 384,640@2", "touch began at 384,640 on frame 2"}},
+        {"--tap X,Y@FRAME+N", {"--headless --frames 5 --tap 384,640@2+2", "touch ended at 384,640 on frame 4"}},
         {"--taps", {"--headless --frames 3 --taps '" + taps + "'", "touch began at 384,640 on frame 2"}},
         {"--log-board", {"--headless --level 1 --seed 5 --frames 200 --log-board", "board settled on frame"}},
         {"--stats", {"--headless --frames 3 --stats '" + stats + "'", "3 frames"}},
@@ -90,7 +91,8 @@ TEST(ReadmeCommands, EveryOptionOfTheGameInTheTableRunsAsWritten) {
         {"--render-demo", {"--render-demo " + shot, ""}},
     };
     for (const std::string& cell : options) {
-        const std::string option = optionOf(cell);
+        // A row of another form of an option has a run of its own.
+        const std::string option = runs.contains(cell) ? cell : optionOf(cell);
         const auto found = runs.find(option);
         ASSERT_NE(found, runs.end()) << option << " is in the README: give it a short run here";
         const auto& [arguments, said] = found->second;

@@ -15,7 +15,9 @@ const std::vector<DataTool::Command>& DataTool::commands() {
          DecodeCommand::run},
         {"encode", "encode [--zlib] FILE   write a JSON file as AMF3 (compressed with --zlib)",
          EncodeCommand::run},
-        {"build", "build DIR OUT          compile the tables DIR/NAME.json into the game data file OUT",
+        {"build",
+         "build DIR OUT [--list NAME FOLDER]...  compile the tables DIR/NAME.json (and each list table NAME "
+         "of the JSON files of FOLDER) into the game data file OUT",
          BuildCommand::run},
     };
     return COMMANDS;

@@ -14,6 +14,7 @@ struct State {
     std::mt19937_64 rules{std::random_device{}()};
     std::mt19937_64 pictures{std::random_device{}()};
     RandomSource::Draw draw;
+    RandomSource::Draw picturesDraw;
 };
 
 State& state() {
@@ -31,7 +32,7 @@ double unitFrom(std::mt19937_64& engine) {
 double RandomSource::random(Stream stream) {
     State& s = state();
     if (stream == Stream::Pictures)
-        return unitFrom(s.pictures);
+        return s.picturesDraw ? s.picturesDraw() : unitFrom(s.pictures);
     if (s.draw)
         return s.draw();
     return unitFrom(s.rules);
@@ -47,8 +48,8 @@ void RandomSource::seedFromSystem() {
     seed((static_cast<uint64_t>(device()) << 32) ^ device());
 }
 
-void RandomSource::setDraw(Draw draw) {
-    state().draw = std::move(draw);
+void RandomSource::setDraw(Draw draw, Stream stream) {
+    (stream == Stream::Pictures ? state().picturesDraw : state().draw) = std::move(draw);
 }
 
 }  // namespace dromly

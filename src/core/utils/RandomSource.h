@@ -25,9 +25,9 @@ public:
     // Seeds both streams, each with its own sequence.
     static void seed(uint64_t seed);
     static void seedFromSystem();
-    // Hands every rule draw to `draw` (its results must lie in [0, 1)); an
-    // empty function goes back to the seeded generator.
-    static void setDraw(Draw draw);
+    // Hands every draw of the stream to `draw` (its results must lie in
+    // [0, 1)); an empty function goes back to the seeded generator.
+    static void setDraw(Draw draw, Stream stream = Stream::Rules);
 };
 
 }  // namespace dromly

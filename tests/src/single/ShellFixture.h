@@ -91,6 +91,7 @@ protected:
         app.reset();
         LogUtil::setConsole(nullptr);
         RandomSource::setDraw({});
+        RandomSource::setDraw({}, RandomSource::Stream::Pictures);
         Context::registerEnvironment("");
         resetStartUpValues();
         SetupMap::basicSetup();

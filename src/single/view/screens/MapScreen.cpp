@@ -15,6 +15,7 @@
 #include "platform/tween/Tweener.h"
 #include "single/Context.h"
 #include "single/controller/AssetsMap.h"
+#include "single/view/components/map/LevelThumbnail.h"
 #include "single/controller/AutoPopController.h"
 #include "single/controller/CallsMap.h"
 #include "single/controller/FunnelController.h"
@@ -83,6 +84,7 @@ void MapScreen::show(const platform::Value& initObj) {
         listen(true);
     }
     Context::endGameLoopModel().setIsMapActive(true);
+    LevelThumbnail::registerContextLossHandler(true);
     _mapSheet->setScrollEnabled(true);
     _map->updateMap(false, true);
     updateButtons();
@@ -121,6 +123,7 @@ void MapScreen::hide() {
     if (_mapSheet)
         _mapSheet->setScrollEnabled(false);
     Context::endGameLoopModel().setIsMapActive(false);
+    LevelThumbnail::registerContextLossHandler(false);
     AutoPopController::clearJustLaunched();
 }
 

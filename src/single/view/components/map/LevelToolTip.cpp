@@ -9,6 +9,9 @@
 #include "core/utils/LogUtil.h"
 #include "core/utils/ViewUtil.h"
 #include "single/Context.h"
+#include "single/model/FriendsModel.h"
+#include "single/model/UserModel.h"
+#include "single/view/panels/PanelParts.h"
 
 namespace dromly {
 
@@ -35,23 +38,69 @@ LevelToolTip::LevelToolTip() {
     addChild(_anchor);
     _txtLevelNo = ViewUtil::createTextFieldFromStyle(LayoutManager::askStyle("LevelToolTip.txtLevelNo"));
     addChild(_txtLevelNo);
+    makeStars();
+    _levelThumbnail = std::make_shared<LevelThumbnail>();
+    LayoutManager::position(_levelThumbnail.get(), "LevelToolTip.levelThumbnail");
+    addChild(_levelThumbnail);
+    _myLevelScore = std::make_shared<LevelFriend>();
+    addChild(_myLevelScore);
+    _opponentScore = std::make_shared<LevelFriend>();
+    addChild(_opponentScore);
+}
+
+void LevelToolTip::makeStars() {
+    const platform::Point row = LayoutManager::askPoint("LevelToolTip.stars");
+    const auto gap = static_cast<float>(PanelParts::number("LevelToolTip.stars.gap", 0));
+    float x = row.x;
+    for (auto& star : _stars) {
+        star = addImage(EMPTY_STAR_TEXTURE, "");
+        if (!star)
+            continue;
+        star->setX(x);
+        star->setY(row.y);
+        x += star->width() + gap;
+    }
 }
 
 platform::ImagePtr LevelToolTip::addImage(const std::string& texture, const std::string& layout) {
-    auto found = Context::assetsManager().getTexture(texture);
-    if (!found) {
-        LogUtil::log("LevelToolTip", "missingTexture", texture);
-        return nullptr;
-    }
-    auto image = std::make_shared<platform::Image>(found);
-    LayoutManager::apply(image.get(), layout);
-    addChild(image);
-    return image;
+    return PanelParts::image(*this, texture, layout, "LevelToolTip");
 }
 
 void LevelToolTip::update(int32_t levelNo, const platform::Point& position) {
     _txtLevelNo->setText(Context::langManager().getLang("levelTooltip_level", levelNo));
+    showStars(levelNo);
+    _levelThumbnail->update(levelNo);
+    showScores(levelNo);
     place(position);
+}
+
+void LevelToolTip::showStars(int32_t levelNo) {
+    const int32_t won = Context::userModel().getLevelStars(levelNo);
+    platform::TexturePtr full = Context::assetsManager().getTexture(FULL_STAR_TEXTURE);
+    platform::TexturePtr empty = Context::assetsManager().getTexture(EMPTY_STAR_TEXTURE);
+    for (std::size_t i = 0; i < STARS; ++i) {
+        platform::TexturePtr texture = static_cast<int32_t>(i) < won ? full : empty;
+        if (_stars[i] && texture)
+            _stars[i]->setTexture(texture);
+    }
+}
+
+// The player's best against the leading friend's; the higher one is marked
+// and always stands in the player's place.
+void LevelToolTip::showScores(int32_t levelNo) {
+    FriendsModel& friends = Context::friendsModel();
+    const std::vector<FriendsModel::FriendPtr> leaders = friends.getTopScoresProvider(levelNo, false);
+    const int32_t mine = _myLevelScore->update(friends.myself(), levelNo);
+    const int32_t theirs = _opponentScore->update(leaders.empty() ? nullptr : leaders.front(), levelNo);
+    LayoutManager::position(_myLevelScore.get(), "LevelToolTip.myLevelScore");
+    LayoutManager::position(_opponentScore.get(), "LevelToolTip.opponentScore");
+    if (mine > theirs) {
+        _myLevelScore->setIsBest(true);
+    } else if (theirs > mine) {
+        _opponentScore->setIsBest(true);
+        LayoutManager::position(_myLevelScore.get(), "LevelToolTip.opponentScore");
+        LayoutManager::position(_opponentScore.get(), "LevelToolTip.myLevelScore");
+    }
 }
 
 void LevelToolTip::place(const platform::Point& position) {

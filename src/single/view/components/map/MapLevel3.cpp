@@ -256,6 +256,8 @@ void MapLevel3::onRawTouch(platform::TouchEvent& event) {
 }
 
 void MapLevel3::openTooltip() {
+    if (!LevelThumbnail::previewsAllowed())
+        return;
     _levelToolTip = std::make_shared<LevelToolTip>();
     platform::Point at = localToGlobal({0, 0});
     _levelToolTip->update(levelNo(), {at.x + TOOLTIP_SHIFT_X, at.y});
