@@ -62,7 +62,8 @@ bool Options::parseTap(const std::string& text, Tap& tap) {
         return false;
     // A held touch adds "+N", the frames it stays down.
     const auto plus = text.find('+', at);
-    const std::string frame = text.substr(at + 1, plus == std::string::npos ? std::string::npos : plus - at - 1);
+    const std::string frame =
+        text.substr(at + 1, plus == std::string::npos ? std::string::npos : plus - at - 1);
     Tap parsed;
     if (!platform::NumberText::parse(text.substr(0, comma), parsed.x) ||
         !platform::NumberText::parse(text.substr(comma + 1, at - comma - 1), parsed.y) ||
@@ -120,7 +121,8 @@ bool Options::readTaps(const std::string& path, std::vector<Tap>& taps, std::str
         auto last = line.find_last_not_of(" \t\r");
         Tap tap;
         if (!parseTap(line.substr(first, last - first + 1), tap)) {
-            error = path + ":" + std::to_string(lineNo) + ": not a tap (x,y@frame or x,y@frame+n): " + quoted(line);
+            error = path + ":" + std::to_string(lineNo) +
+                    ": not a tap (x,y@frame or x,y@frame+n): " + quoted(line);
             return false;
         }
         taps.push_back(tap);

@@ -27,6 +27,7 @@ public:
     void clear(unsigned color = 0, float alpha = 0);
     // Draws recorded since the last clear.
     int numDraws() const { return static_cast<int>(_draws->draws.size()); }
+    const RenderTextureDraws& recordedDraws() const { return *_draws; }
 
 private:
     std::shared_ptr<RenderTextureDraws> _draws;

@@ -20,8 +20,8 @@ public:
     static int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 private:
-    static bool addListTable(const std::string& name, const std::filesystem::path& dir, platform::Value& tables,
-                             std::ostream& err);
+    static bool addListTable(const std::string& name, const std::filesystem::path& dir,
+                             platform::Value& tables, std::ostream& err);
 };
 
 }  // namespace dromly::datatool

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -84,10 +85,43 @@ TEST_F(GameDataBuildTest, BuildThenDecodeGivesBackTheTables) {
     EXPECT_EQ(readGameDataFile(output), expected);
 }
 
-TEST_F(GameDataBuildTest, ThePackagedCopyIsTheCompiledSources) {
+// The JSON files of a folder as a list, in name order.
+Value listOf(const fs::path& dir) {
+    Value list = Value::array();
+    const Value tables = tablesOf(dir);
+    for (const auto& [name, entry] : tables.items())
+        list.push_back(entry);
+    return list;
+}
+
+TEST_F(GameDataBuildTest, ThePackagedCopyIsTheCompiledSourcesWithTheSkeletonDataSets) {
     const fs::path packaged = fs::path(DROMLY_BINARY_DIR) / "data" / "mobileData.bin";
     ASSERT_TRUE(fs::exists(packaged)) << packaged;
-    EXPECT_EQ(readGameDataFile(packaged), tablesOf(SOURCES));
+    Value expected = tablesOf(SOURCES);
+    expected["ANIMATIONS"] = listOf(fs::path(DROMLY_BINARY_DIR) / "data" / "skeletal");
+    EXPECT_GE(expected["ANIMATIONS"].size(), 2u);
+    EXPECT_EQ(readGameDataFile(packaged), expected);
+}
+
+TEST_F(GameDataBuildTest, AListTableGathersTheFilesOfAFolderInNameOrder) {
+    source("CONFIG.json", "{}");
+    fs::create_directories(_dir / "sets");
+    std::ofstream(_dir / "sets" / "b.json") << R"({"name": "b"})";
+    std::ofstream(_dir / "sets" / "a.json") << R"({"name": "a"})";
+    std::ofstream(_dir / "sets" / "notes.txt") << "not an entry";
+    const std::string sets = " --list SETS '" + (_dir / "sets").string() + "'";
+    Outcome built = run(buildArgs() + sets);
+    ASSERT_EQ(built.status, 0) << built.err;
+    EXPECT_EQ(readGameDataFile(_dir / "game.bin"),
+              Value::parse(R"({"CONFIG": {}, "SETS": [{"name": "a"}, {"name": "b"}]})"));
+
+    std::ofstream(_dir / "sets" / "c.json") << "{";
+    Outcome broken = run(buildArgs() + sets);
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_NE(broken.err.find("c.json:1:"), std::string::npos) << broken.err;
+    EXPECT_EQ(run(buildArgs() + " --list sets '" + (_dir / "sets").string() + "'").status, 1) << "upper case";
+    EXPECT_EQ(run(buildArgs() + " --list SETS '" + (_dir / "none").string() + "'").status, 1);
+    EXPECT_EQ(run(buildArgs() + " --list SETS").status, 2);
 }
 
 TEST_F(GameDataBuildTest, TablesMayBeObjectsOrLists) {

@@ -15,7 +15,6 @@
 #include "platform/tween/Tweener.h"
 #include "single/Context.h"
 #include "single/controller/AssetsMap.h"
-#include "single/view/components/map/LevelThumbnail.h"
 #include "single/controller/AutoPopController.h"
 #include "single/controller/CallsMap.h"
 #include "single/controller/FunnelController.h"
@@ -33,6 +32,7 @@
 #include "single/model/UserModel.h"
 #include "single/view/GameApp.h"
 #include "single/view/bars/ButtonsBar.h"
+#include "single/view/components/map/LevelThumbnail.h"
 #include "single/view/components/map/Map3.h"
 #include "single/view/panels/SettingsPanel2.h"
 

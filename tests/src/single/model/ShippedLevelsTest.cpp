@@ -322,7 +322,7 @@ TEST_F(ShippedLevelsTest, EveryLevelPlacesItsHouseOnAWindingPath) {
         EXPECT_TRUE(column >= 0 && column <= 4) << at << ": mapPos";
         EXPECT_TRUE(settings["mapNextRow"].is_boolean()) << at << ": mapNextRow";
         EXPECT_TRUE(settings["emptyRowNext"].is_boolean()) << at << ": emptyRowNext";
-        EXPECT_EQ(settings["sliceAnim"], "") << at << ": sliceAnim";
+        EXPECT_TRUE(settings["sliceAnim"].is_string()) << at << ": sliceAnim";
         EXPECT_TRUE(slices.contains("map_slice" + std::to_string(settings["mapSlice"].get<int>())))
             << at << ": mapSlice " << settings["mapSlice"];
         EXPECT_TRUE(slices.contains("map_slice" + std::to_string(settings["emptyRowSliceNum"].get<int>())))
@@ -375,8 +375,50 @@ TEST_F(ShippedLevelsTest, EveryLevelHasABackgroundInThePackage) {
     EXPECT_GE(coveredUpTo, LAST_LEVEL) << "levels up to " << LAST_LEVEL << " have a background";
 }
 
-TEST_F(ShippedLevelsTest, TheMapHasNoCreaturesYet) {
-    EXPECT_EQ(packagedData()["MAP_ANIMATIONS"], Value::array());
+// Every creature a level row names is in the catalogue, drawn by an armature
+// of the packaged skeleton data for the creatures' atlas, and keeps the
+// limits of its kind: a walker moves and has room for its shortest step, a
+// popping one pauses between pops.
+TEST_F(ShippedLevelsTest, EveryCreatureTheLevelsNameIsInTheCatalogueWithinItsLimits) {
+    std::map<std::string, Value> catalogue;
+    for (const Value& record : packagedData()["MAP_ANIMATIONS"])
+        catalogue[record["id"].get<std::string>()] = record;
+    std::set<std::string> armatures;
+    for (const Value& data : packagedData()["ANIMATIONS"]) {
+        if (data.value("atlas", "") != "mapsanim")
+            continue;
+        for (const Value& armature : data["armatures"])
+            armatures.insert(armature["name"].get<std::string>());
+    }
+    std::set<std::string> named;
+    for (const Value& row : levels()) {
+        std::stringstream ids(settingsOf(row)["sliceAnim"].get<std::string>());
+        for (std::string id; std::getline(ids, id, ',');) {
+            EXPECT_TRUE(catalogue.contains(id)) << levelName(row[0].get<int>()) << " names " << id;
+            named.insert(id);
+        }
+    }
+    EXPECT_GE(named.size(), 3u) << "the first zone's rows name creatures";
+    std::set<std::string> kinds;
+    for (const auto& [id, record] : catalogue) {
+        EXPECT_TRUE(armatures.contains(record["type"].get<std::string>())) << id;
+        const auto range = [&](const char* key) {
+            return record.contains(key) ? record[key] : Value::array();
+        };
+        if (record.value("irregular", false)) {
+            kinds.insert("stands");
+            EXPECT_TRUE(record.contains("x") && record.contains("y")) << id << ": its spot";
+        } else if (record.value("irregularDynamic", false)) {
+            kinds.insert("pops");
+            EXPECT_EQ(range("delay").size(), 2u) << id << ": its pause";
+        } else {
+            kinds.insert("walks");
+            EXPECT_GT(record.value("speed", 0), 0) << id;
+            ASSERT_EQ(range("deltaX").size(), 2u) << id;
+            EXPECT_GE(record.value("x1", 0) - record.value("x0", 0), 2 * range("deltaX")[0].get<int>()) << id;
+        }
+    }
+    EXPECT_EQ(kinds, (std::set<std::string>{"pops", "stands", "walks"}));
 }
 
 }  // namespace

@@ -50,7 +50,8 @@ public:
 
     void add(int32_t type, int column, int row) {
         const bool mirrored = type == Id::OBJECT_TASKITEM_SHIP_MIRRORED;
-        const std::string name = GameObjectFactory::getIconAssetNameById(mirrored ? Id::OBJECT_TASKITEM_SHIP : type);
+        const std::string name =
+            GameObjectFactory::getIconAssetNameById(mirrored ? Id::OBJECT_TASKITEM_SHIP : type);
         platform::TexturePtr texture = Context::assetsManager().getTexture(name);
         if (!texture) {
             if (_missing.insert(name).second)
@@ -142,7 +143,8 @@ platform::RenderTexturePtr LevelThumbnail::drawLevel(const LevelVO& level) {
     const platform::Rectangle bounds = drawing.getBounds(&drawing);
     if (bounds.width > 0 && bounds.height > 0) {
         // Scaled down to fit, never up, and centred.
-        const float scale = std::min({1.f, texture->width() / bounds.width, texture->height() / bounds.height});
+        const float scale =
+            std::min({1.f, texture->width() / bounds.width, texture->height() / bounds.height});
         platform::Matrix toTexture;
         toTexture.translate(-bounds.x, -bounds.y);
         toTexture.scale(scale, scale);

@@ -49,7 +49,7 @@ const std::vector<std::string>& namesFor(const std::string& name) {
 // test of the far edge comes second and wins; either way at random when
 // both ways fit.
 int direction(double at, double step, double low, double high) {
-    const bool leavesLow = at - step < low, leavesHigh = at + step > high;
+    const bool leavesLow = at - step<low, leavesHigh = at + step> high;
     if (leavesHigh)
         return -1;
     return leavesLow ? 1 : sign();
@@ -128,9 +128,9 @@ void MapAnimation2::enabled() {
     shown.setAlpha(0);
     platform::TweenVars vars;
     vars.ease = platform::Easing::linear;
-    _fadeIn = Context::tweener().to(shown, FADE_IN_SECONDS,
-                                    {platform::TweenProperty::of(shown, "alpha", &DO::alpha, &DO::setAlpha, 1)},
-                                    std::move(vars));
+    _fadeIn = Context::tweener().to(
+        shown, FADE_IN_SECONDS, {platform::TweenProperty::of(shown, "alpha", &DO::alpha, &DO::setAlpha, 1)},
+        std::move(vars));
     kill(_alphaTimer);
     _alphaTimer = Context::tweener().delayedCall(
         FULL_OPACITY_SECONDS, [this] { _anim->setAlpha(1); }, nullptr, lifetime());

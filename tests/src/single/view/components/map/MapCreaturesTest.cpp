@@ -46,8 +46,8 @@ protected:
         std::ifstream in(DATA + "/skeletal/mapCreatures.json");
         std::stringstream text;
         text << in.rdbuf();
-        Context::assetsManager().registerSkeletalAnimations(
-            platform::Value::array({platform::Value::parse(text.str()), platform::Value::parse(OTHER_NAMES)}));
+        Context::assetsManager().registerSkeletalAnimations(platform::Value::array(
+            {platform::Value::parse(text.str()), platform::Value::parse(OTHER_NAMES)}));
         console.clear();
     }
 
@@ -66,8 +66,8 @@ protected:
     }
 
     MapAnimation2Ptr creature(const std::string& json) {
-        auto made = std::make_shared<MapAnimation2>(GenericVO::make<MapAnimationVO2>(platform::Value::parse(json)),
-                                                    0, SLICE_Y);
+        auto made = std::make_shared<MapAnimation2>(
+            GenericVO::make<MapAnimationVO2>(platform::Value::parse(json)), 0, SLICE_Y);
         Context::layersManager().getLayer(LayersManager::SCREENS_LAYER)->addChild(made);
         EXPECT_TRUE(made->anim()) << json;
         return made;
@@ -106,7 +106,8 @@ TEST_F(MapCreatures, TheDrawOfARangeIsAWholeNumberHalvesUpAndNoneForAnEmptyRange
 }
 
 TEST_F(MapCreatures, AStandingCreatureWithoutAPauseIdlesForEverAtItsSpot) {
-    auto snowman = creature(R"({"id": "s", "type": "snowman", "irregular": true, "x": 120, "y": 40, "scale": 0.9,
+    auto snowman =
+        creature(R"({"id": "s", "type": "snowman", "irregular": true, "x": 120, "y": 40, "scale": 0.9,
                                 "speed": 50, "deltaX": [10, 20]})");
     EXPECT_EQ(snowman->kind(), MapAnimation2::Kind::Standing);
     EXPECT_FALSE(snowman->touchable());
@@ -123,7 +124,8 @@ TEST_F(MapCreatures, AStandingCreatureWithoutAPauseIdlesForEverAtItsSpot) {
 TEST_F(MapCreatures, AStandingCreatureWithAPauseRestsWholeSecondsBetweenIdles) {
     // 2 + 0.1 * 2 is 2.2, 2 + 0.3 * 2 is 2.6 and 2 + 0.9 * 2 is 3.8: 2, 3 and 4 seconds.
     scriptDraws({0.1, 0.3, 0.9}, 0.1);
-    auto snowman = creature(R"({"id": "s", "type": "snowman", "irregular": true, "x": 50, "y": 50, "delay": [2, 4]})");
+    auto snowman =
+        creature(R"({"id": "s", "type": "snowman", "irregular": true, "x": 50, "y": 50, "delay": [2, 4]})");
     const std::vector<int> found = rests(*snowman, 60 * 16, *this);
     ASSERT_GE(found.size(), 3u);
     const std::vector<int> expected = {120, 180, 240};
@@ -167,7 +169,8 @@ TEST_F(MapCreatures, AWalkerAtAnEdgeOfItsBoxStepsAwayFromIt) {
                                 "speed": 100, "deltaX": [50, 50], "scale": 0.5})");
         EXPECT_EQ(fox->kind(), MapAnimation2::Kind::Walking);
         EXPECT_EQ(fox->anim()->x(), c.start) << c.edge;
-        EXPECT_FLOAT_EQ(fox->anim()->scaleX(), 0.5f * static_cast<float>(c.direction)) << c.edge << ": faces its way";
+        EXPECT_FLOAT_EQ(fox->anim()->scaleX(), 0.5f * static_cast<float>(c.direction))
+            << c.edge << ": faces its way";
         seconds(0.25);
         EXPECT_NEAR(fox->anim()->x(), c.start + static_cast<float>(c.direction) * 25, 1) << c.edge;
         EXPECT_EQ(fox->anim()->currentAnimation(), "walk") << c.edge;
@@ -232,9 +235,10 @@ TEST_F(MapCreatures, AWalkerWhoseBoxNoStepFitsIdlesWhereItStandsAndTheFrameRetur
         wasPlaying = fox->anim()->isPlaying();
     }
     EXPECT_GE(idles, 3) << "it idles, rests a second and tries again";
-    EXPECT_EQ(std::count_if(console.begin(), console.end(),
-                            [](const std::string& line) { return line.find("noStepFits") != std::string::npos; }),
-              1)
+    EXPECT_EQ(
+        std::count_if(console.begin(), console.end(),
+                      [](const std::string& line) { return line.find("noStepFits") != std::string::npos; }),
+        1)
         << "logged once";
 }
 
@@ -252,8 +256,9 @@ TEST_F(MapCreatures, ARecordOutsideItsLimitsIdlesInPlaceLoggedOnce) {
         made->disabled();
         made->enabled();
         seconds(2);
-        EXPECT_EQ(std::count_if(console.begin(), console.end(),
-                                [](const std::string& line) { return line.find("outOfLimits") != std::string::npos; }),
+        EXPECT_EQ(std::count_if(
+                      console.begin(), console.end(),
+                      [](const std::string& line) { return line.find("outOfLimits") != std::string::npos; }),
                   1)
             << record;
         made->dispose();
@@ -302,7 +307,8 @@ TEST_F(MapCreatures, AStoppedWalkerResumesFromWhereItStoodFadingIn) {
 }
 
 TEST_F(MapCreatures, ADisposedCreatureLeavesTheClockAndWaitsNoMore) {
-    auto snowman = creature(R"({"id": "s", "type": "snowman", "irregular": true, "x": 50, "y": 50, "delay": [1, 1]})");
+    auto snowman =
+        creature(R"({"id": "s", "type": "snowman", "irregular": true, "x": 50, "y": 50, "delay": [1, 1]})");
     platform::ArmaturePtr anim = snowman->anim();
     snowman->dispose();
     EXPECT_FALSE(snowman->anim());

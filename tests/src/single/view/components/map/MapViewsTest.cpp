@@ -2,6 +2,8 @@
 // the barricade, the level tooltip and a creature.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "MapFixture.h"
 #include "platform/display/EventDispatcher.h"
 #include "single/events/MapEvent.h"
@@ -94,6 +96,94 @@ TEST_F(MapViews, TheBarricadeRestsWhileHiddenAndPlaysAgainWhenShown) {
     barricade->setVisible(true);
     EXPECT_EQ(barricade->barricade()->currentFrame(), 0);
     EXPECT_TRUE(barricade->barricade()->isPlaying());
+}
+
+// The moments (in frames) at which a bear's clip completes.
+std::vector<int> completions(BearsWorking& bears, std::size_t bear, int frameCount,
+                             const std::function<void(int)>& step) {
+    std::vector<int> at;
+    int frame = 0;
+    bears.bear(bear)->addEventListener(
+        platform::Event::COMPLETE, platform::EventListener([&](platform::Event&) { at.push_back(frame); }));
+    for (; frame < frameCount; ++frame)
+        step(frame);
+    return at;
+}
+
+TEST_F(MapViews, TheCountingBearsPlayTheirRoundsAndRest) {
+    struct Case {
+        std::size_t bear;
+        const char* sequence;
+        int plays;
+        double rest;
+    };
+    for (const Case& c : {Case{0, "hammer", 4, 8}, Case{1, "idle", 3, 10}}) {
+        auto bears = std::make_shared<BearsWorking>();
+        screens().addChild(bears);
+        ASSERT_TRUE(bears->bear(c.bear)) << c.sequence;
+        EXPECT_EQ(bears->bear(c.bear)->currentSequence(), c.sequence);
+        const platform::GAFClip& clip = *bears->bear(c.bear);
+        const platform::BundleTimeline::Sequence* sequence = clip.timeline().sequence(c.sequence);
+        ASSERT_TRUE(sequence);
+        const double play = (sequence->end - sequence->start + 1) * 60.0 / clip.frameRate();
+        const std::vector<int> at =
+            completions(*bears, c.bear, static_cast<int>((2 * c.plays * play) + c.rest * 60 + 30),
+                        [this](int) { frames(1); });
+        ASSERT_EQ(at.size(), static_cast<std::size_t>(2 * c.plays)) << c.sequence;
+        for (int i = 1; i < 2 * c.plays; ++i) {
+            const double gap = at[i] - at[i - 1];
+            const double expected = i == c.plays ? c.rest * 60 + play : play;
+            EXPECT_NEAR(gap, expected, 2) << c.sequence << " play " << i;
+        }
+        EXPECT_EQ(bears->bear(c.bear)->currentFrame(), 0) << "it rests on its first frame";
+        bears->dispose();
+    }
+}
+
+TEST_F(MapViews, TheOtherBearsPlayEveryThreeToSixSeconds) {
+    RandomSource::setDraw([] { return 0.5; }, RandomSource::Stream::Pictures);
+    auto bears = std::make_shared<BearsWorking>();
+    screens().addChild(bears);
+    for (std::size_t bear : {2u, 3u}) {
+        ASSERT_TRUE(bears->bear(bear));
+        EXPECT_EQ(bears->bear(bear)->x(), BearsWorking::BEAR_TABLE[bear].x);
+        EXPECT_EQ(bears->bear(bear)->y(), BearsWorking::BEAR_TABLE[bear].y);
+    }
+    std::vector<int> starts;
+    int frame = 0;
+    int last = -1;
+    for (; frame < 60 * 20; ++frame) {
+        frames(1);
+        const int shown = bears->bear(2)->currentFrame();
+        if (bears->bear(2)->isPlaying() && shown < last)
+            starts.push_back(frame);
+        last = bears->bear(2)->isPlaying() ? shown : 1 << 20;
+    }
+    ASSERT_GE(starts.size(), 3u);
+    for (std::size_t i = 1; i < starts.size(); ++i)
+        EXPECT_NEAR(starts[i] - starts[i - 1], 4.5 * 60, 2) << "3 + 3 x 0.5 seconds apart";
+}
+
+TEST_F(MapViews, HidingTheBarricadeRestsEverythingAndShowingItStartsTheCountsAgain) {
+    auto bears = std::make_shared<BearsWorking>();
+    screens().addChild(bears);
+    const platform::GAFClip& hammering = *bears->bear(0);
+    const double play = 14 * 60.0 / hammering.frameRate();
+    frames(static_cast<int>(2.5 * play));
+    EXPECT_EQ(bears->plays(0), 2);
+    bears->setVisible(false);
+    EXPECT_TRUE(bears->paused());
+    EXPECT_EQ(bears->plays(0), 0);
+    EXPECT_EQ(bears->plays(1), 0);
+    const int rested = hammering.currentFrame();
+    frames(600);
+    EXPECT_EQ(hammering.currentFrame(), rested) << "nothing plays while hidden, nor is launched";
+    EXPECT_FALSE(hammering.isPlaying());
+    bears->setVisible(true);
+    EXPECT_FALSE(bears->paused());
+    const std::vector<int> at =
+        completions(*bears, 0, static_cast<int>(5 * play), [this](int) { frames(1); });
+    EXPECT_EQ(at.size(), 4u) << "four hammer blows from a count of 0, then the rest";
 }
 
 TEST_F(MapViews, TheTooltipStandsAboveTheHouseOrBelowItNearTheTop) {
