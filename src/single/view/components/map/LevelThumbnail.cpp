@@ -1,7 +1,6 @@
 #include "single/view/components/map/LevelThumbnail.h"
 
 #include <algorithm>
-#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
@@ -10,6 +9,7 @@
 #include "core/managers/AssetsManager.h"
 #include "core/managers/LayoutManager.h"
 #include "core/utils/LogUtil.h"
+#include "core/utils/MathUtil.h"
 #include "core/utils/RandomSource.h"
 #include "single/Context.h"
 #include "single/board/managers/GameObjectFactory.h"
@@ -40,6 +40,17 @@ const std::vector<int32_t>* randomFamily(int32_t type) {
         {Id::OBJECT_BLOCK_ICE_RANDOM, &GameConsts::ICE_BLOCKS}};
     auto found = families.find(type);
     return found == families.end() ? nullptr : found->second;
+}
+
+// A member of the family in one of the level's colours, drawn uniformly. The
+// draw only decides a picture: it comes from the pictures' stream, so showing
+// a preview changes no draw of a seeded game.
+int32_t drawMember(const std::vector<int32_t>& family, const LevelVO& level) {
+    const std::vector<int32_t> members = GameObjectFactory::filterByColors(family, level.objectTypes());
+    if (members.empty())
+        return Id::OBJECT_NONE;
+    const int32_t last = static_cast<int32_t>(members.size()) - 1;
+    return members[static_cast<std::size_t>(MathUtil::randomInt(0, last, RandomSource::Stream::Pictures))];
 }
 
 // The icon of one cell, centred on its point; the boss covers 2 x 2 cells
@@ -167,7 +178,7 @@ void LevelThumbnail::drawCells(const LevelVO& level, platform::Sprite& drawing) 
                 continue;
             int32_t type = slot.objectType();
             if (const std::vector<int32_t>* family = randomFamily(type))
-                type = GameObjectFactory::getRandomObjectInGroup(*family, level.number());
+                type = drawMember(*family, level);
             const int c = static_cast<int>(column), r = static_cast<int>(row);
             if (type > 0)
                 icons.add(type, c, r);

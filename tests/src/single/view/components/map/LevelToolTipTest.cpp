@@ -174,8 +174,14 @@ TEST_F(LevelToolTips, ElevenPreviewsHoldTenTexturesAndFreeOneOfTheFirstTen) {
 }
 
 TEST_F(LevelToolTips, ARandomCubeDrawsOneOfTheLevelsColoursTheSameOnEveryLook) {
+    int ruleDraws = 0;
+    RandomSource::setDraw([&ruleDraws] {
+        ++ruleDraws;
+        return 0.5;
+    });
     auto thumbnail = std::make_shared<LevelThumbnail>();
     thumbnail->update(13);
+    EXPECT_EQ(ruleDraws, 0) << "a picture's draws leave the game's rule draws alone";
     const platform::RenderTexturePtr first = LevelThumbnail::cache().at(13);
     const std::vector<DrawnIcon> icons = drawnIcons(*first);
     ASSERT_EQ(icons.size(), 6u);
