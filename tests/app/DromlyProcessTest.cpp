@@ -381,6 +381,9 @@ TEST(DromlyProcess, BadOptionsAreRefusedWithTheReason) {
     for (const Case& c :
          {Case{"--frames", "--frames needs a value"}, Case{"--frames -3", "--frames takes a number"},
           Case{"--tap 1,2", "--tap takes x,y@frame"}, Case{"--tap 1,2@0", "--tap takes x,y@frame"},
+          Case{"--tap 1,2@3+0", "--tap takes x,y@frame or x,y@frame+n"},
+          Case{"--tap 1,2@3+", "--tap takes x,y@frame or x,y@frame+n"},
+          Case{"--tap 1,2@3+two", "--tap takes x,y@frame or x,y@frame+n"},
           Case{"--taps '" + badTaps.string() + "'", "bad.txt:2: not a tap"},
           Case{"--taps '" + (folder.path() / "missing").string() + "'", "cannot read the taps file"},
           Case{"--level 0", "--level takes a level number"}, Case{"--level", "--level needs a value"},
@@ -491,8 +494,9 @@ TEST(DromlyProcess, ALineOfABinaryTapsFileIsShownEscapedAndCut) {
     std::ofstream(binary, std::ios::binary) << "1,2@3\n" << line << "\n";
     Outcome run = dromly("--taps '" + binary.string() + "'", folder);
     EXPECT_EQ(run.code, 2);
-    EXPECT_NE(run.err.find("binary.taps:2: not a tap (x,y@frame): \"\\x1b[2J\\x00\\xff\\\"\\\\zzz"),
-              std::string::npos)
+    EXPECT_NE(
+        run.err.find("binary.taps:2: not a tap (x,y@frame or x,y@frame+n): \"\\x1b[2J\\x00\\xff\\\"\\\\zzz"),
+        std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find("(308 bytes, cut)"), std::string::npos) << run.err;
     for (char c : run.err)
