@@ -13,6 +13,8 @@
 
 #include "ModelFixture.h"
 #include "platform/display/TextureAtlas.h"
+#include "single/board/managers/GameObjectFactory.h"
+#include "single/board/types/GameObjectId.h"
 #include "single/controller/LoadController.h"
 #include "single/model/LevelsModel.h"
 #include "single/model/vos/TaskVO.h"
@@ -373,6 +375,41 @@ TEST_F(ShippedLevelsTest, EveryLevelHasABackgroundInThePackage) {
         EXPECT_TRUE(std::filesystem::is_regular_file(PACKAGE / "backgrounds" / file)) << file;
     }
     EXPECT_GE(coveredUpTo, LAST_LEVEL) << "levels up to " << LAST_LEVEL << " have a background";
+}
+
+// The level tooltip's board preview draws every cell as its object's icon:
+// every object a shipped level places has one in the common atlas, a random
+// member in each of the level's colours.
+TEST_F(ShippedLevelsTest, EveryObjectTheLevelsPlaceHasAnIcon) {
+    const std::set<std::string> icons = regionsOf("common");
+    const auto iconOf = [](int32_t type) { return GameObjectFactory::getIconAssetNameById(type); };
+    std::set<int32_t> placed;
+    for (const Value& row : levels()) {
+        const std::string at = levelName(row[0].get<int>());
+        for (const Value& line : row[4]) {
+            std::stringstream cells(line.get<std::string>());
+            for (std::string code; cells >> code;) {
+                if (code == "-")
+                    continue;
+                if (code.front() == 'j') {
+                    placed.insert(GameObjectId::OBJECT_BLOCK_JELLY);
+                    code.erase(0, 1);
+                }
+                const int32_t type = std::stoi(code);
+                const GameObjectId::Entry* entry = GameObjectId::find(type);
+                ASSERT_TRUE(entry) << at << ": " << code;
+                if (entry->member != GameObjectId::RANDOM_MEMBER) {
+                    placed.insert(type);
+                    continue;
+                }
+                for (const Value& colour : settingsOf(row)["objectTypes"])
+                    placed.insert(GameObjectId::memberOf(entry->family, colour.get<int32_t>()));
+            }
+        }
+    }
+    EXPECT_GE(placed.size(), 10u);
+    for (int32_t type : placed)
+        EXPECT_TRUE(icons.contains(iconOf(type))) << iconOf(type);
 }
 
 // Every creature a level row names is in the catalogue, drawn by an armature
