@@ -9,7 +9,7 @@ namespace dromly {
 //
 //   board build                       (or: board tap <n> <col>,<row>)
 //   1:1 j2:2 0:0                      rows top first, "type:colour"; a leading
-//   9:0 11:1m 501:1#3                 "j" for jelly, a trailing "m" for the
+//   9:0 1:1m 501:1#3                  "j" for jelly, a trailing "m" for the
 //   score 150 movesLeft 19 goals 1:7/7   jewel mark, "0:0" for an empty cell
 //
 // then the score, the moves left and each goal as target:achieved/amount.
