@@ -96,7 +96,8 @@ TEST_F(SystemAlertsInTheGame, AServerErrorFillsItsPlaceholdersFromItsParameters)
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->txtTitle()->text(), "Oops!");
     EXPECT_EQ(alert->txtBody()->text(),
-              "Your purchase did not go through (error 7001).\nYou have not been charged.");
+              "Your purchase did not go through (error 7001).\nAnything you paid for reaches you the next "
+              "time you play.");
     ASSERT_TRUE(alert->okButton());
     EXPECT_EQ(alert->okButton()->label(), "OK");
     EXPECT_FALSE(logged("missing")) << ::testing::PrintToString(console);
