@@ -40,6 +40,11 @@
 #include "single/board/objects/CharacterRed.h"
 #include "single/board/objects/CharacterYellow.h"
 #include "single/board/objects/MarkPenguin.h"
+#include "single/board/objects/TaskItemStone1x.h"
+#include "single/board/objects/TaskItemStone2x.h"
+#include "single/board/objects/TaskItemStone3x.h"
+#include "single/board/objects/TaskItemStone4x.h"
+#include "single/board/objects/TaskItemStone5x.h"
 #include "single/board/objects/ToyAnchorCubeCommon.h"
 #include "single/board/objects/ToyBabyPenguin1.h"
 #include "single/board/objects/ToyBabyPenguin2.h"
@@ -128,6 +133,11 @@ GameObjectFactory::Table GameObjectFactory::defaultTable() {
         {Id::OBJECT_BLOCK_CHAMELEON_BLUE, {make<BlockChameleonBlue>}},
         {Id::OBJECT_BLOCK_CHAMELEON_PURPLE, {make<BlockChameleonPurple>}},
         {Id::OBJECT_BLOCK_CHAMELEON_RANDOM, {make<BlockChameleonRandom>}},
+        {Id::OBJECT_TASKITEM_STONE_5X, {make<TaskItemStone5x>}},
+        {Id::OBJECT_TASKITEM_STONE_4X, {make<TaskItemStone4x>}},
+        {Id::OBJECT_TASKITEM_STONE_3X, {make<TaskItemStone3x>}},
+        {Id::OBJECT_TASKITEM_STONE_2X, {make<TaskItemStone2x>}},
+        {Id::OBJECT_TASKITEM_STONE_1X, {make<TaskItemStone1x>}},
         {Id::OBJECT_MARK_CRAB, {make<MarkPenguin>}},
         {Id::OBJECT_CHARACTER_RED, {make<CharacterRed>}},
         {Id::OBJECT_CHARACTER_YELLOW, {make<CharacterYellow>}},

@@ -1,0 +1,10 @@
+#include "single/board/objects/AbstractTaskItemLayeringObject.h"
+
+namespace dromly {
+
+void AbstractTaskItemLayeringObject::createChildren() {
+    AbstractTaskItem::createChildren();
+    update();
+}
+
+}  // namespace dromly
