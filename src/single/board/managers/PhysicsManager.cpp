@@ -152,6 +152,7 @@ void PhysicsManager::initRandomColumns() {
     for (int32_t column = 0; column < columns; ++column)
         _randomColumns[static_cast<std::size_t>(column)] = column;
     _columnRefills.assign(static_cast<std::size_t>(columns), ColumnRefill{});
+    _columnRests.assign(static_cast<std::size_t>(columns), ColumnRest{});
     // Rows -1 to rows + 2: the steps refill these in place.
     const auto cells = static_cast<std::size_t>(std::max(GameFieldView::gameFieldRows(), 0) + 4);
     _columnObjects.reserve(cells);
@@ -312,6 +313,11 @@ void PhysicsManager::dropObjects(const Gravity& gravity) {
     const int32_t last = gravity.sign > 0 ? -1 : gravity.rows + 2;
     const int32_t columns = GameFieldView::gameFieldColumns();
     for (int32_t column = 0; column < columns; ++column) {
+        if (static_cast<std::size_t>(column) < _columnRests.size())
+            _columnRests[static_cast<std::size_t>(column)].stepStamp =
+                _gameFieldView->columnMotionStamp(column);
+        if (atRest(column))
+            continue;
         fillColumn(column);
         AbstractGameObject* next = nullptr;
         for (int32_t row = first; row != last - gravity.sign; row -= gravity.sign) {
@@ -328,7 +334,9 @@ void PhysicsManager::dropObjects(const Gravity& gravity) {
 
 void PhysicsManager::fallObject(AbstractGameObject& object, int32_t row, AbstractGameObject* next,
                                 const Gravity& gravity) {
-    object.setIsStable(false);
+    // Written once, at the end: a resting object's step then writes nothing
+    // new.
+    bool stable = false;
     const int32_t room = roomAhead(row, gravity);
     bool moving = true;
     if (room > 0) {
@@ -339,19 +347,22 @@ void PhysicsManager::fallObject(AbstractGameObject& object, int32_t row, Abstrac
         object.setImpulse(object.impulse() + 1);
     } else if (gravity.reached(object.y(), CELL * row)) {
         object.setY(CELL * row);
-        object.setIsStable(true);
+        stable = true;
         moving = false;
     }
     if (moving)
         accelerate(object, gravity);
-    if (next && gravity.reached(object.y(), next->y() - gravity.sign * CELL))
+    if (next && gravity.reached(object.y(), next->y() - gravity.sign * CELL)) {
         landOn(object, *next, moving, gravity);
+        stable = true;
+    }
     if (gravity.reached(object.y(), gravity.edgeY())) {
         object.setY(gravity.edgeY());
-        object.setIsStable(true);
+        stable = true;
         if (!object.isBouncing() && moving)
             object.bounceTween(gravity.sign);
     }
+    object.setIsStable(stable);
 }
 
 // The cells the object can still move ahead: empty cells and holes (with or
@@ -395,7 +406,6 @@ void PhysicsManager::accelerate(AbstractGameObject& object, const Gravity& gravi
 void PhysicsManager::landOn(AbstractGameObject& object, AbstractGameObject& next, bool moved,
                             const Gravity& gravity) {
     object.setY(next.y() - gravity.sign * CELL);
-    object.setIsStable(true);
     object.setVelocityY(next.velocityY());
     object.setAccelerationY(next.accelerationY());
     object.setAccelerationIndex(next.accelerationIndex());
@@ -428,12 +438,16 @@ void PhysicsManager::refillObjects(const Gravity& gravity) {
     const int32_t frontRow = gravity.sign > 0 ? 0 : gravity.rows - 1;
     bool dropping = false;
     for (int32_t column : _randomColumns) {
-        fillColumn(column);
         ColumnRefill& refill = _columnRefills[static_cast<std::size_t>(column)];
+        if (atRest(column)) {
+            refill = ColumnRefill{};
+            continue;
+        }
+        fillColumn(column);
         refill.front = objectAt(frontRow);
-        const bool taken = entryTaken(gravity);
-        refill.drops = !taken && hasRoomForNewObject(gravity);
-        _canRefill = _canRefill || taken || refill.drops;
+        refill.taken = entryTaken(gravity);
+        refill.drops = !refill.taken && hasRoomForNewObject(gravity);
+        _canRefill = _canRefill || refill.taken || refill.drops;
         dropping = dropping || refill.drops;
     }
     // The columns take their new objects in a fresh random order. A step
@@ -449,6 +463,19 @@ void PhysicsManager::refillObjects(const Gravity& gravity) {
         if (refill.front && refill.front->y() == refill.front->prev2Y())
             refill.front->setRefillMark(false);
     }
+    for (std::size_t column = 0; column < _columnRests.size(); ++column) {
+        ColumnRest& rest = _columnRests[column];
+        const uint64_t now = _gameFieldView->columnMotionStamp(static_cast<int32_t>(column));
+        const ColumnRefill& refill = _columnRefills[column];
+        rest.restStamp = now == rest.stepStamp && !refill.taken && !refill.drops ? now : 0;
+    }
+}
+
+bool PhysicsManager::atRest(int32_t column) const {
+    if (column < 0 || static_cast<std::size_t>(column) >= _columnRests.size())
+        return false;
+    const uint64_t stamp = _gameFieldView->columnMotionStamp(column);
+    return stamp != 0 && stamp == _columnRests[static_cast<std::size_t>(column)].restStamp;
 }
 
 // One object enters a column at a time: the next waits until the previous
@@ -529,6 +556,7 @@ void PhysicsManager::dispose() {
     _regularCubeRates = platform::Value::array();
     _randomColumns.clear();
     _columnRefills.clear();
+    _columnRests.clear();
     _columnObjects.clear();
     _columnHoles.clear();
 }

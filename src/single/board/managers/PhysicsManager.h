@@ -34,6 +34,11 @@ class AbstractGameObject;
 // sends no completion signal. The two column arrays live as long as the
 // manager and are refilled in place for each column: a step allocates
 // nothing.
+//
+// A step is a function of its column's objects alone, so a column that a
+// whole step left as it was (to the bit), and that nothing has changed since,
+// would be left as it is again: the step passes it by. The registry's motion
+// stamps tell what changed.
 class PhysicsManager {
 public:
     // Added to the velocity in successive steps of a motion; the last entry
@@ -139,6 +144,7 @@ private:
                     const Gravity& gravity);
     int32_t roomAhead(int32_t row, const Gravity& gravity) const;
     static void accelerate(AbstractGameObject& object, const Gravity& gravity);
+    // Leaves the object resting on the one ahead.
     static void landOn(AbstractGameObject& object, AbstractGameObject& next, bool moved,
                        const Gravity& gravity);
     static void shiftHistory(AbstractGameObject& object);
@@ -147,9 +153,13 @@ private:
     // object: the object in its front cell and whether it takes one now.
     struct ColumnRefill {
         AbstractGameObject* front = nullptr;
+        bool taken = false;
         bool drops = false;
     };
 
+    // The column's stamp is the one the last step that changed nothing in it
+    // ended with.
+    bool atRest(int32_t column) const;
     void refillObjects(const Gravity& gravity);
     bool entryTaken(const Gravity& gravity);
     bool hasRoomForNewObject(const Gravity& gravity) const;
@@ -173,6 +183,13 @@ private:
     std::vector<int32_t> _randomColumns;
     // By column, reused in every step.
     std::vector<ColumnRefill> _columnRefills;
+    // By column: its stamp when this step began, and the stamp after the
+    // last step that changed nothing in it (0 for none).
+    struct ColumnRest {
+        uint64_t stepStamp = 0;
+        uint64_t restStamp = 0;
+    };
+    std::vector<ColumnRest> _columnRests;
     // One column by row, rows -1 to rows + 2; refilled for every column.
     GameFieldView::ColumnArray _columnObjects;
     GameFieldView::ColumnArray _columnHoles;

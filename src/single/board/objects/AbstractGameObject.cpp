@@ -73,9 +73,10 @@ void AbstractGameObject::setX(double x) {
 void AbstractGameObject::setY(double y) {
     const int32_t row = _cellY;
     // Objects at rest are set to where they are on every step.
-    if (y != _y) {
+    if (std::memcmp(&y, &_y, sizeof y) != 0) {
         _y = y;
         _cellY = nearestRow(y);
+        motionChanged();
     }
     if (_view)
         _view->node()->setY(static_cast<float>(y));
@@ -93,8 +94,8 @@ void AbstractGameObject::setIsOnBoard(bool onBoard) {
 void AbstractGameObject::setPosition(double x, double y) {
     setX(x);
     setY(y);
-    _prevY = y;
-    _prev2Y = y;
+    setPrevY(y);
+    setPrev2Y(y);
 }
 
 namespace {
@@ -136,13 +137,13 @@ void AbstractGameObject::setHashX(int32_t column) {
 }
 
 void AbstractGameObject::setImpulse(int32_t impulse) {
-    _impulse = impulse;
-    _prevImpulse = impulse;
+    setMotion(_impulse, impulse);
+    setMotion(_prevImpulse, impulse);
 }
 
 void AbstractGameObject::setIsFixed(bool fixed) {
-    _isFixed = fixed;
-    _isStable = fixed;
+    setMotion(_isFixed, fixed);
+    setMotion(_isStable, fixed);
 }
 
 std::string AbstractGameObject::iconAssetName() const {
@@ -499,7 +500,7 @@ void AbstractGameObject::shakeTween() {
 void AbstractGameObject::bounceTween(int direction) {
     if (_isContainerLocked || _isBouncing || _impulse < 1)
         return;
-    _isBouncing = true;
+    setMotion(_isBouncing, true);
     resetContainer(true);
     const double amplitude = _impulse * direction;
     if (platform::Sprite* box = container()) {
@@ -508,8 +509,8 @@ void AbstractGameObject::bounceTween(int direction) {
         BoardRuntime::tweener().to(static_cast<platform::DisplayObject&>(*box), BOUNCE_TIME, {y});
     }
     delayedCall(BOUNCE_TIME, [this] {
-        _isBouncing = false;
-        _impulse = 0;
+        setMotion(_isBouncing, false);
+        setMotion(_impulse, int32_t{0});
     });
 }
 

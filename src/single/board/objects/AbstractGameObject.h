@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -127,6 +128,9 @@ public:
     public:
         virtual void columnChanged(const AbstractGameObject& object, int32_t previousColumn) = 0;
         virtual void cellChanged(const AbstractGameObject& object) = 0;
+        // A field a fall step reads or writes changed: a column at rest
+        // must be stepped again.
+        virtual void motionChanged(const AbstractGameObject& object) = 0;
 
     protected:
         ~ColumnListener() = default;
@@ -135,28 +139,28 @@ public:
 
     // --- Fall state, kept by falling and refill ------------------------------
     double velocityY() const { return _velocityY; }
-    virtual void setVelocityY(double velocity) { _velocityY = velocity; }
+    virtual void setVelocityY(double velocity) { setMotion(_velocityY, velocity); }
     double accelerationY() const { return _accelerationY; }
-    void setAccelerationY(double acceleration) { _accelerationY = acceleration; }
+    void setAccelerationY(double acceleration) { setMotion(_accelerationY, acceleration); }
     double accelerationIndex() const { return _accelerationIndex; }
-    void setAccelerationIndex(double index) { _accelerationIndex = index; }
+    void setAccelerationIndex(double index) { setMotion(_accelerationIndex, index); }
     int32_t impulse() const { return _impulse; }
     // Also remembered as `prevImpulse`.
     void setImpulse(int32_t impulse);
     int32_t prevImpulse() const { return _prevImpulse; }
-    void setPrevImpulse(int32_t impulse) { _prevImpulse = impulse; }
+    void setPrevImpulse(int32_t impulse) { setMotion(_prevImpulse, impulse); }
     double prevY() const { return _prevY; }
-    void setPrevY(double y) { _prevY = y; }
+    void setPrevY(double y) { setMotion(_prevY, y); }
     double prev2Y() const { return _prev2Y; }
-    void setPrev2Y(double y) { _prev2Y = y; }
+    void setPrev2Y(double y) { setMotion(_prev2Y, y); }
     bool refillMark() const { return _refillMark; }
-    void setRefillMark(bool mark) { _refillMark = mark; }
+    void setRefillMark(bool mark) { setMotion(_refillMark, mark); }
 
     // --- State flags ----------------------------------------------------------
     bool isOnBoard() const { return _isOnBoard; }
     void setIsOnBoard(bool onBoard);
     bool isStable() const { return _isStable; }
-    void setIsStable(bool stable) { _isStable = stable; }
+    void setIsStable(bool stable) { setMotion(_isStable, stable); }
     bool isFixed() const { return _isFixed; }
     // A fixed object never falls, so it is stable too (and a loosed one not).
     void setIsFixed(bool fixed);
@@ -180,7 +184,7 @@ public:
     // Cubes and bombs show it.
     virtual void setIsHighlight(bool highlight) { _isHighlight = highlight; }
     bool isContainerLocked() const { return _isContainerLocked; }
-    void setIsContainerLocked(bool locked) { _isContainerLocked = locked; }
+    void setIsContainerLocked(bool locked) { setMotion(_isContainerLocked, locked); }
     bool isTopZ() const { return _isTopZ; }
     void setIsTopZ(bool top) { _isTopZ = top; }
     bool isBottomZ() const { return _isBottomZ; }
@@ -418,6 +422,20 @@ protected:
     bool _ignoreIdleAnimationByTimer = false;
 
 private:
+    // Every write of a field the fall step reads or writes goes through here:
+    // a change (to the bit, so a step that writes what was there changes
+    // nothing) is told to the registry.
+    template <class T>
+    void setMotion(T& field, T value) {
+        if (std::memcmp(&field, &value, sizeof(T)) == 0)
+            return;
+        field = value;
+        motionChanged();
+    }
+    void motionChanged() {
+        if (_columnListener)
+            _columnListener->motionChanged(*this);
+    }
     // The view, made the first time a part needs it when the board has one.
     GameObjectView* ensureView();
     // Stops the container's tweens and puts it back at rest. The logic steps

@@ -37,6 +37,7 @@ void BoardCells::setRows(int32_t rows) {
 
 void BoardCells::setColumns(int32_t columns) {
     _columnCount = std::max(columns, 0);
+    _motion.resize(static_cast<std::size_t>(_columnCount));
     refileAll();
 }
 
@@ -107,6 +108,7 @@ void BoardCells::list(const GameObjectPtr& object) {
     _slotOf[object.get()] = slot;
     _columns.add(object->hashX(), slot);
     object->setColumnListener(this);
+    stampColumn(object->hashX());
     refile(slot);
     count(*object, 1);
 }
@@ -118,6 +120,7 @@ void BoardCells::release(const AbstractGameObject& object) {
     const std::size_t slot = entry->second;
     _slotOf.erase(entry);
     _columns.remove(object.hashX(), slot);
+    stampColumn(object.hashX());
     unfile(slot);
     _freeSlots.insert(slot);
     GameObjectPtr gone = std::move(_objects[slot]);
@@ -135,13 +138,32 @@ void BoardCells::columnChanged(const AbstractGameObject& object, int32_t previou
     if (entry == _slotOf.end())
         return;
     _columns.move(entry->second, previousColumn, object.hashX());
+    stampColumn(previousColumn);
+    stampColumn(object.hashX());
     refile(entry->second);
 }
 
 void BoardCells::cellChanged(const AbstractGameObject& object) {
     auto entry = _slotOf.find(&object);
-    if (entry != _slotOf.end())
-        refile(entry->second);
+    if (entry == _slotOf.end())
+        return;
+    stampColumn(object.hashX());
+    refile(entry->second);
+}
+
+// Only listed objects tell: the listener is set while an object is listed.
+void BoardCells::motionChanged(const AbstractGameObject& object) {
+    stampColumn(object.hashX());
+}
+
+void BoardCells::stampColumn(int32_t column) {
+    if (column >= 0 && static_cast<std::size_t>(column) < _motion.size())
+        _motion[static_cast<std::size_t>(column)] = ++_lastStamp;
+}
+
+void BoardCells::stampAllColumns() {
+    for (uint64_t& stamp : _motion)
+        stamp = ++_lastStamp;
 }
 
 // --- Filing ------------------------------------------------------------------------
@@ -163,6 +185,7 @@ void BoardCells::refileAll() {
             refile(slot);
     }
     _changedSinceSnapshot = true;
+    stampAllColumns();
 }
 
 void BoardCells::refile(std::size_t slot) {
@@ -232,6 +255,7 @@ void BoardCells::reset() {
     _filedRows.clear();
     _listedWith = {};
     _listedBombs = 0;
+    _motion.clear();
 }
 
 // --- Lookups -----------------------------------------------------------------------

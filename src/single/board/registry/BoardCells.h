@@ -96,8 +96,20 @@ public:
     const GameObjectPtr* objectSnapshot(int32_t column, int32_t row) const;
     const GameObjectPtr* jellySnapshot(int32_t column, int32_t row) const;
 
+    // --- Motion ----------------------------------------------------------------------
+    // A stamp of the column's last change: an object came, went, moved or
+    // had a field of its fall changed. Stamps are never given twice, not even
+    // by another board, so a column whose stamp is the one seen after a step
+    // that changed nothing is still at rest.
+    uint64_t motionStamp(int32_t column) const {
+        return column >= 0 && static_cast<std::size_t>(column) < _motion.size()
+                   ? _motion[static_cast<std::size_t>(column)]
+                   : 0;
+    }
+
     void columnChanged(const AbstractGameObject& object, int32_t previousColumn) override;
     void cellChanged(const AbstractGameObject& object) override;
+    void motionChanged(const AbstractGameObject& object) override;
 
 private:
     // Rows above and below the board that the occupants are filed for too:
@@ -129,6 +141,8 @@ private:
                         Occupies occupiesCell);
     static void placeInColumn(ColumnArray& objects, int index, AbstractGameObject* object);
     void unfollow();
+    void stampColumn(int32_t column);
+    void stampAllColumns();
 
     Objects _objects;
     std::unordered_map<const AbstractGameObject*, std::size_t> _slotOf;
@@ -157,6 +171,9 @@ private:
     // How many listed objects have each capability, and how many are bombs.
     std::array<int32_t, Capabilities::COUNT> _listedWith{};
     int32_t _listedBombs = 0;
+    // By column; see motionStamp.
+    std::vector<uint64_t> _motion;
+    static inline uint64_t _lastStamp = 0;
 };
 
 // Lookups are the hot path of every search and sweep: inline.

@@ -280,6 +280,10 @@ void GameFieldView::getOnBoardColumnArrays(int32_t column, ColumnArray& objects,
     cells().fillColumnArrays(column, objects, holes);
 }
 
+uint64_t GameFieldView::columnMotionStamp(int32_t column) const {
+    return cells().motionStamp(column);
+}
+
 void GameFieldView::getOnBoardObjectsInColumnArrayNoHoles(int32_t column, ColumnArray& result) const {
     cells().fillColumnArray(column, result, false);
 }

@@ -107,6 +107,8 @@ public:
     // place: the one further from the row's line takes the free row beside
     // it, on its own side, so physics never loses sight of it.
     void getOnBoardColumnArrays(int32_t column, ColumnArray& objects, ColumnArray& holes) const;
+    // A stamp of the column's last change (see BoardCells::motionStamp).
+    uint64_t columnMotionStamp(int32_t column) const;
 
     // --- Sweeps over the cells --------------------------------------------------
     void updateGameFieldObjects();
