@@ -176,7 +176,7 @@ private:
     void release();
     template <class T>
     static T& service(const char* label, const std::string& name = {}) {
-        auto found = registry().find<T>(name);
+        T* found = registry().get<T>(name);
         if (!found)
             throw std::logic_error(std::string("Context: ") + label + " is not registered");
         return *found;
