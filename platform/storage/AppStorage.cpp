@@ -1,6 +1,7 @@
 #include "platform/storage/AppStorage.h"
 
 #include <cstdlib>
+#include <map>
 #include <system_error>
 
 namespace platform {
@@ -11,7 +12,17 @@ constexpr std::size_t MAX_NAME_LENGTH = 200;
 constexpr auto DIRECTORY_MODE = std::filesystem::perms::owner_all;
 constexpr unsigned FILE_MODE = 0600;
 
+// The files of the memory volume, by their whole path.
+std::map<std::filesystem::path, Bytes>& memory() {
+    static std::map<std::filesystem::path, Bytes> files;
+    return files;
+}
+
 }  // namespace
+
+void AppStorage::forgetMemory() {
+    memory().clear();
+}
 
 std::filesystem::path AppStorage::defaultDirectory() {
     if (!DIRECTORY.empty())
@@ -43,6 +54,8 @@ bool AppStorage::checkName(const std::string& name, std::string* error) const {
 }
 
 bool AppStorage::ensureDirectory(std::string* error) {
+    if (IN_MEMORY)
+        return true;
     std::error_code code;
     if (std::filesystem::is_directory(_directory, code))
         return true;
@@ -57,11 +70,15 @@ bool AppStorage::ensureDirectory(std::string* error) {
 }
 
 bool AppStorage::exists(const std::string& name) const {
+    if (IN_MEMORY)
+        return validName(name) && memory().contains(_directory / name);
     std::error_code code;
     return validName(name) && std::filesystem::is_regular_file(_directory / name, code);
 }
 
 bool AppStorage::occupied(const std::string& name) const {
+    if (IN_MEMORY)
+        return exists(name);
     std::error_code code;
     return validName(name) &&
            std::filesystem::symlink_status(_directory / name, code).type() !=
@@ -72,12 +89,24 @@ bool AppStorage::occupied(const std::string& name) const {
 std::optional<Bytes> AppStorage::read(const std::string& name, std::string* error) const {
     if (!checkName(name, error))
         return std::nullopt;
+    if (IN_MEMORY) {
+        auto file = memory().find(_directory / name);
+        if (file != memory().end())
+            return file->second;
+        if (error)
+            *error = "cannot open " + (_directory / name).string() + ": no such file";
+        return std::nullopt;
+    }
     return AtomicFile::read(_directory / name, error);
 }
 
 bool AppStorage::write(const std::string& name, std::span<const std::uint8_t> bytes, std::string* error) {
     if (!checkName(name, error) || !ensureDirectory(error))
         return false;
+    if (IN_MEMORY) {
+        memory()[_directory / name].assign(bytes.begin(), bytes.end());
+        return true;
+    }
     return AtomicFile::write(_directory / name, bytes, FILE_MODE, error);
 }
 
@@ -88,6 +117,10 @@ bool AppStorage::write(const std::string& name, std::string_view text, std::stri
 bool AppStorage::remove(const std::string& name, std::string* error) {
     if (!checkName(name, error))
         return false;
+    if (IN_MEMORY) {
+        memory().erase(_directory / name);
+        return true;
+    }
     std::error_code code;
     std::filesystem::remove(_directory / name, code);
     if (code && error)
@@ -98,11 +131,26 @@ bool AppStorage::remove(const std::string& name, std::string* error) {
 bool AppStorage::rename(const std::string& from, const std::string& to, std::string* error) {
     if (!checkName(from, error) || !checkName(to, error))
         return false;
+    if (IN_MEMORY)
+        return renameInMemory(from, to, error);
     std::error_code code;
     std::filesystem::rename(_directory / from, _directory / to, code);
     if (code && error)
         *error = "cannot rename " + from + " to " + to + ": " + code.message();
     return !code;
+}
+
+bool AppStorage::renameInMemory(const std::string& from, const std::string& to, std::string* error) {
+    auto file = memory().find(_directory / from);
+    if (file == memory().end()) {
+        if (error)
+            *error = "cannot rename " + from + " to " + to + ": no such file";
+        return false;
+    }
+    Bytes bytes = std::move(file->second);
+    memory().erase(file);
+    memory()[_directory / to] = std::move(bytes);
+    return true;
 }
 
 }  // namespace platform

@@ -20,6 +20,11 @@ public:
     // ($XDG_DATA_HOME/dromly, else ~/.local/share/dromly).
     static inline std::string DIRECTORY;
     static std::filesystem::path defaultDirectory();
+    // Runs that throw their storage away at their end (the level runner)
+    // keep the files in the process's memory instead: the same names, the
+    // same refusals and answers, no disk. `forgetMemory` drops them all.
+    static inline bool IN_MEMORY = false;
+    static void forgetMemory();
 
     AppStorage();
     explicit AppStorage(std::filesystem::path directory);
@@ -44,6 +49,7 @@ public:
 private:
     bool checkName(const std::string& name, std::string* error) const;
     bool ensureDirectory(std::string* error);
+    bool renameInMemory(const std::string& from, const std::string& to, std::string* error);
 
     std::filesystem::path _directory;
 };

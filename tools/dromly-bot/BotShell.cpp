@@ -37,8 +37,9 @@ platform::DeviceFacts phone() {
 
 }  // namespace
 
-// In memory where the system offers it: the game writes the player's
-// record at every start and end of a level, each write flushed to the disk.
+// The game writes the player's record at every start and end of a level:
+// the runner keeps those files in memory (see start). The folder, in memory
+// where the system offers one, holds the few the game keeps apart.
 BotShell::Storage::Storage() {
     std::error_code failed;
     const std::filesystem::path memory = "/dev/shm";
@@ -79,6 +80,8 @@ BotShell::BotShell(const Feed& feed, uint64_t seed) : _network(std::make_shared<
 
 void BotShell::start(uint64_t seed) {
     platform::AppStorage::DIRECTORY = _storage.path().string();
+    platform::AppStorage::IN_MEMORY = true;
+    platform::AppStorage::forgetMemory();
     _device.setFacts(phone());
     _nativeStage = std::make_unique<platform::NativeStage>(STAGE_WIDTH, STAGE_HEIGHT);
     _nativeStage->setFullScreenSize(STAGE_WIDTH, STAGE_HEIGHT);
@@ -98,6 +101,8 @@ void BotShell::start(uint64_t seed) {
 
 BotShell::~BotShell() {
     _app.reset();
+    platform::AppStorage::forgetMemory();
+    platform::AppStorage::IN_MEMORY = false;
     platform::AppStorage::DIRECTORY.clear();
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "platform/storage/AppStorage.h"
 #include "tests/support/StorageChecks.h"
 #include "tests/support/TempFolder.h"
@@ -99,4 +103,69 @@ TEST(AppStorageDirectory, TheSettingChoosesTheFolder) {
     AppStorage::DIRECTORY = "";
     EXPECT_EQ(AppStorage().directory().filename(), "dromly");
     AppStorage::DIRECTORY = saved;
+}
+
+// The memory volume answers every call as the folder does, and leaves the
+// folder untouched.
+TEST(AppStorageMemory, AnswersAsTheFolderDoesWithoutTouchingIt) {
+    TempFolder temp;
+    struct Call {
+        std::string what;
+        std::string name;
+        std::string other;
+    };
+    const std::vector<Call> script = {
+        {"read", "users", ""},       {"write", "users", "first"},  {"exists", "users", ""},
+        {"read", "users", ""},       {"write", "users", "second"}, {"read", "users", ""},
+        {"rename", "users", "kept"}, {"exists", "users", ""},      {"occupied", "kept", ""},
+        {"read", "kept", ""},        {"rename", "missing", "x"},   {"remove", "kept", ""},
+        {"remove", "kept", ""},      {"exists", "kept", ""},       {"write", "../escape", "x"},
+        {"write", ".hidden", "x"},   {"read", "a/b", ""},          {"write", "empty", ""},
+        {"read", "empty", ""},
+    };
+    auto play = [&](bool inMemory) {
+        AppStorage::IN_MEMORY = inMemory;
+        AppStorage storage(temp.path() / (inMemory ? "memory" : "disk"));
+        std::vector<std::string> answers;
+        for (const Call& call : script) {
+            std::string error;
+            std::string answer;
+            if (call.what == "read") {
+                std::optional<Bytes> bytes = storage.read(call.name, &error);
+                answer = bytes ? "read " + std::string(bytes->begin(), bytes->end()) : "none";
+            } else if (call.what == "write") {
+                answer =
+                    storage.write(call.name, std::string_view(call.other), &error) ? "written" : "refused";
+            } else if (call.what == "exists") {
+                answer = storage.exists(call.name) ? "exists" : "missing";
+            } else if (call.what == "occupied") {
+                answer = storage.occupied(call.name) ? "occupied" : "free";
+            } else if (call.what == "rename") {
+                answer = storage.rename(call.name, call.other, &error) ? "renamed" : "not renamed";
+            } else {
+                answer = storage.remove(call.name, &error) ? "removed" : "not removed";
+            }
+            answers.push_back(call.what + " " + call.name + ": " + answer +
+                              (error.empty() ? "" : " (error)"));
+        }
+        AppStorage::forgetMemory();
+        AppStorage::IN_MEMORY = false;
+        return answers;
+    };
+    const std::vector<std::string> onDisk = play(false);
+    EXPECT_EQ(play(true), onDisk);
+    EXPECT_FALSE(std::filesystem::exists(temp.path() / "memory"));
+    EXPECT_EQ(onDisk[3], "read users: read first");
+    EXPECT_EQ(onDisk[10], "rename missing: not renamed (error)");
+}
+
+TEST(AppStorageMemory, ForgettingDropsEveryFile) {
+    AppStorage::IN_MEMORY = true;
+    AppStorage storage("/nonexistent/dromly");
+    ASSERT_TRUE(storage.write("users", std::string_view("x")));
+    EXPECT_TRUE(AppStorage("/nonexistent/dromly").exists("users"));
+    EXPECT_FALSE(AppStorage("/nonexistent/other").exists("users"));
+    AppStorage::forgetMemory();
+    EXPECT_FALSE(storage.exists("users"));
+    AppStorage::IN_MEMORY = false;
 }
