@@ -64,7 +64,8 @@ std::vector<Candidate> TapChooser::candidates() {
                 found.push_back({cellOf(*object), 1, true, false});
             }
             return true;
-        });
+        },
+        [&](const AbstractGameObject& object) { return grouped.contains(&object); });
     return found;
 }
 

@@ -96,13 +96,21 @@ HintManager::Objects HintManager::processMatchFinder() {
 }
 
 void HintManager::searchMatches(GameFieldView& board, const std::vector<int32_t>& rows,
-                                const std::vector<int32_t>& columns, const Visit& visit) {
+                                const std::vector<int32_t>& columns, const Visit& visit, const Known& known) {
+    // Every search starts from a board without marks: the first after
+    // clearing them all, each next one after taking back what the one before
+    // it marked.
+    bool cleared = false;
     for (int32_t row : rows) {
         for (int32_t column : columns) {
             GameObjectPtr object = GameFieldView::getObjectFromCell(column, row);
-            if (!object)
+            if (!object || (known && known(*object)))
                 continue;
-            board.clearCheckMarks();
+            if (cleared)
+                board.clearLastColorMarks();
+            else
+                board.clearCheckMarks();
+            cleared = true;
             const Objects group = board.getHighlightObjectsByColor(
                 platform::Point(static_cast<float>(column), static_cast<float>(row)), object->objectColor());
             if (!visit(object, group))

@@ -50,8 +50,11 @@ public:
     // objects of its colour that a tap would take, without the neighbours it
     // would hit) until `visit` answers false.
     using Visit = std::function<bool(const GameObjectPtr& object, const Objects& group)>;
+    // An object whose group the caller knows already: its cell is passed by.
+    using Known = std::function<bool(const AbstractGameObject& object)>;
     static void searchMatches(GameFieldView& board, const std::vector<int32_t>& rows,
-                              const std::vector<int32_t>& columns, const Visit& visit);
+                              const std::vector<int32_t>& columns, const Visit& visit,
+                              const Known& known = {});
     // A group worth a hint: more than one object, and not anchored cubes only.
     static bool isHintGroup(const Objects& group);
 

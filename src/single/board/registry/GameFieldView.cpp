@@ -398,6 +398,10 @@ void GameFieldView::clearCheckMarks() const {
     GroupSearch::clearCheckMarks(cells().objects());
 }
 
+void GameFieldView::clearLastColorMarks() const {
+    _search->clearLastColorMarks();
+}
+
 void GameFieldView::clearHighlights() const {
     GroupSearch::clearHighlights(cells().objects());
 }

@@ -136,6 +136,8 @@ public:
     Objects getBombsRecursive(const platform::Point& cell);
     Objects getMatchNearObjectsCopy() const;
     void clearCheckMarks() const;
+    // The marks of the last colour search only (see GroupSearch).
+    void clearLastColorMarks() const;
     void clearHighlights() const;
     static void clearMatchMarks();
     static void updateMatchedObjects(const Objects& list);

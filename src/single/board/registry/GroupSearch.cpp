@@ -52,14 +52,17 @@ void GroupSearch::floodFill(const BoardCells& cells, const platform::Point& cell
 
 void GroupSearch::searchByColor(const BoardCells& cells, const platform::Point& cell, int32_t color,
                                 bool skipNearHits) {
+    _marked.clear();
     floodFill(cells, cell, [&](const GameObjectPtr& found, const AbstractGameObject* previous) {
         AbstractGameObject& object = *found;
         if (ignoresRecursive(object))
             return false;
         // Obstacles with lives and body parts stay unmarked, so that every
         // member next to them reaches them again.
-        if (!object.is(Capability::ILivesObject) && !object.is(Capability::IBodyPartObject))
+        if (!object.is(Capability::ILivesObject) && !object.is(Capability::IBodyPartObject)) {
             object.setIsChecked(true);
+            _marked.push_back(&object);
+        }
         if (object.is(Capability::IMatchingObject)) {
             if (object.objectColor() != color)
                 return false;
@@ -114,6 +117,7 @@ void GroupSearch::clear() {
     _matchNearList.clear();
     _bombList.clear();
     _visits.clear();
+    _marked.clear();
 }
 
 // --- Marks -------------------------------------------------------------------------
@@ -123,6 +127,12 @@ void GroupSearch::clearCheckMarks(const Objects& listed) {
         if (object)
             object->setIsChecked(false);
     }
+}
+
+void GroupSearch::clearLastColorMarks() {
+    for (AbstractGameObject* object : _marked)
+        object->setIsChecked(false);
+    _marked.clear();
 }
 
 void GroupSearch::clearHighlights(const Objects& listed) {

@@ -36,6 +36,9 @@ public:
 
     // --- Marks on the listed objects ------------------------------------------------
     static void clearCheckMarks(const Objects& listed);
+    // Takes back the marks the last colour search left, and only those: after
+    // a full clear, the same as clearing every listed object again.
+    void clearLastColorMarks();
     static void clearHighlights(const Objects& listed);
     static void clearMatchMarks(const Objects& listed);
     static void updateMatchedObjects(const Objects& group);
@@ -59,6 +62,8 @@ private:
     Objects _matchNearList;
     Objects _bombList;
     std::vector<Visit> _visits;
+    // What the last colour search marked.
+    std::vector<AbstractGameObject*> _marked;
 };
 
 }  // namespace dromly
