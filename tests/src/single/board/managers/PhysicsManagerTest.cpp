@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -356,6 +357,70 @@ TEST_F(PhysicsManagerTest, TheStabilityFlagsJudgeEveryObjectOnTheBoard) {
     EXPECT_EQ(PhysicsManager::forcePauseCount(), 0) << "a release without a hold leaves the counter at rest";
     physics->processGamePhysics();
     EXPECT_TRUE(PhysicsManager::isBoardStable());
+}
+
+// A settled column is passed by until something in it changes; whatever is
+// changed from outside the step, the next steps see it as they would on a
+// board that never rested. The column beside it stays as it was.
+TEST_F(PhysicsManagerTest, AChangeToASettledColumnIsSeenByTheNextSteps) {
+    struct Cubes {
+        GameObjectPtr top;
+        GameObjectPtr middle;
+        GameObjectPtr bottom;
+    };
+    struct Case {
+        const char* change;
+        std::function<void(Cubes&)> apply;
+        // The rows of the top and middle cubes once the board settles again
+        // (-1: gone).
+        int32_t topRow;
+        int32_t middleRow;
+        // Whether the first step after the change finds the board resting.
+        bool restsAtOnce;
+    };
+    const std::vector<Case> cases = {
+        {"a cube lifted off its row", [](Cubes& cubes) { cubes.top->setY(cubes.top->y() - 30); }, 0, 1,
+         false},
+        {"a cube marked as moving", [](Cubes& cubes) { cubes.middle->setIsStable(false); }, 0, 1, true},
+        {"the bottom cube taken away", [this](Cubes& cubes) { registry().disposeObject(cubes.bottom); }, 1, 2,
+         false},
+        {"a fixed cube over a gap loosed",
+         [this](Cubes& cubes) {
+             cubes.top->setIsFixed(true);
+             registry().disposeObject(cubes.middle);
+             ASSERT_GT(settle(), 0);
+             EXPECT_EQ(cubes.top->getCellY(), 0) << "held while fixed";
+             cubes.top->setIsFixed(false);
+         },
+         1, -1, false},
+    };
+    for (const Case& c : cases) {
+        startPhysics({"1 4", "2 4", "3 4"});
+        Cubes cubes{GameFieldView::getObjectFromCell(0, 0), GameFieldView::getObjectFromCell(0, 1),
+                    GameFieldView::getObjectFromCell(0, 2)};
+        const GameObjectPtr beside = GameFieldView::getObjectFromCell(1, 0);
+        ASSERT_TRUE(cubes.top && cubes.middle && cubes.bottom && beside);
+        ASSERT_GT(settle(), 0) << c.change;
+        // Steps over the settled board change nothing.
+        for (int step = 0; step < 5; ++step)
+            physics->processGamePhysics();
+        ASSERT_DOUBLE_EQ(cubes.top->y(), 0) << c.change;
+        c.apply(cubes);
+        physics->processGamePhysics();
+        EXPECT_EQ(PhysicsManager::isBoardStablePhysically(), c.restsAtOnce) << c.change;
+        ASSERT_GT(settle(), 0) << c.change;
+        EXPECT_EQ(cubes.top->getCellY(), c.topRow) << c.change;
+        EXPECT_DOUBLE_EQ(cubes.top->y(), GameConsts::BLOCK_SIZE * c.topRow) << c.change << ": on its row";
+        EXPECT_TRUE(cubes.top->isStable()) << c.change;
+        if (c.middleRow >= 0) {
+            EXPECT_EQ(cubes.middle->getCellY(), c.middleRow) << c.change;
+            EXPECT_TRUE(cubes.middle->isStable()) << c.change;
+        }
+        EXPECT_TRUE(GameFieldView::getObjectFromCell(0, 0)) << c.change << ": the column is full again";
+        EXPECT_EQ(GameFieldView::getObjectFromCell(1, 0), beside) << c.change;
+        EXPECT_DOUBLE_EQ(beside->y(), 0) << c.change;
+        physics->dispose();
+    }
 }
 
 TEST_F(PhysicsManagerTest, ResetImpulsesClearsEveryObjectOnTheBoard) {
