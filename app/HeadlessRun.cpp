@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <iostream>
 #include <optional>
+#include <string>
 
 #include "AskedLevel.h"
 #include "BoardLog.h"
@@ -14,6 +15,18 @@
 #include "platform/render/GameWindow.h"
 
 namespace dromly {
+
+namespace {
+
+bool drawThroughGl(HeadlessGame& game) {
+    std::string error;
+    if (platform::GameWindow::drawHeadless(game.app().framework().stagePtr(), error, &game.nativeStage()))
+        return true;
+    std::cerr << "dromly: cannot draw through GL: " << error << "\n";
+    return false;
+}
+
+}  // namespace
 
 int runHeadless(const Options& options, RuntimeServices& services) {
     HeadlessGame game(services, options.offline, options.window);
@@ -54,8 +67,10 @@ int runHeadless(const Options& options, RuntimeServices& services) {
         shotsWritten =
             writeShotsOfFrame(options, frame, game.app().framework().stagePtr(), &game.nativeStage()) &&
             shotsWritten;
+        if (options.drawGl)
+            shotsWritten = drawThroughGl(game) && shotsWritten;
         if (stats) {
-            if (pictured)
+            if (pictured || options.drawGl)
                 stats->drewThroughGl(platform::GameWindow::screenshotDrawCalls());
             stats->flush();
         }

@@ -146,6 +146,8 @@ bool Options::parse(int argc, char** argv, Options& options, std::string& error)
             options.headless = true;
         } else if (arg == "--offline") {
             options.offline = true;
+        } else if (arg == "--draw-gl") {
+            options.drawGl = true;
         } else if (arg == "--log-board") {
             options.logBoard = true;
         } else if (arg == "--version") {
@@ -277,6 +279,8 @@ std::string Options::usage() {
            "  --log-board        write the board and its counters each time it settles\n"
            "  --stats FILE       headless: write a JSON line a frame (its time, batches, draw calls,\n"
            "                     quads, display objects and screen)\n"
+           "  --draw-gl          headless: draw every frame through headless GL too (no picture written),\n"
+           "                     so each --stats line has the frame's GL draw calls\n"
            "  --version          print the version and exit\n"
            "  --help             print this and exit\n"
            "  --render-demo [FILE]  alone: show a small drawing demo (or write it to FILE as PNG)\n";

@@ -60,6 +60,9 @@ struct Options {
     bool logBoard = false;
     // Headless: one JSON line a frame with what the frame cost and drew.
     std::optional<std::string> stats;
+    // Headless: every frame drawn through a headless GL context as well, as
+    // a picture would be, so the statistics count its GL draw calls.
+    bool drawGl = false;
     bool version = false;
     bool help = false;
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/Painter.h"
@@ -379,20 +380,20 @@ ShotWindow& shotWindow() {
     return *shots;
 }
 
-}  // namespace
-
-bool GameWindow::screenshot(const std::shared_ptr<Stage>& stage, const std::string& path, std::string& error,
-                            const NativeStage* natives) {
+// Draws the stage through the shared headless window, then hands that window
+// to `use` (a picture is read there) before the stage gets its viewport back.
+bool drawThroughShotWindow(const std::shared_ptr<Stage>& stage, std::string& error,
+                           const NativeStage* natives, const std::function<bool(GameWindow&)>& use) {
     ShotWindow& shots = shotWindow();
     const int width = std::max(1, static_cast<int>(std::lround(stage->viewPort().width)));
     const int height = std::max(1, static_cast<int>(std::lround(stage->viewPort().height)));
     if (!shots.window || shots.width != width || shots.height != height) {
         shots.window.reset();
-        Options options;
+        GameWindow::Options options;
         options.headless = true;
         options.width = width;
         options.height = height;
-        shots.window = open(options, error);
+        shots.window = GameWindow::open(options, error);
         if (!shots.window)
             return false;
         shots.width = width;
@@ -404,11 +405,24 @@ bool GameWindow::screenshot(const std::shared_ptr<Stage>& stage, const std::stri
     window.setNativeStage(natives);
     window.drawFrame(false);
     shots.drawCalls = window.renderer().drawCalls();
-    bool ok = window.saveScreenshot(path, error);
+    bool ok = use(window);
     window.setStage(nullptr);
     window.setNativeStage(nullptr);
     stage->setViewPort(viewPort);
     return ok;
+}
+
+}  // namespace
+
+bool GameWindow::screenshot(const std::shared_ptr<Stage>& stage, const std::string& path, std::string& error,
+                            const NativeStage* natives) {
+    return drawThroughShotWindow(stage, error, natives,
+                                 [&](GameWindow& window) { return window.saveScreenshot(path, error); });
+}
+
+bool GameWindow::drawHeadless(const std::shared_ptr<Stage>& stage, std::string& error,
+                              const NativeStage* natives) {
+    return drawThroughShotWindow(stage, error, natives, [](GameWindow&) { return true; });
 }
 
 int GameWindow::screenshotDrawCalls() {

@@ -72,7 +72,11 @@ public:
     // the process, so textures are uploaded once however many are taken.
     static bool screenshot(const std::shared_ptr<Stage>& stage, const std::string& path, std::string& error,
                            const NativeStage* natives = nullptr);
-    // The GL draw calls of the last screenshot's frame.
+    // The same frame drawn through that context and no picture written: what
+    // a frame costs the GPU, counted in draw calls.
+    static bool drawHeadless(const std::shared_ptr<Stage>& stage, std::string& error,
+                             const NativeStage* natives = nullptr);
+    // The GL draw calls of the last frame drawn by either of the two above.
     static int screenshotDrawCalls();
 
     // Throws the context away and makes a new one, as a device does when it

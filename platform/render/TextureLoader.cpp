@@ -9,6 +9,7 @@
 #include <iostream>
 #include <sstream>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/display/TextField.h"
 #include "platform/render/PngReader.h"
@@ -152,7 +153,55 @@ TexturePtr TextureLoader::fromPixels(ConcreteTexture::Pixels pixels, float scale
     return Texture::fromConcrete(root);
 }
 
+namespace {
+
+// The picture files turned into textures and still in use. Animation bundles
+// carry copies of the atlases the asset lists load too: one texture for one
+// picture lets what is drawn from either copy share a draw call, and decodes
+// and uploads the picture once.
+struct PictureKey {
+    std::size_t hash;
+    std::size_t length;
+    float scale;
+    bool mipMapping;
+    // Pictures decoded at once and pictures decoded when first drawn are kept apart.
+    bool deferred;
+    bool operator==(const PictureKey&) const = default;
+};
+
+struct PictureKeyHash {
+    std::size_t operator()(const PictureKey& key) const {
+        return key.hash ^ (key.length * 0x9e3779b97f4a7c15ull);
+    }
+};
+
+std::unordered_map<PictureKey, std::weak_ptr<ConcreteTexture>, PictureKeyHash>& picturesInUse() {
+    static std::unordered_map<PictureKey, std::weak_ptr<ConcreteTexture>, PictureKeyHash> pictures;
+    return pictures;
+}
+
+void rememberPicture(const PictureKey& key, const std::shared_ptr<ConcreteTexture>& root) {
+    auto& pictures = picturesInUse();
+    std::erase_if(pictures, [](const auto& entry) { return entry.second.expired(); });
+    pictures[key] = root;
+}
+
+}  // namespace
+
 TexturePtr TextureLoader::fromBytes(std::string bytes, std::string& error, float scale, bool mipMapping) {
+    const PictureKey key{std::hash<std::string_view>{}(bytes), bytes.size(), scale, mipMapping,
+                         DEFER_DECODING};
+    if (auto found = picturesInUse().find(key); found != picturesInUse().end()) {
+        if (std::shared_ptr<ConcreteTexture> root = found->second.lock())
+            return Texture::fromConcrete(root);
+    }
+    TexturePtr texture = decodeOrDefer(std::move(bytes), error, scale, mipMapping);
+    if (texture)
+        rememberPicture(key, texture->root());
+    return texture;
+}
+
+TexturePtr TextureLoader::decodeOrDefer(std::string bytes, std::string& error, float scale, bool mipMapping) {
     std::optional<PngReader::Size> size = DEFER_DECODING ? pictureSize(bytes) : std::nullopt;
     if (!size) {
         auto pixels = decodeBytes(bytes, true, error);

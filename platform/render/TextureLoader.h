@@ -33,6 +33,7 @@ public:
     static TexturePtr loadTexture(const std::string& path, float scale = 1, bool mipMapping = false);
     // A texture of a picture file's bytes (premultiplied); none, with the
     // reason in `error`, when they are not a picture.
+    // The same bytes again, while the first texture lives, give that texture.
     static TexturePtr fromBytes(std::string bytes, std::string& error, float scale = 1,
                                 bool mipMapping = false);
     static TexturePtr fromPixels(ConcreteTexture::Pixels pixels, float scale = 1, bool premultiplied = true);
@@ -52,6 +53,9 @@ public:
     // surface in the error. The surface stays the caller's.
     static std::optional<ConcreteTexture::Pixels> toPixels(SDL_Surface* loaded, const std::string& what,
                                                            bool premultiply, std::string& error);
+
+private:
+    static TexturePtr decodeOrDefer(std::string bytes, std::string& error, float scale, bool mipMapping);
 };
 
 }  // namespace platform

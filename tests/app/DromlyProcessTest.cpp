@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <regex>
 #include <set>
@@ -83,6 +84,15 @@ TEST(DromlyProcess, ScreenshotIsAPictureOfTheStage) {
     SDL_FreeSurface(rgba);
 }
 
+// The lines of a --stats file, one JSON object a frame.
+std::vector<platform::Value> statsLines(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::vector<platform::Value> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(platform::Value::parse(line));
+    return lines;
+}
+
 // One JSON line a frame: its time, the time since the start, what it drew
 // (the GL draw calls on the frames pictured through GL) and the screen shown.
 TEST(DromlyProcess, StatsWriteALineAFrameWithItsCostAndWhatItDrew) {
@@ -93,10 +103,7 @@ TEST(DromlyProcess, StatsWriteALineAFrameWithItsCostAndWhatItDrew) {
                    stats.string() + "' --screenshot '" + (folder.path() / "a.png").string() + "@30'",
                folder);
     ASSERT_EQ(run.code, 0) << run.err;
-    std::ifstream in(stats);
-    std::vector<platform::Value> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(platform::Value::parse(line));
+    const std::vector<platform::Value> lines = statsLines(stats);
     ASSERT_EQ(lines.size(), 40u);
     double since = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -664,6 +671,49 @@ TEST(DromlyProcess, ARunnersTapsGivenAsBoardTapsEndTheLevelAsTheRunnerDid) {
         EXPECT_EQ(game.err.find("dromly: board tap " + std::to_string(tapped + 1) + " ("), std::string::npos);
     }
     EXPECT_EQ(results, (std::set<std::string>{"win", "lose"})) << "won and lost levels among the cases";
+}
+
+// Levels of different boards, won and lost, played to their end and on to the
+// map's end panel, every frame drawn through GL: the game screen stays within
+// a dozen draw calls, the goal alert, the banner and the out-of-moves alert
+// included, and the map within ten. Each texture change is a draw call, so
+// this holds as long as what is drawn together comes from one texture.
+TEST(DromlyProcess, EveryFrameOfALevelAndTheMapAfterItDrawsInFewGlDrawCalls) {
+    constexpr int GAME_SCREEN_CALLS = 12, MAP_CALLS = 10;
+    TempFolder folder;
+    for (const int level : {3, 13, 30, 45}) {
+        const std::string what = "level " + std::to_string(level);
+        const Outcome played =
+            runProgram(BOT, "play --levels " + std::to_string(level) + " --seed 5", folder);
+        ASSERT_EQ(played.code, 0) << what << ": " << played.err;
+        const platform::Value line = platform::Value::parse(played.out.substr(0, played.out.find('\n')));
+        // The bot's frames, then the ending's alerts, banner and panel.
+        const int frames = line.at("frames").get<int>() + 1000;
+        const auto stats = folder.path() / ("stats_" + std::to_string(level) + ".jsonl");
+        const Outcome game =
+            dromly("--headless --draw-gl --level " + std::to_string(level) + " --seed 5 --storage '" +
+                       (folder.path() / ("storage_" + std::to_string(level))).string() + "' --board-taps '" +
+                       line.at("taps").get<std::string>() + "' --frames " + std::to_string(frames) +
+                       " --stats '" + stats.string() + "'",
+                   folder);
+        ASSERT_EQ(game.code, 0) << what << ": " << game.err;
+        EXPECT_NE(game.err.find(endOf(line)), std::string::npos) << what << ": the level ended";
+        std::map<std::string, int> framesOn, most;
+        for (const platform::Value& frame : statsLines(stats)) {
+            ASSERT_TRUE(frame.contains("drawCalls")) << what << ": " << frame.dump();
+            const std::string screen = frame.at("screen").get<std::string>();
+            const int calls = frame.at("drawCalls").get<int>();
+            ++framesOn[screen];
+            most[screen] = std::max(most[screen], calls);
+            const int bound = screen == "gameScreen" ? GAME_SCREEN_CALLS : MAP_CALLS;
+            if (screen == "gameScreen" || screen == "mapScreen") {
+                EXPECT_LE(calls, bound) << what << ": " << frame.dump();
+            }
+        }
+        EXPECT_GT(framesOn["gameScreen"], line.at("frames").get<int>()) << what;
+        EXPECT_GT(framesOn["mapScreen"], 60) << what << ": the map and its end panel after the level";
+        EXPECT_GT(most["gameScreen"], 6) << what << ": the board, its bars and alerts drawn";
+    }
 }
 
 TEST(DromlyProcess, BoardTapsOutsideTheBoardOrMalformedAreOneLineAndStatusTwo) {

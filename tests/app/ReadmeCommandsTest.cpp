@@ -87,6 +87,7 @@ TEST(ReadmeCommands, EveryOptionOfTheGameInTheTableRunsAsWritten) {
         {"--taps", {"--headless --frames 3 --taps '" + taps + "'", "touch began at 384,640 on frame 2"}},
         {"--log-board", {"--headless --level 1 --seed 5 --frames 200 --log-board", "board settled on frame"}},
         {"--stats", {"--headless --frames 3 --stats '" + stats + "'", "3 frames"}},
+        {"--draw-gl", {"--headless --frames 3 --draw-gl", "3 frames"}},
         {"--version", {"--version", "v"}},
         {"--help", {"--help", "--board-taps"}},
         {"--render-demo", {"--render-demo " + shot, ""}},

@@ -201,6 +201,28 @@ TEST(TextureLoader, DeferredPicturesHaveTheirSizeAtOnceAndTheirPixelsWhenFirstAs
     EXPECT_FALSE(broken->root()->sourcePixels());
 }
 
+// Two bundles carrying the same atlas picture, or a bundle and an asset list,
+// draw from one texture: the same bytes give the texture still in use.
+TEST(TextureLoader, TheSameBytesGiveTheTextureStillInUse) {
+    const std::string bytes = fileBytes(scenes::fixture("atlas.png"));
+    std::string error;
+    TexturePtr first = TextureLoader::fromBytes(bytes, error);
+    TexturePtr again = TextureLoader::fromBytes(bytes, error);
+    const TexturePtr doubled = TextureLoader::fromBytes(bytes, error, 2);
+    ASSERT_TRUE(first && again && doubled) << error;
+    EXPECT_EQ(again->root(), first->root());
+    EXPECT_NE(doubled->root(), first->root()) << "a picture at another scale is another texture";
+    const std::uint64_t id = first->root()->id();
+    first.reset();
+    EXPECT_EQ(TextureLoader::fromBytes(bytes, error)->root()->id(), id) << "still held by the second";
+
+    const std::weak_ptr<ConcreteTexture> held = again->root();
+    again.reset();
+    EXPECT_TRUE(held.expired()) << "the loader keeps no texture alive";
+    EXPECT_NE(TextureLoader::fromBytes(bytes, error)->root()->id(), id)
+        << "a new texture once none is in use";
+}
+
 TEST(BitmapFont, TextAndXmlDescriptorsReadAlikeAndRegisterUnderTheirFaces) {
     scenes::registerFonts();
     auto text = std::dynamic_pointer_cast<BitmapFont>(TextField::getFont("PixelDigits"));
