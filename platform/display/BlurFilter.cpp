@@ -19,12 +19,15 @@ BlurFilter::BlurFilter(float blurX, float blurY, int quality)
 
 void BlurFilter::setBlurX(float v) {
     _blurX = std::max(v, 0.0f);
+    changed();
 }
 void BlurFilter::setBlurY(float v) {
     _blurY = std::max(v, 0.0f);
+    changed();
 }
 void BlurFilter::setQuality(int v) {
     _quality = std::clamp(v, 1, 16);
+    changed();
 }
 
 float BlurFilter::reachX() const {

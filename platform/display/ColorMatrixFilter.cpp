@@ -7,6 +7,7 @@ namespace platform {
 
 void ColorMatrixFilter::reset() {
     _values = {1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0};
+    changed();
 }
 
 void ColorMatrixFilter::concat(const Values& o) {
@@ -22,6 +23,7 @@ void ColorMatrixFilter::concat(const Values& o) {
         }
     }
     _values = r;
+    changed();
 }
 
 void ColorMatrixFilter::adjustSaturation(float saturation) {

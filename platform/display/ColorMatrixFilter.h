@@ -24,7 +24,10 @@ public:
     explicit ColorMatrixFilter(const Values& values) : _values(values) {}
 
     const Values& matrix() const { return _values; }
-    void setMatrix(const Values& values) { _values = values; }
+    void setMatrix(const Values& values) {
+        _values = values;
+        changed();
+    }
     void reset();
     // Applies another matrix after this one.
     void concat(const Values& other);

@@ -198,9 +198,14 @@ DisplayObject* DisplayObject::hitTest(const Point& local, bool forTouch) {
 }
 
 FragmentFilterList DisplayObject::drawFilters() const {
-    if (!_filter)
-        return {};
-    return {_filter};
+    FragmentFilterList filters;
+    appendDrawFilters(filters);
+    return filters;
+}
+
+void DisplayObject::appendDrawFilters(FragmentFilterList& filters) const {
+    if (_filter)
+        filters.push_back(_filter);
 }
 
 void DisplayObject::dispose() {

@@ -12,6 +12,8 @@
 
 namespace platform {
 
+struct FilteredDraw;
+
 class DisplayObjectContainer;
 class Painter;
 class Stage;
@@ -58,7 +60,16 @@ public:
     const FragmentFilterPtr& filter() const { return _filter; }
     void setFilter(FragmentFilterPtr filter) { _filter = std::move(filter); }
     // The filters drawing applies, in order: the object's filter here.
-    virtual FragmentFilterList drawFilters() const;
+    FragmentFilterList drawFilters() const;
+    // The same, added to a list the caller keeps.
+    virtual void appendDrawFilters(FragmentFilterList& filters) const;
+    // The object's last drawing through its filters, kept by the draw pass:
+    // drawn alike again it stays the same drawing, so a renderer can show
+    // what it made of it without running the filters again.
+    const std::shared_ptr<const FilteredDraw>& lastFilteredDraw() const { return _lastFilteredDraw; }
+    void setLastFilteredDraw(std::shared_ptr<const FilteredDraw> drawing) {
+        _lastFilteredDraw = std::move(drawing);
+    }
     const std::string& name() const { return _name; }
     void setName(std::string v) { _name = std::move(v); }
 
@@ -121,6 +132,7 @@ private:
     bool _useHandCursor = false;
     BlendMode _blendMode = BlendMode::Auto;
     FragmentFilterPtr _filter;
+    std::shared_ptr<const FilteredDraw> _lastFilteredDraw;
     std::string _name;
     mutable Matrix _matrix;
     mutable bool _matrixDirty = true;

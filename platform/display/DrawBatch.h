@@ -44,13 +44,22 @@ struct DrawBatch {
         return !filtered && !o.filtered && texture == o.texture && blendMode == o.blendMode &&
                smoothing == o.smoothing && clip == o.clip;
     }
+    // The same state and the same quads.
+    bool drawsLike(const DrawBatch& o) const;
 };
 
 struct FilteredDraw {
     std::vector<DrawBatch> content;  // in the same coordinates as the batch
     FragmentFilterList filters;
+    // Each filter's count of changes when the drawing was made.
+    std::vector<std::uint64_t> filterChanges;
     // The area the filters work on: the content's box with their padding.
     Rectangle bounds;
+
+    // The same pixels would come out: the same content in the same place,
+    // through the same filters with the same settings.
+    bool drawsLike(const std::vector<DrawBatch>& otherContent, const FragmentFilterList& otherFilters,
+                   const Rectangle& otherBounds) const;
 };
 
 // The drawing history of a render texture since it was last cleared.

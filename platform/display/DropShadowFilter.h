@@ -12,9 +12,15 @@ public:
                      float blur = 1, float strength = 1, int quality = 1);
 
     float distance() const { return _distance; }
-    void setDistance(float v) { _distance = v; }
+    void setDistance(float v) {
+        _distance = v;
+        changed();
+    }
     float angle() const { return _angle; }
-    void setAngle(float degrees) { _angle = degrees; }
+    void setAngle(float degrees) {
+        _angle = degrees;
+        changed();
+    }
 
     float offsetX() const override;
     float offsetY() const override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,15 @@ class FragmentFilter {
 public:
     virtual ~FragmentFilter() = default;
     virtual FilterPadding padding() const { return {}; }
+    // Counts the changes of the filter's settings: a drawing made through
+    // the filter stays good while the count does.
+    std::uint64_t changes() const { return _changes; }
+
+protected:
+    void changed() { ++_changes; }
+
+private:
+    std::uint64_t _changes = 0;
 };
 
 using FragmentFilterPtr = std::shared_ptr<FragmentFilter>;

@@ -13,10 +13,12 @@ GlowFilter::GlowFilter(unsigned color, float alpha, float blur, float strength, 
 
 void GlowFilter::setAlpha(float v) {
     _alpha = std::clamp(v, 0.0f, 1.0f);
+    changed();
 }
 
 void GlowFilter::setStrength(float v) {
     _strength = std::max(v, 0.0f);
+    changed();
 }
 
 FilterPadding GlowFilter::padding() const {

@@ -13,7 +13,10 @@ public:
                int quality = 1);
 
     unsigned color() const { return _color; }
-    void setColor(unsigned rgb) { _color = rgb & 0xffffff; }
+    void setColor(unsigned rgb) {
+        _color = rgb & 0xffffff;
+        changed();
+    }
     float alpha() const { return _alpha; }
     void setAlpha(float v);
     float strength() const { return _strength; }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <optional>
 
 #include "platform/display/DisplayObject.h"
 #include "platform/display/NativeStage.h"
@@ -21,6 +23,85 @@ std::vector<std::vector<Vertex>>& spareVertices() {
     static std::vector<std::vector<Vertex>> spares;
     return spares;
 }
+
+// Batch lists of filtered contents drawn alike before, kept for their room.
+std::vector<std::vector<DrawBatch>>& spareContents() {
+    static std::vector<std::vector<DrawBatch>> spares;
+    return spares;
+}
+
+std::vector<DrawBatch> borrowContent() {
+    std::vector<std::vector<DrawBatch>>& spares = spareContents();
+    if (spares.empty())
+        return {};
+    std::vector<DrawBatch> content = std::move(spares.back());
+    spares.pop_back();
+    return content;
+}
+
+void giveBackContent(std::vector<DrawBatch> content) {
+    for (DrawBatch& batch : content) {
+        batch.vertices.clear();
+        spareVertices().push_back(std::move(batch.vertices));
+    }
+    content.clear();
+    spareContents().push_back(std::move(content));
+}
+
+// The box around the quads of a content, nested filtered areas included.
+std::optional<Rectangle> boxAround(const std::vector<DrawBatch>& content) {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool any = false;
+    const auto take = [&](float x, float y) {
+        left = any ? std::min(left, x) : x, right = any ? std::max(right, x) : x;
+        top = any ? std::min(top, y) : y, bottom = any ? std::max(bottom, y) : y;
+        any = true;
+    };
+    for (const DrawBatch& b : content) {
+        if (b.filtered) {
+            const Rectangle& r = b.filtered->bounds;
+            take(r.x, r.y);
+            take(r.right(), r.bottom());
+        }
+        for (const Vertex& v : b.vertices)
+            take(v.x, v.y);
+    }
+    if (!any)
+        return std::nullopt;
+    return Rectangle{left, top, right - left, bottom - top};
+}
+
+// The filter lists of the objects being drawn, one a level of the tree,
+// kept for their room: a filtered object at rest costs no allocation.
+class BorrowedFilterList {
+public:
+    BorrowedFilterList() {
+        if (lists().size() <= depth())
+            lists().emplace_back();
+        _list = &lists()[depth()++];
+        _list->clear();
+    }
+    BorrowedFilterList(const BorrowedFilterList&) = delete;
+    BorrowedFilterList& operator=(const BorrowedFilterList&) = delete;
+    ~BorrowedFilterList() {
+        _list->clear();
+        --depth();
+    }
+    FragmentFilterList& operator*() { return *_list; }
+    FragmentFilterList* operator->() { return _list; }
+
+private:
+    // A deque keeps its elements in place as it grows.
+    static std::deque<FragmentFilterList>& lists() {
+        static std::deque<FragmentFilterList> kept;
+        return kept;
+    }
+    static std::size_t& depth() {
+        static std::size_t level = 0;
+        return level;
+    }
+    FragmentFilterList* _list;
+};
 
 }  // namespace
 
@@ -79,54 +160,66 @@ void Painter::drawChild(DisplayObject& child) {
     _state.matrix = m;
     if (child.blendMode() != BlendMode::Auto)
         _state.blendMode = child.blendMode();
-    FragmentFilterList filters = child.drawFilters();
-    if (filters.empty()) {
+    BorrowedFilterList filters;
+    child.appendDrawFilters(*filters);
+    if (filters->empty()) {
+        if (child.lastFilteredDraw())
+            child.setLastFilteredDraw(nullptr);
         _state.alpha *= child.alpha();
         child.render(*this);
     } else {
-        drawFiltered(child, std::move(filters), _state.alpha * child.alpha());
+        drawFiltered(child, *filters, _state.alpha * child.alpha());
     }
     _state = saved;
 }
 
-void Painter::drawFiltered(DisplayObject& child, FragmentFilterList filters, float alpha) {
-    auto group = std::make_shared<FilteredDraw>();
+void Painter::drawFiltered(DisplayObject& child, const FragmentFilterList& filters, float alpha) {
     // The content is drawn opaque and unclipped into the filter's texture;
     // alpha, blend mode and clip act on the filtered result.
-    Painter content(group->content);
-    content._state.matrix = _state.matrix;
-    child.render(content);
-    std::vector<Point> points;
-    for (const DrawBatch& b : group->content) {
-        if (b.filtered) {
-            const Rectangle& r = b.filtered->bounds;
-            points.push_back(r.topLeft());
-            points.push_back(r.bottomRight());
-        }
-        for (const Vertex& v : b.vertices)
-            points.push_back({v.x, v.y});
+    std::vector<DrawBatch> content = borrowContent();
+    {
+        Painter inner(content);
+        inner._state.matrix = _state.matrix;
+        child.render(inner);
     }
-    if (points.empty())
+    const std::optional<Rectangle> box = boxAround(content);
+    if (!box) {
+        giveBackContent(std::move(content));
         return;
+    }
     FilterPadding pad;
     for (const auto& f : filters)
         pad += f->padding();
-    Rectangle box = Rectangle::around(points.data(), static_cast<int>(points.size()));
-    group->bounds = {box.x - pad.left, box.y - pad.top, box.width + pad.left + pad.right,
-                     box.height + pad.top + pad.bottom};
-    group->filters = std::move(filters);
+    const Rectangle bounds{box->x - pad.left, box->y - pad.top, box->width + pad.left + pad.right,
+                           box->height + pad.top + pad.bottom};
+    // Drawn alike, the object keeps its drawing: nothing is made, and a
+    // renderer shows what the filters made of it last time.
+    std::shared_ptr<const FilteredDraw> drawing = child.lastFilteredDraw();
+    if (drawing && drawing->drawsLike(content, filters, bounds)) {
+        giveBackContent(std::move(content));
+    } else {
+        auto made = std::make_shared<FilteredDraw>();
+        made->content = std::move(content);
+        made->filters = filters;
+        for (const auto& f : filters)
+            made->filterChanges.push_back(f->changes());
+        made->bounds = bounds;
+        drawing = std::move(made);
+        child.setLastFilteredDraw(drawing);
+    }
 
     DrawBatch batch;
     batch.blendMode = _state.blendMode;
     batch.clip = _state.clip;
-    const Rectangle& r = group->bounds;
-    Point corners[4] = {r.topLeft(), {r.right(), r.y}, {r.x, r.bottom()}, r.bottomRight()};
-    Point uvs[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-    std::uint8_t a = channel(alpha);
+    batch.filtered = std::move(drawing);
+    addBatch(std::move(batch), bounds);
+    std::vector<Vertex>& vertices = _out.back().vertices;
+    const Rectangle& r = bounds;
+    const Point corners[4] = {r.topLeft(), {r.right(), r.y}, {r.x, r.bottom()}, r.bottomRight()};
+    const Point uvs[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    const std::uint8_t a = channel(alpha);
     for (int i = 0; i < 4; ++i)
-        batch.vertices.push_back({corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, a, a, a, a});
-    batch.filtered = std::move(group);
-    addBatch(std::move(batch), r);
+        vertices.push_back({corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, a, a, a, a});
 }
 
 bool Painter::pushClip(const Rectangle& local) {

@@ -66,7 +66,7 @@ private:
 
     DrawBatch& batchFor(const Texture* texture, TextureSmoothing smoothing, const Rectangle& box);
     void addBatch(DrawBatch batch, const Rectangle& covered);
-    void drawFiltered(DisplayObject& child, FragmentFilterList filters, float alpha);
+    void drawFiltered(DisplayObject& child, const FragmentFilterList& filters, float alpha);
 
     std::vector<DrawBatch>& _out;
     // What each batch of _out covers, in the target's space.

@@ -296,14 +296,14 @@ void TextField::update() const {
     _quads = font->render(_layout, format);
 }
 
-FragmentFilterList TextField::drawFilters() const {
-    FragmentFilterList own = DisplayObject::drawFilters();
-    if (getFont(_format.font)->isBitmap())
-        return own;
-    FragmentFilterList all = _nativeFilters;
-    all.insert(all.end(), own.begin(), own.end());
-    std::erase(all, nullptr);
-    return all;
+void TextField::appendDrawFilters(FragmentFilterList& filters) const {
+    if (!getFont(_format.font)->isBitmap()) {
+        for (const FragmentFilterPtr& filter : _nativeFilters) {
+            if (filter)
+                filters.push_back(filter);
+        }
+    }
+    DisplayObject::appendDrawFilters(filters);
 }
 
 Rectangle TextField::getBounds(const DisplayObject* targetSpace) const {

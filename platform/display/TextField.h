@@ -59,7 +59,7 @@ public:
     // object's own filter; ignored for a font that takes no filters.
     const FragmentFilterList& nativeFilters() const { return _nativeFilters; }
     void setNativeFilters(FragmentFilterList filters) { _nativeFilters = std::move(filters); }
-    FragmentFilterList drawFilters() const override;
+    void appendDrawFilters(FragmentFilterList& filters) const override;
     bool border() const { return _border; }
     void setBorder(bool v) { _border = v; }
 

@@ -212,6 +212,7 @@ void GlesRenderer::forgetObjects() {
     }
     _vertexBuffer = _indexBuffer = 0;
     _pool.clear();
+    _keptResults.clear();
     _valid = false;
 }
 
@@ -286,6 +287,7 @@ void GlesRenderer::render(const DrawFrame& frame) {
     clearTarget(0, _backWidth, _backHeight, frame.clearColor, 1);
     drawBatches(frame.batches, window);
     glDisable(GL_SCISSOR_TEST);
+    releaseUnusedResults();
 }
 
 ConcreteTexture::Pixels GlesRenderer::readPixels() const {
@@ -478,19 +480,12 @@ void GlesRenderer::drawFiltered(const DrawBatch& batch, const Target& t) {
     int h = std::clamp(static_cast<int>(y1 - y0), 1, MAX_FILTER_SIZE);
     Rectangle area(t.area.x + x0 / sx, t.area.y + y0 / sy, w / sx, h / sy);
 
-    PooledTarget content = acquire(w, h);
-    clearTarget(content.fbo, w, h, 0, 0);
-    Target inner;
-    inner.fbo = content.fbo;
-    inner.width = w;
-    inner.height = h;
-    inner.area = area;
-    drawBatches(f.content, inner);
-
-    PooledTarget result = content;
-    for (const auto& filter : f.filters) {
-        if (filter)
-            result = applyFilter(*filter, result, sx, sy);
+    PooledTarget result;
+    if (const PooledTarget* kept = keptResult(batch.filtered, area, w, h)) {
+        result = *kept;
+    } else {
+        result = filterResult(f, area, w, h, sx, sy);
+        _keptResults.push_back({batch.filtered, area, result, true});
     }
 
     std::uint8_t a = batch.vertices.empty() ? 255 : batch.vertices[0].a;
@@ -508,7 +503,48 @@ void GlesRenderer::drawFiltered(const DrawBatch& batch, const Target& t) {
     static const auto plainHandle = std::make_shared<ConcreteTexture>(1, 1);
     state.texture = plainHandle;
     drawQuads(quad, 1, result.texture, state, t);
-    release(result);
+}
+
+GlesRenderer::PooledTarget GlesRenderer::filterResult(const FilteredDraw& f, const Rectangle& area, int w,
+                                                      int h, float sx, float sy) {
+    PooledTarget content = acquire(w, h);
+    clearTarget(content.fbo, w, h, 0, 0);
+    Target inner;
+    inner.fbo = content.fbo;
+    inner.width = w;
+    inner.height = h;
+    inner.area = area;
+    drawBatches(f.content, inner);
+
+    PooledTarget result = content;
+    for (const auto& filter : f.filters) {
+        if (filter)
+            result = applyFilter(*filter, result, sx, sy);
+    }
+    return result;
+}
+
+const GlesRenderer::PooledTarget* GlesRenderer::keptResult(const std::shared_ptr<const FilteredDraw>& drawing,
+                                                           const Rectangle& area, int w, int h) {
+    for (KeptFilterResult& kept : _keptResults) {
+        if (kept.drawing.lock() == drawing && kept.area == area && kept.result.width == w &&
+            kept.result.height == h) {
+            kept.used = true;
+            return &kept.result;
+        }
+    }
+    return nullptr;
+}
+
+void GlesRenderer::releaseUnusedResults() {
+    std::erase_if(_keptResults, [this](KeptFilterResult& kept) {
+        if (kept.used && !kept.drawing.expired()) {
+            kept.used = false;
+            return false;
+        }
+        release(kept.result);
+        return true;
+    });
 }
 
 GlesRenderer::PooledTarget GlesRenderer::applyFilter(const FragmentFilter& filter, PooledTarget input,

@@ -79,6 +79,14 @@ private:
         std::vector<GLuint> deadFramebuffers;
     };
     class GlTexture;
+    // What the filters made of a drawing, kept while the drawing is drawn
+    // again in the same place: a filtered object at rest costs one draw call.
+    struct KeptFilterResult {
+        std::weak_ptr<const FilteredDraw> drawing;
+        Rectangle area;
+        PooledTarget result;
+        bool used = false;
+    };
 
     void createObjects();
     void forgetObjects();
@@ -92,6 +100,12 @@ private:
     // Binds a framebuffer, all of it, and clears it to the colour.
     void clearTarget(GLuint fbo, int width, int height, unsigned rgb, float alpha);
     void drawFiltered(const DrawBatch& batch, const Target& target);
+    PooledTarget filterResult(const FilteredDraw& drawing, const Rectangle& area, int width, int height,
+                              float pxPerPtX, float pxPerPtY);
+    const PooledTarget* keptResult(const std::shared_ptr<const FilteredDraw>& drawing, const Rectangle& area,
+                                   int width, int height);
+    // The results not drawn since the last call go back to the pool.
+    void releaseUnusedResults();
     PooledTarget applyFilter(const FragmentFilter& filter, PooledTarget input, float pxPerPtX,
                              float pxPerPtY);
     PooledTarget blur(const PooledTarget& input, float sigmaX, float sigmaY, int passes);
@@ -116,6 +130,7 @@ private:
     GLuint _vertexBuffer = 0;
     GLuint _indexBuffer = 0;
     std::vector<PooledTarget> _pool;
+    std::vector<KeptFilterResult> _keptResults;
     std::vector<std::weak_ptr<ConcreteTexture>> _textures;
     size_t _pruneAt = 64;
     int _backWidth = 0;
