@@ -2,6 +2,8 @@
 // renderer, checked without a GPU.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/display/BlurFilter.h"
 #include "platform/display/ColorMatrixFilter.h"
 #include "platform/display/Image.h"
@@ -58,6 +60,47 @@ TEST(FilteredDrawPass, AFilteredObjectBecomesOneBatchHoldingItsContent) {
     NullRenderer null;
     null.render(frame);
     EXPECT_EQ(null.drawCalls(), 3);
+}
+
+// Drawn alike frame after frame, a filtered object keeps its drawing (so a
+// renderer may show its last result); moved, changed or filtered otherwise,
+// it gets a new one.
+TEST(FilteredDrawPass, AnObjectDrawnAlikeKeepsItsDrawingAndAChangeMakesANewOne) {
+    Stage stage(200, 200);
+    auto group = std::make_shared<Sprite>();
+    auto blur = std::make_shared<BlurFilter>(4, 4);
+    group->setFilter(blur);
+    group->addChild(std::make_shared<Quad>(20, 10, 0xff0000));
+    stage.addChild(group);
+    DrawFrame frame;
+    const auto drawing = [&] {
+        Painter::drawFrame(stage, frame);
+        return frame.batches.at(0).filtered;
+    };
+    const std::shared_ptr<const FilteredDraw> first = drawing();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(drawing(), first) << "drawn alike";
+    group->setAlpha(0.5f);
+    EXPECT_EQ(drawing(), first) << "the alpha acts on the result only";
+    EXPECT_EQ(frame.batches[0].vertices[0].a, 128);
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    for (const Change& change :
+         {Change{"moved", [&] { group->setX(7); }}, Change{"a filter setting", [&] { blur->setBlurX(6); }},
+          Change{"another filter", [&] { group->setFilter(std::make_shared<BlurFilter>(6, 4)); }},
+          Change{"its content", [&] { group->addChild(std::make_shared<Quad>(5, 5)); }}}) {
+        const std::shared_ptr<const FilteredDraw> before = drawing();
+        change.make();
+        const std::shared_ptr<const FilteredDraw> after = drawing();
+        EXPECT_NE(after, before) << change.what;
+        EXPECT_EQ(drawing(), after) << change.what << ", then drawn alike";
+    }
+    group->setFilter(nullptr);
+    Painter::drawFrame(stage, frame);
+    EXPECT_FALSE(group->lastFilteredDraw()) << "no filter, no drawing kept";
 }
 
 TEST(FilteredDrawPass, AClipActsOnTheResultAndNestedFiltersNest) {

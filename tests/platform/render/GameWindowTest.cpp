@@ -3,8 +3,10 @@
 
 #include "HeadlessWindow.h"
 #include "Scenes.h"
+#include "platform/display/GlowFilter.h"
 #include "platform/display/MouseWheelEvent.h"
 #include "platform/display/ResizeEvent.h"
+#include "platform/display/Sprite.h"
 #include "platform/display/TouchEvent.h"
 #include "platform/render/WindowListener.h"
 
@@ -225,6 +227,32 @@ TEST(Batching, AtlasImagesShareOneDrawCallOnTheGpu) {
     stage->addChildAt(quad, 25);
     window.drawFrame(false);
     EXPECT_EQ(window.renderer().drawCalls(), 3);
+    window.setStage(nullptr);
+}
+
+// A glowing object at rest: its filters run once, then the result is drawn
+// again in one call with the same pixels, until a setting changes.
+TEST(Batching, AFilteredObjectAtRestIsOneDrawCallShowingTheSamePixels) {
+    auto stage = scenes::stage();
+    auto label = std::make_shared<Sprite>();
+    label->addChild(scenes::image("marker", 40, 40));
+    auto glow = std::make_shared<GlowFilter>(0x00ff00, 1, 6, 2, 1);
+    label->setFilter(glow);
+    stage->addChild(label);
+    GameWindow& window = headless::window();
+    window.setStage(stage);
+    window.drawFrame(false);
+    const int filtering = window.renderer().drawCalls();
+    const ConcreteTexture::Pixels first = window.capture();
+    EXPECT_GT(filtering, 2) << "the content, the filter's passes and the result";
+    window.drawFrame(false);
+    EXPECT_EQ(window.renderer().drawCalls(), 1);
+    EXPECT_TRUE(window.capture().rgba == first.rgba);
+
+    glow->setColor(0xff0000);
+    window.drawFrame(false);
+    EXPECT_EQ(window.renderer().drawCalls(), filtering);
+    EXPECT_FALSE(window.capture().rgba == first.rgba) << "a red glow now";
     window.setStage(nullptr);
 }
 
