@@ -350,7 +350,8 @@ TEST_F(ShippedLevelsTest, EveryLevelHasAFinishedHousePictureOfItsZone) {
     const Value& ranges = mapData["LEVELPH2ZONEMAP"];
     ASSERT_TRUE(ranges.is_array() && ranges.size() > 1) << "LEVELPH2ZONEMAP";
     ASSERT_TRUE(mapData["BOSSPLACEHOLDERS"].is_array()) << "BOSSPLACEHOLDERS";
-    const std::set<std::string> pictures = regionsOf("maps");
+    // The houses are packed with the pieces their numbers and stars draw from.
+    const std::set<std::string> pictures = regionsOf("common");
     for (int number = FIRST_LEVEL; number <= LAST_LEVEL; ++number) {
         int picture = 0;
         for (std::size_t i = 1; i < ranges.size() && picture == 0; ++i)
