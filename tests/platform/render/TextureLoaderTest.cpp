@@ -204,8 +204,12 @@ TEST(TextureLoader, DeferredPicturesHaveTheirSizeAtOnceAndTheirPixelsWhenFirstAs
 // Two bundles carrying the same atlas picture, or a bundle and an asset list,
 // draw from one texture: the same bytes give the texture still in use.
 TEST(TextureLoader, TheSameBytesGiveTheTextureStillInUse) {
-    const std::string bytes = fileBytes(scenes::fixture("atlas.png"));
+    // A picture of its own, so no texture of another test holds it.
+    const ConcreteTexture::Pixels pixels{3, 5, std::vector<std::uint8_t>(60, 77)};
+    const std::string path = ::testing::TempDir() + "/same-bytes.png";
     std::string error;
+    ASSERT_TRUE(TextureLoader::savePng(pixels, path, error)) << error;
+    const std::string bytes = fileBytes(path);
     TexturePtr first = TextureLoader::fromBytes(bytes, error);
     TexturePtr again = TextureLoader::fromBytes(bytes, error);
     const TexturePtr doubled = TextureLoader::fromBytes(bytes, error, 2);
