@@ -34,6 +34,7 @@
 #include "single/model/LevelsModel.h"
 #include "single/model/LivesModel.h"
 #include "single/model/ProductsModel.h"
+#include "single/model/ProfileModel.h"
 #include "single/model/TutorialsModel.h"
 #include "single/model/UserModel.h"
 #include "single/view/GameApp.h"
@@ -232,6 +233,10 @@ DailyBonusModel& Context::dailyBonusModel() {
 
 TutorialsModel& Context::tutorialsModel() {
     return service<TutorialsModel>("TutorialsModel");
+}
+
+ProfileModel& Context::profileModel() {
+    return service<ProfileModel>("ProfileModel");
 }
 
 ProductsModel& Context::productsModel() {

@@ -46,6 +46,7 @@ class GameModel;
 class DailyBonusModel;
 class TutorialsModel;
 class ProductsModel;
+class ProfileModel;
 class CrossPromotionModel;
 class AdsModel;
 class EndGameLoopModel;
@@ -150,6 +151,7 @@ public:
     static DailyBonusModel& dailyBonusModel();
     static TutorialsModel& tutorialsModel();
     static ProductsModel& productsModel();
+    static ProfileModel& profileModel();
     static CrossPromotionModel& crossPromotionModel();
     static AdsModel& adsModel();
     static EndGameLoopModel& endGameLoopModel();

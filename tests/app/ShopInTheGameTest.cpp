@@ -14,6 +14,7 @@
 
 #include "core/managers/AssetsManager.h"
 #include "core/managers/PopUpManager.h"
+#include "core/service/ServiceCaller.h"
 #include "core/ui/Button.h"
 #include "core/ui/Group.h"
 #include "core/utils/ViewUtil.h"
@@ -28,6 +29,7 @@
 #include "single/events/ProductEvent.h"
 #include "single/model/AdMediationModel.h"
 #include "single/model/ProductsModel.h"
+#include "single/model/ProfileModel.h"
 #include "single/model/UserModel.h"
 #include "single/view/alerts/ServerErrorAlert.h"
 #include "single/view/panels/AddCurrencyPanel.h"
@@ -334,8 +336,14 @@ TEST_F(ShopInTheGame, ACoinsPurchaseClosesTheShopOnTheNextFrameAndOffersTheDealO
     frames(1);
     EXPECT_EQ(Context::popUpManager().panelsNo(), 0) << "closing on the next frame";
     EXPECT_EQ(count(OpenPanelEvent::DEALS_PANEL), 1);
-    EXPECT_EQ(linesWith("panel not available: dealsPanel").size(), 1u);
-    EXPECT_EQ(linesWith("offers the deal,3001").size(), 1u);
+    EXPECT_EQ(Context::profileModel().getSaleId(), "3001");
+    EXPECT_EQ(Context::profileModel().getSaleCooldown(),
+              Context::configValue("SPECIAL_SALE_COOLDOWN").get<int>());
+    const Value calls = Context::serviceCaller().queueObject();
+    const bool told = std::any_of(calls.begin(), calls.end(), [](const Value& call) {
+        return call["endpoint"] == "enableSpecialSale" && call["params"] == Value{{"saleId", 3001}};
+    });
+    EXPECT_TRUE(told) << "the server learns of the sale by the deal's number";
     frames(60);
     EXPECT_EQ(shown<AddCurrencyPanel>(), nullptr);
 }
@@ -361,6 +369,7 @@ TEST_F(ShopInTheGame, APurchaseOfAPackageNoDealNamesOrCoinsFromElsewhereCloseThe
         frames(60);
         EXPECT_EQ(shown<AddCurrencyPanel>(), nullptr);
         EXPECT_EQ(count(OpenPanelEvent::DEALS_PANEL), 0);
+        EXPECT_FALSE(Context::profileModel().isDeal());
     }
 }
 

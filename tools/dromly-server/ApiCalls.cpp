@@ -214,7 +214,7 @@ Value ApiCalls::startupReply(const Player& player, std::int64_t nowMs, const std
             {"lives", player.lives},
             {"dailyBonus", _rules.dailyBonusRecord(player, nowMs)},
             {"tutorials", player.tutorials},
-            {"profile", player.profile},
+            {"profile", _rules.profileRecord(player, nowMs)},
             {"products", content["products"]},
             {"endGame", player.endGame},
             {"ads", content["ads"]},

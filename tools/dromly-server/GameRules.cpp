@@ -188,8 +188,8 @@ GameRules::GameRules(const GameDataFile& data, Value content, DrawSource& draws)
                         PlayerStore&) { return rules.changeHelper(player, text(params, "helper"), amount); };
     };
     auto sale = [](bool enable) {
-        return [enable](const GameRules& rules, Player& player, const Value& params, std::int64_t,
-                        PlayerStore&) { return rules.changeSale(player, params, enable); };
+        return [enable](const GameRules& rules, Player& player, const Value& params, std::int64_t nowMs,
+                        PlayerStore&) { return rules.changeSale(player, params, enable, nowMs); };
     };
     auto endGame = [](const std::string& endpoint) {
         return [endpoint](const GameRules& rules, Player& player, const Value& params, std::int64_t nowMs,
@@ -465,18 +465,52 @@ std::string GameRules::changeHelper(Player& player, const std::string& name, int
     return APPLIED;
 }
 
-std::string GameRules::changeSale(Player& player, const Value& params, bool enable) const {
-    std::string saleId = text(params, "saleId");
-    if (saleId.empty())
+// A sale is kept with its start, so that each start-up reply hands back the
+// seconds still to run. Only a deal of the catalogue can be started.
+std::string GameRules::changeSale(Player& player, const Value& params, bool enable,
+                                  std::int64_t nowMs) const {
+    const Value& id = params.is_object() && params.contains("saleId") ? params["saleId"] : Value();
+    if (!id.is_number_integer())
         return refused("no sale id");
+    const std::string saleId = id.dump();
     Value& record = profile(player);
     if (enable) {
-        record["specialSale"] = {{"saleId", saleId},
-                                 {"cooldown", whole(_data.configNumber("SPECIAL_SALE_COOLDOWN", 0))}};
+        if (!isDeal(saleId))
+            return refused("no deal " + saleId);
+        record["specialSale"] = {
+            {"saleId", saleId}, {"startedAt", nowMs / 1000}, {"duration", saleDuration()}};
     } else if (record["specialSale"].is_object() && text(record["specialSale"], "saleId") == saleId) {
         record["specialSale"] = nullptr;
     }
     return APPLIED;
+}
+
+bool GameRules::isDeal(const std::string& productId) const {
+    const Value& deals = _content["products"]["dealsPanel"]["packages"];
+    for (const Value& deal : deals.is_array() ? deals : Value::array()) {
+        if (text(deal, "id") == productId)
+            return true;
+    }
+    return false;
+}
+
+std::int64_t GameRules::saleDuration() const {
+    return whole(_data.configNumber("SPECIAL_SALE_COOLDOWN", 0));
+}
+
+// The start-up reply's profile: a running sale as its seconds left, none
+// once it ran out.
+Value GameRules::profileRecord(const Player& player, std::int64_t nowMs) const {
+    Value record = player.profile.is_object() ? player.profile : Value::object();
+    const Value sale = record.contains("specialSale") ? record["specialSale"] : Value();
+    if (!sale.is_object()) {
+        record["specialSale"] = nullptr;
+        return record;
+    }
+    const std::int64_t ends = whole(number(sale, "startedAt")) + whole(number(sale, "duration"));
+    const std::int64_t left = ends - nowMs / 1000;
+    record["specialSale"] = left > 0 ? Value{{"saleId", text(sale, "saleId")}, {"cooldown", left}} : Value();
+    return record;
 }
 
 std::string GameRules::awardTrophy(Player& player, const Value& params) const {

@@ -56,6 +56,8 @@ public:
     platform::Value crossPromotion(const std::string& baseUrl) const;
 
     platform::Value helpersList(const Player& player) const;
+    // The start-up reply's `profile`, the special sale as its seconds left.
+    platform::Value profileRecord(const Player& player, std::int64_t nowMs) const;
     platform::Value dailyBonusRecord(const Player& player, std::int64_t nowMs) const;
     const platform::Value& content() const { return _content; }
 
@@ -70,7 +72,10 @@ private:
     std::string rateGame(Player& player, const platform::Value& params) const;
     std::string changeLives(Player& player, const std::string& endpoint) const;
     std::string changeHelper(Player& player, const std::string& name, int amount) const;
-    std::string changeSale(Player& player, const platform::Value& params, bool enable) const;
+    std::string changeSale(Player& player, const platform::Value& params, bool enable,
+                           std::int64_t nowMs) const;
+    bool isDeal(const std::string& productId) const;
+    std::int64_t saleDuration() const;
     std::string awardTrophy(Player& player, const platform::Value& params) const;
     std::string endGameCall(Player& player, const std::string& endpoint, const platform::Value& params,
                             std::int64_t nowMs) const;

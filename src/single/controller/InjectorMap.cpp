@@ -29,6 +29,7 @@
 #include "single/model/LevelsModel.h"
 #include "single/model/LivesModel.h"
 #include "single/model/ProductsModel.h"
+#include "single/model/ProfileModel.h"
 #include "single/model/TutorialsModel.h"
 #include "single/model/UserModel.h"
 #include "single/view/GameApp.h"
@@ -104,6 +105,7 @@ void InjectorMap::mapModel() {
     map(std::make_shared<LivesModel>(), "LivesModel");
     map(std::make_shared<LevelsModel>(), "LevelsModel");
     map(std::make_shared<GameModel>(), "GameModel");
+    map(std::make_shared<ProfileModel>(Context::clock()), "ProfileModel");
     map(std::make_shared<DailyBonusModel>(), "DailyBonusModel");
     map(std::make_shared<TutorialsModel>(), "TutorialsModel");
     map(std::make_shared<ProductsModel>(), "ProductsModel");

@@ -59,6 +59,7 @@
 #include "single/model/LevelsModel.h"
 #include "single/model/LivesModel.h"
 #include "single/model/ProductsModel.h"
+#include "single/model/ProfileModel.h"
 #include "single/model/TutorialsModel.h"
 #include "single/model/UserModel.h"
 #include "single/model/vos/UserVO.h"
@@ -397,6 +398,7 @@ void SetupMap::feedFromDevice() {
     setUserClock(std::floor(Context::clock().wallMilliseconds() / 1000));
     Context::helpersModel().loadUserHelpers(ObjectUtil::member(stored, "helpers"));
     Context::livesModel().loadLives(ObjectUtil::member(stored, "lives"));
+    Context::profileModel().loadProfile(ObjectUtil::member(stored, "profile"));
     storage.setIsFlushingSuspended(false);
     FIRST_RUN = user.maxCompletedLevel() == 0;
     FIRST_RUN_SESSION = FIRST_RUN;
@@ -423,6 +425,7 @@ void SetupMap::feedFromReply(const Value& reply) {
     loadSocialRecords(reply);
     Context::helpersModel().loadUserHelpers(ObjectUtil::member(reply, "helpers"));
     Context::livesModel().loadLives(ObjectUtil::member(reply, "lives"));
+    Context::profileModel().loadProfile(ObjectUtil::member(reply, "profile"));
     storage.setIsFlushingSuspended(false);
     Context::productsModel().loadProducts(ObjectUtil::member(reply, "products"));
     loadCrossPromotion(reply);

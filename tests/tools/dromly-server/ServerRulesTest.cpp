@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fstream>
 #include <iterator>
@@ -575,4 +576,55 @@ TEST_F(ServerOptionsTest, ReceiptsAreCheckedWithTheStoreKeyOfTheEnvironment) {
     purchase.update(signedPurchase("GPA.3", COINS_2, "from the command line"));
     EXPECT_EQ(api("verifyPayment", purchase, guest).body["transactionStatus"], 800)
         << "the command line before the environment";
+}
+
+namespace {
+
+// Moves the stored start of every running sale `seconds` into the past, as
+// if that much time had passed while the server was down.
+void ageSales(const std::string& database, int seconds) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+    const std::string sql =
+        "UPDATE players SET profile = json_set(profile, '$.specialSale.startedAt', "
+        "json_extract(profile, '$.specialSale.startedAt') - " +
+        std::to_string(seconds) + ") WHERE json_type(profile, '$.specialSale') = 'object'";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+}  // namespace
+
+// A sale goes on counting across launches of the game and of the server;
+// only a deal of the catalogue can be started, and only the running one ended.
+TEST_F(ServerRulesTest, ASpecialSaleCountsDownAcrossRestartsAndOnlyDealsStart) {
+    const int duration = shippedTable("CONFIG")["SPECIAL_SALE_COOLDOWN"].get<int>();
+    Value refused =
+        batch({{"enableSpecialSale", {{"saleId", 1002}}}, {"enableSpecialSale", {{"saleId", "3001"}}}});
+    EXPECT_EQ(refused["results"][0]["outcome"], "refused: no deal 1002") << "a coins package is no deal";
+    EXPECT_EQ(refused["results"][1]["outcome"], "refused: no sale id") << "deals are named by number";
+    EXPECT_TRUE(init(guest)["profile"]["specialSale"].is_null());
+
+    batch({{"enableSpecialSale", {{"saleId", 3001}}}});
+    const Value started = init(guest)["profile"]["specialSale"];
+    EXPECT_EQ(started["saleId"], "3001");
+    EXPECT_GE(started["cooldown"].get<int>(), duration - 2);
+
+    server.stop();
+    ageSales((folder.path() / "server.db").string(), 60);
+    ASSERT_TRUE(server.start(server.port()));
+    const int later = init(guest)["profile"]["specialSale"]["cooldown"].get<int>();
+    EXPECT_LE(later, started["cooldown"].get<int>() - 60);
+    EXPECT_GE(later, started["cooldown"].get<int>() - 62);
+
+    batch({{"disableSpecialSale", {{"saleId", 4000}}}});
+    EXPECT_FALSE(init(guest)["profile"]["specialSale"].is_null()) << "another id ends nothing";
+    batch({{"disableSpecialSale", {{"saleId", 3001}}}});
+    EXPECT_TRUE(init(guest)["profile"]["specialSale"].is_null());
+
+    batch({{"enableSpecialSale", {{"saleId", 3001}}}});
+    server.stop();
+    ageSales((folder.path() / "server.db").string(), duration);
+    ASSERT_TRUE(server.start(server.port()));
+    EXPECT_TRUE(init(guest)["profile"]["specialSale"].is_null()) << "a sale that ran out is gone";
 }

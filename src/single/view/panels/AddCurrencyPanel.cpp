@@ -25,6 +25,7 @@
 #include "single/model/AdMediationModel.h"
 #include "single/model/GameModel.h"
 #include "single/model/ProductsModel.h"
+#include "single/model/ProfileModel.h"
 #include "single/model/UserModel.h"
 #include "single/view/panels/CurrencyItem.h"
 #include "single/view/panels/PanelParts.h"
@@ -315,8 +316,7 @@ void AddCurrencyPanel::lookForDeal() {
     const ProductsModel::Product deal = Context::productsModel().getDealByTrigger(_purchasedProduct);
     if (!deal)
         return;
-    LogUtil::log(LAYOUT_KEY, "the purchase offers the deal", deal->id(),
-                 "- its special sale does not run in this build");
+    Context::profileModel().enableSpecialSale(deal->id());
     if (Context::isMobile() && !Context::isOnline()) {
         sendOfflineAlert();
         return;

@@ -32,6 +32,7 @@
 #include "single/model/UserModel.h"
 #include "single/view/GameApp.h"
 #include "single/view/bars/ButtonsBar.h"
+#include "single/view/bars/SpecialSaleBar.h"
 #include "single/view/components/map/LevelThumbnail.h"
 #include "single/view/components/map/Map3.h"
 #include "single/view/panels/SettingsPanel2.h"
@@ -145,6 +146,8 @@ void MapScreen::createChildren() {
     createMap();
     createButtonsBar();
     createMapAdButton();
+    if (ENABLE_DEAL)
+        createSpecialSaleBar();
     if (Context::isMobile())
         createMobileButtons();
     createSettingsPanel();
@@ -183,6 +186,12 @@ void MapScreen::createButtonsBar() {
     _buttonsBar = std::make_shared<ButtonsBar>();
     LayoutManager::apply(_buttonsBar.get(), "MapScreen.buttonsBar");
     addChild(_buttonsBar);
+}
+
+void MapScreen::createSpecialSaleBar() {
+    _specialSaleBar = std::make_shared<SpecialSaleBar>();
+    LayoutManager::apply(_specialSaleBar.get(), "MapScreen.specialSaleBar");
+    addChild(_specialSaleBar);
 }
 
 // A rewarded video for coins would play from it; nothing in the game shows it.
@@ -255,6 +264,7 @@ void MapScreen::releaseChildren() {
     _mapSheet.reset();
     _mapAdButton.reset();
     _buttonsBar.reset();
+    _specialSaleBar.reset();
     _offlineButton.reset();
     _fbButton.reset();
     _fbEarnButton.reset();
@@ -268,11 +278,13 @@ void MapScreen::releaseChildren() {
 void MapScreen::layoutChildren() {
     const float stageWidth = static_cast<float>(AlignUtil::STAGE_WIDTH);
     const float stageHeight = static_cast<float>(AlignUtil::STAGE_HEIGHT);
-    if (_mapAdButton) {
-        const float designWidth = LayoutManager::getDefaultLayoutSize().x;
-        const float designX = LayoutManager::askPoint("MapScreen.mapAdButton").x;
-        _mapAdButton->setX(stageWidth - (designWidth - designX));
-    }
+    // Kept as far from the right edge as on the design's stage.
+    const float designWidth = LayoutManager::getDefaultLayoutSize().x;
+    if (_mapAdButton)
+        _mapAdButton->setX(stageWidth - (designWidth - LayoutManager::askPoint("MapScreen.mapAdButton").x));
+    if (_specialSaleBar)
+        _specialSaleBar->setX(stageWidth -
+                              (designWidth - LayoutManager::askPoint("MapScreen.specialSaleBar").x));
     if (_offlineButton) {
         _offlineButton->setX(stageWidth - OFFLINE_RIGHT - _offlineButton->width());
         _offlineButton->setY(stageHeight - OFFLINE_BOTTOM - _offlineButton->height());

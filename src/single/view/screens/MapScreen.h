@@ -17,6 +17,7 @@ class KeyboardEvent;
 namespace dromly {
 
 class ButtonsBar;
+class SpecialSaleBar;
 class Map3;
 class MapEvent;
 class SettingsPanel2;
@@ -93,6 +94,7 @@ public:
     Button* fbEarnButton() const { return _fbEarnButton.get(); }
     Button* mapAdButton() const { return _mapAdButton.get(); }
     ButtonsBar* buttonsBar() const { return _buttonsBar.get(); }
+    SpecialSaleBar* specialSaleBar() const { return _specialSaleBar.get(); }
     SettingsPanel2* settingsPanel2() const { return _settingsPanel2.get(); }
     platform::TextField* txtVersion() const { return _txtVersion.get(); }
     int32_t mapScrollingDirection() const { return _mapScrollingDirection; }
@@ -104,6 +106,7 @@ private:
     void createMap();
     void createMapAdButton();
     void createButtonsBar();
+    void createSpecialSaleBar();
     void createMobileButtons();
     void createFacebookEarnButton(const Button::Action& action);
     void createSettingsPanel();
@@ -132,6 +135,7 @@ private:
     TouchSheetPtr _mapSheet;
     std::shared_ptr<Button> _mapAdButton;
     std::shared_ptr<ButtonsBar> _buttonsBar;
+    std::shared_ptr<SpecialSaleBar> _specialSaleBar;
     std::shared_ptr<Button> _offlineButton;
     std::shared_ptr<Button> _fbButton;
     std::shared_ptr<Button> _fbEarnButton;
