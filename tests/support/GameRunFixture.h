@@ -43,10 +43,12 @@
 #include "single/model/GameModel.h"
 #include "single/model/LivesModel.h"
 #include "single/view/GameApp.h"
+#include "single/view/alerts/OutOfMovesAlert.h"
 #include "single/view/components/map/Map3.h"
 #include "single/view/components/map/MapLevel3.h"
 #include "single/view/game/Board.h"
 #include "single/view/game/Game.h"
+#include "single/view/panels/LevelEndPanel.h"
 #include "single/view/panels/LevelStartPanel.h"
 #include "single/view/screens/GameScreen.h"
 #include "single/view/screens/MapScreen.h"
@@ -303,6 +305,24 @@ protected:
     void untilBackOnTheMap() {
         ASSERT_TRUE(until([] { return !Context::gameModel().started(); }, 3600)) << "the level ends";
         ASSERT_TRUE(until([] { return onScreen(GameApp::MAP_SCREEN); }, 1200)) << "the map again";
+    }
+    // The level's moves wasted on small groups; the player gives up at the
+    // out-of-moves alert and waits on the map for the level's end panel.
+    void loseTheLevel() {
+        for (int move = 0;
+             move < 40 && Context::gameModel().movesLeft() > 0 && Context::gameModel().started(); ++move) {
+            ASSERT_TRUE(until([] { return boardTakesTaps(); }, 900)) << "move " << move;
+            const auto cell = wastefulTap();
+            ASSERT_TRUE(cell) << "a group to waste a move on, move " << move;
+            tapAt(cellPoint(*cell));
+            frames(10);
+        }
+        ASSERT_TRUE(until([] { return shown<OutOfMovesAlert>() != nullptr; }, 900)) << "no moves left asks";
+        seconds(1);
+        tapOn(*shown<OutOfMovesAlert>()->giveUpButton());
+        ASSERT_NO_FATAL_FAILURE(untilBackOnTheMap());
+        ASSERT_TRUE(until([] { return shown<LevelEndPanel>() != nullptr; }, 600)) << "the end panel";
+        seconds(2.5);
     }
 
     // The type of every event of these types on the bus in `heard`, and the

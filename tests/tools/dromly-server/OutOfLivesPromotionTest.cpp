@@ -63,25 +63,6 @@ protected:
         return dynamic_cast<StartScreen*>(Context::screensManager().getScreen(GameApp::START_SCREEN).get());
     }
 
-    // The level's moves wasted on small groups; the player gives up at the
-    // out-of-moves alert.
-    void loseTheLevel() {
-        for (int move = 0;
-             move < 40 && Context::gameModel().movesLeft() > 0 && Context::gameModel().started(); ++move) {
-            ASSERT_TRUE(until([] { return boardTakesTaps(); }, 900)) << "move " << move;
-            const auto cell = wastefulTap();
-            ASSERT_TRUE(cell) << "a group to waste a move on, move " << move;
-            tapAt(cellPoint(*cell));
-            frames(10);
-        }
-        ASSERT_TRUE(until([] { return shown<OutOfMovesAlert>() != nullptr; }, 900)) << "no moves left asks";
-        seconds(1);
-        tapOn(*shown<OutOfMovesAlert>()->giveUpButton());
-        ASSERT_NO_FATAL_FAILURE(untilBackOnTheMap());
-        ASSERT_TRUE(until([] { return shown<LevelEndPanel>() != nullptr; }, 600)) << "the end panel";
-        seconds(2.5);
-    }
-
     // The kinds of what the panels layer holds, for a reader of a failure.
     static std::string panelsShown() {
         std::string names;

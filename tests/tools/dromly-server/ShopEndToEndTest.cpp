@@ -79,23 +79,6 @@ protected:
     static StartScreen* startScreen() {
         return dynamic_cast<StartScreen*>(Context::screensManager().getScreen(GameApp::START_SCREEN).get());
     }
-    // The moves wasted on small groups; the player gives up.
-    void loseTheLevel() {
-        for (int move = 0;
-             move < 40 && Context::gameModel().movesLeft() > 0 && Context::gameModel().started(); ++move) {
-            ASSERT_TRUE(until([] { return boardTakesTaps(); }, 900)) << "move " << move;
-            const auto cell = wastefulTap();
-            ASSERT_TRUE(cell) << "a group to waste a move on, move " << move;
-            tapAt(cellPoint(*cell));
-            frames(10);
-        }
-        ASSERT_TRUE(until([] { return shown<OutOfMovesAlert>() != nullptr; }, 900)) << "no moves left asks";
-        seconds(1);
-        tapOn(*shown<OutOfMovesAlert>()->giveUpButton());
-        ASSERT_NO_FATAL_FAILURE(untilBackOnTheMap());
-        ASSERT_TRUE(until([] { return shown<LevelEndPanel>() != nullptr; }, 600)) << "the end panel";
-        seconds(2.5);
-    }
 
     void openShop() {
         ASSERT_TRUE(until([] { return Context::productsModel().productsLoaded(); }, 300))
