@@ -2,13 +2,13 @@
 // the game itself: the boards it logs after each move show a chameleon that
 // took a new colour, a time bomb counting down, and the chick waiting on top;
 // its picture is drawn with no texture or clip missing.
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/BoardRunChecks.h"
 #include "tests/support/DromlyBinary.h"
 #include "tests/support/TempFolder.h"
 
@@ -55,11 +55,7 @@ TEST(ColourCubesInTheGame, TheTestLevelShowsChameleonsRecolouringATimeBombCounti
     EXPECT_NE(built[1].find("522:2"), std::string::npos) << built[1];
     EXPECT_NE(moved[1].find("523:3"), std::string::npos) << "the yellow chameleon turned green: " << moved[1];
     EXPECT_NE(moved[7].find("movesLeft 14"), std::string::npos) << moved[7];
-    EXPECT_EQ(run.err.find("missing clip"), std::string::npos) << run.err;
-    EXPECT_EQ(run.err.find("no clip"), std::string::npos) << run.err;
-    SDL_Surface* loaded = IMG_Load(picture.string().c_str());
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    SDL_FreeSurface(loaded);
+    dromly::testing::expectBoardDrawnWhole(run, picture);
 }
 
 }  // namespace

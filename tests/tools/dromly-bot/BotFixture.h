@@ -83,6 +83,14 @@ protected:
     }
     std::string writeData(const platform::Value& data) { return writeFile("data.json", data.dump()); }
 
+    // The run printed these lines first.
+    static void expectFirstLines(const BotOutput& run, const std::vector<std::string>& expected) {
+        const std::vector<std::string> lines = run.lines();
+        ASSERT_GE(lines.size(), expected.size()) << run.out;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(lines[i], expected[i]) << "line " << i;
+    }
+
     BotOutput runBot(const std::vector<std::string>& args) {
         std::string command = std::string(DROMLY_BINARY_DIR) + "/tools/dromly-bot";
         for (const std::string& arg : args)

@@ -46,10 +46,7 @@ TEST_F(StonesReplayTest, ThreeMembersTakeThreeLayersAndTheStoneKeepsItsCell) {
         "413:0#2 2:2 2:2 1:1",
         "score 125 movesLeft 9 goals 414:1/1 1:45/45",
     };
-    const std::vector<std::string> lines = run.lines();
-    ASSERT_GE(lines.size(), expected.size()) << run.out;
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(lines[i], expected[i]) << "line " << i;
+    expectFirstLines(run, expected);
 }
 
 }  // namespace

@@ -40,6 +40,9 @@
 #include "single/board/objects/CharacterRed.h"
 #include "single/board/objects/CharacterYellow.h"
 #include "single/board/objects/MarkPenguin.h"
+#include "single/board/objects/TaskItemCage.h"
+#include "single/board/objects/TaskItemIgloo.h"
+#include "single/board/objects/TaskItemIgloo2.h"
 #include "single/board/objects/TaskItemStone1x.h"
 #include "single/board/objects/TaskItemStone2x.h"
 #include "single/board/objects/TaskItemStone3x.h"
@@ -133,6 +136,9 @@ GameObjectFactory::Table GameObjectFactory::defaultTable() {
         {Id::OBJECT_BLOCK_CHAMELEON_BLUE, {make<BlockChameleonBlue>}},
         {Id::OBJECT_BLOCK_CHAMELEON_PURPLE, {make<BlockChameleonPurple>}},
         {Id::OBJECT_BLOCK_CHAMELEON_RANDOM, {make<BlockChameleonRandom>}},
+        {Id::OBJECT_TASKITEM_IGLOO, {make<TaskItemIgloo>}},
+        {Id::OBJECT_TASKITEM_IGLOO2, {make<TaskItemIgloo2>}},
+        {Id::OBJECT_TASKITEM_CAGE, {make<TaskItemCage>}},
         {Id::OBJECT_TASKITEM_STONE_5X, {make<TaskItemStone5x>}},
         {Id::OBJECT_TASKITEM_STONE_4X, {make<TaskItemStone4x>}},
         {Id::OBJECT_TASKITEM_STONE_3X, {make<TaskItemStone3x>}},

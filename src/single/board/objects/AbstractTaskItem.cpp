@@ -100,6 +100,15 @@ void AbstractTaskItem::checkHandOff() {
         handOff(*this);
 }
 
+void AbstractTaskItem::handOffNow() {
+    // The hand-off may let go of the obstacle's last other holder.
+    const GameObjectPtr held = shared_from_this();
+    const bool canProcess = _canProcess;
+    _canProcess = true;
+    handOff(*this);
+    _canProcess = canProcess;
+}
+
 void AbstractTaskItem::handOffLater(double seconds) {
     // The board is busy until the hand-off: it must not settle meanwhile.
     DirtyManager::setCounter(DirtyManager::counter() + 1);

@@ -60,6 +60,9 @@ protected:
     void decMatchCount();
     bool checkMaxMatchCount() const { return _matchCount >= _maxLives; }
     double getRigValue() const override;
+    // The hand-off of an obstacle that hands itself off at its own moment
+    // (`canProcess` false): let through for this one call.
+    void handOffNow();
 
     int32_t _matchCount = 0;
     int32_t _maxLives = 0;

@@ -122,6 +122,19 @@ protected:
         ASSERT_TRUE(settled());
     }
     static bool settled() { return GameController::isBoardStable() && GameController::wasBoardStable(); }
+    // Frames until the move and all it set going are over.
+    void finishMove() {
+        for (int frame = 0; frame < 900 && !settled(); ++frame)
+            frames(1);
+        ASSERT_TRUE(settled());
+    }
+    // What each goal still asks for, in the goals' order.
+    static std::vector<int32_t> goalsLeft() {
+        std::vector<int32_t> left;
+        for (const auto& task : Context::gameModel().tasks())
+            left.push_back(task->amount());
+        return left;
+    }
 
     void tap(int32_t column, int32_t row) { controller->processObjects(cell(column, row)); }
 

@@ -36,7 +36,8 @@ namespace dromly::testing {
 // Kinds this build has no class for yet, with the capabilities the board
 // asks of them.
 
-// An obstacle with lives that takes near hits and blasts (an igloo).
+// A plain obstacle with lives that takes near hits and blasts, under the
+// igloo's id (the igloo's own tests put the real one back).
 class TestObstacle : public AbstractTaskItem {
 public:
     TestObstacle() {

@@ -52,8 +52,8 @@ TEST_F(GameObjectFactoryTest, ARecordsTypeIsReadAsAWholeNumberAndStoredBack) {
 TEST_F(GameObjectFactoryTest, TheTableBuildsTheKindsOfThisRoundAndNothingElse) {
     startBoard({1, 2, 3, 4, 5});
     // With the obstacle and body kinds the tests add.
-    std::set<int32_t> built = {1,   2,   3,   4,   5,   6,   8,    9,    11,   12,   13,  14,
-                               15,  16,  100, 101, 102, 103, 104,  300,  401,  403,  405, 408,
+    std::set<int32_t> built = {1,   2,   3,   4,   5,   6,   8,    9,    11,   12,   13,  14,  15,
+                               16,  100, 101, 102, 103, 104, 300,  401,  402,  403,  405, 408, 409,
                                410, 411, 412, 413, 414, 431, 1001, 1002, 1003, 1004, 1005};
     // The baby penguins, toys and tokens, the time bombs and the chameleons.
     for (int32_t first : {201, 211, 501, 521})

@@ -24,18 +24,6 @@ protected:
     static std::shared_ptr<TaskItemStone5x> stoneAt(int32_t column, int32_t row) {
         return std::dynamic_pointer_cast<TaskItemStone5x>(GameFieldView::getObjectFromCell(column, row));
     }
-    // Frames until the move and all it set going are over.
-    void finishMove() {
-        for (int frame = 0; frame < 600 && !settled(); ++frame)
-            frames(1);
-        ASSERT_TRUE(settled());
-    }
-    static std::vector<int32_t> goalsLeft() {
-        std::vector<int32_t> left;
-        for (const auto& task : Context::gameModel().tasks())
-            left.push_back(task->amount());
-        return left;
-    }
 };
 
 TEST_F(StonesTest, EveryCodeStartsWithItsLayersAndOnlyTheLastLayerHasAScoreWord) {
