@@ -212,7 +212,7 @@ TEST_F(InGameAlerts, ThePlayerWithoutALifeIsToldWhenTheNextComes) {
     seconds(0.6);
     EXPECT_FALSE(logged("missing"));
     screenshot("no_lives_alert.png");
-    tap(*alert->closeButtonOfAlert());
+    tap(*alert->cancelButton());
     seconds(1);
     EXPECT_EQ(shown<NoLivesAlert>(), nullptr);
 }

@@ -25,11 +25,7 @@ namespace {
 class SpecialSaleOnTheMap : public testing::GameRunFixture {
 protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(writePlayer());
-        startGame(true, window());
-        ASSERT_NO_FATAL_FAILURE(untilScreen(GameApp::MAP_SCREEN));
-        frames(60);
-        online(true);
+        ASSERT_NO_FATAL_FAILURE(startOnTheMapWithNetwork(window()));
         record({OpenPanelEvent::DEALS_PANEL, OpenAlertEvent::SERVER_ERROR_ALERT});
     }
     void online(bool reachable) { game->device().setNetworkOverride(reachable); }

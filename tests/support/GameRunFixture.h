@@ -126,6 +126,16 @@ protected:
         ASSERT_NO_FATAL_FAILURE(untilScreen(GameApp::MAP_SCREEN));
         frames(60);
     }
+    // The player written into the storage folder on the map in a window of
+    // this size, started offline without a server; from then on the device
+    // reports the network, as for a player whose phone found it again.
+    void startOnTheMapWithNetwork(Options::WindowSize window) {
+        ASSERT_NO_FATAL_FAILURE(writePlayer());
+        startGame(true, window);
+        ASSERT_NO_FATAL_FAILURE(untilScreen(GameApp::MAP_SCREEN));
+        frames(60);
+        game->device().setNetworkOverride(true);
+    }
     // A first launch without a server asks to try again: kept out of the way
     // of tests about something else.
     static void withoutTryAgainAlert() {

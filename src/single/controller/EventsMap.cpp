@@ -11,10 +11,12 @@
 #include "single/controller/AutoPopController.h"
 #include "single/events/OpenAlertEvent.h"
 #include "single/events/OpenPanelEvent.h"
+#include "single/view/alerts/AwardCoinAlert.h"
 #include "single/view/alerts/ExitGameAlert.h"
 #include "single/view/alerts/LevelGoalAlert.h"
 #include "single/view/alerts/LogoutAlert.h"
 #include "single/view/alerts/MovesBlowAlert.h"
+#include "single/view/alerts/NoCurrencyAlert.h"
 #include "single/view/alerts/NoLivesAlert.h"
 #include "single/view/alerts/NoPossibleMovesAlert.h"
 #include "single/view/alerts/OfflineAlert.h"
@@ -59,11 +61,11 @@ std::optional<double> startCoordinate(const platform::Value& initObj, const char
 
 const std::vector<EventsMap::Route>& EventsMap::alertRoutes() {
     static const std::vector<Route> ROUTES = {
-        {A::AWARD_COIN_ALERT, NOT_BUILT},
+        {A::AWARD_COIN_ALERT, shown<AwardCoinAlert>()},
         {A::EXIT_GAME_ALERT, shown<ExitGameAlert>()},
         {A::LOGOUT_ALERT, shown<LogoutAlert>()},
         {A::LEVEL_GOAL_ALERT, shown<LevelGoalAlert>(), Rule::SLIDE_DOWN_THROUGH},
-        {A::NO_CURRENCY_ALERT, NOT_BUILT},
+        {A::NO_CURRENCY_ALERT, shown<NoCurrencyAlert>()},
         {A::NO_LIVES_ALERT, shown<NoLivesAlert>()},
         {A::NO_POSSIBLE_MOVES_ALERT, shown<NoPossibleMovesAlert>()},
         {A::MOVES_BLOW_ALERT, shown<MovesBlowAlert>()},

@@ -29,8 +29,8 @@ std::string SystemAlert::lang(const std::string& key) {
     return Context::langManager().getLang(key);
 }
 
-void SystemAlert::createFrame() {
-    if (platform::TexturePtr picture = textureOf(SUPPORT_TEXTURE)) {
+void SystemAlert::createFrame(const std::string& supportTexture) {
+    if (platform::TexturePtr picture = textureOf(supportTexture)) {
         if (LayoutManager::has(key("support.grid")))
             _support = std::make_shared<platform::Scale9Image>(std::make_shared<platform::Scale9Textures>(
                 picture, LayoutManager::askRectangle(key("support.grid"))));

@@ -25,7 +25,7 @@ protected:
 
     // The support, first, so that everything else lies on it; the title and
     // message styles for the base's texts.
-    void createFrame();
+    void createFrame(const std::string& supportTexture = SUPPORT_TEXTURE);
     // A button of the texture with the label (already in the player's
     // language), placed by the layout key.
     std::shared_ptr<Button> addButton(const std::string& texture, const std::string& label,

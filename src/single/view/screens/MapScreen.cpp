@@ -1,6 +1,7 @@
 #include "single/view/screens/MapScreen.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/events/ScreenEvent.h"
 #include "core/managers/AssetsManager.h"
@@ -31,6 +32,8 @@
 #include "single/model/TutorialsModel.h"
 #include "single/model/UserModel.h"
 #include "single/view/GameApp.h"
+#include "single/view/bars/AdCoinsBar.h"
+#include "single/view/bars/AdLivesBar.h"
 #include "single/view/bars/ButtonsBar.h"
 #include "single/view/bars/SpecialSaleBar.h"
 #include "single/view/components/map/LevelThumbnail.h"
@@ -144,10 +147,13 @@ Screen::AssetList MapScreen::getRequiredAssets(const platform::Value&) {
 
 void MapScreen::createChildren() {
     createMap();
-    createButtonsBar();
-    createMapAdButton();
+    if (ENABLE_COINS)
+        _adCoinsBar = placeBar(std::make_shared<AdCoinsBar>(), "MapScreen.adCoinsBar");
     if (ENABLE_DEAL)
-        createSpecialSaleBar();
+        _specialSaleBar = placeBar(std::make_shared<SpecialSaleBar>(), "MapScreen.specialSaleBar");
+    _adLivesBar = placeBar(std::make_shared<AdLivesBar>(), "MapScreen.adLivesBar");
+    _buttonsBar = placeBar(std::make_shared<ButtonsBar>(), "MapScreen.buttonsBar");
+    createMapAdButton();
     if (Context::isMobile())
         createMobileButtons();
     createSettingsPanel();
@@ -182,16 +188,11 @@ std::shared_ptr<Button> MapScreen::makeButton(const std::string& texture, Button
     return button;
 }
 
-void MapScreen::createButtonsBar() {
-    _buttonsBar = std::make_shared<ButtonsBar>();
-    LayoutManager::apply(_buttonsBar.get(), "MapScreen.buttonsBar");
-    addChild(_buttonsBar);
-}
-
-void MapScreen::createSpecialSaleBar() {
-    _specialSaleBar = std::make_shared<SpecialSaleBar>();
-    LayoutManager::apply(_specialSaleBar.get(), "MapScreen.specialSaleBar");
-    addChild(_specialSaleBar);
+template <class Bar>
+std::shared_ptr<Bar> MapScreen::placeBar(std::shared_ptr<Bar> bar, const std::string& layoutKey) {
+    LayoutManager::apply(bar.get(), layoutKey);
+    addChild(bar);
+    return bar;
 }
 
 // A rewarded video for coins would play from it; nothing in the game shows it.
@@ -265,6 +266,8 @@ void MapScreen::releaseChildren() {
     _mapAdButton.reset();
     _buttonsBar.reset();
     _specialSaleBar.reset();
+    _adCoinsBar.reset();
+    _adLivesBar.reset();
     _offlineButton.reset();
     _fbButton.reset();
     _fbEarnButton.reset();
@@ -280,11 +283,15 @@ void MapScreen::layoutChildren() {
     const float stageHeight = static_cast<float>(AlignUtil::STAGE_HEIGHT);
     // Kept as far from the right edge as on the design's stage.
     const float designWidth = LayoutManager::getDefaultLayoutSize().x;
-    if (_mapAdButton)
-        _mapAdButton->setX(stageWidth - (designWidth - LayoutManager::askPoint("MapScreen.mapAdButton").x));
-    if (_specialSaleBar)
-        _specialSaleBar->setX(stageWidth -
-                              (designWidth - LayoutManager::askPoint("MapScreen.specialSaleBar").x));
+    const std::pair<platform::DisplayObject*, const char*> byTheRightEdge[] = {
+        {_mapAdButton.get(), "MapScreen.mapAdButton"},
+        {_specialSaleBar.get(), "MapScreen.specialSaleBar"},
+        {_adCoinsBar.get(), "MapScreen.adCoinsBar"},
+        {_adLivesBar.get(), "MapScreen.adLivesBar"},
+    };
+    for (const auto& [part, key] : byTheRightEdge)
+        if (part)
+            part->setX(stageWidth - (designWidth - LayoutManager::askPoint(key).x));
     if (_offlineButton) {
         _offlineButton->setX(stageWidth - OFFLINE_RIGHT - _offlineButton->width());
         _offlineButton->setY(stageHeight - OFFLINE_BOTTOM - _offlineButton->height());

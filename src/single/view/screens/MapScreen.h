@@ -16,6 +16,8 @@ class KeyboardEvent;
 
 namespace dromly {
 
+class AdCoinsBar;
+class AdLivesBar;
 class ButtonsBar;
 class SpecialSaleBar;
 class Map3;
@@ -95,6 +97,8 @@ public:
     Button* mapAdButton() const { return _mapAdButton.get(); }
     ButtonsBar* buttonsBar() const { return _buttonsBar.get(); }
     SpecialSaleBar* specialSaleBar() const { return _specialSaleBar.get(); }
+    AdCoinsBar* adCoinsBar() const { return _adCoinsBar.get(); }
+    AdLivesBar* adLivesBar() const { return _adLivesBar.get(); }
     SettingsPanel2* settingsPanel2() const { return _settingsPanel2.get(); }
     platform::TextField* txtVersion() const { return _txtVersion.get(); }
     int32_t mapScrollingDirection() const { return _mapScrollingDirection; }
@@ -105,8 +109,9 @@ private:
     void createChildren();
     void createMap();
     void createMapAdButton();
-    void createButtonsBar();
-    void createSpecialSaleBar();
+    // The bar placed by its layout key and added.
+    template <class Bar>
+    std::shared_ptr<Bar> placeBar(std::shared_ptr<Bar> bar, const std::string& layoutKey);
     void createMobileButtons();
     void createFacebookEarnButton(const Button::Action& action);
     void createSettingsPanel();
@@ -136,6 +141,8 @@ private:
     std::shared_ptr<Button> _mapAdButton;
     std::shared_ptr<ButtonsBar> _buttonsBar;
     std::shared_ptr<SpecialSaleBar> _specialSaleBar;
+    std::shared_ptr<AdCoinsBar> _adCoinsBar;
+    std::shared_ptr<AdLivesBar> _adLivesBar;
     std::shared_ptr<Button> _offlineButton;
     std::shared_ptr<Button> _fbButton;
     std::shared_ptr<Button> _fbEarnButton;
