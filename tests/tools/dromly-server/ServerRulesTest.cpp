@@ -427,6 +427,20 @@ TEST_F(ServerRulesTest, PlacementsPayLivesBoostersAndTheFreeSpin) {
     EXPECT_EQ(after["dailyBonus"]["freeSpin"], true);
 }
 
+// The map's free-life video: the placement's life and the one the bar adds
+// are paid both, the bar's only up to the slots.
+TEST_F(ServerRulesTest, AFreeLifeVideoFromTheMapPaysItsAwardAndOneMoreLifeUpToTheSlots) {
+    winLevels(2);
+    batch({{"single/removeLife", nullptr}, {"single/removeLife", nullptr}, {"single/removeLife", nullptr}});
+    ASSERT_EQ(init(guest)["lives"]["lives"].get<int>(), 2);
+    const Value results = batch({{"setPlacement", {{"name", "adLives"}}}, {"single/addLife", nullptr}});
+    EXPECT_EQ(results["results"][0]["outcome"], "applied");
+    EXPECT_EQ(results["results"][1]["outcome"], "applied");
+    EXPECT_EQ(init(guest)["lives"]["lives"].get<int>(), 4);
+    batch({{"single/addLife", nullptr}, {"single/addLife", nullptr}});
+    EXPECT_EQ(init(guest)["lives"]["lives"].get<int>(), 5) << "no more than the slots";
+}
+
 // A claim for a placement the player is not offered yet (below its
 // `minLevel`) pays nothing, whatever the device says; the same claim pays
 // once the level is won.
