@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "single/view/alerts/NoLivesAlert.h"
 #include "single/view/panels/AddCurrencyPanel.h"
 #include "single/view/panels/LevelStartPanel.h"
+#include "tests/support/DromlyBinary.h"
 #include "tests/support/GameRunFixture.h"
 #include "tests/support/ShownTexts.h"
 
@@ -139,6 +142,57 @@ TEST_F(ShopAlertsInTheGame, PlayWithCoinsBelowNothingOpensTheAlertWhoseButtonOpe
     ASSERT_NE(shop, nullptr) << "the coins shop opens";
     EXPECT_EQ(shop->currency(), "coins");
     EXPECT_FALSE(Context::gameModel().started()) << "no level started";
+}
+
+// The same road in the binary, from taps: the alert over the start panel,
+// then its button opens the coins shop, which offline tells the player that
+// nothing can be bought without the network.
+TEST_F(ShopAlertsInTheGame, TheBinaryPlaysTheRoadFromPlayToTheShopFromTaps) {
+    const std::filesystem::path fixture = folder.path() / "short_of_coins";
+    std::filesystem::create_directories(fixture);
+    std::ifstream in(WON_THREE / "users.json");
+    Value users = Value::parse(in);
+    Value& coins = users["users"]["GUEST0001"]["userData"]["coins"];
+    ASSERT_TRUE(coins.is_number()) << users.dump().substr(0, 200);
+    coins = -20;
+    std::ofstream(fixture / "users.json") << users.dump();
+    stopGame();
+    std::filesystem::remove_all(storage);
+    ASSERT_NO_FATAL_FAILURE(writePlayer(fixture));
+    // Where the player's fingers go, found in the game as the binary runs it.
+    startGame(true);
+    ASSERT_NO_FATAL_FAILURE(untilScreen(GameApp::MAP_SCREEN));
+    frames(60);
+    const platform::Point house = houseCentre(4);
+    tapAt(house);
+    seconds(0.8);
+    auto start = shown<LevelStartPanel>();
+    ASSERT_NE(start, nullptr);
+    const platform::Point play = centreOf(*start->playButton());
+    tapAt(play);
+    seconds(0.8);
+    auto alert = shown<NoCurrencyAlert>();
+    ASSERT_NE(alert, nullptr);
+    const platform::Point addCoins = centreOf(*alert->addCurrencyButton());
+    stopGame();
+
+    const std::filesystem::path taps = folder.path() / "taps.txt";
+    std::ofstream(taps) << "# the house, Play, then the alert's button\n"
+                        << house.x << "," << house.y << "@400\n"
+                        << play.x << "," << play.y << "@460\n"
+                        << addCoins.x << "," << addCoins.y << "@520\n";
+    const std::filesystem::path picture = BUILD / "screenshots" / "no_coins_alert_binary.png";
+    std::filesystem::create_directories(picture.parent_path());
+    const testing::BinaryRun run =
+        runBinary("--headless --offline --storage '" + storage.string() + "' --taps '" + taps.string() +
+                  "' --frames 600 --screenshot '" + picture.string() + "@510'");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string& log = run.err;
+    const auto shownAt = [&](const std::string& panels) { return log.find(panels); };
+    EXPECT_NE(shownAt("panels LevelStartPanel,NoCurrencyAlert"), std::string::npos) << log;
+    EXPECT_NE(shownAt("AddCurrencyPanel"), std::string::npos) << "the button opens the shop\n" << log;
+    EXPECT_LT(shownAt("NoCurrencyAlert"), shownAt("AddCurrencyPanel")) << log;
+    EXPECT_EQ(log.find("missing"), std::string::npos) << log;
 }
 
 TEST_F(ShopAlertsInTheGame, CancelLeavesTheNoCurrencyAlertAndOpensNothing) {
