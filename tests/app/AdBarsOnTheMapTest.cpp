@@ -8,8 +8,11 @@
 #include "core/service/ServiceCaller.h"
 #include "core/ui/Button.h"
 #include "core/utils/AlignUtil.h"
+#include "platform/display/EventDispatcher.h"
 #include "platform/display/Rectangle.h"
 #include "single/Context.h"
+#include "single/events/AdsEvent.h"
+#include "single/events/ProfileEvent.h"
 #include "single/model/AdMediationModel.h"
 #include "single/model/LivesModel.h"
 #include "single/model/ProfileModel.h"
@@ -56,6 +59,11 @@ protected:
         return bar.rewardedAdButton()->label().value_or("");
     }
     static bool enabled(const RewardedAdBar& bar) { return bar.rewardedAdButton()->isEnabled(); }
+    // The profile's one-second tick, now.
+    static void tick() {
+        ProfileEvent event(ProfileEvent::TICK);
+        Context::dispatcher()->dispatchEvent(event);
+    }
     // Calls of the endpoint waiting for the server (the game runs offline).
     static int queuedCalls(const std::string& endpoint) {
         int calls = 0;
@@ -123,21 +131,41 @@ TEST_F(AdBarsOnTheMap, TheCoinsLabelHasNoSpaceAtBuildAndOneFromTheFirstTick) {
     lives.dispose();
 }
 
+// The bar reads the placement at each of the profile's ticks; between two
+// readings here the model has counted one second down.
 TEST_F(AdBarsOnTheMap, ACooldownCountsDownWithTheButtonDisabledAndEndsReady) {
     ASSERT_NO_FATAL_FAILURE(offer(90));
     AdCoinsBar coins;
-    seconds(1);
-    const std::string first = labelOf(coins);
-    EXPECT_TRUE(first == "01:30" || first == "01:29") << first;
+    tick();
+    EXPECT_EQ(labelOf(coins), "01:30");
     EXPECT_FALSE(enabled(coins));
     EXPECT_TRUE(coins.visible()) << "the countdown shows while the video cools down";
     seconds(1);
-    EXPECT_EQ(labelOf(coins), first == "01:30" ? "01:29" : "01:28");
+    tick();
+    EXPECT_EQ(labelOf(coins), "01:29");
     EXPECT_FALSE(enabled(coins));
     seconds(90);
     EXPECT_EQ(labelOf(coins), "FREE +50");
     EXPECT_TRUE(enabled(coins)) << "ready again with a video loaded";
     coins.dispose();
+}
+
+// Offline the video cannot play: the tap leaves the button off, and the
+// next word that a video is ready gives it back.
+TEST_F(AdBarsOnTheMap, AVideoThatCannotPlayLeavesTheButtonOffUntilTheNextVideoIsReady) {
+    ASSERT_NO_FATAL_FAILURE(offer());
+    seconds(1);
+    AdCoinsBar& bar = *map().adCoinsBar();
+    ASSERT_TRUE(bar.visible());
+    ASSERT_TRUE(enabled(bar));
+    game->device().setNetworkOverride(false);
+    tap(*bar.rewardedAdButton());
+    EXPECT_FALSE(enabled(bar));
+    EXPECT_FALSE(ads().adsShowing) << "the attempt ended at once";
+    game->device().setNetworkOverride(true);
+    AdsEvent ready(AdsEvent::UPDATE_ADS_READY);
+    Context::dispatcher()->dispatchEvent(ready);
+    EXPECT_TRUE(enabled(bar));
 }
 
 TEST_F(AdBarsOnTheMap, TheLivesBarHidesOnEveryTickWhileEverySlotIsFull) {
