@@ -40,6 +40,18 @@
 #include "single/board/objects/CharacterRed.h"
 #include "single/board/objects/CharacterYellow.h"
 #include "single/board/objects/MarkPenguin.h"
+#include "single/board/objects/TaskItemBlockIceBlue.h"
+#include "single/board/objects/TaskItemBlockIceGreen.h"
+#include "single/board/objects/TaskItemBlockIceMarkedBlue.h"
+#include "single/board/objects/TaskItemBlockIceMarkedGreen.h"
+#include "single/board/objects/TaskItemBlockIceMarkedPurple.h"
+#include "single/board/objects/TaskItemBlockIceMarkedRandom.h"
+#include "single/board/objects/TaskItemBlockIceMarkedRed.h"
+#include "single/board/objects/TaskItemBlockIceMarkedYellow.h"
+#include "single/board/objects/TaskItemBlockIcePurple.h"
+#include "single/board/objects/TaskItemBlockIceRandom.h"
+#include "single/board/objects/TaskItemBlockIceRed.h"
+#include "single/board/objects/TaskItemBlockIceYellow.h"
 #include "single/board/objects/TaskItemCage.h"
 #include "single/board/objects/TaskItemIgloo.h"
 #include "single/board/objects/TaskItemIgloo2.h"
@@ -139,6 +151,18 @@ GameObjectFactory::Table GameObjectFactory::defaultTable() {
         {Id::OBJECT_TASKITEM_IGLOO, {make<TaskItemIgloo>}},
         {Id::OBJECT_TASKITEM_IGLOO2, {make<TaskItemIgloo2>}},
         {Id::OBJECT_TASKITEM_CAGE, {make<TaskItemCage>}},
+        {Id::OBJECT_BLOCK_ICE_RED, {make<TaskItemBlockIceRed>}},
+        {Id::OBJECT_BLOCK_ICE_YELLOW, {make<TaskItemBlockIceYellow>}},
+        {Id::OBJECT_BLOCK_ICE_GREEN, {make<TaskItemBlockIceGreen>}},
+        {Id::OBJECT_BLOCK_ICE_BLUE, {make<TaskItemBlockIceBlue>}},
+        {Id::OBJECT_BLOCK_ICE_PURPLE, {make<TaskItemBlockIcePurple>}},
+        {Id::OBJECT_BLOCK_ICE_RANDOM, {make<TaskItemBlockIceRandom>}},
+        {Id::OBJECT_BLOCK_ICE_MARKED_RED, {make<TaskItemBlockIceMarkedRed>, false, true}},
+        {Id::OBJECT_BLOCK_ICE_MARKED_YELLOW, {make<TaskItemBlockIceMarkedYellow>, false, true}},
+        {Id::OBJECT_BLOCK_ICE_MARKED_GREEN, {make<TaskItemBlockIceMarkedGreen>, false, true}},
+        {Id::OBJECT_BLOCK_ICE_MARKED_BLUE, {make<TaskItemBlockIceMarkedBlue>, false, true}},
+        {Id::OBJECT_BLOCK_ICE_MARKED_PURPLE, {make<TaskItemBlockIceMarkedPurple>, false, true}},
+        {Id::OBJECT_BLOCK_ICE_MARKED_RANDOM, {make<TaskItemBlockIceMarkedRandom>, false, true}},
         {Id::OBJECT_TASKITEM_STONE_5X, {make<TaskItemStone5x>}},
         {Id::OBJECT_TASKITEM_STONE_4X, {make<TaskItemStone4x>}},
         {Id::OBJECT_TASKITEM_STONE_3X, {make<TaskItemStone3x>}},
@@ -168,8 +192,9 @@ GameObjectPtr GameObjectFactory::createObject(AbstractGameObject::ObjectData rec
     if (recipe->second.jewel)
         attachJewel(*object);
     object->init(std::move(record));
-    // The jewel mark is the whole picture of a jewel cube.
-    if (recipe->second.jewel && object->image())
+    // The jewel mark is the whole picture of a jewel cube, and with the clip
+    // over it of the obstacles that hold one.
+    if ((recipe->second.jewel || recipe->second.jewelHeld) && object->image())
         object->image()->setVisible(false);
     return object;
 }

@@ -67,6 +67,8 @@ private:
         Maker make;
         // Carries the jewel mark of its colour, which is then its whole picture.
         bool jewel = false;
+        // Holds a jewel cube it draws itself, which hides the plain cube.
+        bool jewelHeld = false;
     };
     using Table = std::unordered_map<int32_t, Recipe>;
 

@@ -59,6 +59,10 @@ TEST_F(GameObjectFactoryTest, TheTableBuildsTheKindsOfThisRoundAndNothingElse) {
     for (int32_t first : {201, 211, 501, 521})
         for (int32_t type = first; type <= first + (first == 211 ? 10 : first == 201 ? 3 : 5); ++type)
             built.insert(type);
+    // The ice blocks, plain and holding a jewel, and their random members.
+    for (int32_t first : {531, 541})
+        for (int32_t type = first; type <= first + 5; ++type)
+            built.insert(type);
     for (int32_t type : GameObjectId::getGameObjectIDs()) {
         GameObjectPtr object = GameObjectFactory::createObject({type, nullptr});
         EXPECT_EQ(object != nullptr, built.contains(type)) << type;
