@@ -37,7 +37,8 @@ const std::vector<int32_t>* randomFamily(int32_t type) {
         {Id::OBJECT_TASKITEM_MYSTERY_RANDOM, &GameConsts::MYSTERY_BLOCKS},
         {Id::OBJECT_BLOCK_RANDOM_TIME_BOMB, &GameConsts::TIME_BOMB_BLOCKS},
         {Id::OBJECT_BLOCK_CHAMELEON_RANDOM, &GameConsts::CHAMELEON_BLOCKS},
-        {Id::OBJECT_BLOCK_ICE_RANDOM, &GameConsts::ICE_BLOCKS}};
+        {Id::OBJECT_BLOCK_ICE_RANDOM, &GameConsts::ICE_BLOCKS},
+        {Id::OBJECT_BLOCK_ICE_MARKED_RANDOM, &GameConsts::ICE_MARKED_BLOCKS}};
     auto found = families.find(type);
     return found == families.end() ? nullptr : found->second;
 }

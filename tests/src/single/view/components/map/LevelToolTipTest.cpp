@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@ protected:
             rows.push_back(level(number, {"1 2 3", "3 2 1"}));
         rows.push_back(level(13, {"6 6 6", "6 6 6"}, {2, 4}));
         rows.push_back(level(14, {"j1 9 2", "- 3 -"}));
+        rows.push_back(level(15, {"536 546 536"}, {2, 4}));
         Context::levelsModel().loadLevels(rows);
     }
     void TearDown() override {
@@ -55,7 +57,8 @@ protected:
 
     static std::vector<std::string> iconNames() {
         std::vector<std::string> names;
-        for (int32_t type : {1, 2, 3, 4, 5, 8, 9, 11, 12, 13, 14, 15, 100, 101, 102, 103, 104})
+        for (int32_t type :
+             {1, 2, 3, 4, 5, 8, 9, 11, 12, 13, 14, 15, 100, 101, 102, 103, 104, 532, 534, 542, 544})
             names.push_back(GameObjectFactory::getIconAssetNameById(type));
         return names;
     }
@@ -190,6 +193,17 @@ TEST_F(LevelToolTips, ARandomCubeDrawsOneOfTheLevelsColoursTheSameOnEveryLook) {
     thumbnail->update(13);
     EXPECT_EQ(LevelThumbnail::cache().at(13), first) << "not drawn again";
     EXPECT_EQ(drawnIcons(*first).size(), 6u);
+}
+
+TEST_F(LevelToolTips, ARandomIceBlockShowsABlockOfOneOfTheLevelsColoursPlainOrHoldingItsJewel) {
+    auto thumbnail = std::make_shared<LevelThumbnail>();
+    thumbnail->update(15);
+    std::multiset<std::string> names;
+    for (const DrawnIcon& icon : drawnIcons(*LevelThumbnail::cache().at(15)))
+        names.insert(icon.name);
+    EXPECT_EQ(names.size(), 3u);
+    EXPECT_EQ(names.count("icons/icon532") + names.count("icons/icon534"), 2u);
+    EXPECT_EQ(names.count("icons/icon542") + names.count("icons/icon544"), 1u);
 }
 
 TEST_F(LevelToolTips, JellyLiesOverItsCubeAndAHoleLeavesItsPlaceEmpty) {
