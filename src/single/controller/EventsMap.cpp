@@ -26,10 +26,12 @@
 #include "single/view/alerts/UpdateAppAlert.h"
 #include "single/view/panels/AddCurrencyPanel.h"
 #include "single/view/panels/CrossPromotionPanel.h"
+#include "single/view/panels/DealsPanel.h"
 #include "single/view/panels/LevelEndPanel.h"
 #include "single/view/panels/LevelStartPanel.h"
 #include "single/view/panels/LocalesPanel.h"
 #include "single/view/panels/RatePanel.h"
+#include "single/view/panels/SalePanel.h"
 
 namespace dromly {
 
@@ -87,7 +89,7 @@ const std::vector<EventsMap::Route>& EventsMap::panelRoutes() {
         {P::ADD_CURRENCY_PANEL, shown<AddCurrencyPanel>()},
         {P::ADD_LIVES_PANEL, NOT_BUILT, Rule::NUDGED_RIGHT},
         {P::PURCHASE_PANEL, NOT_BUILT},
-        {P::SALE_PANEL, NOT_BUILT, Rule::ZOOM_FROM_START},
+        {P::SALE_PANEL, shown<SalePanel>(), Rule::ZOOM_FROM_START},
         {P::DAILY_BONUS_PANEL, NOT_BUILT},
         {P::CROSS_PROMOTION_PANEL, shown<CrossPromotionPanel>()},
         {P::GIFTS_PANEL, NOT_BUILT, Rule::ZOOM_FROM_START},
@@ -110,7 +112,7 @@ const std::vector<EventsMap::Route>& EventsMap::panelRoutes() {
         {P::CONFIRM_BUY_PANEL, NOT_BUILT},
         {P::WELCOME_PANEL, NOT_BUILT},
         {P::PERMISSIONS_PANEL, NOT_BUILT},
-        {P::DEALS_PANEL, NOT_BUILT},
+        {P::DEALS_PANEL, shown<DealsPanel>()},
         {P::REWARD_PANEL_EGL, NOT_BUILT, Rule::FADE},
     };
     return ROUTES;

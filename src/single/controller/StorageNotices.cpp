@@ -2,9 +2,9 @@
 
 #include "core/managers/StorageManager.h"
 #include "core/utils/LogUtil.h"
-#include "platform/display/EventDispatcher.h"
 #include "single/Context.h"
 #include "single/events/OpenAlertEvent.h"
+#include "single/view/alerts/ServerErrorAlert.h"
 
 namespace dromly {
 
@@ -34,9 +34,7 @@ void StorageNotices::showNotKept() {
 
 void StorageNotices::show(const char* text) {
     LogUtil::log("StorageNotices", OpenAlertEvent::SERVER_ERROR_ALERT, text);
-    OpenAlertEvent alert(OpenAlertEvent::SERVER_ERROR_ALERT,
-                         {{"initObj", {{"type", "simpleError"}, {"error", text}}}});
-    Context::dispatcher()->dispatchEvent(alert);
+    ServerErrorAlert::openSimpleError(text);
 }
 
 }  // namespace dromly

@@ -2,10 +2,9 @@
 
 #include "core/managers/AssetsManager.h"
 #include "core/managers/LayoutManager.h"
-#include "platform/display/EventDispatcher.h"
 #include "single/Context.h"
 #include "single/controller/CallsMap.h"
-#include "single/events/OpenAlertEvent.h"
+#include "single/view/alerts/ServerErrorAlert.h"
 #include "single/view/screens/MapScreen.h"
 
 namespace dromly {
@@ -39,10 +38,7 @@ void ConnectAlert::createChildren() {
 void ConnectAlert::connect() {
     close([] {
         if (!Context::isOnline()) {
-            OpenAlertEvent alert(
-                OpenAlertEvent::SERVER_ERROR_ALERT,
-                {{"initObj", {{"type", "simpleError"}, {"error", "alert_serverError_offline"}}}});
-            Context::dispatcher()->dispatchEvent(alert);
+            ServerErrorAlert::openOffline();
             return;
         }
         MapScreen::forceCreateChildren = true;

@@ -2,9 +2,11 @@
 
 #include "core/managers/LangManager.h"
 #include "core/managers/LayoutManager.h"
+#include "platform/display/EventDispatcher.h"
 #include "platform/display/NativeStage.h"
 #include "single/Context.h"
 #include "single/GameBase.h"
+#include "single/events/OpenAlertEvent.h"
 
 namespace dromly {
 
@@ -18,6 +20,12 @@ std::string textField(const platform::Value& record, const char* key) {
 }
 
 }  // namespace
+
+void ServerErrorAlert::openSimpleError(const std::string& error) {
+    OpenAlertEvent alert(OpenAlertEvent::SERVER_ERROR_ALERT,
+                         {{"initObj", {{"type", SIMPLE_ERROR}, {"error", error}}}});
+    Context::dispatcher()->dispatchEvent(alert);
+}
 
 bool ServerErrorAlert::isFatal() const {
     return textField(initObj, "type") == FATAL_ERROR;

@@ -16,6 +16,13 @@ class ServerErrorAlert : public SystemAlert {
 public:
     static inline const std::string SIMPLE_ERROR = "simpleError";
     static inline const std::string FATAL_ERROR = "fatalError";
+    static inline const std::string OFFLINE_ERROR = "alert_serverError_offline";
+
+    // Asks for the alert of a failure the player may go on after: its
+    // message is the language text of `error`.
+    static void openSimpleError(const std::string& error);
+    // What every action that needs the server tells a player who is offline.
+    static void openOffline() { openSimpleError(OFFLINE_ERROR); }
 
     ServerErrorAlert() : SystemAlert("ServerErrorAlert") {}
 

@@ -8,11 +8,11 @@
 #include "core/utils/StringUtil.h"
 #include "platform/display/EventDispatcher.h"
 #include "single/Context.h"
-#include "single/events/OpenAlertEvent.h"
 #include "single/events/OpenPanelEvent.h"
 #include "single/events/ProductEvent.h"
 #include "single/events/ProfileEvent.h"
 #include "single/model/ProfileModel.h"
+#include "single/view/alerts/ServerErrorAlert.h"
 #include "single/view/panels/PanelParts.h"
 
 namespace dromly {
@@ -66,10 +66,7 @@ void SpecialSaleBar::onSaleTick(platform::Event&) {
 
 void SpecialSaleBar::onTap() {
     if (!Context::isOnline()) {
-        OpenAlertEvent alert(
-            OpenAlertEvent::SERVER_ERROR_ALERT,
-            {{"initObj", {{"type", "simpleError"}, {"error", "alert_serverError_offline"}}}});
-        Context::dispatcher()->dispatchEvent(alert);
+        ServerErrorAlert::openOffline();
         return;
     }
     OpenPanelEvent open(OpenPanelEvent::DEALS_PANEL);

@@ -13,9 +13,9 @@
 #include "single/Context.h"
 #include "single/controller/CallsMap.h"
 #include "single/controller/SetupMap.h"
-#include "single/events/OpenAlertEvent.h"
 #include "single/events/UserEvent.h"
 #include "single/model/FriendsModel.h"
+#include "single/view/alerts/ServerErrorAlert.h"
 #include "single/view/components/HighScoresItem.h"
 #include "single/view/panels/PanelParts.h"
 #include "single/view/screens/MapScreen.h"
@@ -94,10 +94,7 @@ void HighScores::clearItems() {
 
 void HighScores::connect() {
     if (!Context::isOnline()) {
-        OpenAlertEvent offline(
-            OpenAlertEvent::SERVER_ERROR_ALERT,
-            {{"initObj", {{"type", "simpleError"}, {"error", "alert_serverError_offline"}}}});
-        Context::dispatcher()->dispatchEvent(offline);
+        ServerErrorAlert::openOffline();
         return;
     }
     // The login rebuilds the map with the friends it brings.

@@ -1,6 +1,5 @@
 #include "single/view/panels/AddCurrencyPanel.h"
 
-#include <cmath>
 #include <map>
 #include <utility>
 
@@ -19,7 +18,6 @@
 #include "platform/display/Stage.h"
 #include "single/Context.h"
 #include "single/controller/CallsMap.h"
-#include "single/events/OpenAlertEvent.h"
 #include "single/events/OpenPanelEvent.h"
 #include "single/events/ProductEvent.h"
 #include "single/model/AdMediationModel.h"
@@ -27,6 +25,7 @@
 #include "single/model/ProductsModel.h"
 #include "single/model/ProfileModel.h"
 #include "single/model/UserModel.h"
+#include "single/view/alerts/ServerErrorAlert.h"
 #include "single/view/panels/CurrencyItem.h"
 #include "single/view/panels/PanelParts.h"
 
@@ -36,12 +35,6 @@ namespace {
 
 std::string key(const std::string& part) {
     return AddCurrencyPanel::LAYOUT_KEY + "." + part;
-}
-
-void sendOfflineAlert() {
-    OpenAlertEvent alert(OpenAlertEvent::SERVER_ERROR_ALERT,
-                         {{"initObj", {{"type", "simpleError"}, {"error", "alert_serverError_offline"}}}});
-    Context::dispatcher()->dispatchEvent(alert);
 }
 
 bool isIOS() {
@@ -233,7 +226,7 @@ void AddCurrencyPanel::onRequestProductBuy(platform::Event& event) {
     if (!request || !request->productId())
         return;
     if (!Context::isOnline()) {
-        sendOfflineAlert();
+        ServerErrorAlert::openOffline();
         return;
     }
     _purchasedProduct = *request->productId();
@@ -256,18 +249,15 @@ void AddCurrencyPanel::askStore(const std::string& productId) {
 void AddCurrencyPanel::startPaymentTimer() {
     if (_paymentTimeout)
         _paymentTimeout->reset();
-    if (std::isnan(PAYMENT_TIMEOUT) || PAYMENT_TIMEOUT <= 0)
-        return;
-    _paymentTimeout = std::make_shared<platform::Timer>(Context::clock(), PAYMENT_TIMEOUT * 1000, 1);
     // The player may leave; the rows stay off until the store answers.
-    _paymentTimeout->onTick().add(
+    _paymentTimeout = PanelParts::paymentTimer(
+        PAYMENT_TIMEOUT,
         [this] {
             Context::callsMap().logToPage("onPaymentTimeout");
             if (_closeButton)
                 _closeButton->setIsEnabled(true);
         },
         lifetime());
-    _paymentTimeout->start();
 }
 
 void AddCurrencyPanel::enableBuying(bool enabled) {
@@ -318,7 +308,7 @@ void AddCurrencyPanel::lookForDeal() {
         return;
     Context::profileModel().enableSpecialSale(deal->id());
     if (Context::isMobile() && !Context::isOnline()) {
-        sendOfflineAlert();
+        ServerErrorAlert::openOffline();
         return;
     }
     OpenPanelEvent open(OpenPanelEvent::DEALS_PANEL);
@@ -340,7 +330,7 @@ void AddCurrencyPanel::closeWhileOffline() {
     _offlineFramesLeft = OFFLINE_CLOSE_FRAMES;
     if (auto stage = _stage.lock())
         stage->addEventListener(platform::Event::ENTER_FRAME, this, &AddCurrencyPanel::onOfflineFrame);
-    sendOfflineAlert();
+    ServerErrorAlert::openOffline();
 }
 
 void AddCurrencyPanel::onOfflineFrame(platform::Event&) {

@@ -85,14 +85,8 @@ void CurrencyItem::createOldPrice() {
         PanelParts::text(*this, key("txtOldCost"),
                          StringUtil::roundCurrency(_productVO->cutOffPriceDisplay(), _productVO->currency()));
     _crossedLine = PanelParts::image(*this, CROSSED_LINE_TEXTURE, key("crossedLine"), LAYOUT_KEY);
-    if (!_crossedLine)
-        return;
-    const platform::Rectangle text = _txtOldCost->textBounds();
-    _crossedLine->setX(_txtOldCost->x() + text.x);
-    _crossedLine->setY(_txtOldCost->y() + text.y);
-    _crossedLine->setWidth(text.width);
-    _crossedLine->setHeight(text.height);
-    _crossedLine->setTouchable(false);
+    if (_crossedLine)
+        PanelParts::strikeThrough(*_crossedLine, *_txtOldCost);
 }
 
 void CurrencyItem::createAmount() {

@@ -11,6 +11,9 @@
 #include "core/utils/LogUtil.h"
 #include "core/utils/StringUtil.h"
 #include "core/utils/ViewUtil.h"
+#include "platform/clock/Timer.h"
+#include "platform/display/Scale9Image.h"
+#include "platform/display/Scale9Textures.h"
 #include "platform/tween/DisplayProperty.h"
 #include "platform/tween/Timeline.h"
 #include "platform/tween/Tweener.h"
@@ -47,6 +50,33 @@ platform::ImagePtr PanelParts::image(platform::DisplayObjectContainer& parent, c
     LayoutManager::apply(made.get(), layoutKey);
     parent.addChild(made);
     return made;
+}
+
+platform::DisplayObjectPtr PanelParts::slicedImage(platform::DisplayObjectContainer& parent,
+                                                   const std::string& textureName,
+                                                   const std::string& layoutKey, const std::string& who) {
+    platform::TexturePtr picture = texture(textureName, who);
+    if (!picture)
+        return nullptr;
+    platform::DisplayObjectPtr made;
+    if (LayoutManager::has(layoutKey + ".grid"))
+        made = std::make_shared<platform::Scale9Image>(std::make_shared<platform::Scale9Textures>(
+            picture, LayoutManager::askRectangle(layoutKey + ".grid")));
+    else
+        made = std::make_shared<platform::Image>(picture);
+    LayoutManager::apply(made.get(), layoutKey);
+    made->setTouchable(false);
+    parent.addChild(made);
+    return made;
+}
+
+void PanelParts::strikeThrough(platform::DisplayObject& line, const platform::TextField& text) {
+    const platform::Rectangle letters = text.textBounds();
+    line.setX(text.x() + letters.x);
+    line.setY(text.y() + letters.y);
+    line.setWidth(letters.width);
+    line.setHeight(letters.height);
+    line.setTouchable(false);
 }
 
 std::shared_ptr<platform::TextField> PanelParts::text(platform::DisplayObjectContainer& parent,
@@ -134,6 +164,16 @@ void PanelParts::popIn(platform::DisplayObject& object, const platform::Lifetime
 double PanelParts::number(const std::string& layoutKey, double fallback) {
     const platform::Value* found = LayoutManager::ask(layoutKey);
     return found && found->is_number() ? found->get<double>() : fallback;
+}
+
+std::shared_ptr<platform::Timer> PanelParts::paymentTimer(double seconds, std::function<void()> onEnd,
+                                                          const platform::LifetimeRef& owner) {
+    if (std::isnan(seconds) || seconds <= 0)
+        return nullptr;
+    auto timer = std::make_shared<platform::Timer>(Context::clock(), seconds * 1000, 1);
+    timer->onTick().add(std::move(onEnd), owner);
+    timer->start();
+    return timer;
 }
 
 std::string PanelParts::digits(int64_t number) {

@@ -14,6 +14,10 @@
 #include "platform/display/Texture.h"
 #include "platform/signal/Lifetime.h"
 
+namespace platform {
+class Timer;
+}  // namespace platform
+
 namespace dromly {
 
 class HighScores;
@@ -28,6 +32,12 @@ public:
     // The picture placed by the key and added; none when the texture is missing.
     static platform::ImagePtr image(platform::DisplayObjectContainer& parent, const std::string& texture,
                                     const std::string& layoutKey, const std::string& who);
+    // The same, nine-sliced by the grid at "<key>.grid" where the layout has one.
+    static platform::DisplayObjectPtr slicedImage(platform::DisplayObjectContainer& parent,
+                                                  const std::string& texture, const std::string& layoutKey,
+                                                  const std::string& who);
+    // The line laid exactly over the letters of the text: an old price struck out.
+    static void strikeThrough(platform::DisplayObject& line, const platform::TextField& text);
     // A text field in the style of the key, holding the text, added.
     static std::shared_ptr<platform::TextField> text(platform::DisplayObjectContainer& parent,
                                                      const std::string& styleKey, const std::string& text);
@@ -64,6 +74,12 @@ public:
     static void dockStripClear(Panel& panel, HighScores& strip);
     // The space kept between the panel, the strip and the stage's top.
     static constexpr float STRIP_GAP = 8;
+
+    // The timer of a purchase that waits for the store: started, it calls
+    // `onEnd` once after the seconds, and lapses with the owner. None for 0
+    // seconds or an unset time: such a purchase waits for its answer.
+    static std::shared_ptr<platform::Timer> paymentTimer(double seconds, std::function<void()> onEnd,
+                                                         const platform::LifetimeRef& owner);
 
     // Whole numbers with a comma between every three digits.
     static std::string digits(int64_t number);

@@ -32,6 +32,7 @@
 #include "single/model/TutorialsModel.h"
 #include "single/model/UserModel.h"
 #include "single/view/GameApp.h"
+#include "single/view/alerts/ServerErrorAlert.h"
 #include "single/view/bars/AdCoinsBar.h"
 #include "single/view/bars/AdLivesBar.h"
 #include "single/view/bars/ButtonsBar.h"
@@ -57,12 +58,6 @@ int32_t highestLevelNumber() {
 
 platform::Point pointOf(const platform::Value& point) {
     return point.is_object() ? FieldCodec<platform::Point>::store(point, {}) : platform::Point{};
-}
-
-void sendOfflineError() {
-    OpenAlertEvent alert(OpenAlertEvent::SERVER_ERROR_ALERT,
-                         {{"initObj", {{"type", "simpleError"}, {"error", "alert_serverError_offline"}}}});
-    Context::dispatcher()->dispatchEvent(alert);
 }
 
 }  // namespace
@@ -338,7 +333,7 @@ void MapScreen::onOfflineButton() {
 
 void MapScreen::onFacebookButton() {
     if (!Context::isOnline())
-        return sendOfflineError();
+        return ServerErrorAlert::openOffline();
     forceCreateChildren = true;
     Context::callsMap().loginUser();
 }
