@@ -34,6 +34,7 @@
 #include "single/view/alerts/ServerErrorAlert.h"
 #include "single/view/panels/AddCurrencyPanel.h"
 #include "single/view/panels/CurrencyItem.h"
+#include "single/view/panels/DealsPanel.h"
 #include "tests/support/GameRunFixture.h"
 #include "tests/support/ShownTexts.h"
 
@@ -334,8 +335,9 @@ TEST_F(ShopInTheGame, ACoinsPurchaseClosesTheShopOnTheNextFrameAndOffersTheDealO
     EXPECT_EQ(Context::userModel().coins(), 800);
     EXPECT_TRUE(isOpen(panel)) << "not in the same dispatch";
     frames(1);
-    EXPECT_EQ(Context::popUpManager().panelsNo(), 0) << "closing on the next frame";
+    EXPECT_EQ(Context::popUpManager().getPanel<AddCurrencyPanel>(), nullptr) << "closing on the next frame";
     EXPECT_EQ(count(OpenPanelEvent::DEALS_PANEL), 1);
+    EXPECT_NE(Context::popUpManager().getPanel<DealsPanel>(), nullptr) << "the deal is offered";
     EXPECT_EQ(Context::profileModel().getSaleId(), "3001");
     EXPECT_EQ(Context::profileModel().getSaleCooldown(),
               Context::configValue("SPECIAL_SALE_COOLDOWN").get<int>());

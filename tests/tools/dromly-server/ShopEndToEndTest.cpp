@@ -26,6 +26,7 @@
 #include "single/view/alerts/OutOfMovesAlert.h"
 #include "single/view/panels/AddCurrencyPanel.h"
 #include "single/view/panels/CurrencyItem.h"
+#include "single/view/panels/DealsPanel.h"
 #include "single/view/panels/LevelEndPanel.h"
 #include "single/view/screens/StartScreen.h"
 #include "tests/support/GameRunFixture.h"
@@ -156,7 +157,9 @@ TEST_F(ShopEndToEnd, APlayerWith500CoinsBuysPackage1002AndTheShopClosesOnTheFram
     EXPECT_EQ(heard, std::vector<std::string>{ProductEvent::PAYMENT_SUCCESS});
     EXPECT_EQ(Context::userModel().coins(), 1050);
     frames(1);
-    EXPECT_EQ(Context::popUpManager().panelsNo(), 0) << "the shop closes on the next frame";
+    EXPECT_EQ(Context::popUpManager().getPanel<AddCurrencyPanel>(), nullptr)
+        << "the shop closes on the next frame";
+    EXPECT_NE(Context::popUpManager().getPanel<DealsPanel>(), nullptr) << "the package's deal is offered";
     seconds(1);
     EXPECT_EQ(shown<AddCurrencyPanel>(), nullptr);
     EXPECT_EQ(recordedCoins(), 1050);
