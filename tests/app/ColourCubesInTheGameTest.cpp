@@ -4,50 +4,23 @@
 // its picture is drawn with no texture or clip missing.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/BoardLog.h"
 #include "tests/support/BoardRunChecks.h"
-#include "tests/support/DromlyBinary.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
-// The board lines of every "board settled" block of the log.
-std::vector<std::vector<std::string>> boardsOf(const std::string& log) {
-    std::vector<std::vector<std::string>> boards;
-    std::istringstream lines(log);
-    bool inBoard = false;
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("board settled on frame ", 0) == 0) {
-            boards.emplace_back();
-            inBoard = true;
-        } else if (inBoard && line.rfind("score ", 0) == 0) {
-            boards.back().push_back(line);
-            inBoard = false;
-        } else if (inBoard) {
-            boards.back().push_back(line);
-        }
-    }
-    return boards;
-}
-
 TEST(ColourCubesInTheGame, TheTestLevelShowsChameleonsRecolouringATimeBombCountingAndABabyPenguin) {
     TempFolder folder;
     const auto picture = folder.path() / "board.png";
-    const auto run = dromly::testing::runDromly(
-        "--headless --offline --level 61 --seed 4 --frames 240 --log-board --board-taps '0,0;5,1' --storage "
-        "'" +
-            (folder.path() / "storage").string() + "' --screenshot '" + picture.string() + "@231'",
-        folder.path());
-    ASSERT_EQ(run.code, 0) << run.err;
-    const auto boards = boardsOf(run.err);
-    ASSERT_GE(boards.size(), 2u) << run.err;
-    const std::vector<std::string>& built = boards[0];
-    const std::vector<std::string>& moved = boards[1];
-    ASSERT_EQ(built.size(), 8u);
-    ASSERT_EQ(moved.size(), 8u);
+    const auto run = dromly::testing::playLevelLogged(folder.path(), 61, "0,0;5,1", 240, picture, 231);
+    const auto boards = dromly::testing::firstMoveBoards(run, 7);
+    ASSERT_TRUE(boards) << run.code << run.err;
+    const std::vector<std::string>& built = boards->built;
+    const std::vector<std::string>& moved = boards->moved;
     EXPECT_EQ(built[0].find("201:0"), 12u) << "the chick on top: " << built[0];
     EXPECT_NE(built[3].find("501:1#3"), std::string::npos) << built[3];
     EXPECT_NE(built[3].find("503:3#3"), std::string::npos) << built[3];

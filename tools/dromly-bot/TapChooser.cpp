@@ -7,6 +7,7 @@
 #include "single/board/managers/GoalManager.h"
 #include "single/board/managers/HintManager.h"
 #include "single/board/objects/AbstractBomb.h"
+#include "single/board/objects/AbstractTaskItem.h"
 #include "single/board/registry/GameFieldView.h"
 
 namespace dromly::bot {
@@ -34,6 +35,28 @@ bool before(const Candidate& a, const Candidate& b) {
     return a.cell.column < b.cell.column;
 }
 
+// The member a player taps: the object the search started from, unless a
+// tap there starts nothing (an anchored cube), then the first member that
+// takes a tap.
+const AbstractGameObject& tapMember(const GameObjectPtr& object, const GameFieldView::Objects& group) {
+    if (!object->is(Capability::IUntouchableObject))
+        return *object;
+    auto touchable = std::find_if(group.begin(), group.end(), [](const GameObjectPtr& member) {
+        return !member->is(Capability::IUntouchableObject);
+    });
+    return touchable != group.end() ? **touchable : *object;
+}
+
+// The group counts for an open goal: by the object it starts from, or by an
+// obstacle among its members whose hit sends something to an open goal.
+bool servesGoal(const GameObjectPtr& object, const GameFieldView::Objects& group) {
+    return GoalManager::isActiveTask(*object) ||
+           std::any_of(group.begin(), group.end(), [](const GameObjectPtr& member) {
+               AbstractTaskItem* item = member->asTaskItem();
+               return item && GoalManager::getObjectAmount(item->getPreWinObjectType()) > 0;
+           });
+}
+
 const Candidate* biggest(const std::vector<const Candidate*>& list) {
     const Candidate* best = nullptr;
     for (const Candidate* candidate : list) {
@@ -59,7 +82,8 @@ std::vector<Candidate> TapChooser::candidates() {
                     return true;
                 for (const GameObjectPtr& member : group)
                     grouped.insert(member.get());
-                found.push_back({cellOf(*object), group.size(), false, GoalManager::isActiveTask(*object)});
+                found.push_back(
+                    {cellOf(tapMember(object, group)), group.size(), false, servesGoal(object, group)});
             } else if (const AbstractBomb* bomb = object->asBomb(); bomb && !bomb->isActivated()) {
                 found.push_back({cellOf(*object), 1, true, false});
             }

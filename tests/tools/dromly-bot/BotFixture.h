@@ -106,6 +106,24 @@ protected:
         return output;
     }
 
+    // The runner's replay of a level row over the packaged data, its boards
+    // printed after the build and after each of the taps.
+    BotOutput replayPrinted(const platform::Value& row, const std::string& taps,
+                            const std::string& seed = "3") {
+        const std::string data = writeData(packagedData());
+        const std::string level = writeFile("level.json", row.dump());
+        return runBot(
+            {"replay", "--data", data, "--level", level, "--seed", seed, "--taps", taps, "--print"});
+    }
+    // The run succeeded and its output begins with these lines.
+    static void expectFirstLines(const BotOutput& run, const std::vector<std::string>& expected) {
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<std::string> lines = run.lines();
+        ASSERT_GE(lines.size(), expected.size()) << run.out;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(lines[i], expected[i]) << "line " << i;
+    }
+
 private:
     toolrun::TempDir _folder;
 };

@@ -29,12 +29,7 @@ TEST_F(ColourCubesReplayTest, ThePrintedBoardsShowTheChameleonsColourAndTheTimeB
                                 {{{"taskType", "specialTask"}, {"target", 219}, {"amount", 1}},
                                  {{"taskType", "colorTask"}, {"target", 1}, {"amount", 50}}}}},
                               {"2 1 2 521", "2 1 2 1", "1 2 503 1", "1 1 2 2"}});
-    const std::string data = writeData(packagedData());
-    const std::string level = writeFile("level.json", row.dump());
-    const BotOutput run =
-        runBot({"replay", "--data", data, "--level", level, "--seed", "3", "--taps", "0,3;3,3", "--print"});
-    ASSERT_EQ(run.status, 0) << run.err;
-    const std::vector<std::string> lines = run.lines();
+    const BotOutput run = replayPrinted(row, "0,3;3,3");
     const std::vector<std::string> expected = {
         "board build",
         "2:2 1:1 2:2 521:1",
@@ -57,9 +52,7 @@ TEST_F(ColourCubesReplayTest, ThePrintedBoardsShowTheChameleonsColourAndTheTimeB
         // is printed.
         "score 265 movesLeft 7 goals 219:0/0 1:47/47",
     };
-    ASSERT_GE(lines.size(), expected.size()) << run.out;
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(lines[i], expected[i]) << "line " << i;
+    expectFirstLines(run, expected);
 }
 
 }  // namespace

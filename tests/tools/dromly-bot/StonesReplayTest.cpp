@@ -26,11 +26,7 @@ TEST_F(StonesReplayTest, ThreeMembersTakeThreeLayersAndTheStoneKeepsItsCell) {
                                 {{{"taskType", "specialTask"}, {"target", 414}, {"amount", 1}},
                                  {{"taskType", "colorTask"}, {"target", 1}, {"amount", 50}}}}},
                               {"2 1 2 2", "1 410 1 2", "1 1 1 2", "412 2 2 1"}});
-    const std::string data = writeData(packagedData());
-    const std::string level = writeFile("level.json", row.dump());
-    const BotOutput run =
-        runBot({"replay", "--data", data, "--level", level, "--seed", "3", "--taps", "0,2", "--print"});
-    ASSERT_EQ(run.status, 0) << run.err;
+    const BotOutput run = replayPrinted(row, "0,2");
     const std::vector<std::string> expected = {
         "board build",
         "2:2 1:1 2:2 2:2",

@@ -66,6 +66,9 @@ public:
     void addJellyToExplodeVisual(int32_t x, int32_t y, int64_t tick);
     // An object that turned into another: its entries now hold the new one.
     void swapObjectsInObjectsToExplodeVisual(const GameObjectPtr& previous, const GameObjectPtr& next);
+    // An entry of the schedule holds the object (whose own time a hit may
+    // have cleared already).
+    bool isScheduled(const AbstractGameObject& object) const;
 
     // A set-off bomb: taps, blasts and spreading leave it alone from now.
     // An armed colour bomb set off so is disarmed: no later tap fires it.
@@ -102,7 +105,6 @@ private:
     // What a blast does to the object whose time has come.
     void explodeGameObjectVisual(const GameObjectPtr& object);
     void explodeBombVisual(AbstractBomb& bomb);
-    bool isScheduled(const AbstractGameObject& object) const;
     // An entry whose object could not explode: a still-present object with
     // no other entry no longer waits for a blast.
     void lapse(AbstractGameObject& object);

@@ -40,6 +40,18 @@
 #include "single/board/objects/CharacterRed.h"
 #include "single/board/objects/CharacterYellow.h"
 #include "single/board/objects/MarkPenguin.h"
+#include "single/board/objects/TaskItemBlockAnchorBlue.h"
+#include "single/board/objects/TaskItemBlockAnchorGreen.h"
+#include "single/board/objects/TaskItemBlockAnchorMarkedBlue.h"
+#include "single/board/objects/TaskItemBlockAnchorMarkedGreen.h"
+#include "single/board/objects/TaskItemBlockAnchorMarkedPurple.h"
+#include "single/board/objects/TaskItemBlockAnchorMarkedRandom.h"
+#include "single/board/objects/TaskItemBlockAnchorMarkedRed.h"
+#include "single/board/objects/TaskItemBlockAnchorMarkedYellow.h"
+#include "single/board/objects/TaskItemBlockAnchorPurple.h"
+#include "single/board/objects/TaskItemBlockAnchorRandom.h"
+#include "single/board/objects/TaskItemBlockAnchorRed.h"
+#include "single/board/objects/TaskItemBlockAnchorYellow.h"
 #include "single/board/objects/TaskItemBlockIceBlue.h"
 #include "single/board/objects/TaskItemBlockIceGreen.h"
 #include "single/board/objects/TaskItemBlockIceMarkedBlue.h"
@@ -168,6 +180,18 @@ GameObjectFactory::Table GameObjectFactory::defaultTable() {
         {Id::OBJECT_TASKITEM_STONE_3X, {make<TaskItemStone3x>}},
         {Id::OBJECT_TASKITEM_STONE_2X, {make<TaskItemStone2x>}},
         {Id::OBJECT_TASKITEM_STONE_1X, {make<TaskItemStone1x>}},
+        {Id::OBJECT_BLOCK_ANCHOR_RED, {make<TaskItemBlockAnchorRed>}},
+        {Id::OBJECT_BLOCK_ANCHOR_YELLOW, {make<TaskItemBlockAnchorYellow>}},
+        {Id::OBJECT_BLOCK_ANCHOR_GREEN, {make<TaskItemBlockAnchorGreen>}},
+        {Id::OBJECT_BLOCK_ANCHOR_BLUE, {make<TaskItemBlockAnchorBlue>}},
+        {Id::OBJECT_BLOCK_ANCHOR_PURPLE, {make<TaskItemBlockAnchorPurple>}},
+        {Id::OBJECT_BLOCK_ANCHOR_RANDOM, {make<TaskItemBlockAnchorRandom>}},
+        {Id::OBJECT_BLOCK_ANCHOR_MARKED_RED, {make<TaskItemBlockAnchorMarkedRed>, false, true}},
+        {Id::OBJECT_BLOCK_ANCHOR_MARKED_YELLOW, {make<TaskItemBlockAnchorMarkedYellow>, false, true}},
+        {Id::OBJECT_BLOCK_ANCHOR_MARKED_GREEN, {make<TaskItemBlockAnchorMarkedGreen>, false, true}},
+        {Id::OBJECT_BLOCK_ANCHOR_MARKED_BLUE, {make<TaskItemBlockAnchorMarkedBlue>, false, true}},
+        {Id::OBJECT_BLOCK_ANCHOR_MARKED_PURPLE, {make<TaskItemBlockAnchorMarkedPurple>, false, true}},
+        {Id::OBJECT_BLOCK_ANCHOR_MARKED_RANDOM, {make<TaskItemBlockAnchorMarkedRandom>, false, true}},
         {Id::OBJECT_MARK_CRAB, {make<MarkPenguin>}},
         {Id::OBJECT_CHARACTER_RED, {make<CharacterRed>}},
         {Id::OBJECT_CHARACTER_YELLOW, {make<CharacterYellow>}},

@@ -79,12 +79,15 @@ void TaskItemManager::reincarnate(AbstractGameObject& obstacle) {
 }
 
 // A blast on its way to the obstacle reaches what it turned into, on time.
+// So does a further blast of the one that just hit it: the hit cleared the
+// obstacle's time, but the schedule still lists it, and that blast is due.
 void TaskItemManager::takeOverBlast(const GameObjectPtr& predecessor, const GameObjectPtr& successor) {
-    if (!predecessor->isBeforeExplode())
+    BombManager* bombs = GameController::getBombManager();
+    if (!bombs || !bombs->isScheduled(*predecessor))
         return;
-    successor->setExplodeTick(predecessor->explodeTick());
-    if (BombManager* bombs = GameController::getBombManager())
-        bombs->swapObjectsInObjectsToExplodeVisual(predecessor, successor);
+    successor->setExplodeTick(predecessor->isBeforeExplode() ? predecessor->explodeTick()
+                                                             : static_cast<double>(GameController::tick()));
+    bombs->swapObjectsInObjectsToExplodeVisual(predecessor, successor);
 }
 
 // An object with lives, or one that asks for it, leaves with its flight

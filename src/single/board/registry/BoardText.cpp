@@ -34,8 +34,9 @@ std::vector<const AbstractGameObject*> occupants(int32_t columns, int32_t rows) 
 }
 
 // The count an obstacle shows from outside: a time bomb's moves, or the
-// lives of an obstacle that has lives left (a cage's bars too, though a
-// level cannot give it others); none for the others.
+// lives of an obstacle that has lives left (a cage's bars and an anchor's
+// single life too, though a level cannot give them others); none for the
+// others.
 std::optional<int32_t> countOf(const AbstractGameObject& object) {
     if (GameObjectId::isInFamily(object.objectType(), GameObjectId::Family::TimeBomb))
         return object.timeToLive();

@@ -46,18 +46,6 @@ public:
     }
 };
 
-// A red anchored cube: it joins red groups but passes no near hits.
-class TestAnchor : public AbstractGameObject {
-public:
-    TestAnchor() {
-        _objectType = GameObjectId::OBJECT_BLOCK_ANCHOR_RED;
-        _objectColor = GameConsts::OBJECT_COLOR_RED;
-        declare({Capability::IMatchOnObject, Capability::IMatchingObject, Capability::IUntouchableObject,
-                 Capability::IOnExplodeObject, Capability::IReshuffleCheckObject,
-                 Capability::IReshuffleCheckObstacle});
-    }
-};
-
 // A multi-cell object with lives; `Shape` is 2x2 (a boss) or 2x1 (a ship).
 template <Capability Shape, int32_t Type>
 class TestBody : public AbstractTaskItem {
@@ -101,7 +89,6 @@ protected:
     void SetUp() override {
         BoardFixture::SetUp();
         use<TestObstacle>(GameObjectId::OBJECT_TASKITEM_IGLOO);
-        use<TestAnchor>(GameObjectId::OBJECT_BLOCK_ANCHOR_RED);
         use<TestBoss>(GameObjectId::OBJECT_TASKITEM_BOSS);
         use<TestShip>(GameObjectId::OBJECT_TASKITEM_SHIP);
         use<TestBodyPart>(GameObjectId::OBJECT_TASKITEM_BODY_PART);

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/DromlyBinary.h"
+
+namespace dromly::testing {
+
+// The board lines of every "board settled" block that `--log-board` wrote
+// into a game's log: the rows, top first, and the line of score, moves and
+// goals that ends each block.
+inline std::vector<std::vector<std::string>> settledBoards(const std::string& log) {
+    std::vector<std::vector<std::string>> boards;
+    std::istringstream lines(log);
+    bool inBoard = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("board settled on frame ", 0) == 0) {
+            boards.emplace_back();
+            inBoard = true;
+        } else if (inBoard && line.rfind("score ", 0) == 0) {
+            boards.back().push_back(line);
+            inBoard = false;
+        } else if (inBoard) {
+            boards.back().push_back(line);
+        }
+    }
+    return boards;
+}
+
+// The board as built and as it settled after the first move, each its rows
+// and its score line; none unless the run ended well and logged both whole.
+struct FirstMoveBoards {
+    std::vector<std::string> built;
+    std::vector<std::string> moved;
+};
+inline std::optional<FirstMoveBoards> firstMoveBoards(const BinaryRun& run, std::size_t rows) {
+    const std::vector<std::vector<std::string>> boards = settledBoards(run.err);
+    if (run.code != 0 || boards.size() < 2 || boards[0].size() != rows + 1 || boards[1].size() != rows + 1)
+        return std::nullopt;
+    return FirstMoveBoards{boards[0], boards[1]};
+}
+
+// A level played headless by the game with seed 4 and its storage in
+// `folder`: the taps made on its cells ("col,row;..."), its boards logged
+// as they settle and the frame `shotFrame` drawn into `picture`.
+inline BinaryRun playLevelLogged(const std::filesystem::path& folder, int level, const std::string& taps,
+                                 int frames, const std::filesystem::path& picture, int shotFrame) {
+    return runDromly("--headless --offline --level " + std::to_string(level) + " --seed 4 --frames " +
+                         std::to_string(frames) + " --log-board --board-taps '" + taps + "' --storage '" +
+                         (folder / "storage").string() + "' --screenshot '" + picture.string() + "@" +
+                         std::to_string(shotFrame) + "'",
+                     folder);
+}
+
+}  // namespace dromly::testing
