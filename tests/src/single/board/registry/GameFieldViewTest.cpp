@@ -8,6 +8,7 @@
 #include <set>
 
 #include "core/utils/RandomSource.h"
+#include "single/board/objects/AbstractBlockChameleon.h"
 #include "single/board/objects/AbstractBomb.h"
 #include "single/board/objects/BlockRed.h"
 #include "tests/src/single/board/LevelFixture.h"
@@ -554,13 +555,18 @@ TEST_F(GameFieldViewTest, NearHitsFollowTheColourRuleAndABodyPartIsJudgedByItsMa
     EXPECT_EQ(boss->getRestLives(), 4);
 }
 
+// The red chameleon is told of the match (and so keeps its colour this move).
 TEST_F(GameFieldViewTest, MatchedMembersAreMarkedAndToldLastFirst) {
-    GameFieldView& board = startLevel({"1 431"});
+    GameFieldView& board = startLevel({"1 521"});
     const GameFieldView::Objects group = board.getMatchObjectsByColor(cell(0, 0), 1);
+    ASSERT_EQ(group.size(), 2u);
     board.clearCheckMarks();
     GameFieldView::updateMatchedObjects(group);
     for (const GameObjectPtr& member : group)
         EXPECT_TRUE(member->isChecked());
+    auto* chameleon = dynamic_cast<AbstractBlockChameleon*>(group[1].get());
+    ASSERT_TRUE(chameleon);
+    EXPECT_FALSE(chameleon->canChangeColor());
     for (const GameObjectPtr& member : group)
         member->setIsMatched(true);
     GameFieldView::clearMatchMarks();
