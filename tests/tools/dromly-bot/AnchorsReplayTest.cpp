@@ -27,6 +27,7 @@ TEST_F(AnchorsReplayTest, ACubeBesideAnAnchorTakesItsGroupAndTheAnchorsCellHolds
                                  {{"taskType", "colorTask"}, {"target", 1}, {"amount", 50}}}}},
                               {"2 3 2 3", "1 431 1 2", "3 2 3 552", "2 3 2 3"}});
     const BotOutput run = replayPrinted(row, "0,1;3,1");
+    ASSERT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> expected = {
         "board build",
         "2:2 3:3 2:2 3:3",

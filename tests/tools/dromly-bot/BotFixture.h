@@ -115,14 +115,6 @@ protected:
         return runBot(
             {"replay", "--data", data, "--level", level, "--seed", seed, "--taps", taps, "--print"});
     }
-    // The run succeeded and its output begins with these lines.
-    static void expectFirstLines(const BotOutput& run, const std::vector<std::string>& expected) {
-        ASSERT_EQ(run.status, 0) << run.err;
-        const std::vector<std::string> lines = run.lines();
-        ASSERT_GE(lines.size(), expected.size()) << run.out;
-        for (std::size_t i = 0; i < expected.size(); ++i)
-            EXPECT_EQ(lines[i], expected[i]) << "line " << i;
-    }
 
 private:
     toolrun::TempDir _folder;

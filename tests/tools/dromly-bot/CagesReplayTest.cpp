@@ -26,10 +26,7 @@ TEST_F(CagesReplayTest, ACageLosesOneBarToAGroupAndClosesItAfterAQuietMove) {
                                 {{{"taskType", "specialTask"}, {"target", 215}, {"amount", 1}},
                                  {{"taskType", "colorTask"}, {"target", 3}, {"amount", 50}}}}},
                               {"1 409 2 3 3", "1 1 2 3 3", "2 2 1 2 2"}});
-    const std::string data = writeData(packagedData());
-    const std::string level = writeFile("level.json", row.dump());
-    const BotOutput run =
-        runBot({"replay", "--data", data, "--level", level, "--seed", "3", "--taps", "0,0;3,0", "--print"});
+    const BotOutput run = replayPrinted(row, "0,0;3,0");
     ASSERT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> expected = {
         "board build",

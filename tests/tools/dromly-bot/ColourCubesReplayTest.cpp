@@ -30,6 +30,7 @@ TEST_F(ColourCubesReplayTest, ThePrintedBoardsShowTheChameleonsColourAndTheTimeB
                                  {{"taskType", "colorTask"}, {"target", 1}, {"amount", 50}}}}},
                               {"2 1 2 521", "2 1 2 1", "1 2 503 1", "1 1 2 2"}});
     const BotOutput run = replayPrinted(row, "0,3;3,3");
+    ASSERT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> expected = {
         "board build",
         "2:2 1:1 2:2 521:1",

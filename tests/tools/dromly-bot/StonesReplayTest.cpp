@@ -27,6 +27,7 @@ TEST_F(StonesReplayTest, ThreeMembersTakeThreeLayersAndTheStoneKeepsItsCell) {
                                  {{"taskType", "colorTask"}, {"target", 1}, {"amount", 50}}}}},
                               {"2 1 2 2", "1 410 1 2", "1 1 1 2", "412 2 2 1"}});
     const BotOutput run = replayPrinted(row, "0,2");
+    ASSERT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> expected = {
         "board build",
         "2:2 1:1 2:2 2:2",

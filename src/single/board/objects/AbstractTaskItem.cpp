@@ -14,11 +14,12 @@ namespace dromly {
 
 namespace {
 
-void handOff(AbstractTaskItem& obstacle) {
+// What the hand-off created, if anything.
+GameObjectPtr handOff(AbstractTaskItem& obstacle) {
     if (TaskItemManager* manager = GameController::getTaskItemManager())
-        manager->processTaskItem(obstacle);
-    else
-        LogUtil::log("AbstractTaskItem", "no board to hand off to", obstacle.objectType());
+        return manager->processTaskItem(obstacle);
+    LogUtil::log("AbstractTaskItem", "no board to hand off to", obstacle.objectType());
+    return nullptr;
 }
 
 }  // namespace
@@ -100,13 +101,14 @@ void AbstractTaskItem::checkHandOff() {
         handOff(*this);
 }
 
-void AbstractTaskItem::handOffNow() {
+GameObjectPtr AbstractTaskItem::handOffNow() {
     // The hand-off may let go of the obstacle's last other holder.
     const GameObjectPtr held = shared_from_this();
     const bool canProcess = _canProcess;
     _canProcess = true;
-    handOff(*this);
+    GameObjectPtr created = handOff(*this);
     _canProcess = canProcess;
+    return created;
 }
 
 void AbstractTaskItem::handOffLater(double seconds) {

@@ -61,8 +61,9 @@ protected:
     bool checkMaxMatchCount() const { return _matchCount >= _maxLives; }
     double getRigValue() const override;
     // The hand-off of an obstacle that hands itself off at its own moment
-    // (`canProcess` false): let through for this one call.
-    void handOffNow();
+    // (`canProcess` false): let through for this one call. What it created,
+    // if anything.
+    GameObjectPtr handOffNow();
 
     int32_t _matchCount = 0;
     int32_t _maxLives = 0;

@@ -56,8 +56,10 @@ void AbstractTaskItemBlockAnchor::incMatchCount() {
     if (checkMaxMatchCount())
         return;
     AbstractTaskItem::incMatchCount();
-    HeldCube::free(*this, {Id::OBJECT_TOY_ANCHOR_CUBE_COMMON, &GameBoardManager::playAnchorBreakingAnimation,
-                           BREAKING_TIME, BREAK_SOUND});
+    HeldCube::free(*this,
+                   {Id::OBJECT_TOY_ANCHOR_CUBE_COMMON, &GameBoardManager::playAnchorBreakingAnimation,
+                    BREAKING_TIME, BREAK_SOUND},
+                   [this] { return handOffNow(); });
 }
 
 double AbstractTaskItemBlockAnchor::getRigValue() const {

@@ -1,12 +1,9 @@
 #include "single/board/objects/HeldCube.h"
 
 #include "core/managers/SoundsManager.h"
-#include "core/utils/LogUtil.h"
 #include "single/Context.h"
-#include "single/board/controllers/GameController.h"
 #include "single/board/managers/GameObjectFactory.h"
 #include "single/board/managers/GoalManager.h"
-#include "single/board/managers/TaskItemManager.h"
 #include "single/board/objects/AbstractBlock.h"
 #include "single/board/objects/AbstractTaskItem.h"
 #include "single/board/runtime/EffectLayers.h"
@@ -30,17 +27,11 @@ void HeldCube::addJewel(AbstractGameObject& holder) {
         holder.view()->addToContainer(holder.animation()->display(), false);
 }
 
-void HeldCube::free(AbstractTaskItem& holder, const Breaking& breaking) {
-    TaskItemManager* manager = GameController::getTaskItemManager();
-    if (!manager) {
-        LogUtil::log("HeldCube", "no board to hand off to", holder.objectType());
-        return;
-    }
+void HeldCube::free(const AbstractTaskItem& holder, const Breaking& breaking,
+                    const std::function<GameObjectPtr()>& handOff) {
     // Read before the hand-off, whose token may be the one that meets the goal.
     const int32_t openAmount = GoalManager::getObjectAmount(breaking.token);
-    holder.setCanProcess(true);
-    const GameObjectPtr token = manager->processTaskItem(holder);
-    holder.setCanProcess(false);
+    const GameObjectPtr token = handOff();
     if (!token || openAmount > 0)
         return;
     if (platform::Sprite* picture = token->displayObject())

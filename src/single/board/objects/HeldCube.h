@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "single/board/effects/BoardEffects.h"
@@ -9,6 +11,7 @@ namespace dromly {
 
 class AbstractGameObject;
 class AbstractTaskItem;
+using GameObjectPtr = std::shared_ptr<AbstractGameObject>;
 
 // What the obstacles that hold a cube of their colour share (anchored cubes,
 // ice blocks): the cube drawn under their own clip, the jewel of the marked
@@ -33,10 +36,11 @@ public:
     // The jewel of the holder's colour over the cube, and the holder's clip
     // put back over the jewel.
     static void addJewel(AbstractGameObject& holder);
-    // The hand-off after the hit that took the holder's life. The holder
-    // keeps it switched off at any other time, so that nothing else hands it
-    // off.
-    static void free(AbstractTaskItem& holder, const Breaking& breaking);
+    // After the hit that took the holder's life: its hand-off (which makes
+    // the token and frees the cube), and the breaking shown instead of the
+    // token when no goal was open for it.
+    static void free(const AbstractTaskItem& holder, const Breaking& breaking,
+                     const std::function<GameObjectPtr()>& handOff);
     // The difficulty figure of a holder: its share of the lives left, kept
     // fractional.
     static double rigShare(const AbstractTaskItem& holder);
