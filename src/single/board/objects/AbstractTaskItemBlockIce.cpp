@@ -63,8 +63,10 @@ void AbstractTaskItemBlockIce::incMatchCount() {
     if (checkMaxMatchCount())
         return;
     AbstractTaskItem::incMatchCount();
-    HeldCube::free(*this, {Id::OBJECT_TOY_ICE_CUBE_COMMON, &GameBoardManager::playIceBreakingAnimation,
-                           BREAKING_TIME, BREAK_SOUND});
+    HeldCube::free(*this,
+                   {Id::OBJECT_TOY_ICE_CUBE_COMMON, &GameBoardManager::playIceBreakingAnimation,
+                    BREAKING_TIME, BREAK_SOUND},
+                   [this] { return handOffNow(); });
 }
 
 double AbstractTaskItemBlockIce::getRigValue() const {
