@@ -12,6 +12,7 @@
 #include "single/board/managers/BombManager.h"
 #include "single/board/managers/GameBoardManager.h"
 #include "single/board/objects/AbstractTaskItemBlockAnchor.h"
+#include "single/board/objects/BombColorBomb.h"
 #include "single/board/runtime/EffectLayers.h"
 #include "tests/src/single/board/EngineFixture.h"
 
@@ -169,6 +170,21 @@ TEST_F(AnchorsTest, ATapOnAnAnchorDoesNothingAndCostsNoMove) {
     EXPECT_TRUE(heardOf(ScoreEvent::ANCHOR).empty());
     tap(0, 1);
     EXPECT_EQ(movesLeft(), 9) << "a cube of its group still matches it";
+}
+
+TEST_F(AnchorsTest, WithAColourBombArmedATapOnAnAnchorSetsItOffOnTheAnchorsColour) {
+    registerSound(BombColorBomb::ACTIVATE_SOUND);
+    playLevel({"104 2 3", "431 3 2", "2 3 2"}, {{Id::OBJECT_TOY_ANCHOR_CUBE_COMMON, 1}}, 10);
+    settle();
+    tap(0, 0);
+    finishMove();
+    ASSERT_TRUE(GameController::getBombManager()->colorBombRef()) << "a lone colour bomb is armed";
+    tap(0, 1);
+    EXPECT_TRUE(Context::gameModel().isMoveDone());
+    finishMove();
+    EXPECT_EQ(movesLeft(), 9);
+    EXPECT_EQ(goalLeft(0), 0) << "the red blast freed the anchor";
+    EXPECT_EQ(heardOf(ScoreEvent::ANCHOR).size(), 1u);
 }
 
 // A stone next to the group: a cube touching it hits it, an anchor does not.
