@@ -36,6 +36,7 @@
 #include "single/model/UserModel.h"
 #include "single/view/alerts/ServerErrorAlert.h"
 #include "single/view/bars/SpecialSaleBar.h"
+#include "single/view/panels/AddCurrencyPanel.h"
 #include "single/view/panels/DealsPanel.h"
 #include "single/view/panels/SalePanel.h"
 #include "single/view/screens/MapScreen.h"
@@ -516,6 +517,39 @@ TEST_F(DealsInTheGame, OnAPhoneTheOfferNeedsTheBillingServiceAndAsksForMissingPr
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const platform::TextField* field) {
         return field->text() == Context::langManager().getLang(SalePanel::NO_PAYMENTS_ERROR);
     }));
+}
+
+// With a time-out the player may leave a purchase the store has not
+// answered, but buys nothing more before its answer. The deals panel keeps
+// the shop's time-out, the special offer its own.
+TEST_F(SpecialOfferInTheGame, WithATimeOutTheCloseButtonAloneComesBackAfterItsSeconds) {
+    struct Case {
+        const char* name;
+        double* timeout;
+        bool deal;
+    };
+    const Case cases[] = {{"deal", &AddCurrencyPanel::PAYMENT_TIMEOUT, true},
+                          {"special offer", &SalePanel::PAYMENT_TIMEOUT, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double kept = *c.timeout;
+        *c.timeout = 2;
+        // The store's sheet stays up longer than the time-out.
+        services.natives().billing().script("purchase", platform::SandboxService::Step::cancel(5000));
+        std::shared_ptr<OfferPanel> panel =
+            c.deal ? std::shared_ptr<OfferPanel>(openDeal()) : std::shared_ptr<OfferPanel>(openSale());
+        ASSERT_NE(panel, nullptr);
+        tap(*panel->buyButton());
+        seconds(1.8);
+        EXPECT_FALSE(panel->closeButton()->isEnabled());
+        seconds(0.3);
+        EXPECT_TRUE(panel->closeButton()->isEnabled());
+        EXPECT_FALSE(panel->buyButton()->isEnabled()) << "nothing more is bought";
+        tap(*panel->closeButton());
+        EXPECT_TRUE(gone());
+        *c.timeout = kept;
+        seconds(4);
+    }
 }
 
 TEST_F(SpecialOfferWithoutPrices, AStoreWhosePricesNeverCameIsAskedAgain) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "LosingReplies.h"
 #include "ReturningPlayer.h"
 #include "ServerProcess.h"
 #include "core/managers/PopUpManager.h"
@@ -19,8 +20,6 @@
 #include "platform/display/TextField.h"
 #include "platform/native/DesktopNativeServices.h"
 #include "platform/native/SandboxScript.h"
-#include "platform/net/HttpClient.h"
-#include "platform/net/HttpError.h"
 #include "single/Context.h"
 #include "single/PlatformServices.h"
 #include "single/controller/SetupMap.h"
@@ -41,33 +40,6 @@ namespace dromly {
 namespace {
 
 using platform::Value;
-
-// The network between the device and the server breaking the replies of the
-// lives record: the server answers, the device hears a broken connection.
-class LosingLives : public platform::HttpClient {
-public:
-    explicit LosingLives(std::shared_ptr<platform::HttpClient> network) : _network(std::move(network)) {}
-
-    RequestId send(platform::HttpRequest request, OnComplete onComplete, OnError onError) override {
-        if (request.url.find("single/getLives") == std::string::npos)
-            return _network->send(std::move(request), std::move(onComplete), std::move(onError));
-        ++lost;
-        return _network->send(
-            std::move(request),
-            [onError](const platform::HttpResponse&) {
-                onError(platform::HttpError::of(platform::HttpError::Kind::Transfer, "connection reset"));
-            },
-            onError);
-    }
-    void cancel(RequestId id) override { _network->cancel(id); }
-    void poll() override { _network->poll(); }
-    std::size_t pending() const override { return _network->pending(); }
-
-    int lost = 0;
-
-private:
-    std::shared_ptr<platform::HttpClient> _network;
-};
 
 class DealsEndToEnd : public testing::GameRunFixture {
 protected:
@@ -226,7 +198,8 @@ TEST_F(DealsEndToEndOnATablet, OnATabletTheBarAndTheDealStandWhole) {
 // and the panel does not wait for ever.
 TEST_F(DealsEndToEnd, ALostLivesReplyStillClosesThePanelAfterTheDealIsBought) {
     ASSERT_NO_FATAL_FAILURE(startTheDeal());
-    auto losing = std::make_shared<LosingLives>(Context::platformServices().http);
+    auto losing =
+        std::make_shared<servertest::LosingReplies>(Context::platformServices().http, "single/getLives");
     ServiceCaller::setHttpClient(losing);
     auto panel = openFromTheBar();
     ASSERT_NE(panel, nullptr);

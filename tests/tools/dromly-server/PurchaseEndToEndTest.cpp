@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GameOnServer.h"
+#include "LosingReplies.h"
 #include "ReturningPlayer.h"
 #include "RuntimeServices.h"
 #include "ServerProcess.h"
@@ -37,38 +38,6 @@ const std::filesystem::path SOURCE = DROMLY_SOURCE_DIR;
 const std::filesystem::path PLAY_SANDBOX = SOURCE / "data" / "sandbox" / "play.json";
 using dromly::ProductEvent;
 using platform::Value;
-
-// The network between the device and the server losing the replies to one
-// endpoint: the request reaches the server, which commits it, and the device
-// hears a broken connection.
-class LosingReplies : public platform::HttpClient {
-public:
-    LosingReplies(std::shared_ptr<platform::HttpClient> network, std::string endpoint)
-        : _network(std::move(network)), _endpoint("/" + std::move(endpoint)) {}
-
-    RequestId send(platform::HttpRequest request, OnComplete onComplete, OnError onError) override {
-        const std::string& url = request.url;
-        if (url.size() < _endpoint.size() ||
-            url.compare(url.size() - _endpoint.size(), _endpoint.size(), _endpoint))
-            return _network->send(std::move(request), std::move(onComplete), std::move(onError));
-        ++lost;
-        return _network->send(
-            std::move(request),
-            [onError](const platform::HttpResponse&) {
-                onError(platform::HttpError::of(platform::HttpError::Kind::Transfer, "connection reset"));
-            },
-            onError);
-    }
-    void cancel(RequestId id) override { _network->cancel(id); }
-    void poll() override { _network->poll(); }
-    std::size_t pending() const override { return _network->pending(); }
-
-    int lost = 0;
-
-private:
-    std::shared_ptr<platform::HttpClient> _network;
-    std::string _endpoint;
-};
 
 struct Outcome {
     std::string type;
@@ -189,7 +158,8 @@ TEST_F(PurchaseEndToEndTest, WithTheServerGoneTheDeviceShows9001AndKeepsThePurch
 // the server knows the order and answers 802: finished, not paid twice.
 TEST_F(PurchaseEndToEndTest, APurchaseWhoseReplyIsLostIsPaidExactlyOnceAcrossLaunches) {
     ASSERT_NO_FATAL_FAILURE(open());
-    auto losing = std::make_shared<LosingReplies>(Context::platformServices().http, "verifyPayment");
+    auto losing =
+        std::make_shared<servertest::LosingReplies>(Context::platformServices().http, "verifyPayment");
     dromly::ServiceCaller::setHttpClient(losing);
     Context::productsModel().purchaseProduct("1002");
     ASSERT_TRUE(untilOutcome(1200));
