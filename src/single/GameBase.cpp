@@ -402,6 +402,7 @@ void GameBase::onInitEndpoint(const platform::Value& reply) {
     SetupMap::applySocialSwitches(ObjectUtil::member(reply, "config"));
     SetupMap::loadCrossPromotion(reply);
     Context::productsModel().loadProducts(ObjectUtil::member(reply, "products"));
+    Context::dailyBonusModel().loadDailyBonus(ObjectUtil::member(reply, "dailyBonus"));
     loadSocialData();
 }
 

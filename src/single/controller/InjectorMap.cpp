@@ -106,7 +106,7 @@ void InjectorMap::mapModel() {
     map(std::make_shared<LevelsModel>(), "LevelsModel");
     map(std::make_shared<GameModel>(), "GameModel");
     map(std::make_shared<ProfileModel>(Context::clock()), "ProfileModel");
-    map(std::make_shared<DailyBonusModel>(), "DailyBonusModel");
+    map(std::make_shared<DailyBonusModel>(Context::clock()), "DailyBonusModel");
     map(std::make_shared<TutorialsModel>(), "TutorialsModel");
     map(std::make_shared<ProductsModel>(), "ProductsModel");
     map(std::make_shared<CrossPromotionModel>(), "CrossPromotionModel");

@@ -431,6 +431,7 @@ void SetupMap::feedFromReply(const Value& reply) {
     Context::profileModel().loadProfile(ObjectUtil::member(reply, "profile"));
     storage.setIsFlushingSuspended(false);
     Context::productsModel().loadProducts(ObjectUtil::member(reply, "products"));
+    Context::dailyBonusModel().loadDailyBonus(ObjectUtil::member(reply, "dailyBonus"));
     loadCrossPromotion(reply);
     const Value& revisions = ObjectUtil::member(reply, "revisions");
     auto text = [](const Value& value) -> std::optional<std::string> {

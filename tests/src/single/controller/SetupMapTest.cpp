@@ -314,6 +314,26 @@ TEST_F(SetupMapTest, TheAutomaticPopUpRulesComeWithEveryOnlineFeedingAndStayOffl
     EXPECT_TRUE(AutoPopController::AUTO_POP.is_null()) << "a reply without rules has none";
 }
 
+TEST_F(SetupMapTest, TheDailyBonusIsFedByTheOnlineFeedingOnlyAndItsTwoExtraBonusesAreOff) {
+    const Value record = {{"config", {{"spinCost", 30}, {"spinCostCurrency", "coins"}}},
+                          {"freeSpin", true},
+                          {"returnDays", 2},
+                          {"timeOut", 42},
+                          {"dailyBonusCooldown", 3600}};
+    feed(Value::object(), LoadController::LOCAL_CACHE);
+    EXPECT_FALSE(Context::dailyBonusModel().loaded()) << "nothing of the bonus is kept on the device";
+    SetupMap::loadData(Value::object(), startUpReply({{"dailyBonus", record}}));
+    DailyBonusModel& bonus = Context::dailyBonusModel();
+    EXPECT_TRUE(bonus.loaded());
+    EXPECT_TRUE(bonus.freeSpin());
+    EXPECT_EQ(bonus.returnDays(), 2);
+    EXPECT_EQ(bonus.cooldown(), 3600);
+    EXPECT_EQ(bonus.getTimeToNextDailyBonus(), 42);
+    EXPECT_EQ(DailyBonusModel::spinCost(), 30);
+    EXPECT_EQ(bonus.returnBonus(), 0);
+    EXPECT_EQ(bonus.friendsBonus(), 0);
+}
+
 TEST_F(SetupMapTest, ABuyersLevelsLoseTheirShareOfMoves) {
     Value levels =
         Value::array({Value::array({1, "tasks", {30, 60, 100}, {{"moves", 20}}, Value::array({"1 2 3"})})});

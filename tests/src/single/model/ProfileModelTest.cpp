@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ModelFixture.h"
-#include "platform/clock/Clock.h"
+#include "StallingClock.h"
 #include "single/events/ProductEvent.h"
 #include "single/events/ProfileEvent.h"
 #include "single/model/ProfileModel.h"
@@ -17,18 +17,6 @@ using platform::Value;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
-
-// A clock that learns of time late, as the device's clock does after the
-// application was suspended: a call overdue fires once, reading the new time.
-class StallingClock : public platform::Clock {
-public:
-    void jump(double ms) {
-        const std::int64_t target = ticks() + ticksFromMilliseconds(ms);
-        setTicks(target);
-        runDue(target, false);
-    }
-    double wallMilliseconds() const override { return 0; }
-};
 
 class ProfileModelTest : public ModelFixture {
 protected:
