@@ -67,6 +67,12 @@
 #include "single/board/objects/TaskItemCage.h"
 #include "single/board/objects/TaskItemIgloo.h"
 #include "single/board/objects/TaskItemIgloo2.h"
+#include "single/board/objects/TaskItemMysteryBlue.h"
+#include "single/board/objects/TaskItemMysteryGreen.h"
+#include "single/board/objects/TaskItemMysteryPurple.h"
+#include "single/board/objects/TaskItemMysteryRandom.h"
+#include "single/board/objects/TaskItemMysteryRed.h"
+#include "single/board/objects/TaskItemMysteryYellow.h"
 #include "single/board/objects/TaskItemStone1x.h"
 #include "single/board/objects/TaskItemStone2x.h"
 #include "single/board/objects/TaskItemStone3x.h"
@@ -180,6 +186,12 @@ GameObjectFactory::Table GameObjectFactory::defaultTable() {
         {Id::OBJECT_TASKITEM_STONE_3X, {make<TaskItemStone3x>}},
         {Id::OBJECT_TASKITEM_STONE_2X, {make<TaskItemStone2x>}},
         {Id::OBJECT_TASKITEM_STONE_1X, {make<TaskItemStone1x>}},
+        {Id::OBJECT_TASKITEM_MYSTERY_RED, {make<TaskItemMysteryRed>}},
+        {Id::OBJECT_TASKITEM_MYSTERY_YELLOW, {make<TaskItemMysteryYellow>}},
+        {Id::OBJECT_TASKITEM_MYSTERY_GREEN, {make<TaskItemMysteryGreen>}},
+        {Id::OBJECT_TASKITEM_MYSTERY_BLUE, {make<TaskItemMysteryBlue>}},
+        {Id::OBJECT_TASKITEM_MYSTERY_PURPLE, {make<TaskItemMysteryPurple>}},
+        {Id::OBJECT_TASKITEM_MYSTERY_RANDOM, {make<TaskItemMysteryRandom>}},
         {Id::OBJECT_BLOCK_ANCHOR_RED, {make<TaskItemBlockAnchorRed>}},
         {Id::OBJECT_BLOCK_ANCHOR_YELLOW, {make<TaskItemBlockAnchorYellow>}},
         {Id::OBJECT_BLOCK_ANCHOR_GREEN, {make<TaskItemBlockAnchorGreen>}},

@@ -64,6 +64,9 @@ TEST_F(GameObjectFactoryTest, TheTableBuildsTheKindsOfThisRoundAndNothingElse) {
     for (int32_t first : {531, 541})
         for (int32_t type = first; type <= first + 5; ++type)
             built.insert(type);
+    // The mystery crates and their random member.
+    for (int32_t type = 441; type <= 446; ++type)
+        built.insert(type);
     for (int32_t type : GameObjectId::getGameObjectIDs()) {
         GameObjectPtr object = GameObjectFactory::createObject({type, nullptr});
         EXPECT_EQ(object != nullptr, built.contains(type)) << type;

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "single/board/objects/AbstractTaskItemMystery.h"
+
+namespace dromly {
+
+class TaskItemMysteryRandom : public AbstractTaskItemMystery {
+public:
+    TaskItemMysteryRandom() : AbstractTaskItemMystery(drawColor()) {}
+};
+
+}  // namespace dromly
