@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "core/utils/MathUtil.h"
+
 namespace dromly::server {
 
 namespace {
@@ -18,6 +20,10 @@ DrawSource::DrawSource(std::optional<std::uint32_t> seed) : _generator(seed.valu
 
 std::size_t DrawSource::index(std::size_t count) {
     return static_cast<std::size_t>(_generator.integer(static_cast<double>(count)));
+}
+
+std::size_t DrawSource::weighted(const std::vector<double>& weights) {
+    return static_cast<std::size_t>(MathUtil::chanceQuantityFrom(weights, &_generator));
 }
 
 }  // namespace dromly::server

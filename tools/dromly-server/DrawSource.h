@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "core/utils/Rndm.h"
 
@@ -26,6 +27,9 @@ public:
     double fraction() { return _generator.random(); }
     // From 0 up to count - 1 (0 for a count of 0, which still takes its draw).
     std::size_t index(std::size_t count);
+    // An index chosen in proportion to the weights, by the game's own weighted
+    // choice; a weight of 0 is never chosen. One draw.
+    std::size_t weighted(const std::vector<double>& weights);
     std::uint32_t seed() const { return _generator.seed(); }
     // The generator's state after the last draw.
     std::uint32_t state() const { return _generator.currentSeed(); }

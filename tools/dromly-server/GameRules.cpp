@@ -7,6 +7,7 @@
 #include <set>
 
 #include "PlayerStore.h"
+#include "core/utils/ValueConvert.h"
 
 namespace dromly::server {
 
@@ -580,31 +581,62 @@ std::string GameRules::endGameCall(Player& player, const std::string& endpoint, 
     return APPLIED;
 }
 
+// A free spin waits while the stored flag is set (a video paid one) or
+// once the cooldown of the last spin has run out. A spin is granted only
+// when it is free or paid for, and only then takes its one draw, so a
+// refused or replayed call changes nothing and leaves the draws as they were.
 std::int64_t GameRules::spin(Player& player, bool paid, std::int64_t nowMs) const {
     const Value& bonus = _content["dailyBonus"];
     const Value& config = bonus["config"];
     Value& state = player.dailyBonus;
-    bool free = flag(state, "freeSpin") || number(state, "nextFreeSpin") <= static_cast<double>(nowMs / 1000);
-    if (paid || !free) {
+    const std::vector<double> weights = spinWeights(config["payTable"]);
+    if (std::none_of(weights.begin(), weights.end(), [](double weight) { return weight > 0; }))
+        return 0;
+    const bool waiting =
+        flag(state, "freeSpin") || number(state, "nextFreeSpin") <= static_cast<double>(nowMs / 1000);
+    if (!paid && !waiting)
+        return 0;
+    if (paid) {
         const char* currency = text(config, "spinCostCurrency") == "cash" ? "cash" : "coins";
-        double cost = number(config, "spinCost");
+        const double cost = number(config, "spinCost");
         if (cost <= 0 || number(player.user, currency) < cost)
             return 0;
         alterBalance(player, currency, -cost);
     }
-    const Value& table = config["payTable"];
-    if (!table.is_array() || table.empty())
-        return 0;
-    // The client shows whichever award it is told.
-    const Value& row = table[_draws.index(table.size())];
-    const Value& award = row["award"];
-    alterBalance(player, "coins", number(award, "coins"));
-    alterBalance(player, "cash", number(award, "cash"));
-    if (std::string helper = text(award, "helper"); !helper.empty())
-        changeHelper(player, helper, 1);
+    const Value& row = config["payTable"][_draws.weighted(weights)];
+    payPrize(player, row["award"]);
     state["freeSpin"] = false;
     state["nextFreeSpin"] = nowMs / 1000 + whole(number(bonus, "cooldown", 86400));
-    return whole(number(row, "id"));
+    return payTableId(row);
+}
+
+// The odds are the server's own: `weight`, 1 when absent, never below 0.
+std::vector<double> GameRules::spinWeights(const Value& table) {
+    std::vector<double> weights;
+    if (!table.is_array())
+        return weights;
+    for (const Value& row : table)
+        weights.push_back(std::max(0.0, number(row, "weight", 1)));
+    return weights;
+}
+
+std::int64_t GameRules::payTableId(const Value& row) {
+    return whole(ValueConvert::toNumber(row.is_object() ? row.value("id", Value()) : Value()));
+}
+
+// What the device will show and credit: the booster (or one life, past the
+// slots as on the device) when the row names one, otherwise its coins. The
+// device never credits a prize's cash, so neither does the server.
+void GameRules::payPrize(Player& player, const Value& award) const {
+    const std::string helper = text(award, "helper");
+    if (helper == "life") {
+        Value& lives = lifeRecord(player);
+        lives["lives"] = number(lives, "lives") + 1;
+    } else if (!helper.empty()) {
+        changeHelper(player, helper, 1);
+    } else {
+        alterBalance(player, "coins", number(award, "coins"));
+    }
 }
 
 const Value* GameRules::product(const std::string& packageId) const {
@@ -643,7 +675,13 @@ Value GameRules::dailyBonusRecord(const Player& player, std::int64_t nowMs) cons
     const Value& bonus = _content["dailyBonus"];
     double next = number(player.dailyBonus, "nextFreeSpin");
     double left = std::max(0.0, next - static_cast<double>(nowMs / 1000));
-    return {{"config", bonus["config"]},
+    // The client shows the prizes; the odds stay here.
+    Value config = bonus["config"];
+    if (config.is_object() && config.contains("payTable") && config["payTable"].is_array())
+        for (Value& row : config["payTable"])
+            if (row.is_object())
+                row.erase("weight");
+    return {{"config", config},
             {"freeSpin", flag(player.dailyBonus, "freeSpin") || left <= 0},
             {"returnDays", 0},
             {"timeOut", left},

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "DrawSource.h"
 #include "GameDataFile.h"
@@ -40,8 +41,11 @@ public:
                       std::int64_t nowMs, PlayerStore& store) const;
 
     // The daily bonus spin: the awarded pay-table id, drawn and credited
-    // here; 0 when a paid spin cannot be paid for (no draw is taken).
+    // here; 0 when the spin is refused: no free spin waits for a free one,
+    // a paid one cannot be paid for (no draw is taken, nothing changes).
     std::int64_t spin(Player& player, bool paid, std::int64_t nowMs) const;
+    // A pay-table row's id read as the device reads it (numeric text too).
+    static std::int64_t payTableId(const platform::Value& row);
     // The catalogue's product of that id, or none.
     const platform::Value* product(const std::string& packageId) const;
     // A verified purchase credits the product's award.
@@ -72,6 +76,8 @@ private:
     std::string rateGame(Player& player, const platform::Value& params) const;
     std::string changeLives(Player& player, const std::string& endpoint) const;
     std::string changeHelper(Player& player, const std::string& name, int amount) const;
+    void payPrize(Player& player, const platform::Value& award) const;
+    static std::vector<double> spinWeights(const platform::Value& table);
     std::string changeSale(Player& player, const platform::Value& params, bool enable,
                            std::int64_t nowMs) const;
     bool isDeal(const std::string& productId) const;

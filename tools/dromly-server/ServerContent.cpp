@@ -1,7 +1,11 @@
 #include "ServerContent.h"
 
+#include <cmath>
 #include <fstream>
+#include <set>
 #include <sstream>
+
+#include "core/utils/ValueConvert.h"
 
 namespace dromly::server {
 
@@ -30,6 +34,36 @@ std::optional<Value> readObject(const std::string& path, std::string& error) {
     return content;
 }
 
+// The device takes the first row of an id, the draw any row: two rows of
+// one id would show one prize and pay another.
+std::optional<std::string> payTableFault(const Value& content) {
+    const Value& bonus = content["dailyBonus"];
+    const Value& table = bonus.is_object() && bonus.contains("config") && bonus["config"].is_object()
+                             ? bonus["config"].value("payTable", Value())
+                             : Value();
+    if (!table.is_array())
+        return std::nullopt;
+    std::set<double> ids;
+    for (const Value& row : table) {
+        const double id = ValueConvert::toNumber(row.is_object() ? row.value("id", Value()) : Value());
+        if (!std::isfinite(id) || id == 0)
+            return "a daily bonus pay-table row has no numeric id: " + row.dump();
+        if (!ids.insert(id).second)
+            return "the daily bonus pay table has the id " + row["id"].dump() + " twice";
+    }
+    return std::nullopt;
+}
+
+std::optional<Value> checked(std::optional<Value> content, std::string& error) {
+    if (!content)
+        return content;
+    if (std::optional<std::string> fault = payTableFault(*content)) {
+        error = *fault;
+        return std::nullopt;
+    }
+    return content;
+}
+
 }  // namespace
 
 std::optional<Value> ServerContent::load(const std::string& shippedPath, const std::string& overridePath,
@@ -44,7 +78,7 @@ std::optional<Value> ServerContent::load(const std::string& shippedPath, const s
         }
     }
     if (overridePath.empty())
-        return content;
+        return checked(std::move(content), error);
     std::optional<Value> replacing = readObject(overridePath, error);
     if (!replacing)
         return std::nullopt;
@@ -63,7 +97,7 @@ std::optional<Value> ServerContent::load(const std::string& shippedPath, const s
         }
         (*content)[key] = value;
     }
-    return content;
+    return checked(std::move(content), error);
 }
 
 }  // namespace dromly::server

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -411,8 +412,8 @@ TEST_F(ServerRulesTest, APlacementPaysOncePerItsDurationAndTheReplyCountsItsCool
 }
 
 TEST_F(ServerRulesTest, PlacementsPayLivesBoostersAndTheFreeSpin) {
-    Value before = init(guest);
     api("single/awardDailyBonus", {{"paid", false}, {"token", nullptr}}, guest);
+    Value before = init(guest);
     ASSERT_EQ(init(guest)["dailyBonus"]["freeSpin"], false) << "the free spin is used";
     winLevels(4);
     batch({{"setPlacement", {{"name", "adLives"}}},
@@ -548,7 +549,11 @@ TEST_F(ServerOptionsTest, AMissingOrMalformedContentFileEndsTheServerBeforeItLis
           Case{write("list.json", "[1,2]"), "list.json is not one JSON object"},
           Case{write("unknown.json", R"({"dailyBonuses": {}})"), "unknown key \"dailyBonuses\""},
           Case{write("kind.json", R"({"dailyBonus": [1]})"),
-               "\"dailyBonus\" must be of the shipped kind (object), not array"}}) {
+               "\"dailyBonus\" must be of the shipped kind (object), not array"},
+          Case{write("twice.json",
+                     R"({"dailyBonus": {"cooldown": 60, "config": {"payTable": [)"
+                     R"({"id": 7, "award": {"coins": 1}}, {"id": "7", "award": {"coins": 9}}]}}})"),
+               "the daily bonus pay table has the id \"7\" twice"}}) {
         const auto run = dromly::testing::runProgram(
             servertest::SERVER, "--port 0 --db '" + server.database() + "' --content '" + c.file + "'",
             folder.path());
@@ -562,16 +567,180 @@ TEST_F(ServerOptionsTest, AMissingOrMalformedContentFileEndsTheServerBeforeItLis
 // are known in advance, one draw per spin in the order served.
 TEST_F(ServerOptionsTest, ASeededServerSpinsTheDrawsOfItsSeedInTheOrderServed) {
     ASSERT_NO_FATAL_FAILURE(startWith({"--seed", "1234561"}));
-    const Value table = init(guest)["dailyBonus"]["config"]["payTable"];
+    const Value table = shippedContent()["dailyBonus"]["config"]["payTable"];
+    std::vector<double> weights;
+    for (const Value& row : table)
+        weights.push_back(row["weight"].get<double>());
     const std::string other = signUp("");
     dromly::server::DrawSource draws(1234561);
     for (int spin = 0; spin < 4; ++spin) {
         const std::string& player = spin % 2 == 0 ? guest : other;
         const Value awarded =
             api("single/awardDailyBonus", {{"paid", spin >= 2}, {"token", nullptr}}, player).body;
-        EXPECT_EQ(awarded, table[draws.index(table.size())]["id"]) << "spin " << spin;
+        EXPECT_EQ(awarded, table[draws.weighted(weights)]["id"]) << "spin " << spin;
     }
     EXPECT_EQ(draws.state(), 1214439681u);
+}
+
+// A pay table with odds: row 15 weighs 0 and is never drawn.
+Value weightedBonus(double cooldown = 86400, int spinCost = 30) {
+    Value bonus = Value::parse(R"({"config": {
+        "spinCostCurrency": "coins", "returnDays": [], "returnDaysCurrency": "coins",
+        "friendBonus": 0, "friendBonusCurrency": "coins", "maxFriendsBonus": 0,
+        "payTable": [
+          {"id": 11, "combination": [0, 0, 0], "award": {"coins": 50, "cash": 0, "helper": ""}, "weight": 3},
+          {"id": "12", "combination": [1, 1, 1], "award": {"coins": 50, "cash": 0, "helper": "stripes"}, "weight": 2},
+          {"id": 13, "combination": [2, 2, 2], "award": {"coins": 0, "cash": 5, "helper": ""}},
+          {"id": 14, "combination": [3, 3, 3], "award": {"coins": 0, "cash": 0, "helper": "life"}, "weight": 1},
+          {"id": 15, "combination": [4, 4, 4], "award": {"coins": 1000, "cash": 0, "helper": ""}, "weight": 0}]}})");
+    bonus["cooldown"] = cooldown;
+    bonus["config"]["spinCost"] = spinCost;
+    return bonus;
+}
+
+// The code of a refused request's error body.
+std::string errorCode(const Reply& reply) {
+    const Value body =
+        reply.body.is_string() ? Value::parse(reply.body.get<std::string>(), nullptr, false) : reply.body;
+    return body.is_object() && body.contains("error") && body["error"].is_string()
+               ? body["error"].get<std::string>()
+               : "<" + reply.body.dump() + ">";
+}
+
+// What a player holds that a prize can change.
+struct Holdings {
+    int coins = 0;
+    int cash = 0;
+    double lives = 0;
+    int stripes = 0;
+    bool operator==(const Holdings&) const = default;
+};
+
+Holdings holdingsOf(const Value& reply) {
+    Holdings held{reply["userData"]["coins"].get<int>(), reply["userData"]["cash"].get<int>(),
+                  reply["lives"]["lives"].get<double>(), 0};
+    for (const Value& helper : reply["helpers"])
+        if (helper["name"] == "stripes")
+            held.stripes = helper["amount"].get<int>();
+    return held;
+}
+
+// Each spin of a seeded server is one draw of the seed's sequence, a refused
+// spin none: the same seed gives the same awards on every run.
+TEST_F(ServerOptionsTest, ASeedGivesTheSameAwardsOnEveryRunAndARefusedSpinTakesNoDraw) {
+    struct Case {
+        std::uint32_t seed;
+        std::vector<Value> ids;  // free, free again (refused), then four paid spins
+    };
+    const std::string content = write("weighted.json", Value{{"dailyBonus", weightedBonus()}}.dump());
+    const Value refused = "spinRefused";
+    // The ids follow the minimal standard generator (std::minstd_rand0 from
+    // the seed): each value over 2^31 - 1, times the total weight 7, falls
+    // into the running totals 3, 5, 6, 7.
+    for (const Case& c :
+         {Case{1, {11, refused, 11, 13, 12, 12}}, Case{1234561, {12, refused, 11, 14, 12, 12}},
+          Case{2147483646, {14, refused, 14, 11, 12, 12}}}) {
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE("seed " + std::to_string(c.seed) + ", run " + std::to_string(run));
+            server.stop();
+            ASSERT_NO_FATAL_FAILURE(startWith({"--content", content, "--seed", std::to_string(c.seed)}));
+            std::vector<Value> ids;
+            for (bool paid : {false, false, true, true, true, true}) {
+                const Reply reply =
+                    api("single/awardDailyBonus", {{"paid", paid}, {"token", nullptr}}, guest);
+                ids.push_back(reply.status == 200 ? reply.body : Value(errorCode(reply)));
+                if (reply.status != 200) {
+                    EXPECT_EQ(reply.status, 409);
+                }
+            }
+            EXPECT_EQ(ids, c.ids);
+        }
+    }
+}
+
+// Every granted spin pays the player's stored record exactly what the device
+// will credit: the booster or the life when the row names one, else its
+// coins, never its cash; the price of a paid spin is taken first.
+TEST_F(ServerOptionsTest, TheStoredBalanceFollowsEachPrizeExactly) {
+    ASSERT_NO_FATAL_FAILURE(
+        startWith({"--content", write("weighted.json", Value{{"dailyBonus", weightedBonus()}}.dump()),
+                   "--seed", "77"}));
+    const Value table = weightedBonus()["config"]["payTable"];
+    std::set<int> seen;
+    for (int spin = 0; spin < 24; ++spin) {
+        const Holdings before = holdingsOf(init(guest));
+        const Reply reply = api("single/awardDailyBonus", {{"paid", spin > 0}, {"token", nullptr}}, guest);
+        ASSERT_EQ(reply.status, 200) << "spin " << spin;
+        ASSERT_TRUE(reply.body.is_number()) << "the id goes out as a JSON number: " << reply.body.dump();
+        const int id = reply.body.get<int>();
+        seen.insert(id);
+        Value award;
+        for (const Value& row : table)
+            if (std::to_string(id) ==
+                (row["id"].is_string() ? row["id"].get<std::string>() : row["id"].dump()))
+                award = row["award"];
+        ASSERT_TRUE(award.is_object()) << id;
+        Holdings expected = before;
+        expected.coins -= spin > 0 ? 30 : 0;
+        if (award["helper"] == "life")
+            expected.lives += 1;
+        else if (award["helper"] == "stripes")
+            expected.stripes += 1;
+        else
+            expected.coins += award["coins"].get<int>();
+        const Holdings after = holdingsOf(init(guest));
+        EXPECT_EQ(after.coins, expected.coins) << "spin " << spin << ", id " << id;
+        EXPECT_EQ(after.cash, expected.cash) << "spin " << spin << ", id " << id;
+        EXPECT_EQ(after.lives, expected.lives) << "spin " << spin << ", id " << id;
+        EXPECT_EQ(after.stripes, expected.stripes) << "spin " << spin << ", id " << id;
+        batch({{"removeCoins", {{"amount", -30}}}});
+    }
+    EXPECT_EQ(seen.count(15), 0u) << "a row of weight 0 is never drawn";
+    EXPECT_EQ(seen.size(), 4u) << "every other row comes up";
+    for (const Value& row : init(guest)["dailyBonus"]["config"]["payTable"])
+        EXPECT_FALSE(row.contains("weight")) << "the device holds no odds: " << row.dump();
+}
+
+// A refused spin changes nothing: no free spin waits, or the paid one
+// costs nothing or more than the balance.
+TEST_F(ServerOptionsTest, ASpinThatIsNeitherFreeNorPaidForIsRefusedAndChangesNothing) {
+    struct Case {
+        std::string name;
+        int spinCost;
+        int coinsLeft;  // for the paid spin; -1 keeps them all
+    };
+    for (const Case& c : {Case{"no price", 0, -1}, Case{"too dear", 30, 29}}) {
+        SCOPED_TRACE(c.name);
+        server.stop();
+        ASSERT_NO_FATAL_FAILURE(
+            startWith({"--content", write("priced.json",
+                                          Value{{"dailyBonus", weightedBonus(86400, c.spinCost)}}.dump())}));
+        ASSERT_EQ(api("single/awardDailyBonus", {{"paid", false}, {"token", nullptr}}, guest).status, 200);
+        if (c.coinsLeft >= 0)
+            batch({{"removeCoins", {{"amount", init(guest)["userData"]["coins"].get<int>() - c.coinsLeft}}}});
+        const Value before = init(guest);
+        for (bool paid : {false, true}) {
+            const Reply reply = api("single/awardDailyBonus", {{"paid", paid}, {"token", nullptr}}, guest);
+            EXPECT_EQ(reply.status, 409) << "paid " << paid;
+            EXPECT_EQ(errorCode(reply), "spinRefused");
+        }
+        const Value after = init(guest);
+        EXPECT_EQ(holdingsOf(after), holdingsOf(before));
+        EXPECT_EQ(after["dailyBonus"]["freeSpin"], false);
+    }
+}
+
+// The free spin comes back `cooldown` seconds after the last spin.
+TEST_F(ServerOptionsTest, TheFreeSpinComesBackAfterTheCooldown) {
+    ASSERT_NO_FATAL_FAILURE(
+        startWith({"--content", write("nocooldown.json", Value{{"dailyBonus", weightedBonus(0)}}.dump())}));
+    for (int spin = 0; spin < 3; ++spin) {
+        EXPECT_EQ(init(guest)["dailyBonus"]["freeSpin"], true) << spin;
+        EXPECT_EQ(api("single/awardDailyBonus", {{"paid", false}, {"token", nullptr}}, guest).status, 200);
+    }
+    const int coins = init(guest)["userData"]["coins"].get<int>();
+    ASSERT_EQ(api("single/awardDailyBonus", {{"paid", true}, {"token", nullptr}}, guest).status, 200);
+    EXPECT_LE(init(guest)["userData"]["coins"].get<int>(), coins - 30 + 50) << "a paid spin is charged";
 }
 
 // The key receipts are checked with is the server's setting: a receipt the
