@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,8 @@
 #include "platform/net/CurlHttpClient.h"
 #include "single/Context.h"
 #include "single/controller/CallsMap.h"
+#include "single/model/DailyBonusModel.h"
+#include "single/model/LivesModel.h"
 #include "single/model/UserModel.h"
 #include "tests/src/single/ShellFixture.h"
 #include "tests/support/TempFolder.h"
@@ -117,6 +120,43 @@ TEST_F(GameClientTest, TheStartUpReplyHoldsWhatTheLoadingChainAndTheFeedingRead)
                             "awsRelayEndpoint", "isBrowserAWSCompat"})
         EXPECT_TRUE(reply["config"].contains(key)) << key;
     EXPECT_EQ(reply["assetsPath"], server.url("/"));
+}
+
+// The device shows and credits the row the server answered with, and the
+// server paid the same: after every spin both hold the same coins and gained
+// the same lives.
+TEST_F(GameClientTest, EveryDailySpinLeavesTheDeviceAndTheServerWithTheSameBalances) {
+    Value reply = launch();
+    ASSERT_TRUE(reply.is_object());
+    Context::userModel().loadUserData(reply["userData"]);
+    Context::livesModel().loadLives(reply["lives"]);
+    dromly::DailyBonusModel& bonus = Context::dailyBonusModel();
+    bonus.loadDailyBonus(reply["dailyBonus"]);
+    ASSERT_TRUE(bonus.freeSpin());
+    const double serverLives = reply["lives"]["lives"].get<double>();
+    const double deviceLives = Context::livesModel().lives();
+    for (int spin = 0; spin < 6; ++spin) {
+        SCOPED_TRACE(spin);
+        bool answered = false;
+        bool failed = false;
+        bonus.spinSlots([&](const Value&) { answered = true; }, [&] { failed = true; });
+        servertest::runUntil(*client, [&] { return answered || failed; });
+        ASSERT_TRUE(answered);
+        EXPECT_FALSE(bonus.freeSpin()) << "the free spin is used first, then every spin is paid";
+        const Value* row = dromly::DailyBonusModel::payTableRow(bonus.spinAwardId());
+        ASSERT_NE(row, nullptr) << bonus.spinAwardId();
+        dromly::DailyBonusModel::creditPrize(*row);
+
+        std::optional<Value> server;
+        Context::callsMap().initGame({[&](const Value& r) { server = r; }}, {[] {}});
+        servertest::runUntil(*client, [&] { return server.has_value(); });
+        ASSERT_TRUE(server);
+        EXPECT_EQ((*server)["userData"]["coins"], Context::userModel().coins());
+        EXPECT_EQ((*server)["userData"]["cash"], Context::userModel().cash());
+        EXPECT_EQ(std::floor((*server)["lives"]["lives"].get<double>() - serverLives),
+                  std::floor(Context::livesModel().lives() - deviceLives))
+            << "a life prize adds one on both sides";
+    }
 }
 
 TEST_F(GameClientTest, TheGameDataFileIsServedWhereTheClientLooksForIt) {
