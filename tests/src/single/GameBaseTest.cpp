@@ -15,6 +15,7 @@
 #include "platform/display/Event.h"
 #include "platform/display/EventListener.h"
 #include "platform/net/FakeHttpClient.h"
+#include "single/model/DailyBonusModel.h"
 #include "single/model/UserModel.h"
 #include "tests/src/core/service/ServiceTestSupport.h"
 
@@ -495,6 +496,27 @@ TEST_F(GameBaseServerTest, TheReplyAfterTheNetworkReturnsSetsTheFriendsAndGiftSw
     http->poll();
     EXPECT_EQ(FriendsModel::SELECT_ALL_FRIENDS_MODE, 1);
     EXPECT_TRUE(HelpersModel::ENABLE_LIFE_GIFT);
+}
+
+// A game started offline has no daily bonus; the repeated start-up call
+// brings it, and its countdown starts.
+TEST_F(GameBaseServerTest, TheReplyAfterTheNetworkReturnsLoadsTheDailyBonus) {
+    startMobile(androidFacts(), 1080, 2340);
+    firstContext();
+    startUpWithoutServer();
+    Context::userModel().setUserId("1000234");
+    Context::registerConfig(platform::Value::object());
+    device.setReachable(false);
+    ASSERT_FALSE(Context::dailyBonusModel().loaded());
+    http->queueAnswer(platform::FakeHttpClient::Answer::ok(
+        R"({"dailyBonus": {"config": {"spinCost": 20}, "freeSpin": true, "timeOut": 5, "dailyBonusCooldown": 60}})"));
+    device.setReachable(true);
+    http->poll();
+    EXPECT_TRUE(Context::dailyBonusModel().loaded());
+    EXPECT_TRUE(Context::dailyBonusModel().freeSpin());
+    EXPECT_EQ(DailyBonusModel::spinCost(), 20);
+    clock.advance(DailyBonusModel::TICK_MS);
+    EXPECT_EQ(Context::dailyBonusModel().getTimeToNextDailyBonus(), 4);
 }
 
 TEST_F(GameBaseServerTest, UncaughtErrorsGoToTheLogOnlyOnceItIsNamed) {
