@@ -68,6 +68,8 @@ AssetsMap::AssetList AssetsMap::getMapAssets() {
     list.push_back(bundle("game_map1"));
     addAtlas(list, "mapslices0");
     addAtlas(list, "sale");
+    // The daily bonus machine opens on the map only.
+    addAtlas(list, "slots");
     for (int i = 1; i <= SetupMap::MAX_MAP_SLICE_ATLAS_NO; ++i)
         addAtlas(list, "mapslices" + std::to_string(i));
     return list;
