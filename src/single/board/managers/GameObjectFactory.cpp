@@ -73,6 +73,9 @@
 #include "single/board/objects/TaskItemMysteryRandom.h"
 #include "single/board/objects/TaskItemMysteryRed.h"
 #include "single/board/objects/TaskItemMysteryYellow.h"
+#include "single/board/objects/TaskItemOil.h"
+#include "single/board/objects/TaskItemOilFish.h"
+#include "single/board/objects/TaskItemOilRig.h"
 #include "single/board/objects/TaskItemStone1x.h"
 #include "single/board/objects/TaskItemStone2x.h"
 #include "single/board/objects/TaskItemStone3x.h"
@@ -107,6 +110,11 @@ using Id = GameObjectId;
 template <class T>
 GameObjectPtr make() {
     return std::make_shared<T>();
+}
+
+template <int32_t JewelColor>
+GameObjectPtr makeOilFish() {
+    return std::make_shared<TaskItemOilFish>(JewelColor);
 }
 
 // A whole number from a number or a text of one; 0 for anything else, which
@@ -204,6 +212,14 @@ GameObjectFactory::Table GameObjectFactory::defaultTable() {
         {Id::OBJECT_BLOCK_ANCHOR_MARKED_BLUE, {make<TaskItemBlockAnchorMarkedBlue>, false, true}},
         {Id::OBJECT_BLOCK_ANCHOR_MARKED_PURPLE, {make<TaskItemBlockAnchorMarkedPurple>, false, true}},
         {Id::OBJECT_BLOCK_ANCHOR_MARKED_RANDOM, {make<TaskItemBlockAnchorMarkedRandom>, false, true}},
+        {Id::OBJECT_TASKITEM_OIL, {make<TaskItemOil>}},
+        {Id::OBJECT_TASKITEM_OIL_FISH, {make<TaskItemOilFish>}},
+        {Id::OBJECT_TASKITEM_OIL_JEWEL_RED, {makeOilFish<GameConsts::OBJECT_COLOR_RED>}},
+        {Id::OBJECT_TASKITEM_OIL_JEWEL_YELLOW, {makeOilFish<GameConsts::OBJECT_COLOR_YELLOW>}},
+        {Id::OBJECT_TASKITEM_OIL_JEWEL_GREEN, {makeOilFish<GameConsts::OBJECT_COLOR_GREEN>}},
+        {Id::OBJECT_TASKITEM_OIL_JEWEL_BLUE, {makeOilFish<GameConsts::OBJECT_COLOR_BLUE>}},
+        {Id::OBJECT_TASKITEM_OIL_JEWEL_PURPLE, {makeOilFish<GameConsts::OBJECT_COLOR_PURPLE>}},
+        {Id::OBJECT_TASKITEM_OIL_RIG, {make<TaskItemOilRig>}},
         {Id::OBJECT_MARK_CRAB, {make<MarkPenguin>}},
         {Id::OBJECT_CHARACTER_RED, {make<CharacterRed>}},
         {Id::OBJECT_CHARACTER_YELLOW, {make<CharacterYellow>}},

@@ -24,6 +24,9 @@ public:
     // The object it created, or none. An obstacle that holds its hand-off
     // back (`canProcess` false) is refused at once and nothing changes.
     GameObjectPtr processTaskItem(AbstractGameObject& obstacle);
+    // The removal a match gave one object (its time, delay, movement) passed
+    // on to another, or taken up by the object itself.
+    static void passDirtyParams(const AbstractGameObject& from, AbstractGameObject& to);
     void dispose();
 
 private:
@@ -33,7 +36,6 @@ private:
     static void takeOverBlast(const GameObjectPtr& predecessor, const GameObjectPtr& successor);
     // A fixed object does not fall into its row: it is put there.
     static void snapToRow(AbstractGameObject& object);
-    static void passDirtyParams(const AbstractGameObject& from, AbstractGameObject& to);
 
     GameFieldView* _gameFieldView;
     DirtyManager* _dirtyManager;

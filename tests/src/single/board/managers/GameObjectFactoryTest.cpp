@@ -52,15 +52,18 @@ TEST_F(GameObjectFactoryTest, ARecordsTypeIsReadAsAWholeNumberAndStoredBack) {
 TEST_F(GameObjectFactoryTest, TheTableBuildsTheKindsOfThisRoundAndNothingElse) {
     startBoard({1, 2, 3, 4, 5});
     // With the obstacle and body kinds the tests add.
-    std::set<int32_t> built = {1,   2,   3,   4,   5,   6,   8,    9,    11,   12,   13,  14,  15,
-                               16,  100, 101, 102, 103, 104, 300,  401,  402,  403,  405, 408, 409,
-                               410, 411, 412, 413, 414, 431, 1001, 1002, 1003, 1004, 1005};
+    std::set<int32_t> built = {1,   2,   3,   4,   5,   6,   8,   9,    11,   12,   13,   14,  15,  16,
+                               100, 101, 102, 103, 104, 300, 401, 402,  403,  405,  408,  409, 410, 411,
+                               412, 413, 414, 422, 423, 426, 431, 1001, 1002, 1003, 1004, 1005};
     // The baby penguins, toys and tokens, the anchored cubes, the time bombs
     // and the chameleons.
     for (int32_t first : {201, 211, 431, 501, 521, 551})
         for (int32_t type = first; type <= first + (first == 211 ? 10 : first == 201 ? 3 : 5); ++type)
             built.insert(type);
-    // The ice blocks, plain and holding a jewel, and their random members.
+    // The ice blocks, plain and holding a jewel, and their random members;
+    // the oil holding a jewel of each colour.
+    for (int32_t type = 561; type <= 565; ++type)
+        built.insert(type);
     for (int32_t first : {531, 541})
         for (int32_t type = first; type <= first + 5; ++type)
             built.insert(type);
