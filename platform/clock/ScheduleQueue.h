@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/signal/Lifetime.h"
 
@@ -23,7 +24,7 @@ public:
     };
 
     Key add(std::int64_t dueTick, std::function<void()> call, LifetimeRef owner);
-    void cancel(const Key& key) { _entries.erase(key); }
+    void cancel(const Key& key);
     bool contains(const Key& key) const { return _entries.contains(key); }
     std::size_t size() const { return _entries.size(); }
 
@@ -33,7 +34,15 @@ public:
     std::optional<Entry> popDue(std::int64_t tick);
 
 private:
-    std::map<Key, Entry> _entries;
+    using Entries = std::map<Key, Entry>;
+    // Nodes of calls that ran or were cancelled, kept for the next calls: a
+    // timer that schedules its next tick as it fires allocates nothing.
+    static constexpr std::size_t MAX_SPARE_NODES = 64;
+
+    void keepSpare(Entries::node_type node);
+
+    Entries _entries;
+    std::vector<Entries::node_type> _spareNodes;
     std::uint64_t _sequence = 0;
 };
 

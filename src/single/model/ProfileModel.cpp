@@ -48,7 +48,9 @@ int32_t saleDuration() {
 }  // namespace
 
 ProfileModel::ProfileModel(platform::Clock& clock)
-    : _clock(clock), _idtTick(std::make_unique<platform::Timer>(clock, TICK_MS)) {
+    : _clock(clock),
+      _idtTick(std::make_unique<platform::Timer>(clock, TICK_MS)),
+      _tickEvent(std::make_unique<ProfileEvent>(ProfileEvent::TICK)) {
     _idtTick->onTick().add([this] { onTick(); });
     _idtTick->start();
 }
@@ -132,8 +134,7 @@ void ProfileModel::onTick() {
     const int32_t elapsed =
         _lastTickTime != 0 ? ValueConvert::toInt32(std::round((now - _lastTickTime) / 1000)) : 1;
     _lastTickTime = now;
-    ProfileEvent tick(ProfileEvent::TICK);
-    dispatch(tick);
+    dispatch(*_tickEvent);
     if (getSaleCooldown() <= 0)
         return;
     _profile->specialSale->cooldown = std::max(0, _profile->specialSale->cooldown - elapsed);

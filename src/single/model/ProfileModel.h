@@ -16,6 +16,8 @@ class Timer;
 
 namespace dromly {
 
+class ProfileEvent;
+
 // The player's profile (trophies, the running special sale) and the
 // application's shared one-second tick, which runs for the whole run so
 // that every countdown of the game beats together.
@@ -56,6 +58,8 @@ private:
     platform::Clock& _clock;
     std::optional<ProfileVO> _profile;
     std::unique_ptr<platform::Timer> _idtTick;
+    // Sent again every second: a tick allocates nothing while the game rests.
+    std::unique_ptr<ProfileEvent> _tickEvent;
     // The clock's milliseconds at the last tick; 0 before the first.
     double _lastTickTime = 0;
 };

@@ -6,6 +6,7 @@
 #include "core/managers/LayersManager.h"
 #include "core/managers/SoundsManager.h"
 #include "core/utils/ArrayUtil.h"
+#include "platform/display/SpareList.h"
 #include "single/Context.h"
 #include "single/board/controllers/GameController.h"
 #include "single/board/managers/FinalManager.h"
@@ -53,7 +54,7 @@ void HintManager::processHints() {
 
 void HintManager::showHint() {
     removeSparkles();
-    _hintGroup = processMatchFinder();
+    processMatchFinder(_hintGroup);
     if (BoardRuntime::HAS_VIEW) {
         platform::Sprite* overlay = Context::layersManager().getLayer(LayersManager::GAME_OVERLAY_LAYER);
         for (const GameObjectPtr& object : _hintGroup) {
@@ -71,14 +72,20 @@ void HintManager::showHint() {
 }
 
 HintManager::Objects HintManager::processMatchFinder() {
+    Objects chosen;
+    processMatchFinder(chosen);
+    return chosen;
+}
+
+void HintManager::processMatchFinder(Objects& chosen) {
+    chosen.clear();
     if (!_gameFieldView)
-        return {};
+        return;
     // Which group sparkles decides nothing on the board: its draws come from
     // the pictures stream, so a hint shown while the player waits never
     // changes what falls in after the next tap.
     ArrayUtil::shuffleSource(_columnOrder, RandomSource::Stream::Pictures);
     ArrayUtil::shuffleSource(_rowOrder, RandomSource::Stream::Pictures);
-    Objects chosen;
     GameObjectPtr firstBomb;
     searchMatches(*_gameFieldView, _rowOrder, _columnOrder,
                   [&](const GameObjectPtr& object, const Objects& group) {
@@ -92,7 +99,6 @@ HintManager::Objects HintManager::processMatchFinder() {
                   });
     if (chosen.empty() && firstBomb)
         chosen.push_back(firstBomb);
-    return chosen;
 }
 
 void HintManager::searchMatches(GameFieldView& board, const std::vector<int32_t>& rows,
@@ -101,6 +107,8 @@ void HintManager::searchMatches(GameFieldView& board, const std::vector<int32_t>
     // clearing them all, each next one after taking back what the one before
     // it marked.
     bool cleared = false;
+    // Lent for the search, so a hint shown to a resting board allocates nothing.
+    platform::SpareList<GameObjectPtr> group;
     for (int32_t row : rows) {
         for (int32_t column : columns) {
             GameObjectPtr object = GameFieldView::getObjectFromCell(column, row);
@@ -111,9 +119,10 @@ void HintManager::searchMatches(GameFieldView& board, const std::vector<int32_t>
             else
                 board.clearCheckMarks();
             cleared = true;
-            const Objects group = board.getHighlightObjectsByColor(
-                platform::Point(static_cast<float>(column), static_cast<float>(row)), object->objectColor());
-            if (!visit(object, group))
+            board.getHighlightObjectsByColor(
+                platform::Point(static_cast<float>(column), static_cast<float>(row)), object->objectColor(),
+                *group);
+            if (!visit(object, *group))
                 return;
         }
     }

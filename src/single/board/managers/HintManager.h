@@ -43,6 +43,8 @@ public:
     // The hint group: the first group worth a hint met in a shuffled order
     // of the rows and of the columns, else the first bomb met, else none.
     Objects processMatchFinder();
+    // The same into the caller's list, reusing its room.
+    void processMatchFinder(Objects& chosen);
 
     // The one search for tappable groups, of the hints and of the level
     // runner's candidates: the cells row by row in the given orders, each

@@ -386,6 +386,10 @@ Objects GameFieldView::getHighlightObjectsByColor(const platform::Point& cell, i
     return _search->highlightByColor(cells(), cell, color);
 }
 
+void GameFieldView::getHighlightObjectsByColor(const platform::Point& cell, int32_t color, Objects& group) {
+    _search->highlightByColor(cells(), cell, color, group);
+}
+
 Objects GameFieldView::getBombsRecursive(const platform::Point& cell) {
     return _search->bombsFrom(cells(), cell);
 }

@@ -133,6 +133,7 @@ public:
     // As above but without near hits and without clearing the visit marks,
     // which the caller clears before each call.
     Objects getHighlightObjectsByColor(const platform::Point& cell, int32_t color);
+    void getHighlightObjectsByColor(const platform::Point& cell, int32_t color, Objects& group);
     Objects getBombsRecursive(const platform::Point& cell);
     Objects getMatchNearObjectsCopy() const;
     void clearCheckMarks() const;

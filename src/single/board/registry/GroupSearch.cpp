@@ -88,13 +88,20 @@ GroupSearch::Objects GroupSearch::matchByColor(const BoardCells& cells, const pl
 
 GroupSearch::Objects GroupSearch::highlightByColor(const BoardCells& cells, const platform::Point& cell,
                                                    int32_t color) {
+    Objects members;
+    highlightByColor(cells, cell, color, members);
+    return members;
+}
+
+void GroupSearch::highlightByColor(const BoardCells& cells, const platform::Point& cell, int32_t color,
+                                   Objects& members) {
     _matchList.clear();
     _matchNearList.clear();
     searchByColor(cells, cell, color, true);
-    Objects members = std::move(_matchList);
-    _matchList.clear();
+    // The two lists trade their room: a search repeated allocates nothing.
+    members.clear();
+    members.swap(_matchList);
     _matchNearList.clear();
-    return members;
 }
 
 GroupSearch::Objects GroupSearch::bombsFrom(const BoardCells& cells, const platform::Point& cell) {

@@ -24,6 +24,9 @@ public:
     // As above but without near hits and without clearing the visit marks,
     // which the caller clears before each call.
     Objects highlightByColor(const BoardCells& cells, const platform::Point& cell, int32_t color);
+    // The same into the caller's list, whose room the next search reuses.
+    void highlightByColor(const BoardCells& cells, const platform::Point& cell, int32_t color,
+                          Objects& members);
     Objects bombsFrom(const BoardCells& cells, const platform::Point& cell);
     const Objects& nearHits() const { return _matchNearList; }
     void clear();
