@@ -104,6 +104,84 @@ void main() {
 
 const int BLUR_TAPS = 16;
 
+// A halo this close around its object is blurred in the glow's own pass, so
+// a glow costs one pass rather than three (most labels' glows are).
+const int HALO_REACH = 6;
+const int HALO_TAPS = 2 * HALO_REACH + 1;
+
+// The blurred alpha is summed over the square of taps around each pixel,
+// with the weights of the two blur directions.
+const std::string GLOW_WITH_HALO = R"(
+varying highp vec2 vTexCoords;
+uniform sampler2D uTexture;
+uniform highp vec2 uTexel;
+uniform vec2 uShift;
+uniform float uWeightsX[)" + std::to_string(HALO_TAPS) +
+                                   R"(];
+uniform float uWeightsY[)" + std::to_string(HALO_TAPS) +
+                                   R"(];
+uniform vec4 uColor;
+uniform float uStrength;
+void main() {
+    vec4 src = texture2D(uTexture, vTexCoords);
+    highp vec2 centre = vTexCoords - uShift;
+    float halo = 0.0;
+    for (int j = 0; j < )" + std::to_string(HALO_TAPS) +
+                                   R"(; ++j) {
+        float row = 0.0;
+        for (int i = 0; i < )" + std::to_string(HALO_TAPS) +
+                                   R"(; ++i) {
+            highp vec2 tap = vec2(float(i - )" +
+                                   std::to_string(HALO_REACH) + R"(), float(j - )" +
+                                   std::to_string(HALO_REACH) + R"());
+            row += texture2D(uTexture, centre + uTexel * tap).a * uWeightsX[i];
+        }
+        halo += row * uWeightsY[j];
+    }
+    float a = clamp(halo * uStrength, 0.0, 1.0) * uColor.a;
+    gl_FragColor = src + vec4(uColor.rgb * a, a) * (1.0 - src.a);
+}
+)";
+
+// The blur's weights, one texel (or more, for wide blurs) apart from the
+// centre outwards, summing to one over both sides; the step between taps.
+float blurWeights(float sigma, GLfloat (&weights)[BLUR_TAPS]) {
+    // Taps one texel apart while the kernel fits; wider blurs spread them
+    // out and let linear sampling fill between.
+    float reach = std::ceil(3 * sigma);
+    float step = std::max(1.0f, reach / (BLUR_TAPS - 1));
+    std::fill(std::begin(weights), std::end(weights), 0.0f);
+    float sum = 0;
+    for (int i = 0; i < BLUR_TAPS; ++i) {
+        float d = i * step;
+        if (d > reach)
+            break;
+        weights[i] = std::exp(-d * d / (2 * sigma * sigma));
+        sum += i == 0 ? weights[i] : 2 * weights[i];
+    }
+    for (float& w : weights)
+        w /= sum;
+    return step;
+}
+
+bool haloFitsOnePass(float sigma) {
+    return sigma <= 0 || std::ceil(3 * sigma) <= HALO_REACH;
+}
+
+// The weights of one direction laid out over the taps, left to right; no
+// blur leaves the centre alone.
+void haloWeights(float sigma, GLfloat (&taps)[HALO_TAPS]) {
+    std::fill(std::begin(taps), std::end(taps), 0.0f);
+    if (sigma <= 0) {
+        taps[HALO_REACH] = 1;
+        return;
+    }
+    GLfloat weights[BLUR_TAPS];
+    blurWeights(sigma, weights);
+    for (int i = 0; i <= HALO_REACH; ++i)
+        taps[HALO_REACH + i] = taps[HALO_REACH - i] = weights[i];
+}
+
 std::unique_ptr<ShaderProgram> filterProgram(const char* fragment) {
     return std::make_unique<ShaderProgram>(VERTEX, (FILTER_PRECISION + fragment).c_str());
 }
@@ -180,8 +258,9 @@ void GlesRenderer::createObjects() {
     _colorMatrix = filterProgram(COLOR_MATRIX);
     _blur = filterProgram(BLUR);
     _glow = filterProgram(GLOW);
-    _valid =
-        _textured->valid() && _plain->valid() && _colorMatrix->valid() && _blur->valid() && _glow->valid();
+    _glowWithHalo = filterProgram(GLOW_WITH_HALO.c_str());
+    _valid = _textured->valid() && _plain->valid() && _colorMatrix->valid() && _blur->valid() &&
+             _glow->valid() && _glowWithHalo->valid();
     if (!_valid)
         std::cerr << "GlesRenderer: shaders did not build; frames stay empty\n";
 
@@ -205,7 +284,7 @@ void GlesRenderer::createObjects() {
 void GlesRenderer::forgetObjects() {
     if (_token)
         _token->alive = false;
-    for (auto* p : {&_textured, &_plain, &_colorMatrix, &_blur, &_glow}) {
+    for (auto* p : {&_textured, &_plain, &_colorMatrix, &_blur, &_glow, &_glowWithHalo}) {
         if (*p)
             (*p)->forget();
         p->reset();
@@ -550,8 +629,10 @@ void GlesRenderer::releaseUnusedResults() {
 GlesRenderer::PooledTarget GlesRenderer::applyFilter(const FragmentFilter& filter, PooledTarget input,
                                                      float pxPerPtX, float pxPerPtY) {
     if (auto* glow = dynamic_cast<const GlowFilter*>(&filter)) {
-        PooledTarget halo =
-            blur(input, glow->blurX() / 2 * pxPerPtX, glow->blurY() / 2 * pxPerPtY, glow->quality());
+        const float sigmaX = glow->blurX() / 2 * pxPerPtX, sigmaY = glow->blurY() / 2 * pxPerPtY;
+        if (HALO_IN_GLOW_PASS && glow->quality() <= 1 && haloFitsOnePass(sigmaX) && haloFitsOnePass(sigmaY))
+            return glowInOnePass(*glow, input, sigmaX, sigmaY, pxPerPtX, pxPerPtY);
+        PooledTarget halo = blur(input, sigmaX, sigmaY, glow->quality());
         PooledTarget out = acquire(input.width, input.height);
         _glow->use();
         glActiveTexture(GL_TEXTURE1);
@@ -618,23 +699,35 @@ GlesRenderer::PooledTarget GlesRenderer::blur(const PooledTarget& input, float s
     return current;
 }
 
+GlesRenderer::PooledTarget GlesRenderer::glowInOnePass(const GlowFilter& glow, const PooledTarget& input,
+                                                       float sigmaX, float sigmaY, float pxPerPtX,
+                                                       float pxPerPtY) {
+    GLfloat weightsX[HALO_TAPS], weightsY[HALO_TAPS];
+    haloWeights(sigmaX, weightsX);
+    haloWeights(sigmaY, weightsY);
+    PooledTarget out = acquire(input.width, input.height);
+    ShaderProgram& program = *_glowWithHalo;
+    program.use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, input.texture);
+    glUniform1i(program.uniform("uTexture"), 0);
+    glUniform2f(program.uniform("uTexel"), 1.0f / input.width, 1.0f / input.height);
+    glUniform2f(program.uniform("uShift"), glow.offsetX() * pxPerPtX / input.width,
+                glow.offsetY() * pxPerPtY / input.height);
+    glUniform1fv(program.uniform("uWeightsX"), HALO_TAPS, weightsX);
+    glUniform1fv(program.uniform("uWeightsY"), HALO_TAPS, weightsY);
+    unsigned c = glow.color();
+    glUniform4f(program.uniform("uColor"), channel(c, 16), channel(c, 8), channel(c, 0), glow.alpha());
+    glUniform1f(program.uniform("uStrength"), glow.strength());
+    fullPass(program, out);
+    release(input);
+    return out;
+}
+
 void GlesRenderer::blurPass(const PooledTarget& input, const PooledTarget& output, float sigma,
                             bool horizontal) {
-    // Taps one texel apart while the kernel fits; wider blurs spread them
-    // out and let linear sampling fill between.
-    float reach = std::ceil(3 * sigma);
-    float step = std::max(1.0f, reach / (BLUR_TAPS - 1));
-    GLfloat weights[BLUR_TAPS] = {};
-    float sum = 0;
-    for (int i = 0; i < BLUR_TAPS; ++i) {
-        float d = i * step;
-        if (d > reach)
-            break;
-        weights[i] = std::exp(-d * d / (2 * sigma * sigma));
-        sum += i == 0 ? weights[i] : 2 * weights[i];
-    }
-    for (float& w : weights)
-        w /= sum;
+    GLfloat weights[BLUR_TAPS];
+    float step = blurWeights(sigma, weights);
     _blur->use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, input.texture);

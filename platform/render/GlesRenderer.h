@@ -15,6 +15,7 @@
 namespace platform {
 
 class FragmentFilter;
+class GlowFilter;
 
 // Draws frames with OpenGL ES 2 into the current context's back buffer:
 // premultiplied alpha, one draw call per batch, blend modes, scissor clips,
@@ -28,6 +29,9 @@ public:
     static inline const int MAX_FILTER_SIZE = 4096;
     // Render targets kept for reuse by filters.
     static inline const size_t MAX_POOLED_TARGETS = 16;
+    // A glow whose halo reaches a few pixels blurs it within its own pass
+    // (two draw calls fewer); off, every halo is blurred in passes of its own.
+    static inline bool HALO_IN_GLOW_PASS = true;
 
     // Needs a current GLES2 context (made through SDL).
     GlesRenderer();
@@ -109,6 +113,8 @@ private:
     PooledTarget applyFilter(const FragmentFilter& filter, PooledTarget input, float pxPerPtX,
                              float pxPerPtY);
     PooledTarget blur(const PooledTarget& input, float sigmaX, float sigmaY, int passes);
+    PooledTarget glowInOnePass(const GlowFilter& glow, const PooledTarget& input, float sigmaX, float sigmaY,
+                               float pxPerPtX, float pxPerPtY);
     void blurPass(const PooledTarget& input, const PooledTarget& output, float sigma, bool horizontal);
     void fullPass(ShaderProgram& program, const PooledTarget& output);
     void bindTarget(const Target& target);
@@ -127,6 +133,7 @@ private:
     std::unique_ptr<ShaderProgram> _colorMatrix;
     std::unique_ptr<ShaderProgram> _blur;
     std::unique_ptr<ShaderProgram> _glow;
+    std::unique_ptr<ShaderProgram> _glowWithHalo;
     GLuint _vertexBuffer = 0;
     GLuint _indexBuffer = 0;
     std::vector<PooledTarget> _pool;

@@ -678,10 +678,11 @@ TEST(DromlyProcess, ARunnersTapsGivenAsBoardTapsEndTheLevelAsTheRunnerDid) {
 // a dozen draw calls, the goal alert, the banner and the out-of-moves alert
 // included, and the map within ten. Each texture change is a draw call, so
 // this holds as long as what is drawn together comes from one texture. The
-// glow of the map's story label is made once, on the frame it first shows
-// (its blur and glow passes); after that its result is drawn in one call.
+// glow of the map's story label is made on the frame it first shows, its
+// halo blurred within the glow's one pass; after that its result is drawn in
+// one call.
 TEST(DromlyProcess, EveryFrameOfALevelAndTheMapAfterItDrawsInFewGlDrawCalls) {
-    constexpr int GAME_SCREEN_CALLS = 12, MAP_CALLS = 10, GLOW_PASSES = 4;
+    constexpr int GAME_SCREEN_CALLS = 12, MAP_CALLS = 10;
     TempFolder folder;
     for (const int level : {3, 13, 30, 45}) {
         const std::string what = "level " + std::to_string(level);
@@ -701,7 +702,6 @@ TEST(DromlyProcess, EveryFrameOfALevelAndTheMapAfterItDrawsInFewGlDrawCalls) {
         ASSERT_EQ(game.code, 0) << what << ": " << game.err;
         EXPECT_NE(game.err.find(endOf(line)), std::string::npos) << what << ": the level ended";
         std::map<std::string, int> framesOn, most;
-        int mapFramesOverTen = 0;
         for (const platform::Value& frame : statsLines(stats)) {
             ASSERT_TRUE(frame.contains("drawCalls")) << what << ": " << frame.dump();
             const std::string screen = frame.at("screen").get<std::string>();
@@ -711,11 +711,9 @@ TEST(DromlyProcess, EveryFrameOfALevelAndTheMapAfterItDrawsInFewGlDrawCalls) {
             if (screen == "gameScreen") {
                 EXPECT_LE(calls, GAME_SCREEN_CALLS) << what << ": " << frame.dump();
             } else if (screen == "mapScreen") {
-                EXPECT_LE(calls, MAP_CALLS + GLOW_PASSES) << what << ": " << frame.dump();
-                mapFramesOverTen += calls > MAP_CALLS;
+                EXPECT_LE(calls, MAP_CALLS) << what << ": " << frame.dump();
             }
         }
-        EXPECT_LE(mapFramesOverTen, 1) << what << ": only the frame the story label's glow is made";
         EXPECT_GT(framesOn["gameScreen"], line.at("frames").get<int>()) << what;
         EXPECT_GT(framesOn["mapScreen"], 60) << what << ": the map and its end panel after the level";
         EXPECT_GT(most["gameScreen"], 6) << what << ": the board, its bars and alerts drawn";

@@ -1,8 +1,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "GoldenImage.h"
 #include "HeadlessWindow.h"
 #include "Scenes.h"
+#include "platform/display/DropShadowFilter.h"
 #include "platform/display/GlowFilter.h"
 #include "platform/display/MouseWheelEvent.h"
 #include "platform/display/ResizeEvent.h"
@@ -254,6 +258,67 @@ TEST(Batching, AFilteredObjectAtRestIsOneDrawCallShowingTheSamePixels) {
     EXPECT_EQ(window.renderer().drawCalls(), filtering);
     EXPECT_FALSE(window.capture().rgba == first.rgba) << "a red glow now";
     window.setStage(nullptr);
+}
+
+// A glow of a small blur blurs its halo within the glow's own pass: the
+// same pixels as the halo blurred in passes of its own, within the tolerance
+// of a drawing, with the draw calls of the blur's passes saved (two; one for
+// a blur across only). Glows of a text and of a picture, faint, offset as a
+// shadow, or blurred across only.
+TEST(Batching, AGlowOfASmallBlurMakesItsHaloInItsOwnPassWithTheSamePixels) {
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<GlowFilter>()> filter;
+        bool picture;
+        int blurPasses;
+    };
+    const Case cases[] = {
+        {"a text's glow", [] { return std::make_shared<GlowFilter>(0xff3000, 1, 4, 3); }, false, 2},
+        {"a picture's faint glow", [] { return std::make_shared<GlowFilter>(0x00ff00, 0.6f, 2, 1); }, true,
+         2},
+        {"a picture's shadow", [] { return std::make_shared<DropShadowFilter>(6, 45, 0x000040, 0.8f, 3, 2); },
+         true, 2},
+        {"a text's glow blurred across only",
+         [] {
+             auto glow = std::make_shared<GlowFilter>(0xffffff, 1, 0, 2);
+             glow->setBlurX(4);
+             return glow;
+         },
+         false, 1},
+    };
+    scenes::registerFonts();
+    GameWindow& window = headless::window();
+    enum class Drawn { Bare, HaloInItsOwnPasses, HaloInTheGlowPass };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto draw = [&](Drawn how) {
+            GlesRenderer::HALO_IN_GLOW_PASS = how == Drawn::HaloInTheGlowPass;
+            auto stage = scenes::stage();
+            DisplayObjectPtr object =
+                c.picture ? DisplayObjectPtr(scenes::image("marker", 40, 40))
+                          : scenes::text("DejaVu Sans", 24, "Story", 30, 40, 160, 40, 0xffffff);
+            if (how != Drawn::Bare)
+                object->setFilter(c.filter());
+            stage->addChild(object);
+            window.setStage(stage);
+            window.drawFrame(false);
+            const int calls = window.renderer().drawCalls();
+            ConcreteTexture::Pixels pixels = window.capture();
+            window.setStage(nullptr);
+            GlesRenderer::HALO_IN_GLOW_PASS = true;
+            return std::make_pair(calls, pixels);
+        };
+        const auto [bareCalls, bare] = draw(Drawn::Bare);
+        const auto [ownPassesCalls, reference] = draw(Drawn::HaloInItsOwnPasses);
+        const auto [glowPassCalls, drawn] = draw(Drawn::HaloInTheGlowPass);
+        EXPECT_EQ(glowPassCalls, ownPassesCalls - c.blurPasses);
+        EXPECT_EQ(glowPassCalls, bareCalls + 2) << "the content and the glow, then the result";
+        const golden::Difference same = golden::compare(drawn, reference);
+        EXPECT_TRUE(golden::withinTolerance(same, drawn))
+            << same.pixelsOver << " pixels over the tolerance, by up to " << same.maxDelta;
+        const golden::Difference glowing = golden::compare(drawn, bare);
+        EXPECT_GT(glowing.pixelsOver, 100) << "a halo around the object";
+    }
 }
 
 }  // namespace
