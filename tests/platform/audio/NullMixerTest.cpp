@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "WavBytes.h"
@@ -129,10 +130,22 @@ TEST(NullMixer, SoundOutlivingItsMixerStartsNothing) {
     EXPECT_EQ(sound->play(0, 1), nullptr);
 }
 
+// An Ogg page's 26-byte header: the capture pattern, version 0, the header
+// type and the granule position; the serial number, sequence and checksum
+// left zero.
+std::vector<std::uint8_t> oggHeader(std::uint8_t type, std::uint64_t granule) {
+    std::vector<std::uint8_t> header(26, 0);
+    const char capture[] = "OggS";
+    std::copy(capture, capture + 4, header.begin());
+    header[5] = type;
+    for (int i = 0; i < 8; ++i)
+        header[6 + static_cast<std::size_t>(i)] = std::uint8_t(granule >> (8 * i));
+    return header;
+}
+
 std::vector<std::uint8_t> oggPages(std::uint32_t rate, std::uint64_t lastGranule) {
     // The first page with a Vorbis identification header, then a last page.
-    std::vector<std::uint8_t> bytes = {'O', 'g', 'g', 'S', 0, 2};
-    bytes.resize(26, 0);
+    std::vector<std::uint8_t> bytes = oggHeader(2, 0);
     bytes.push_back(1);   // one segment
     bytes.push_back(30);  // of 30 bytes
     const char id[] = "\x01vorbis";
@@ -143,11 +156,9 @@ std::vector<std::uint8_t> oggPages(std::uint32_t rate, std::uint64_t lastGranule
     for (int i = 0; i < 4; ++i)
         bytes.push_back(std::uint8_t(rate >> (8 * i)));
     bytes.resize(bytes.size() + 15, 0);
-    std::vector<std::uint8_t> last = {'O', 'g', 'g', 'S', 0, 4};
-    for (int i = 0; i < 8; ++i)
-        last.push_back(std::uint8_t(lastGranule >> (8 * i)));
-    last.resize(27, 0);
+    const std::vector<std::uint8_t> last = oggHeader(4, lastGranule);
     bytes.insert(bytes.end(), last.begin(), last.end());
+    bytes.push_back(0);  // no segments
     return bytes;
 }
 
