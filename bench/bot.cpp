@@ -6,7 +6,8 @@
 // - one engine frame on a 9 x 9 board while objects fall: target under 8 us;
 // - growth: the bot's cost per move (`per_move`) on a 15 x 15 board at most
 //   twice that on a 9 x 9 board (`botCostPerMoveBySide/15` against `/9`);
-// - a frame of a board at rest: no allocation (`allocations` a frame).
+// - a frame of a board at rest: no allocation (`allocations` a frame; the
+//   first hint's lists grow once, a fixed count whatever the frames run).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
