@@ -44,15 +44,27 @@ inline std::optional<FirstMoveBoards> firstMoveBoards(const BinaryRun& run, std:
     return FirstMoveBoards{boards[0], boards[1]};
 }
 
+// The cells of a logged board row, one token each.
+inline std::vector<std::string> cellsOf(const std::string& row) {
+    std::vector<std::string> cells;
+    std::istringstream words(row);
+    for (std::string cell; words >> cell;)
+        cells.push_back(cell);
+    return cells;
+}
+
 // A level played headless by the game with seed 4 and its storage in
 // `folder`: the taps made on its cells ("col,row;..."), its boards logged
-// as they settle and the frame `shotFrame` drawn into `picture`.
+// as they settle and the frame `shotFrame` drawn into `picture`, on a stage
+// of `window` ("WxH"; the phone's by default).
 inline BinaryRun playLevelLogged(const std::filesystem::path& folder, int level, const std::string& taps,
-                                 int frames, const std::filesystem::path& picture, int shotFrame) {
-    return runDromly("--headless --offline --level " + std::to_string(level) + " --seed 4 --frames " +
-                         std::to_string(frames) + " --log-board --board-taps '" + taps + "' --storage '" +
-                         (folder / "storage").string() + "' --screenshot '" + picture.string() + "@" +
-                         std::to_string(shotFrame) + "'",
+                                 int frames, const std::filesystem::path& picture, int shotFrame,
+                                 const std::string& window = {}) {
+    const std::string stage = window.empty() ? "" : " --window " + window;
+    return runDromly("--headless --offline" + stage + " --level " + std::to_string(level) +
+                         " --seed 4 --frames " + std::to_string(frames) + " --log-board --board-taps '" +
+                         taps + "' --storage '" + (folder / "storage").string() + "' --screenshot '" +
+                         picture.string() + "@" + std::to_string(shotFrame) + "'",
                      folder);
 }
 

@@ -324,15 +324,27 @@ TEST_F(BoardEffectsTest, DebrisFallsOnlyFromACubeOfAColourAndOnlyOnTheDebrisLaye
     EXPECT_LE(fallen, 1.5 + 2 * FRAME) << "every piece is gone after its flight";
 }
 
+TEST_F(BoardEffectsTest, AnOpenedCratesSparklesShowOverItsCellAndGo) {
+    withView();
+    platform::Sprite* overlay = layer(LayersManager::GAME_OVERLAY_LAYER);
+    GameBoardManager::playMysteryCrateCollectSparkle(160, 240, overlay);
+    ASSERT_EQ(overlay->numChildren(), 1);
+    EXPECT_FLOAT_EQ(overlay->getChildAt(0)->x(), 160);
+    EXPECT_FLOAT_EQ(overlay->getChildAt(0)->y(), 240);
+    seconds(2);
+    EXPECT_EQ(overlay->numChildren(), 0);
+    EXPECT_EQ(countLogged("missing clip"), 0);
+}
+
 TEST_F(BoardEffectsTest, AClipTheBundlesLackShowsNothingAndTheSoulTakesItsMove) {
     withView();
     platform::Sprite* overlay = layer(LayersManager::GAME_OVERLAY_LAYER);
     const double start = BoardRuntime::clock().seconds();
-    GameBoardManager::playMysteryCrateCollectSparkle(10, 10, overlay);
-    GameBoardManager::playMysteryCrateCollectSparkle(10, 10, overlay);
+    GameBoardManager::playBoosterHammer(10, 10, overlay, 0.5, 0);
+    GameBoardManager::playBoosterHammer(10, 10, overlay, 0.5, 0);
     GameBoardManager::playTimeBombSoulAnimation(10, 10, 300, 0, overlay, 1.1);
     GameBoardManager::playTimeBombSoulAnimation(10, 10, 300, 0, overlay, 1.1);
-    EXPECT_EQ(overlay->numChildren(), 2) << "the two souls, and no sparkle";
+    EXPECT_EQ(overlay->numChildren(), 2) << "the two souls, and no hammer";
     EXPECT_EQ(countLogged("missing clip"), 1) << "each missing clip is logged once";
     seconds(1);
     ASSERT_EQ(minusMoves.size(), 2u) << "one move per soul";
