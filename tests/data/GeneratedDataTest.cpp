@@ -174,7 +174,7 @@ TEST(GeneratedData, BoardBundleHoldsTheCubesJewelCubesJellyAndTheJewel) {
     std::vector<Clip> clips = {{"dy_block008", {"state1", "state2"}}, {"dy_mark300", {"state1"}}};
     for (int colour = 1; colour <= 5; ++colour) {
         clips.push_back({"dy_block00" + std::to_string(colour), {"cube", "highlight"}});
-        clips.push_back({"dy_jewel" + std::to_string(colour), {"state1", "highlight", "breaking"}});
+        clips.push_back({"dy_jewel" + std::to_string(colour), {"state1", "state2", "highlight", "breaking"}});
     }
     for (const Clip& clip : clips) {
         ASSERT_TRUE(timelines.contains(clip.name)) << clip.name;

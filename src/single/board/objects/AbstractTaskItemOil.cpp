@@ -22,6 +22,12 @@ int32_t AbstractTaskItemOil::createdSpreadObjectType() const {
     return GameObjectId::OBJECT_TASKITEM_OIL;
 }
 
+// The blob rests on its first frame until its breaking plays.
+void AbstractTaskItemOil::createChildren() {
+    AbstractTaskItem::createChildren();
+    stopAnimationAtFrame(1);
+}
+
 void AbstractTaskItemOil::onMatchNear() {
     AbstractTaskItem::onMatchNear();
     OilSpread::markHit();

@@ -23,6 +23,7 @@ public:
     std::string animationName() const override { return CLIP; }
     std::string finalAnimationName() const override { return FINAL_SEQUENCE; }
     std::string animationAtlasName() const override { return BUNDLE; }
+    void createChildren() override;
 
     int32_t createdSpreadObjectType() const override;
     bool isRandomSpread() const override { return true; }
