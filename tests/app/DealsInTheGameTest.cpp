@@ -203,14 +203,6 @@ protected:
             return call["endpoint"] == endpoint && call["params"] == params;
         }));
     }
-    // Nothing of the panel is cut by the stage's edges.
-    static void expectOnTheStage(const platform::DisplayObject& panel) {
-        const platform::Rectangle box = panel.getBounds(nullptr);
-        EXPECT_GE(box.x, 0);
-        EXPECT_GE(box.y, 0);
-        EXPECT_LE(box.right(), AlignUtil::STAGE_WIDTH);
-        EXPECT_LE(box.bottom(), AlignUtil::STAGE_HEIGHT);
-    }
 
     LoopbackHttpServer server;
     std::shared_ptr<HeldLives> lives;

@@ -93,11 +93,10 @@ TEST_F(PanelRoutingInTheGame, APanelTheGameLacksIsReportedOnceAndTheMapStaysUsab
     button->setX(100);
     button->setY(100);
     Context::layersManager().addChild(button, LayersManager::SCREENS_LAYER);
-    send(OpenPanelEvent::DAILY_BONUS_PANEL);
-    send(OpenPanelEvent::DAILY_BONUS_PANEL);
+    send(OpenPanelEvent::UNLOCK_PANEL);
+    send(OpenPanelEvent::UNLOCK_PANEL);
     frames(5);
-    EXPECT_EQ(std::count(console.begin(), console.end(), "EventsMap,panel not available: dailyBonusPanel"),
-              1);
+    EXPECT_EQ(std::count(console.begin(), console.end(), "EventsMap,panel not available: unlockPanel"), 1);
     EXPECT_EQ(panelsLayer().numChildren(), 0) << "no dim, no panel";
     tap(160, 130);
     EXPECT_EQ(taps, 1) << "the background is not locked";

@@ -21,6 +21,7 @@
 #include "core/managers/PopUpManager.h"
 #include "core/managers/ScreensManager.h"
 #include "core/managers/SoundsManager.h"
+#include "core/utils/AlignUtil.h"
 #include "core/utils/LogUtil.h"
 #include "platform/display/DisplayFramework.h"
 #include "platform/display/EventDispatcher.h"
@@ -201,6 +202,14 @@ protected:
         return nullptr;
     }
 
+    // Nothing of the panel is cut by the stage's edges.
+    static void expectOnTheStage(const platform::DisplayObject& panel) {
+        const platform::Rectangle box = panel.getBounds(nullptr);
+        EXPECT_GE(box.x, 0);
+        EXPECT_GE(box.y, 0);
+        EXPECT_LE(box.right(), AlignUtil::STAGE_WIDTH);
+        EXPECT_LE(box.bottom(), AlignUtil::STAGE_HEIGHT);
+    }
     static platform::Point centreOf(const platform::DisplayObject& target) {
         const platform::Rectangle box = target.getBounds(nullptr);
         return {box.x + box.width / 2, box.y + box.height / 2};

@@ -26,6 +26,7 @@
 #include "single/view/alerts/UpdateAppAlert.h"
 #include "single/view/panels/AddCurrencyPanel.h"
 #include "single/view/panels/CrossPromotionPanel.h"
+#include "single/view/panels/DailyBonusPanel.h"
 #include "single/view/panels/DealsPanel.h"
 #include "single/view/panels/LevelEndPanel.h"
 #include "single/view/panels/LevelStartPanel.h"
@@ -90,7 +91,7 @@ const std::vector<EventsMap::Route>& EventsMap::panelRoutes() {
         {P::ADD_LIVES_PANEL, NOT_BUILT, Rule::NUDGED_RIGHT},
         {P::PURCHASE_PANEL, NOT_BUILT},
         {P::SALE_PANEL, shown<SalePanel>(), Rule::ZOOM_FROM_START},
-        {P::DAILY_BONUS_PANEL, NOT_BUILT},
+        {P::DAILY_BONUS_PANEL, shown<DailyBonusPanel>()},
         {P::CROSS_PROMOTION_PANEL, shown<CrossPromotionPanel>()},
         {P::GIFTS_PANEL, NOT_BUILT, Rule::ZOOM_FROM_START},
         {P::LIKE_PANEL, NOT_BUILT},
