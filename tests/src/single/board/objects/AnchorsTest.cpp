@@ -14,31 +14,20 @@
 #include "single/board/objects/AbstractTaskItemBlockAnchor.h"
 #include "single/board/objects/BombColorBomb.h"
 #include "single/board/runtime/EffectLayers.h"
-#include "tests/src/single/board/EngineFixture.h"
+#include "tests/src/single/board/objects/ObstacleFixture.h"
 
 namespace dromly::testing {
 namespace {
 
 using Id = GameObjectId;
 
-class AnchorsTest : public EngineFixture {
+class AnchorsTest : public ObstacleFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
+        ObstacleFixture::SetUp();
         registerSound(AbstractTaskItemBlockAnchor::BREAK_SOUND);
         registerSound("jelly");
         hear(ScoreEvent::ANCHOR);
-        effects = std::make_shared<RecordingBoardEffects>();
-        Context::bindSlot(&GameBoardManager::setEffects, effects);
-        EffectLayers::gameOverlayLayer = std::make_shared<platform::Sprite>();
-    }
-    void TearDown() override {
-        EffectLayers::gameOverlayLayer.reset();
-        GameBoardManager::setEffects(nullptr);
-        EngineFixture::TearDown();
-    }
-    static GameObjectPtr at(int32_t column, int32_t row) {
-        return GameFieldView::getObjectFromCell(column, row);
     }
     // Frames until the move and all it set going are over.
     void finishMove() {
@@ -48,8 +37,6 @@ protected:
     }
     static int32_t goalLeft(std::size_t goal) { return Context::gameModel().tasks().at(goal)->amount(); }
     static int32_t movesLeft() { return Context::gameModel().movesLeft(); }
-
-    std::shared_ptr<RecordingBoardEffects> effects;
 };
 
 TEST_F(AnchorsTest, EveryMemberIsACubeOfItsColourThatOnlyItsHitFrees) {

@@ -14,7 +14,7 @@
 #include "single/board/managers/GameBoardManager.h"
 #include "single/board/objects/AbstractTaskItemMystery.h"
 #include "single/board/runtime/EffectLayers.h"
-#include "tests/src/single/board/EngineFixture.h"
+#include "tests/src/single/board/objects/ObstacleFixture.h"
 
 namespace dromly::testing {
 namespace {
@@ -22,21 +22,16 @@ namespace {
 using Id = GameObjectId;
 constexpr int32_t CRATE_TOKEN = Id::OBJECT_TOY_MYSTERY_CRATE_COMMON;
 
-class MysteryCratesTest : public EngineFixture {
+class MysteryCratesTest : public ObstacleFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
+        ObstacleFixture::SetUp();
         registerSound(AbstractTaskItemMystery::HIT_SOUND);
         hear(ScoreEvent::MYSTERY_CRATE);
-        effects = std::make_shared<RecordingBoardEffects>();
-        Context::bindSlot(&GameBoardManager::setEffects, effects);
-        EffectLayers::gameOverlayLayer = std::make_shared<platform::Sprite>();
     }
     void TearDown() override {
         RandomSource::setDraw({});
-        EffectLayers::gameOverlayLayer.reset();
-        GameBoardManager::setEffects(nullptr);
-        EngineFixture::TearDown();
+        ObstacleFixture::TearDown();
     }
     // The rule draws, in order, from the list.
     static void drawsOf(std::vector<double> draws) {
@@ -48,11 +43,6 @@ protected:
             return next;
         });
     }
-    static GameObjectPtr at(int32_t column, int32_t row) {
-        return GameFieldView::getObjectFromCell(column, row);
-    }
-
-    std::shared_ptr<RecordingBoardEffects> effects;
 };
 
 TEST_F(MysteryCratesTest, EveryMemberIsAFallingCrateOfOneLifeThatOnlyItsColourHurts) {

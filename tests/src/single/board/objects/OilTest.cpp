@@ -18,32 +18,21 @@
 #include "single/board/objects/TaskItemOilRig.h"
 #include "single/board/registry/BoardText.h"
 #include "single/board/runtime/EffectLayers.h"
-#include "tests/src/single/board/EngineFixture.h"
+#include "tests/src/single/board/objects/ObstacleFixture.h"
 
 namespace dromly::testing {
 namespace {
 
 using Id = GameObjectId;
 
-class OilTest : public EngineFixture {
+class OilTest : public ObstacleFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
+        ObstacleFixture::SetUp();
         registerSound(AbstractTaskItemOil::POP_SOUND);
         registerSound("oilAppear");
         hear(ScoreEvent::OIL);
         hear(ScoreEvent::FISH_IN_OIL);
-        effects = std::make_shared<RecordingBoardEffects>();
-        Context::bindSlot(&GameBoardManager::setEffects, effects);
-        EffectLayers::gameOverlayLayer = std::make_shared<platform::Sprite>();
-    }
-    void TearDown() override {
-        EffectLayers::gameOverlayLayer.reset();
-        GameBoardManager::setEffects(nullptr);
-        EngineFixture::TearDown();
-    }
-    static GameObjectPtr at(int32_t column, int32_t row) {
-        return GameFieldView::getObjectFromCell(column, row);
     }
     static int countOf(int32_t type) {
         int count = 0;
@@ -53,8 +42,6 @@ protected:
         }
         return count;
     }
-
-    std::shared_ptr<RecordingBoardEffects> effects;
 };
 
 TEST_F(OilTest, EachKindIsFixedAndAnswersAsItsKindDoes) {
