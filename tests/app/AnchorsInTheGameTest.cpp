@@ -14,14 +14,6 @@
 
 namespace {
 
-// The token of a cell in a logged row of the board.
-std::string cellOf(const std::string& row, std::size_t column) {
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < column && start != std::string::npos; ++i)
-        start = row.find(' ', start) + 1;
-    return row.substr(start, row.find(' ', start) - start);
-}
-
 TEST(AnchorsInTheGame, ATapFreesTheCubesOfBothAnchorsOfItsGroupAndTheirTokensCount) {
     TempFolder folder;
     const auto picture = folder.path() / "board.png";
@@ -30,12 +22,14 @@ TEST(AnchorsInTheGame, ATapFreesTheCubesOfBothAnchorsOfItsGroupAndTheirTokensCou
     ASSERT_TRUE(boards) << run.code << run.err;
     const std::vector<std::string>& built = boards->built;
     const std::vector<std::string>& moved = boards->moved;
-    EXPECT_EQ(cellOf(built[1], 1), "431:1#1") << built[1];
-    EXPECT_EQ(cellOf(built[3], 2), "551:1#1m") << built[3];
-    EXPECT_EQ(cellOf(built[5], 1).front(), 'j') << "the random anchor lies on jelly: " << built[5];
-    EXPECT_EQ(cellOf(moved[1], 1), "1:1") << "a free red cube: " << moved[1];
-    EXPECT_EQ(cellOf(moved[3], 2), "1:1m") << "a free red jewel cube: " << moved[3];
-    EXPECT_EQ(cellOf(moved[1], 5), "432:2#1") << "the anchors the group missed stay: " << moved[1];
+    EXPECT_EQ(dromly::testing::cellOf(built[1], 1), "431:1#1") << built[1];
+    EXPECT_EQ(dromly::testing::cellOf(built[3], 2), "551:1#1m") << built[3];
+    EXPECT_EQ(dromly::testing::cellOf(built[5], 1).front(), 'j')
+        << "the random anchor lies on jelly: " << built[5];
+    EXPECT_EQ(dromly::testing::cellOf(moved[1], 1), "1:1") << "a free red cube: " << moved[1];
+    EXPECT_EQ(dromly::testing::cellOf(moved[3], 2), "1:1m") << "a free red jewel cube: " << moved[3];
+    EXPECT_EQ(dromly::testing::cellOf(moved[1], 5), "432:2#1")
+        << "the anchors the group missed stay: " << moved[1];
     EXPECT_EQ(built[7], "score 0 movesLeft 20 goals 217:6/6");
     EXPECT_NE(moved[7].find("movesLeft 19 goals 217:4/4"), std::string::npos) << moved[7];
     EXPECT_EQ(run.err.find("missingTexture"), std::string::npos) << run.err;

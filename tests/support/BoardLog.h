@@ -53,6 +53,12 @@ inline std::vector<std::string> cellsOf(const std::string& row) {
     return cells;
 }
 
+// The token of a cell in a logged row of the board.
+inline std::string cellOf(const std::string& row, std::size_t column) {
+    const std::vector<std::string> cells = cellsOf(row);
+    return column < cells.size() ? cells[column] : std::string();
+}
+
 // A level played headless by the game with seed 4 and its storage in
 // `folder`: the taps made on its cells ("col,row;..."), its boards logged
 // as they settle and the frame `shotFrame` drawn into `picture`, on a stage

@@ -48,13 +48,6 @@ void send(ScoreEvent& event) {
         bus->dispatchEvent(event);
 }
 
-// Objects leaving the board are drawn above it, where nothing covers them.
-void moveToOverlay(AbstractGameObject& object) {
-    platform::Sprite* node = object.displayObject();
-    if (node && EffectLayers::gameOverlayLayer)
-        EffectLayers::gameOverlayLayer->addChild(node->sharedFromThis());
-}
-
 void setVisible(AbstractGameObject& object, bool visible) {
     if (platform::Sprite* node = object.displayObject())
         node->setVisible(visible);
@@ -118,6 +111,12 @@ double DirtyManager::calcTimeForDirtyCollectTween(const AbstractGameObject& obje
 }
 
 // --- Single removals ---------------------------------------------------------------------
+
+void DirtyManager::moveToOverlay(AbstractGameObject& object) {
+    platform::Sprite* node = object.displayObject();
+    if (node && EffectLayers::gameOverlayLayer)
+        EffectLayers::gameOverlayLayer->addChild(node->sharedFromThis());
+}
 
 void DirtyManager::utilizeObject(const GameObjectPtr& object, double seconds) {
     if (!object)

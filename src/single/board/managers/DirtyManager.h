@@ -90,6 +90,8 @@ public:
     static void utilizeJelly(int32_t column, int32_t row);
     // The same at the object's cell, with the jelly's sound, tile or not.
     static void utilizeJellyOfObject(const AbstractGameObject& object);
+    // Objects leaving the board are drawn above it, where nothing covers them.
+    static void moveToOverlay(AbstractGameObject& object);
     // 0.7 s and 0.07 s per row: the flight of an object without a time of
     // its own.
     static double calcTimeForDirtyCollectTween(const AbstractGameObject& object);

@@ -40,6 +40,8 @@
 #include "single/board/objects/CharacterRed.h"
 #include "single/board/objects/CharacterYellow.h"
 #include "single/board/objects/MarkPenguin.h"
+#include "single/board/objects/TaskItemBasket1x.h"
+#include "single/board/objects/TaskItemBasket2x.h"
 #include "single/board/objects/TaskItemBlockAnchorBlue.h"
 #include "single/board/objects/TaskItemBlockAnchorGreen.h"
 #include "single/board/objects/TaskItemBlockAnchorMarkedBlue.h"
@@ -65,6 +67,7 @@
 #include "single/board/objects/TaskItemBlockIceRed.h"
 #include "single/board/objects/TaskItemBlockIceYellow.h"
 #include "single/board/objects/TaskItemCage.h"
+#include "single/board/objects/TaskItemIceCreamMachine.h"
 #include "single/board/objects/TaskItemIgloo.h"
 #include "single/board/objects/TaskItemIgloo2.h"
 #include "single/board/objects/TaskItemMysteryBlue.h"
@@ -76,6 +79,8 @@
 #include "single/board/objects/TaskItemOil.h"
 #include "single/board/objects/TaskItemOilFish.h"
 #include "single/board/objects/TaskItemOilRig.h"
+#include "single/board/objects/TaskItemSnowball.h"
+#include "single/board/objects/TaskItemSnowballs.h"
 #include "single/board/objects/TaskItemStone1x.h"
 #include "single/board/objects/TaskItemStone2x.h"
 #include "single/board/objects/TaskItemStone3x.h"
@@ -177,6 +182,11 @@ GameObjectFactory::Table GameObjectFactory::defaultTable() {
         {Id::OBJECT_TASKITEM_IGLOO, {make<TaskItemIgloo>}},
         {Id::OBJECT_TASKITEM_IGLOO2, {make<TaskItemIgloo2>}},
         {Id::OBJECT_TASKITEM_CAGE, {make<TaskItemCage>}},
+        {Id::OBJECT_TASKITEM_SNOWBALL, {make<TaskItemSnowball>}},
+        {Id::OBJECT_TASKITEM_SNOWBALLS, {make<TaskItemSnowballs>}},
+        {Id::OBJECT_TASKITEM_BASKET_1X, {make<TaskItemBasket1x>}},
+        {Id::OBJECT_TASKITEM_BASKET_2X, {make<TaskItemBasket2x>}},
+        {Id::OBJECT_TASKITEM_ICECREAM_MACHINE, {make<TaskItemIceCreamMachine>}},
         {Id::OBJECT_BLOCK_ICE_RED, {make<TaskItemBlockIceRed>}},
         {Id::OBJECT_BLOCK_ICE_YELLOW, {make<TaskItemBlockIceYellow>}},
         {Id::OBJECT_BLOCK_ICE_GREEN, {make<TaskItemBlockIceGreen>}},
@@ -335,6 +345,10 @@ std::string GameObjectFactory::assetNameById(const std::string& prefix, int32_t 
 
 void GameObjectFactory::registerType(int32_t type, Maker maker) {
     table()[type] = Recipe{std::move(maker)};
+}
+
+void GameObjectFactory::withdrawType(int32_t type) {
+    table().erase(type);
 }
 
 void GameObjectFactory::unregisterType(int32_t type) {

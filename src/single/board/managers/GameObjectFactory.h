@@ -61,6 +61,9 @@ public:
     // kinds this build has no class for yet, and take them out again.
     static void registerType(int32_t type, Maker maker);
     static void unregisterType(int32_t type);
+    // Takes a kind out of the table as if this build had no class for it,
+    // until `unregisterType` puts its own class back.
+    static void withdrawType(int32_t type);
 
 private:
     struct Recipe {

@@ -37,6 +37,7 @@ protected:
             physics->dispose();
         physics.reset();
         Context::gameModel().setTasks({});
+        GameObjectFactory::unregisterType(Id::OBJECT_TASKITEM_SNOWBALL);
         LevelFixture::TearDown();
     }
 
@@ -553,6 +554,7 @@ TEST_F(PhysicsManagerTest, AnEmptyCubeBagDealsTheFirstColourAndSaysSoOnce) {
 }
 
 TEST_F(PhysicsManagerTest, AKindWithoutItsClassIsDroppedAsACubeAndSaidOnce) {
+    GameObjectFactory::withdrawType(Id::OBJECT_TASKITEM_SNOWBALL);
     startPhysics({"0 0 0"}, Value{{"snowmanPercent", 100}});
     ASSERT_GT(settle(), 0);
     for (int32_t c = 0; c < 3; ++c)
