@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "core/service/ServiceCaller.h"
+#include "platform/codec/JsonText.h"
 #include "platform/net/CurlHttpClient.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/value/Value.h"
 #include "tests/support/LoopbackHttpServer.h"
 
 // The caller's settings back to what a mobile start gives, after each test.
@@ -86,3 +88,21 @@ public:
     bool disabled = false;
     dromly::ServiceCaller caller;
 };
+
+// The analytics records of one type that the requests posted to `relay`
+// carried, in the order they were sent.
+template <class Requests>
+std::vector<platform::Value> relayRecords(const Requests& requests, const std::string& relay,
+                                          const std::string& type) {
+    std::vector<platform::Value> records;
+    for (const auto& request : requests) {
+        if (request.url != relay)
+            continue;
+        auto data = platform::JsonText::parse(formField(request.body, "data"));
+        if (data && data.value().is_array())
+            for (const platform::Value& record : data.value())
+                if (record["type"] == type)
+                    records.push_back(record);
+    }
+    return records;
+}

@@ -110,19 +110,7 @@ protected:
         events.clear();
     }
 
-    std::vector<Value> adRecords() const {
-        std::vector<Value> records;
-        for (const auto& request : http->requests()) {
-            if (request.url != RELAY)
-                continue;
-            auto data = platform::JsonText::parse(formField(request.body, "data"));
-            if (data && data.value().is_array())
-                for (const Value& record : data.value())
-                    if (record["type"] == "ad")
-                        records.push_back(record);
-        }
-        return records;
-    }
+    std::vector<Value> adRecords() const { return relayRecords(http->requests(), RELAY, "ad"); }
     int placementsQueued() {
         const auto endpoints = queuedEndpoints();
         return static_cast<int>(std::count(endpoints.begin(), endpoints.end(), "setPlacement"));

@@ -69,19 +69,7 @@ protected:
     DailyBonusModel& bonus() { return Context::dailyBonusModel(); }
 
     // The "award" records sent to the analytics relay.
-    std::vector<Value> awardRecords() const {
-        std::vector<Value> records;
-        for (const auto& request : http->requests()) {
-            if (request.url != RELAY)
-                continue;
-            auto data = platform::JsonText::parse(formField(request.body, "data"));
-            if (data && data.value().is_array())
-                for (const Value& record : data.value())
-                    if (record["type"] == "award")
-                        records.push_back(record);
-        }
-        return records;
-    }
+    std::vector<Value> awardRecords() const { return relayRecords(http->requests(), RELAY, "award"); }
 };
 
 // --- The countdown -----------------------------------------------------------------------------
