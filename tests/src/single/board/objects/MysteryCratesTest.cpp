@@ -189,5 +189,32 @@ TEST_F(MysteryCratesTest, ACrateLeftWithALifeIsFreeToBeHitAgain) {
     EXPECT_EQ(goalsLeft(), (std::vector<int32_t>{1}));
 }
 
+// A level's task-item list may give a crate other lives and another colour that
+// hurts it; a colour of 0 lets a group of any colour in.
+TEST_F(MysteryCratesTest, ATaskItemRecordGivesTheCrateItsLivesAndTheColourThatHurtsIt) {
+    struct Case {
+        int32_t featured;
+        int32_t livesAfter;
+        int32_t goalLeft;
+    };
+    for (const Case& c : {Case{0, 0, 0}, Case{2, 0, 0}, Case{4, 2, 1}}) {
+        const platform::Value crate = {{"objectType", Id::OBJECT_TASKITEM_MYSTERY_RED},
+                                       {"cellX", 0},
+                                       {"cellY", 1},
+                                       {"lives", 2},
+                                       {"featuredObjectColor", c.featured}};
+        playLevel({"2 2 3", "1 2 3", "3 1 3"}, {{CRATE_TOKEN, 1}}, 10, {{"taskitems", {crate}}});
+        settle();
+        const GameObjectPtr placed = at(0, 1);
+        ASSERT_EQ(placed->objectType(), Id::OBJECT_TASKITEM_MYSTERY_RED);
+        EXPECT_EQ(placed->getRestLives(), 2);
+        EXPECT_EQ(placed->vulnerabilityColor(), c.featured);
+        tap(0, 0);  // the yellow group touches the crate twice
+        finishMove();
+        EXPECT_EQ(placed->getRestLives(), c.livesAfter) << "colour " << c.featured;
+        EXPECT_EQ(goalsLeft(), (std::vector<int32_t>{c.goalLeft})) << "colour " << c.featured;
+    }
+}
+
 }  // namespace
 }  // namespace dromly::testing
