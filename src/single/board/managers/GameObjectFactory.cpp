@@ -67,6 +67,7 @@
 #include "single/board/objects/TaskItemBlockIceRed.h"
 #include "single/board/objects/TaskItemBlockIceYellow.h"
 #include "single/board/objects/TaskItemCage.h"
+#include "single/board/objects/TaskItemCone.h"
 #include "single/board/objects/TaskItemIceCreamMachine.h"
 #include "single/board/objects/TaskItemIgloo.h"
 #include "single/board/objects/TaskItemIgloo2.h"
@@ -187,6 +188,7 @@ GameObjectFactory::Table GameObjectFactory::defaultTable() {
         {Id::OBJECT_TASKITEM_BASKET_1X, {make<TaskItemBasket1x>}},
         {Id::OBJECT_TASKITEM_BASKET_2X, {make<TaskItemBasket2x>}},
         {Id::OBJECT_TASKITEM_ICECREAM_MACHINE, {make<TaskItemIceCreamMachine>}},
+        {Id::OBJECT_TASKITEM_CONE, {make<TaskItemCone>}},
         {Id::OBJECT_BLOCK_ICE_RED, {make<TaskItemBlockIceRed>}},
         {Id::OBJECT_BLOCK_ICE_YELLOW, {make<TaskItemBlockIceYellow>}},
         {Id::OBJECT_BLOCK_ICE_GREEN, {make<TaskItemBlockIceGreen>}},
