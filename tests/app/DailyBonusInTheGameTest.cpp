@@ -19,17 +19,20 @@
 #include "platform/display/EventDispatcher.h"
 #include "platform/display/EventListener.h"
 #include "platform/display/TextField.h"
+#include "platform/native/DesktopNativeServices.h"
 #include "single/Context.h"
 #include "single/controller/SetupMap.h"
 #include "single/events/AdEvent.h"
 #include "single/events/OpenAlertEvent.h"
 #include "single/events/OpenPanelEvent.h"
 #include "single/events/SlotsEvent.h"
+#include "single/model/AdMediationModel.h"
 #include "single/model/DailyBonusModel.h"
 #include "single/model/UserModel.h"
 #include "single/view/components/slots/Slots.h"
 #include "single/view/components/slots/SlotsReel.h"
 #include "single/view/panels/DailyBonusPanel.h"
+#include "tests/src/core/service/ServiceTestSupport.h"
 #include "tests/support/GameRunFixture.h"
 #include "tests/support/LoopbackHttpServer.h"
 
@@ -39,9 +42,12 @@ namespace {
 using platform::Value;
 
 Value payTable() {
-    return Value::array({{{"id", 1}, {"combination", {0, 0, 0}}, {"award", {{"coins", 50}}}},
-                         {{"id", 7}, {"combination", {2, 2, 2}}, {"award", {{"coins", 120}}}},
-                         {{"id", 9}, {"combination", {5, 3, 8}}, {"award", {{"coins", 0}, {"cash", 5}}}}});
+    return Value::array(
+        {{{"id", 1}, {"combination", {0, 0, 0}}, {"award", {{"coins", 50}}}},
+         {{"id", 7}, {"combination", {2, 2, 2}}, {"award", {{"coins", 120}}}},
+         {{"id", 9}, {"combination", {5, 3, 8}}, {"award", {{"coins", 0}, {"cash", 5}}}},
+         {{"id", 11}, {"combination", {7, 7, 7}}, {"award", {{"coins", 40}, {"helper", "booster1"}}}},
+         {{"id", 12}, {"combination", {2, 2, 2}}, {"award", {{"helper", "life"}}}}});
 }
 
 Value bonusRecord(bool freeSpin, int spinCost, const std::string& currency = "coins") {
@@ -102,8 +108,44 @@ protected:
         const Button& button = *slots.spinButton();
         tapAt(button.localToGlobal({button.upSkin()->width() / 2, button.upSkin()->height() / 2}));
     }
+    // With no price beside it, the label stands in the middle of the button.
+    static void expectLabelCentred(const Button& button) {
+        const platform::TextField& label = *button.labelField();
+        EXPECT_NEAR(label.x() + label.width() / 2, button.upSkin()->width() / 2, 1);
+    }
     static std::set<int> distinct(const SlotsReel& reel) {
         return {reel.shownSymbols().begin(), reel.shownSymbols().end()};
+    }
+
+    // The start-up reply's placements: `adFreeSpin` pays a free spin when
+    // `offered`; the sandbox's first video loaded unless none fills.
+    void offerVideos(bool offered, bool fills) {
+        AdMediationModel& ads = Context::adMediationModel();
+        services.natives().adMediation().setNoFill(!fills);
+        Value placements = Value::array({placement(AdMediationModel::AD_COINS, "coins")});
+        if (offered)
+            placements.push_back(placement(Slots::AD_PLACEMENT, "freeSpin"));
+        ads.load(
+            {{"userData", {{"ads_profile", {{"placements", placements}}}}}, {"ads", {{"switch", true}}}});
+        ads.init();
+        if (fills)
+            ASSERT_TRUE(until([&] { return ads.isReady(); }, 600)) << "the sandbox's video loads";
+        else
+            seconds(2);
+    }
+    static Value placement(const std::string& name, const std::string& award) {
+        return {{"name", name},  {"cooldown", 0},  {"duration", 600},
+                {"minLevel", 0}, {"adshow", true}, {"awards", {{{"name", award}, {"amount", 1}}}}};
+    }
+    // The `paid` of every spin asked for so far.
+    std::vector<bool> spinsAsked() {
+        std::vector<bool> paid;
+        for (const auto& request : server.received())
+            if (request.target.find("awardDailyBonus") != std::string::npos) {
+                auto data = platform::JsonText::parse(formField(request.body, "data"));
+                paid.push_back(data && data.value().value("paid", true));
+            }
+        return paid;
     }
 
     LoopbackHttpServer server;
@@ -121,6 +163,7 @@ TEST_F(DailyBonusInTheGame, AFreeSpinStopsTheReelsOnTheAwardLeftToRightAndShowsT
     ASSERT_NE(panel, nullptr) << ::testing::PrintToString(console);
     Slots& slots = *panel->slots();
     EXPECT_EQ(*slots.spinButton()->label(), "Free spin");
+    expectLabelCentred(*slots.spinButton());
     EXPECT_FALSE(panel->continueButton()->isEnabled()) << "no spin has completed yet";
     EXPECT_FALSE(panel->shareButton()->visible()) << "not connected to the social network";
     EXPECT_TRUE(panel->closeButton()->isEnabled());
@@ -162,6 +205,9 @@ TEST_F(DailyBonusInTheGame, AFreeSpinStopsTheReelsOnTheAwardLeftToRightAndShowsT
     EXPECT_TRUE(panel->closeButton()->isEnabled());
     EXPECT_EQ(*slots.spinButton()->label(), "Spin") << "the next spin is paid";
     EXPECT_EQ(slots.txtSpinCost()->text(), "30");
+    const platform::TextField& label = *slots.spinButton()->labelField();
+    EXPECT_LT(label.x() + label.width() / 2, slots.currencySymbol()->x())
+        << "the label stands left of the price";
     screenshot("daily_bonus_won_phone.png");
 
     tapOn(*panel->continueButton());
@@ -251,6 +297,91 @@ TEST_F(DailyBonusInTheGame, AnAnswerNamingNoPrizeTellsTheErrorAndClosesThePanel)
     frames(60);
     EXPECT_EQ(shown<DailyBonusPanel>(), nullptr);
     EXPECT_EQ(spinsEnded, 0) << "the reels never start";
+}
+
+// A prize of a booster, or of a life, is told by its name.
+TEST_F(DailyBonusInTheGame, APrizeOfABoosterOrALifeIsToldInWords) {
+    const struct {
+        const char* answer;
+        const char* told;
+    } cases[] = {{"11", "Hammer"}, {"12", "Extra life"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        server.answerWith(200, c.answer);
+        spinsEnded = 0;
+        auto panel = open(bonusRecord(true, 30));
+        ASSERT_NE(panel, nullptr);
+        tapSpin(*panel->slots());
+        ASSERT_TRUE(until([&] { return spinsEnded > 0; }, 400)) << "the reels run and stop";
+        EXPECT_EQ(panel->lblTotalBonus()->text(), "You won:");
+        EXPECT_EQ(panel->txtTotalBonus()->text(), c.told);
+        screenshot(std::string("daily_bonus_won_") + c.answer + "_phone.png");
+        Context::popUpManager().closeAllPanels();
+        frames(60);
+    }
+}
+
+// With no free spin and no paid spin offered, a watched video wins the spin;
+// a video closed halfway wins nothing, and without the placement the button
+// never shows.
+TEST_F(DailyBonusInTheGame, TheVideoButtonWinsASpinOnlyForAVideoWatchedToTheEnd) {
+    struct Case {
+        const char* name;
+        bool offered, cancelled;
+        bool videoShown, spinWon;
+    };
+    const Case cases[] = {
+        {"watched to the end", true, false, true, true},
+        {"closed halfway", true, true, true, false},
+        {"no such placement", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(offerVideos(c.offered, true));
+        auto panel = open(bonusRecord(false, 0));
+        ASSERT_NE(panel, nullptr);
+        Slots& slots = *panel->slots();
+        EXPECT_FALSE(slots.spinButton()->visible()) << "no paid spin is offered";
+        EXPECT_EQ(slots.rewardedAdButton()->visible(), c.videoShown);
+        if (c.videoShown) {
+            EXPECT_EQ(*slots.rewardedAdButton()->label(), "Free");
+            if (!c.cancelled)
+                screenshot("daily_bonus_video_offered_phone.png");
+            if (c.cancelled)
+                services.natives().adMediation().script("showRewarded",
+                                                        platform::SandboxService::Step::cancel());
+            tapOn(*slots.rewardedAdButton());
+            EXPECT_FALSE(slots.rewardedAdButton()->visible()) << "the tap hides it";
+            EXPECT_TRUE(Context::adMediationModel().adsShowing) << "the video plays";
+            ASSERT_TRUE(until([&] { return !Context::adMediationModel().adsShowing; }, 60 * 30));
+            frames(2);
+            EXPECT_EQ(Context::dailyBonusModel().freeSpin(), c.spinWon);
+            EXPECT_EQ(slots.spinButton()->visible(), c.spinWon);
+            EXPECT_FALSE(slots.rewardedAdButton()->visible());
+        }
+        if (c.spinWon) {
+            // The button keeps its label and price; the flag makes the spin free.
+            EXPECT_EQ(*slots.spinButton()->label(), "Spin");
+            EXPECT_EQ(slots.txtSpinCost()->text(), "0");
+            screenshot("daily_bonus_video_won_phone.png");
+            tapSpin(slots);
+            ASSERT_TRUE(until([&] { return spinsEnded > 0; }, 400)) << "the reels run and stop";
+            EXPECT_EQ(spinsAsked(), std::vector<bool>{false}) << "sent as a free spin";
+            EXPECT_FALSE(Context::dailyBonusModel().freeSpin());
+        }
+        Context::popUpManager().closeAllPanels();
+        frames(60);
+        spinsEnded = 0;
+    }
+}
+
+TEST_F(DailyBonusInTheGame, WithoutAVideoReadyTheVideoButtonStaysHidden) {
+    ASSERT_NO_FATAL_FAILURE(offerVideos(true, false));
+    auto panel = open(bonusRecord(false, 0));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->slots()->spinButton()->visible());
+    EXPECT_FALSE(panel->slots()->rewardedAdButton()->visible());
+    EXPECT_TRUE(panel->closeButton()->isEnabled()) << "the player can still leave";
 }
 
 }  // namespace

@@ -171,6 +171,24 @@ TEST_F(ShippedLanguages, TheLanguagePanelNamesEveryOfferedLanguageInEachOfThem) 
     }
 }
 
+// A booster won or unlocked is told by its name, "helper_" and the
+// catalogue's name of it ("life" and "lifeRefill" included).
+TEST_F(ShippedLanguages, EveryBoosterOfTheCatalogueIsNamedInEveryLanguage) {
+    const Value helpers = packagedTable("HELPERS", Value::array());
+    ASSERT_GE(helpers.size(), 13u);
+    const Value locales = packagedLocales();
+    ASSERT_EQ(locales.size(), OFFERED.size());
+    for (const Value& helper : helpers) {
+        const std::string key = "helper_" + helper[0].get<std::string>();
+        for (const Value& language : locales) {
+            const Value& texts = language["keys"];
+            EXPECT_TRUE(texts.contains(key) && texts[key].is_string() &&
+                        !texts[key].get<std::string>().empty())
+                << language["id"] << " " << key;
+        }
+    }
+}
+
 TEST(ShippedLanguagesCheck, NamesTheLanguageTheKeyAndTheCharacterOfEachFault) {
     const Value locales = Value::parse(R"([
         {"id": "en", "keys": {"level": "Level %0", "soon": "More%nsoon", "tip": "{x} more {cube}"}},

@@ -97,6 +97,13 @@ void Slots::createLever() {
 void Slots::createSpinButton() {
     _spinButton = PanelParts::button(
         *this, SPIN_BUTTON_TEXTURE, "", key("spinButton"), [this] { onSpinTap(); }, LAYOUT_KEY);
+    _paidLabelStyle = _spinButton->upLabelStyle();
+    if (_paidLabelStyle) {
+        _freeLabelStyle = std::make_shared<TextStyle>(*_paidLabelStyle);
+        // A width of 0 takes the button's own width.
+        _freeLabelStyle->x = 0;
+        _freeLabelStyle->width = 0;
+    }
     const bool cash = UserModel::LOCKS_CURRENCY == "cash";
     if (platform::TexturePtr symbol = PanelParts::texture(cash ? "bars/cash" : "bars/coin", LAYOUT_KEY)) {
         _currencySymbol = std::make_shared<platform::Image>(symbol);
@@ -151,6 +158,7 @@ void Slots::enableSpinAgain() {
     _spinButton->setScaleY(1);
     _spinButton->setIsEnabled(true);
     const bool free = Context::dailyBonusModel().freeSpin();
+    _spinButton->setUpLabelStyle(free ? _freeLabelStyle : _paidLabelStyle);
     _spinButton->setLabel(Context::langManager().getLang(free ? "button_freeSpin" : "button_paidSpin"));
     if (_currencySymbol)
         _currencySymbol->setVisible(!free);

@@ -19,6 +19,7 @@ namespace dromly {
 class Button;
 class Group;
 class SlotsReel;
+class TextStyle;
 
 // The daily bonus machine: three reels, the spin button that tells whether
 // the next spin is free or what it costs, the lever, and a button that wins
@@ -85,6 +86,10 @@ private:
     std::shared_ptr<platform::GAFClip> _slotsLever;
     std::shared_ptr<platform::TextField> _txtSpinCost;
     std::shared_ptr<Button> _rewardedAdButton;
+    // The label leaves room for the price on a paid spin and spans the whole
+    // button on a free one.
+    std::shared_ptr<TextStyle> _paidLabelStyle;
+    std::shared_ptr<TextStyle> _freeLabelStyle;
     bool _listeningForStage = false;
 };
 
