@@ -46,6 +46,7 @@
 #include "single/view/GameApp.h"
 #include "single/view/bars/ButtonsBar.h"
 #include "single/view/components/LocaleItem.h"
+#include "single/view/panels/DailyBonusPanel.h"
 #include "single/view/panels/LevelStartPanel.h"
 #include "single/view/panels/LocalesPanel.h"
 #include "single/view/panels/SettingsPanel2.h"
@@ -397,6 +398,19 @@ protected:
         return screen && screen->startGameButton() && screen->startGameButton()->visible() &&
                Context::screensManager().currentScreenName() == GameApp::START_SCREEN;
     }
+    // The map rebuilt in the new language runs its pop-ups again, which offer
+    // the free spin the server keeps for a newcomer; the player closes it.
+    void closeTheDailyBonus() {
+        PopUpManager& panels = Context::popUpManager();
+        for (int frame = 0; frame < 300 && !panels.getPanel<DailyBonusPanel>(); ++frame)
+            frames(1);
+        auto bonus = panels.getPanel<DailyBonusPanel>();
+        ASSERT_TRUE(bonus) << "the waiting free spin is offered";
+        frames(30);
+        tap(*bonus->closeButton());
+        frames(60);
+        ASSERT_EQ(panels.panelsNo(), 0);
+    }
     const platform::SandboxLocalNotifications& device() { return services.natives().localNotifications(); }
     const platform::SandboxLocalNotifications::Scheduled* fullLives() {
         const auto& scheduled = device().scheduled();
@@ -450,6 +464,7 @@ TEST_F(FullLivesNotificationInTheGame, ALanguageChangeRewritesTheScheduledNotifi
         // Due when the lives will be full, as before (the lives count by
         // the second).
         EXPECT_NEAR(now->dueMs, due, 1000) << language;
+        ASSERT_NO_FATAL_FAILURE(closeTheDailyBonus());
     }
     EXPECT_TRUE(device().delivered().empty());
 }

@@ -3,7 +3,8 @@
 // names the cross-promotion document and whose content lists the games. The
 // player has won levels 1 to 3 and has two lives; level 4 lost twice in the
 // run leaves none, and the pop-ups after the second loss offer the
-// "out_of_lives" games. Each loss ends with an interstitial. The pictures
+// "out_of_lives" games, after the daily bonus of the free spin the server
+// keeps for the player. Each loss ends with an interstitial. The pictures
 // stay in build/screenshots/.
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include "single/model/LivesModel.h"
 #include "single/view/alerts/OutOfMovesAlert.h"
 #include "single/view/panels/CrossPromotionPanel.h"
+#include "single/view/panels/DailyBonusPanel.h"
 #include "single/view/panels/LevelEndPanel.h"
 #include "single/view/screens/StartScreen.h"
 #include "tests/support/GameRunFixture.h"
@@ -98,6 +100,12 @@ TEST_F(OutOfLivesPromotion, TheSecondLossOfTheRunLeavesNoLifeAndOffersTheOutOfLi
     EXPECT_EQ(services.natives().adMediation().interstitialsShown(), 2);
     ASSERT_NE(shown<LevelEndPanel>()->closeButton(), nullptr);
     tapOn(*shown<LevelEndPanel>()->closeButton());
+    // The free spin the server keeps for a returning player comes first.
+    ASSERT_TRUE(until([] { return shown<DailyBonusPanel>() != nullptr; }, 600))
+        << "the pop-ups after the level offer the waiting free spin; shown: " << panelsShown();
+    EXPECT_EQ(shown<CrossPromotionPanel>(), nullptr) << "one pop-up at a time";
+    seconds(1);
+    tapOn(*shown<DailyBonusPanel>()->closeButton());
     ASSERT_TRUE(until([] { return shown<CrossPromotionPanel>() != nullptr; }, 600))
         << "the pop-ups after the level offer the maker's games; shown: " << panelsShown();
     auto panel = shown<CrossPromotionPanel>();
