@@ -15,6 +15,7 @@
 #include "GameOnServer.h"
 #include "ReturningPlayer.h"
 #include "ServerProcess.h"
+#include "WinningTaps.h"
 #include "platform/codec/JsonText.h"
 #include "platform/net/CurlHttpClient.h"
 #include "single/Context.h"
@@ -46,28 +47,10 @@ protected:
         return servertest::writeReturningPlayer(client, server, storage, folder.path());
     }
 
-    // The level runner's winning taps on level 4's 7 x 7 board, 300 frames
-    // apart from `first`, as the game's taps on the stage: its cells stand
-    // 80 units apart from the middle of the top left one, which stands at
-    // x 140 and at `firstRowY` on the stage of the window. The frame of the
-    // last.
+    // The level runner's winning taps on level 4, 300 frames apart from
+    // `first`; the frame of the last.
     long writeWinningTaps(const std::filesystem::path& path, long first, int firstRowY) {
-        const BinaryRun played = dromly::testing::runProgram(
-            BUILD / "tools" / "dromly-bot",
-            "play --levels 4 --seed " + std::to_string(SEED) + " --strategy largest", folder.path());
-        EXPECT_EQ(played.code, 0) << played.err;
-        const Value result = Value::parse(played.out.substr(0, played.out.find('\n')), nullptr, false);
-        EXPECT_EQ(result.value("result", ""), "win") << played.out;
-        std::ofstream file(path);
-        std::istringstream cells(result.value("taps", ""));
-        long frame = first, last = first;
-        for (std::string cell; std::getline(cells, cell, ';'); frame += 300) {
-            const int column = std::stoi(cell.substr(0, cell.find(',')));
-            const int row = std::stoi(cell.substr(cell.find(',') + 1));
-            file << 140 + 80 * column << "," << firstRowY + 80 * row << "@" << frame << "\n";
-            last = frame;
-        }
-        return last;
+        return servertest::writeWinningTaps(path, folder.path(), 4, SEED, first, firstRowY);
     }
 
     TempFolder folder;

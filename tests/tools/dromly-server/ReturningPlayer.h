@@ -40,12 +40,13 @@ inline platform::Value callApi(platform::CurlHttpClient& client, const ServerPro
     return reply.value_or(platform::Value());
 }
 
-// A guest of this server who has won levels 1 to 3, on the server and on
-// the device alike (its record written into `storage`, by way of a file in
-// `scratch`), with `lives` whole lives of five left; the guest's id.
+// A guest of this server who has won levels 1 to `won` (3 unless told), on
+// the server and on the device alike (its record written into `storage`, by
+// way of a file in `scratch`), with `lives` whole lives of five left; the
+// guest's id.
 inline std::string writeReturningPlayer(platform::CurlHttpClient& client, const ServerProcess& server,
                                         const std::filesystem::path& storage,
-                                        const std::filesystem::path& scratch, int lives = 5) {
+                                        const std::filesystem::path& scratch, int lives = 5, int won = 3) {
     using platform::Value;
     const Value start =
         callApi(client, server, "single/initGame", {{"ver", "v10.0.680"}, {"platform", "Android"}}, "");
@@ -55,7 +56,13 @@ inline std::string writeReturningPlayer(platform::CurlHttpClient& client, const 
             {"endpoint", endpoint}, {"params", params}, {"isEncrypted", false}, {"pendingAnswer", false}};
     };
     Value calls = Value::array();
-    for (int level = 1; level <= 3; ++level)
+    Value levels = Value::array(), stars = Value::array(), scores = Value::array();
+    for (int level = 1; level <= won; ++level) {
+        levels.push_back(level);
+        stars.push_back(2);
+        scores.push_back(4000);
+    }
+    for (int level = 1; level <= won; ++level)
         calls.push_back(call("single/saveUserData",
                              {{"levelNo", level}, {"score", 4000}, {"stars", 2}, {"fails", 0}, {"fuuu", 0}}));
     for (int lost = lives; lost < 5; ++lost)
@@ -69,9 +76,9 @@ inline std::string writeReturningPlayer(platform::CurlHttpClient& client, const 
                                {"username", "Guest"},
                                {"locale", "en"},
                                {"coins", 500},
-                               {"levelNums", {1, 2, 3}},
-                               {"levelStars", {2, 2, 2}},
-                               {"highScores", {4000, 4000, 4000}}}},
+                               {"levelNums", levels},
+                               {"levelStars", stars},
+                               {"highScores", scores}}},
                              {"lives", {{"lives", lives}, {"lifeSlots", 5}, {"freeLives", 0}}}}}}}};
     std::filesystem::create_directories(storage);
     const std::filesystem::path json = scratch / "users.json";
