@@ -142,6 +142,15 @@ std::shared_ptr<TextField> GAFClip::textField(const std::string& childId) const 
     return nullptr;
 }
 
+void GAFClip::setChildHidden(const std::string& childId, bool hidden) {
+    for (Part& part : _parts) {
+        if (part.object->name() != childId)
+            continue;
+        part.hidden = hidden;
+        part.object->setVisible(part.shown && !hidden);
+    }
+}
+
 void GAFClip::advanceTime(double seconds) {
     double scaled = seconds * _speed;
     if (disposed() || !(scaled > 0) || !std::isfinite(scaled))
@@ -230,7 +239,7 @@ void GAFClip::showFrame(int frame) {
         DisplayObject& object = *part.object;
         object.setTransformationMatrix(state.matrix);
         object.setAlpha(state.alpha);
-        object.setVisible(true);
+        object.setVisible(!part.hidden);
         if (auto* image = dynamic_cast<Image*>(&object)) {
             const TexturePtr& texture = state.texture
                                             ? state.texture

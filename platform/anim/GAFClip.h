@@ -74,6 +74,9 @@ public:
     TexturePtr customRegion(const std::string& name) const { return _timeline->region(name); }
     // A nested clip by child id; none when the child is an image or unknown.
     std::shared_ptr<GAFClip> nestedClip(const std::string& childId) const;
+    // Keeps a child hidden whatever the frames say (an owner's choice, such
+    // as an accessory the object lacks), or lets the frames show it again.
+    void setChildHidden(const std::string& childId, bool hidden);
     // A text box by child id; none when the child is not one. The text stays
     // what the game wrote into it, whatever frame is shown.
     std::shared_ptr<TextField> textField(const std::string& childId) const;
@@ -86,6 +89,7 @@ private:
         DisplayObjectPtr object;
         std::shared_ptr<GAFClip> nested;
         bool shown = false;
+        bool hidden = false;
     };
 
     void setNested() { _nested = true; }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -191,6 +192,55 @@ TEST(GeneratedData, BoardBundleHoldsTheCubesJewelCubesJellyAndTheJewel) {
     for (const char* icon : {"icons/icon001", "icons/icon002", "icons/icon003", "icons/icon004",
                              "icons/icon005", "icons/icon008", "icons/icon300"})
         EXPECT_TRUE(regions.contains(icon)) << icon;
+}
+
+// The boss: a sequence of each state for its rest, its hits with and without
+// the change of state and its throw; the bag and the shield nested in every
+// frame (so the frame the game holds them at stays), with a frame per colour
+// and one without; the health bar's frames and its text; the toy and the ice.
+TEST(GeneratedData, BoardBundleHoldsTheBossItsHealthBarToyAndIce) {
+    BundleZip zip(OUT + "anim/game_objects1.zip");
+    ASSERT_TRUE(zip.opened());
+    auto bundle = zip.checkedBundle({"board", "effects"});
+    const auto& timelines = bundle["timelines"];
+    std::set<std::string> sequences;
+    for (const char* kind : {"idle", "hit", "drop"})
+        for (int state = 1; state <= 4; ++state)
+            sequences.insert(kind + std::to_string(state));
+    for (int state = 1; state <= 4; ++state)
+        sequences.insert("hit" + std::to_string(state) + "damage");
+    ASSERT_TRUE(timelines.contains("dy_boss_all"));
+    const auto& boss = timelines["dy_boss_all"];
+    EXPECT_EQ(boss["width"], 160);
+    EXPECT_EQ(sequenceIds(boss), sequences);
+    std::set<std::string> nested;
+    for (const auto& child : boss["children"]) {
+        if (child.contains("timeline"))
+            nested.insert(child["id"].get<std::string>());
+    }
+    EXPECT_EQ(nested, (std::set<std::string>{"bag", "shield"}));
+    for (const auto& frame : boss["frames"]) {
+        for (const char* holder : {"bag", "shield"}) {
+            EXPECT_TRUE(std::any_of(frame.begin(), frame.end(), [&](const auto& state) {
+                return state["child"] == holder;
+            })) << holder;
+        }
+    }
+    for (const char* holder : {"dy_boss_bag", "dy_boss_shield"}) {
+        ASSERT_TRUE(timelines.contains(holder)) << holder;
+        EXPECT_EQ(timelines[holder]["frames"].size(), 6u) << holder;
+    }
+    EXPECT_TRUE(timelines["dy_boss_shield"]["frames"][5].empty()) << "no colour, no shield";
+    EXPECT_FALSE(timelines["dy_boss_bag"]["frames"][5].empty()) << "no colour, a plain bag";
+
+    const auto& bar = timelines["dy_progress_bar"];
+    EXPECT_GE(bar["frames"].size(), 20u);
+    EXPECT_TRUE(std::any_of(bar["children"].begin(), bar["children"].end(), [](const auto& child) {
+        return child["id"] == "txtPercent" && child.contains("text");
+    }));
+    EXPECT_EQ(sequenceIds(timelines["dy_boss_ice_breaking"]), std::set<std::string>{"breaking"});
+    EXPECT_TRUE(timelines.contains("dy_boss_toy"));
+    EXPECT_TRUE(regionsOf(readFile(OUT + "atlases/common.xml")).contains("icons/icon405"));
 }
 
 const std::vector<std::string> COLOR_WORDS = {"red", "yellow", "green", "blue", "purple"};

@@ -251,6 +251,20 @@ TEST_F(GAFClipTest, NestedClipsPlayOnTheSameClockAndRestartWhenShownAgain) {
     EXPECT_EQ(eyes->currentFrame(), 2) << "a stopped clip's nested clips play on";
 }
 
+TEST_F(GAFClipTest, AChildTheOwnerHidesStaysHiddenOverEveryFrameUntilLetGo) {
+    clip->setChildHidden("eyes", true);
+    EXPECT_FALSE(child("eyes").visible()) << "hidden at once";
+    for (int frame : {0, 1, 2, 6}) {
+        clip->gotoAndStop(frame);
+        EXPECT_FALSE(child("eyes").visible()) << frame;
+        EXPECT_TRUE(child("box").visible()) << "the other children follow the frames: " << frame;
+    }
+    clip->setChildHidden("eyes", false);
+    EXPECT_TRUE(child("eyes").visible()) << "frame 6 shows it";
+    clip->gotoAndStop(4);
+    EXPECT_FALSE(child("eyes").visible()) << "and frame 4 still does not";
+}
+
 TEST_F(GAFClipTest, CustomRegionsByName) {
     ASSERT_TRUE(clip->customRegion("ball"));
     EXPECT_EQ(clip->customRegion("ball"), walker()->customRegion("walker", "ball"));

@@ -66,6 +66,8 @@
 #include "single/board/objects/TaskItemBlockIceRandom.h"
 #include "single/board/objects/TaskItemBlockIceRed.h"
 #include "single/board/objects/TaskItemBlockIceYellow.h"
+#include "single/board/objects/TaskItemBodyPart.h"
+#include "single/board/objects/TaskItemBoss.h"
 #include "single/board/objects/TaskItemCage.h"
 #include "single/board/objects/TaskItemCone.h"
 #include "single/board/objects/TaskItemIceCreamMachine.h"
@@ -232,6 +234,8 @@ GameObjectFactory::Table GameObjectFactory::defaultTable() {
         {Id::OBJECT_TASKITEM_OIL_JEWEL_BLUE, {makeOilFish<GameConsts::OBJECT_COLOR_BLUE>}},
         {Id::OBJECT_TASKITEM_OIL_JEWEL_PURPLE, {makeOilFish<GameConsts::OBJECT_COLOR_PURPLE>}},
         {Id::OBJECT_TASKITEM_OIL_RIG, {make<TaskItemOilRig>}},
+        {Id::OBJECT_TASKITEM_BOSS, {make<TaskItemBoss>}},
+        {Id::OBJECT_TASKITEM_BODY_PART, {make<TaskItemBodyPart>}},
         {Id::OBJECT_MARK_CRAB, {make<MarkPenguin>}},
         {Id::OBJECT_CHARACTER_RED, {make<CharacterRed>}},
         {Id::OBJECT_CHARACTER_YELLOW, {make<CharacterYellow>}},

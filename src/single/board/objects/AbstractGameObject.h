@@ -158,7 +158,8 @@ public:
 
     // --- State flags ----------------------------------------------------------
     bool isOnBoard() const { return _isOnBoard; }
-    void setIsOnBoard(bool onBoard);
+    // A multi-cell object takes its body parts along.
+    virtual void setIsOnBoard(bool onBoard);
     bool isStable() const { return _isStable; }
     void setIsStable(bool stable) { setMotion(_isStable, stable); }
     bool isFixed() const { return _isFixed; }
@@ -365,7 +366,8 @@ public:
     virtual int32_t throwInterval() const { return 0; }
     virtual void setThrowInterval(int32_t) {}
     virtual bool wantThrow() const { return false; }
-    virtual int32_t thrownObjectType() const { return 0; }
+    // Reading it moves the list on.
+    virtual int32_t thrownObjectType() { return 0; }
     // The boss's throw, as it hurls what it throws.
     virtual void playDropAnimation() {}
     // IComplexBodyObject.

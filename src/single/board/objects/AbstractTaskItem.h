@@ -42,7 +42,7 @@ public:
     void onBeforeExplode() override;
     void update() override;
     // n blast hits in a row, each with its own hand-off (the hammer).
-    void doExtraHits(int32_t hits);
+    virtual void doExtraHits(int32_t hits);
 
     bool wantCreateObject() const override { return checkMaxMatchCount(); }
     int32_t createObjectType() override { return 0; }

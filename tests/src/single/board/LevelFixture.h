@@ -46,7 +46,7 @@ public:
     }
 };
 
-// A multi-cell object with lives; `Shape` is 2x2 (a boss) or 2x1 (a ship).
+// A multi-cell object with lives; `Shape` is 2x1 (a ship).
 template <Capability Shape, int32_t Type>
 class TestBody : public AbstractTaskItem {
 public:
@@ -68,17 +68,7 @@ private:
     std::vector<int32_t> _throws;
     int32_t _throwInterval = 0;
 };
-using TestBoss = TestBody<Capability::IComplexBodyObject2x2, GameObjectId::OBJECT_TASKITEM_BOSS>;
 using TestShip = TestBody<Capability::IComplexBodyObject2x1, GameObjectId::OBJECT_TASKITEM_SHIP>;
-
-class TestBodyPart : public AbstractGameObject {
-public:
-    TestBodyPart() {
-        _objectType = GameObjectId::OBJECT_TASKITEM_BODY_PART;
-        setIsFixed(true);
-        declare({Capability::ITaskItem, Capability::IBodyPartObject, Capability::IOnExplodeObject});
-    }
-};
 
 // A board running a level built from layout rows, with the kinds above
 // known to the factory.
@@ -89,9 +79,7 @@ protected:
     void SetUp() override {
         BoardFixture::SetUp();
         use<TestObstacle>(GameObjectId::OBJECT_TASKITEM_IGLOO);
-        use<TestBoss>(GameObjectId::OBJECT_TASKITEM_BOSS);
         use<TestShip>(GameObjectId::OBJECT_TASKITEM_SHIP);
-        use<TestBodyPart>(GameObjectId::OBJECT_TASKITEM_BODY_PART);
     }
 
     void TearDown() override {

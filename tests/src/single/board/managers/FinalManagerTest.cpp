@@ -100,12 +100,12 @@ public:
         setMaxLives(2);
     }
     bool wantThrow() const override { return true; }
-    int32_t thrownObjectType() const override {
+    int32_t thrownObjectType() override {
         ++reads;
         return GameObjectId::OBJECT_TASKITEM_IGLOO;
     }
     void damage(int32_t hits) { _matchCount = hits; }
-    mutable int reads = 0;
+    int reads = 0;
 };
 
 // Every end of a turn, in the order the sweep made them.

@@ -318,18 +318,7 @@ TEST_F(MatchManagerTest, MembersTouchingAShipAreSuckedIntoItsMiddle) {
     EXPECT_TRUE(played(MatchManager::SHIP_SUCK_IN_SOUND));
 }
 
-// A body part that passes the near hits it takes to its master.
-class TestNearBodyPart : public AbstractGameObject {
-public:
-    TestNearBodyPart() {
-        _objectType = GameObjectId::OBJECT_TASKITEM_BODY_PART;
-        setIsFixed(true);
-        declare({Capability::ITaskItem, Capability::IBodyPartObject, Capability::IMatchNearObject});
-    }
-};
-
 TEST_F(MatchManagerTest, MembersTouchingABossLeaveTheBoardIntoItAndBounceOffWhenItIsImmune) {
-    use<TestNearBodyPart>(GameObjectId::OBJECT_TASKITEM_BODY_PART);
     for (const bool immune : {false, true}) {
         playLevel({"405 2 1", "3 4 1", "1 1 1"});
         GameObjectPtr boss = GameFieldView::getObjectFromCell(0, 0);

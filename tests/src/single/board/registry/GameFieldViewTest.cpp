@@ -552,7 +552,7 @@ TEST_F(GameFieldViewTest, NearHitsFollowTheColourRuleAndABodyPartIsJudgedByItsMa
     GameFieldView::updateMatchNearObjects(near, 1);
     EXPECT_EQ(boss->getRestLives(), 5);
     GameFieldView::updateMatchNearObjects(near, 2);
-    EXPECT_EQ(boss->getRestLives(), 4);
+    EXPECT_EQ(boss->getRestLives(), 3) << "a hit through the boss's own cell and one through its part";
 }
 
 // The red chameleon is told of the match (and so keeps its colour this move).
