@@ -271,8 +271,8 @@ void TaskItemBoss::showImmunity() {
     ClipPort* main = animation();
     holdNested(main, BAG, _bagFrame, _bagVisible);
     holdNested(main, SHIELD, _shieldFrame, _shieldVisible);
-    if (!_bagVisible && main && main->display())
-        main->display()->setX(CLIP_X_WITHOUT_BAG);
+    if (main && main->display())
+        main->display()->setX(_bagVisible ? CLIP_OFFSET : CLIP_X_WITHOUT_BAG);
 }
 
 bool TaskItemBoss::levelHasThrowList() {
