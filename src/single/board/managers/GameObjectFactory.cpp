@@ -42,6 +42,7 @@
 #include "single/board/objects/MarkPenguin.h"
 #include "single/board/objects/TaskItemBasket1x.h"
 #include "single/board/objects/TaskItemBasket2x.h"
+#include "single/board/objects/TaskItemBearMinion.h"
 #include "single/board/objects/TaskItemBlockAnchorBlue.h"
 #include "single/board/objects/TaskItemBlockAnchorGreen.h"
 #include "single/board/objects/TaskItemBlockAnchorMarkedBlue.h"
@@ -82,6 +83,7 @@
 #include "single/board/objects/TaskItemOil.h"
 #include "single/board/objects/TaskItemOilFish.h"
 #include "single/board/objects/TaskItemOilRig.h"
+#include "single/board/objects/TaskItemShip.h"
 #include "single/board/objects/TaskItemSnowball.h"
 #include "single/board/objects/TaskItemSnowballs.h"
 #include "single/board/objects/TaskItemStone1x.h"
@@ -191,6 +193,9 @@ GameObjectFactory::Table GameObjectFactory::defaultTable() {
         {Id::OBJECT_TASKITEM_BASKET_2X, {make<TaskItemBasket2x>}},
         {Id::OBJECT_TASKITEM_ICECREAM_MACHINE, {make<TaskItemIceCreamMachine>}},
         {Id::OBJECT_TASKITEM_CONE, {make<TaskItemCone>}},
+        {Id::OBJECT_TASKITEM_BEAR_MINION, {make<TaskItemBearMinion>}},
+        {Id::OBJECT_TASKITEM_SHIP, {make<TaskItemShip>}},
+        {Id::OBJECT_TASKITEM_SHIP_MIRRORED, {make<TaskItemShip>, false, false, true}},
         {Id::OBJECT_BLOCK_ICE_RED, {make<TaskItemBlockIceRed>}},
         {Id::OBJECT_BLOCK_ICE_YELLOW, {make<TaskItemBlockIceYellow>}},
         {Id::OBJECT_BLOCK_ICE_GREEN, {make<TaskItemBlockIceGreen>}},
@@ -259,6 +264,8 @@ GameObjectPtr GameObjectFactory::createObject(AbstractGameObject::ObjectData rec
         return nullptr;
     if (recipe->second.jewel)
         attachJewel(*object);
+    if (recipe->second.mirrored)
+        object->setIsMirrored(true);
     object->init(std::move(record));
     // The jewel mark is the whole picture of a jewel cube, and with the clip
     // over it of the obstacles that hold one.

@@ -72,6 +72,8 @@ private:
         bool jewel = false;
         // Holds a jewel cube it draws itself, which hides the plain cube.
         bool jewelHeld = false;
+        // Drawn facing the other way; it reports the type of the kind it mirrors.
+        bool mirrored = false;
     };
     using Table = std::unordered_map<int32_t, Recipe>;
 

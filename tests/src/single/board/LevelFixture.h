@@ -46,30 +46,6 @@ public:
     }
 };
 
-// A multi-cell object with lives; `Shape` is 2x1 (a ship).
-template <Capability Shape, int32_t Type>
-class TestBody : public AbstractTaskItem {
-public:
-    TestBody() {
-        _objectType = Type;
-        setIsFixed(true);
-        declare({Capability::ITaskItem, Capability::ILivesObject, Shape, Capability::IImmunity,
-                 Capability::IOnExplodeObject, Capability::ITaskItemBossThrowObjects});
-    }
-    void addBodyPartRef(const GameObjectPtr& part) override { _parts.push_back(part); }
-    std::vector<GameObjectPtr> bodyParts() const override { return _parts; }
-    const std::vector<int32_t>& throwObjects() const override { return _throws; }
-    void setThrowObjects(std::vector<int32_t> throws) override { _throws = std::move(throws); }
-    int32_t throwInterval() const override { return _throwInterval; }
-    void setThrowInterval(int32_t moves) override { _throwInterval = moves; }
-
-private:
-    std::vector<GameObjectPtr> _parts;
-    std::vector<int32_t> _throws;
-    int32_t _throwInterval = 0;
-};
-using TestShip = TestBody<Capability::IComplexBodyObject2x1, GameObjectId::OBJECT_TASKITEM_SHIP>;
-
 // A board running a level built from layout rows, with the kinds above
 // known to the factory.
 class LevelFixture : public BoardFixture {
@@ -79,7 +55,6 @@ protected:
     void SetUp() override {
         BoardFixture::SetUp();
         use<TestObstacle>(GameObjectId::OBJECT_TASKITEM_IGLOO);
-        use<TestShip>(GameObjectId::OBJECT_TASKITEM_SHIP);
     }
 
     void TearDown() override {

@@ -52,10 +52,10 @@ TEST_F(GameObjectFactoryTest, ARecordsTypeIsReadAsAWholeNumberAndStoredBack) {
 TEST_F(GameObjectFactoryTest, TheTableBuildsTheKindsOfThisRoundAndNothingElse) {
     startBoard({1, 2, 3, 4, 5});
     // With the obstacle and body kinds the tests add.
-    std::set<int32_t> built = {1,   2,   3,   4,   5,   6,    8,    9,    11,   12,  13,  14,
-                               15,  16,  100, 101, 102, 103,  104,  300,  400,  401, 402, 403,
-                               405, 406, 407, 408, 409, 410,  411,  412,  413,  414, 420, 421,
-                               422, 423, 425, 426, 431, 1001, 1002, 1003, 1004, 1005};
+    std::set<int32_t> built = {1,   2,   3,   4,   5,   6,   8,   9,    11,   12,   13,   14,
+                               15,  16,  100, 101, 102, 103, 104, 300,  400,  401,  402,  403,
+                               405, 406, 407, 408, 409, 410, 411, 412,  413,  414,  420,  421,
+                               422, 423, 424, 425, 426, 427, 431, 1001, 1002, 1003, 1004, 1005};
     // The baby penguins, toys and tokens, the anchored cubes, the time bombs
     // and the chameleons.
     for (int32_t first : {201, 211, 431, 501, 521, 551})
