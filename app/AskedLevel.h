@@ -58,7 +58,7 @@ private:
     bool _held = false;
     bool _levelLeft = false;
     platform::Value _heldInitObj;
-    std::function<void()> _heldCallback;
+    std::function<void(const platform::Value&)> _heldCallback;
 };
 
 }  // namespace dromly

@@ -73,6 +73,7 @@ const std::set<std::string> WHOLE_FIELDS = {
     "lives"};
 const char* const AWARDS = "awards_data";
 const char* const AWARD_HELPERS = "helpers";
+const char* const LIFE_REFILL = "lifeRefill";
 
 // "name value" of the first number of the call that its field cannot hold,
 // or empty. Such a number must never reach a conversion: the call is
@@ -222,7 +223,7 @@ GameRules::GameRules(const GameDataFile& data, Value content, DrawSource& draws)
          }},
         {"single/removeLife", lives("single/removeLife")},
         {"single/addLife", lives("single/addLife")},
-        {"single/buyLives", lives("single/buyLives")},
+        {"single/buyLives", simple(&GameRules::buyLives)},
         {"enableSpecialSale", sale(true)},
         {"disableSpecialSale", sale(false)},
         {"awardTrophy", simple(&GameRules::awardTrophy)},
@@ -444,10 +445,39 @@ std::string GameRules::changeLives(Player& player, const std::string& endpoint) 
         lives["lives"] = current - 1;
     } else if (endpoint == "single/addLife") {
         lives["lives"] = std::min(current + 1, std::max(current, number(lives, "lifeSlots", 5)));
-    } else {
-        refillLives(player);
     }
     return APPLIED;
+}
+
+// The refill the device bought: an owned refill is used up first, as the
+// device does, else its price in the game data is charged. A player who
+// cannot pay gets nothing, and nothing changes.
+std::string GameRules::buyLives(Player& player, const Value&) const {
+    auto owned = player.helpers.find(LIFE_REFILL);
+    if (owned != player.helpers.end() && whole(number(*owned, "amount")) > 0) {
+        changeHelper(player, LIFE_REFILL, -1);
+    } else {
+        const Value row = helperRow(LIFE_REFILL);
+        if (row.is_null())
+            return refused("no lifeRefill in the game data");
+        const char* currency = row[3] == "cash" ? "cash" : "coins";
+        const double cost = row[2].is_number() ? row[2].get<double>() : 0;
+        if (number(player.user, currency) < cost)
+            return refused(std::string("not enough ") + currency);
+        alterBalance(player, currency, -cost);
+    }
+    refillLives(player);
+    return APPLIED;
+}
+
+// The row [name, type, cost, currency, ...] of the game data's HELPERS, or
+// null.
+Value GameRules::helperRow(const std::string& name) const {
+    const Value& table = _data.table("HELPERS");
+    for (const Value& row : table.is_array() ? table : Value::array())
+        if (row.is_array() && row.size() > 3 && row[0] == name)
+            return row;
+    return nullptr;
 }
 
 std::string GameRules::changeHelper(Player& player, const std::string& name, int amount) const {

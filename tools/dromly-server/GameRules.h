@@ -75,6 +75,8 @@ private:
     std::string openChest(Player& player, const platform::Value& params) const;
     std::string rateGame(Player& player, const platform::Value& params) const;
     std::string changeLives(Player& player, const std::string& endpoint) const;
+    std::string buyLives(Player& player, const platform::Value& params) const;
+    platform::Value helperRow(const std::string& name) const;
     std::string changeHelper(Player& player, const std::string& name, int amount) const;
     void payPrize(Player& player, const platform::Value& award) const;
     static std::vector<double> spinWeights(const platform::Value& table);

@@ -39,7 +39,7 @@ class PanelEvent;
 struct PanelOptions {
     platform::Value transition = nullptr;
     platform::Value initObj = nullptr;
-    std::function<void()> initCallback = nullptr;
+    Panel::InitCallback initCallback = nullptr;
     std::optional<platform::Point> offsets = std::nullopt;
     bool centerOnScreen = true;
     bool fitToScreen = true;

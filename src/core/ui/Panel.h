@@ -27,6 +27,9 @@ class TextureSource;
 class Panel : public platform::Sprite {
 public:
     using CloseCallback = std::function<void()>;
+    // What the opener hands with the input, called back with the input as
+    // the panel leaves it (a panel may write its outcome there).
+    using InitCallback = std::function<void(const platform::Value& initObj)>;
 
     // The textures of the shared frame; set at start-up.
     static inline TextureSource* ASSETS_MANAGER = nullptr;
@@ -59,7 +62,7 @@ public:
     platform::Value initObj;
     // The function the opener handed with the input (a plain object carries
     // none): what the panel calls back, as its own rules say.
-    std::function<void()> initCallback;
+    InitCallback initCallback;
     bool lockBackground = false;
     bool centerOnScreen = false;
     bool fitToScreen = false;

@@ -25,12 +25,14 @@
 #include "single/view/alerts/ServerErrorAlert.h"
 #include "single/view/alerts/UpdateAppAlert.h"
 #include "single/view/panels/AddCurrencyPanel.h"
+#include "single/view/panels/AddLivesPanel.h"
 #include "single/view/panels/CrossPromotionPanel.h"
 #include "single/view/panels/DailyBonusPanel.h"
 #include "single/view/panels/DealsPanel.h"
 #include "single/view/panels/LevelEndPanel.h"
 #include "single/view/panels/LevelStartPanel.h"
 #include "single/view/panels/LocalesPanel.h"
+#include "single/view/panels/PurchasePanel.h"
 #include "single/view/panels/RatePanel.h"
 #include "single/view/panels/SalePanel.h"
 
@@ -88,8 +90,8 @@ const std::vector<EventsMap::Route>& EventsMap::alertRoutes() {
 const std::vector<EventsMap::Route>& EventsMap::panelRoutes() {
     static const std::vector<Route> ROUTES = {
         {P::ADD_CURRENCY_PANEL, shown<AddCurrencyPanel>()},
-        {P::ADD_LIVES_PANEL, NOT_BUILT, Rule::NUDGED_RIGHT},
-        {P::PURCHASE_PANEL, NOT_BUILT},
+        {P::ADD_LIVES_PANEL, shown<AddLivesPanel>(), Rule::NUDGED_RIGHT},
+        {P::PURCHASE_PANEL, shown<PurchasePanel>()},
         {P::SALE_PANEL, shown<SalePanel>(), Rule::ZOOM_FROM_START},
         {P::DAILY_BONUS_PANEL, shown<DailyBonusPanel>()},
         {P::CROSS_PROMOTION_PANEL, shown<CrossPromotionPanel>()},

@@ -7,6 +7,13 @@ namespace dromly {
 OpenPopUpEvent::OpenPopUpEvent(std::string type, const platform::Value& data)
     : GenericEvent(std::move(type), data) {}
 
+void OpenPopUpEvent::setCallback(std::function<void()> callback) {
+    if (!callback)
+        _callback = nullptr;
+    else
+        _callback = [callback = std::move(callback)](const platform::Value&) { callback(); };
+}
+
 const GenericEvent::Fields& OpenPopUpEvent::fieldTable() const {
     static const Fields table = Fields()
                                     .add("initObj", &OpenPopUpEvent::_initObj)

@@ -17,9 +17,12 @@ public:
     bool centerOnScreen() const { return _centerOnScreen; }
     bool fitToScreen() const { return _fitToScreen; }
     // The `callback` of the input: a plain object carries no function, so it
-    // travels beside it.
-    const std::function<void()>& callback() const { return _callback; }
-    void setCallback(std::function<void()> callback) { _callback = std::move(callback); }
+    // travels beside it. It is called with the input as the pop-up leaves it.
+    using Callback = std::function<void(const platform::Value& initObj)>;
+    const Callback& callback() const { return _callback; }
+    void setCallback(Callback callback) { _callback = std::move(callback); }
+    // For an opener that needs nothing back.
+    void setCallback(std::function<void()> callback);
 
 protected:
     // The concrete class fills the fields from `data` once its own defaults
@@ -32,7 +35,7 @@ private:
     platform::Value _offset;
     bool _centerOnScreen = true;
     bool _fitToScreen = true;
-    std::function<void()> _callback;
+    Callback _callback;
 };
 
 }  // namespace dromly

@@ -177,8 +177,57 @@ TEST_F(ServerRulesTest, QueuedCallsChangeTheRecordsTheNextStartUpHandsBack) {
     EXPECT_EQ(reply["userData"]["ratings"], Value::parse(R"({"Android":true})"));
     EXPECT_NEAR(reply["lives"]["lives"].get<double>(), 3, 0.01);
 
-    batch({{"single/buyLives", nullptr}});
-    EXPECT_EQ(api("single/getLives", Value::object(), guest).body["lives"], 5);
+    batch({{"removeCoins", {{"amount", -1000}}}, {"single/buyLives", nullptr}});
+    EXPECT_EQ(api("single/getLives", Value::object(), guest).body["lives"], 5) << "a refill paid for";
+}
+
+// A refill costs what the game data's HELPERS ask for it, unless the player
+// owns one; a player who cannot pay keeps the lives and the coins they had.
+TEST_F(ServerRulesTest, ARefillOfTheLivesIsPaidForOrRefused) {
+    const int price = [] {
+        for (const Value& row : shippedTable("HELPERS"))
+            if (row[0] == "lifeRefill")
+                return row[2].get<int>();
+        return 0;
+    }();
+    ASSERT_EQ(price, 900);
+    auto coinsTo = [&](int coins) {
+        batch({{"removeCoins", {{"amount", init(guest)["userData"]["coins"].get<int>() - coins}}}});
+        ASSERT_EQ(init(guest)["userData"]["coins"], coins);
+    };
+    auto outcome = [&](const std::vector<std::pair<std::string, Value>>& calls) {
+        return batch(calls)["results"].back()["outcome"].get<std::string>();
+    };
+    struct Case {
+        int coins;
+        int ownedRefills;
+        std::string outcome;
+        int livesAfter;
+        int coinsAfter;
+    } cases[] = {
+        {900, 0, "applied", 5, 0},
+        {100, 0, "refused: not enough coins", 3, 100},
+        {899, 0, "refused: not enough coins", 3, 899},
+        {100, 1, "applied", 5, 100},
+    };
+    for (const Case& c : cases) {
+        guest = signUp("");
+        ASSERT_NO_FATAL_FAILURE(coinsTo(c.coins));
+        for (int i = 0; i < c.ownedRefills; ++i)
+            batch({{"addHelper", {{"helper", "lifeRefill"}}}});
+        EXPECT_EQ(outcome({{"single/removeLife", nullptr},
+                           {"single/removeLife", nullptr},
+                           {"single/buyLives", nullptr}}),
+                  c.outcome)
+            << c.coins << " coins, " << c.ownedRefills << " refills";
+        Value reply = init(guest);
+        EXPECT_NEAR(reply["lives"]["lives"].get<double>(), c.livesAfter, 0.01) << c.coins << " coins";
+        EXPECT_EQ(reply["userData"]["coins"], c.coinsAfter) << c.coins << " coins";
+        int refillsLeft = 0;
+        for (const Value& helper : reply["helpers"])
+            refillsLeft += helper["name"] == "lifeRefill" ? helper["amount"].get<int>() : 0;
+        EXPECT_EQ(refillsLeft, 0) << "an owned refill is used up";
+    }
 }
 
 TEST_F(ServerRulesTest, TheDailySpinIsFreeOnceThenPaidAndCreditsItsAward) {

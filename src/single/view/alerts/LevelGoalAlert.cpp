@@ -73,7 +73,8 @@ void LevelGoalAlert::doClose() {
         {{"trigger", "gameStarted"}, {"triggerValue", Context::userModel().currentLevel()}});
     Context::dispatcher()->dispatchEvent(trigger);
     if (initCallback)
-        Context::tweener().delayedCall(CALLBACK_DELAY, initCallback);
+        Context::tweener().delayedCall(CALLBACK_DELAY,
+                                       [callback = initCallback, input = initObj] { callback(input); });
     close();
 }
 

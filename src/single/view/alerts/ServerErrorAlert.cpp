@@ -58,10 +58,11 @@ void ServerErrorAlert::close(CloseCallback onClose) {
         return;
     _closing = true;
     const bool quit = isFatal() && Context::isMobile();
-    std::function<void()> callback = initCallback;
+    InitCallback callback = initCallback;
+    const platform::Value input = initObj;
     SystemAlert::close(std::move(onClose));
     if (callback)
-        callback();
+        callback(input);
     if (quit) {
         platform::Event exitApp(GameBase::EXIT_APP);
         Context::nativeStage().dispatchEvent(exitApp);

@@ -31,6 +31,10 @@ constexpr float STAR_GAP = 30;
 constexpr float BIG_STAR_SHIFT_X = -32;
 constexpr float BIG_STAR_SHIFT_Y = -30;
 constexpr double APPEAR_SECONDS = 0.1;
+const std::string FB_LOGO = "f_logo";
+const platform::Point FB_LOGO_OFFSET{20, 0};
+constexpr double FB_LOGO_SCALE = 0.6;
+constexpr float CURRENCY_SYMBOL_RAISE = 22;
 
 }  // namespace
 
@@ -99,6 +103,38 @@ ButtonPtr PanelParts::button(platform::DisplayObjectContainer& parent, const std
     LayoutManager::apply(made.get(), layoutKey);
     parent.addChild(made);
     return made;
+}
+
+void PanelParts::carryInto(Button& button, const platform::DisplayObjectPtr& part) {
+    part->setX(part->x() - button.x());
+    part->setY(part->y() - button.y());
+    part->setTouchable(false);
+    button.container()->addChild(part);
+}
+
+void PanelParts::dressFacebookButton(Button& button, const std::string& symbolKey, const std::string& who) {
+    if (platform::TexturePtr logo = Context::assetsManager().getTexture(FB_LOGO)) {
+        platform::ImagePtr icon = Button::addIcon(button, logo, "alignLeft-alignMiddle", FB_LOGO_OFFSET);
+        icon->setScale(FB_LOGO_SCALE);
+    }
+    platform::TexturePtr symbol = texture("fbCurrencySymbol", who);
+    if (!symbol)
+        return;
+    auto image = std::make_shared<platform::Image>(symbol);
+    LayoutManager::apply(image.get(), symbolKey);
+    image->setY(image->y() - CURRENCY_SYMBOL_RAISE);
+    carryInto(button, image);
+}
+
+void PanelParts::pairButtons(Button& other, Button& video, const Panel& panel, const std::string& otherKey) {
+    if (!video.visible() || !panel.support()) {
+        other.setX(LayoutManager::askPoint(otherKey).x);
+        return;
+    }
+    const float half = panel.support()->width() / 2;
+    const float both = std::floor(other.width()) + std::floor(video.width());
+    other.setX(half - both / 2 - PAIR_GAP);
+    video.setX(half + PAIR_GAP);
 }
 
 void PanelParts::fitInto(platform::DisplayObject& picture, const platform::Rectangle& holder, bool enlarge,

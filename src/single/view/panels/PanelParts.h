@@ -46,6 +46,18 @@ public:
     static ButtonPtr button(platform::DisplayObjectContainer& parent, const std::string& texture,
                             const std::string& label, const std::string& layoutKey,
                             std::function<void()> action, const std::string& who);
+    // The part, laid out in the parent's coordinates, moved into the
+    // button's content at the same place, so that it follows the button.
+    static void carryInto(Button& button, const platform::DisplayObjectPtr& part);
+    // The social network's button dressed as everywhere: its logo at the
+    // left and the currency picture of `symbolKey` inside it, a little raised.
+    static void dressFacebookButton(Button& button, const std::string& symbolKey, const std::string& who);
+    // A button and the video button beside it, side by side in the middle of
+    // the panel's support while the video shows; alone, the button goes back
+    // to the place of its layout key.
+    static void pairButtons(Button& other, Button& video, const Panel& panel, const std::string& otherKey);
+    static constexpr float PAIR_GAP = 5;
+
     // Scales the picture to fit the rectangle (never enlarging it unless
     // asked) and centres it there.
     static void fitInto(platform::DisplayObject& picture, const platform::Rectangle& holder, bool enlarge,

@@ -36,9 +36,11 @@
 #include "single/view/bars/AdCoinsBar.h"
 #include "single/view/bars/AdLivesBar.h"
 #include "single/view/bars/ButtonsBar.h"
+#include "single/view/bars/LivesBar.h"
 #include "single/view/bars/SpecialSaleBar.h"
 #include "single/view/components/map/LevelThumbnail.h"
 #include "single/view/components/map/Map3.h"
+#include "single/view/panels/PanelParts.h"
 #include "single/view/panels/SettingsPanel2.h"
 
 namespace dromly {
@@ -46,10 +48,6 @@ namespace dromly {
 namespace {
 
 const std::string LOG = "MapScreen";
-const std::string FB_LOGO = "f_logo";
-const platform::Point FB_LOGO_OFFSET{20, 0};
-constexpr double FB_LOGO_SCALE = 0.6;
-constexpr float CURRENCY_SYMBOL_RAISE = 22;
 
 int32_t highestLevelNumber() {
     const auto& levels = Context::levelsModel().levels();
@@ -148,6 +146,7 @@ void MapScreen::createChildren() {
         _specialSaleBar = placeBar(std::make_shared<SpecialSaleBar>(), "MapScreen.specialSaleBar");
     _adLivesBar = placeBar(std::make_shared<AdLivesBar>(), "MapScreen.adLivesBar");
     _buttonsBar = placeBar(std::make_shared<ButtonsBar>(), "MapScreen.buttonsBar");
+    _livesBar = placeBar(std::make_shared<LivesBar>(), "MapScreen.livesBar");
     createMapAdButton();
     if (Context::isMobile())
         createMobileButtons();
@@ -217,21 +216,7 @@ void MapScreen::createFacebookEarnButton(const Button::Action& action) {
     LayoutManager::apply(_fbEarnButton.get(), "MapScreen.fbEarnButton");
     _fbEarnButton->setVisible(Context::isOnline() && !Context::isFBConnected() &&
                               Context::isRegisteredGuest());
-    if (platform::TexturePtr logo = Context::assetsManager().getTexture(FB_LOGO)) {
-        platform::ImagePtr icon =
-            Button::addIcon(*_fbEarnButton, logo, "alignLeft-alignMiddle", FB_LOGO_OFFSET);
-        icon->setScale(FB_LOGO_SCALE);
-    }
-    // Laid out in the screen's coordinates, then carried into the button.
-    if (platform::TexturePtr symbol = Context::assetsManager().getTexture("fbCurrencySymbol")) {
-        _currencySymbol = std::make_shared<platform::Image>(symbol);
-        LayoutManager::apply(_currencySymbol.get(), "MapScreen.fbCurrencySymbol");
-        _currencySymbol->setX(_currencySymbol->x() - _fbEarnButton->x());
-        _currencySymbol->setY(_currencySymbol->y() - _fbEarnButton->y() - CURRENCY_SYMBOL_RAISE);
-        _fbEarnButton->container()->addChild(_currencySymbol);
-    } else {
-        LogUtil::log(LOG, "missing texture", "fbCurrencySymbol");
-    }
+    PanelParts::dressFacebookButton(*_fbEarnButton, "MapScreen.fbCurrencySymbol", LOG);
 }
 
 // A fixed part of the screen, not a pop-up; its cog a little larger than
@@ -260,13 +245,13 @@ void MapScreen::releaseChildren() {
     _mapSheet.reset();
     _mapAdButton.reset();
     _buttonsBar.reset();
+    _livesBar.reset();
     _specialSaleBar.reset();
     _adCoinsBar.reset();
     _adLivesBar.reset();
     _offlineButton.reset();
     _fbButton.reset();
     _fbEarnButton.reset();
-    _currencySymbol.reset();
     _settingsPanel2.reset();
     _created = false;
 }

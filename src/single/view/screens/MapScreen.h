@@ -19,6 +19,7 @@ namespace dromly {
 class AdCoinsBar;
 class AdLivesBar;
 class ButtonsBar;
+class LivesBar;
 class SpecialSaleBar;
 class Map3;
 class MapEvent;
@@ -96,6 +97,7 @@ public:
     Button* fbEarnButton() const { return _fbEarnButton.get(); }
     Button* mapAdButton() const { return _mapAdButton.get(); }
     ButtonsBar* buttonsBar() const { return _buttonsBar.get(); }
+    LivesBar* livesBar() const { return _livesBar.get(); }
     SpecialSaleBar* specialSaleBar() const { return _specialSaleBar.get(); }
     AdCoinsBar* adCoinsBar() const { return _adCoinsBar.get(); }
     AdLivesBar* adLivesBar() const { return _adLivesBar.get(); }
@@ -140,6 +142,7 @@ private:
     TouchSheetPtr _mapSheet;
     std::shared_ptr<Button> _mapAdButton;
     std::shared_ptr<ButtonsBar> _buttonsBar;
+    std::shared_ptr<LivesBar> _livesBar;
     std::shared_ptr<SpecialSaleBar> _specialSaleBar;
     std::shared_ptr<AdCoinsBar> _adCoinsBar;
     std::shared_ptr<AdLivesBar> _adLivesBar;
@@ -147,7 +150,6 @@ private:
     std::shared_ptr<Button> _fbButton;
     std::shared_ptr<Button> _fbEarnButton;
     std::shared_ptr<SettingsPanel2> _settingsPanel2;
-    platform::ImagePtr _currencySymbol;
     std::shared_ptr<platform::TextField> _txtVersion;
     int32_t _mapScrollingDirection = 0;
     bool _listening = false;

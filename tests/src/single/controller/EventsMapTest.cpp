@@ -168,7 +168,7 @@ TEST_F(EventsMapTest, TheFunctionSentBesideTheInputReachesThePanel) {
         auto shown = sent(*event);
         ASSERT_NE(shown, nullptr);
         ASSERT_TRUE(shown->initCallback);
-        shown->initCallback();
+        shown->initCallback(shown->initObj);
     }
     EXPECT_EQ(called, (std::vector<std::string>{"retry", "bought"}));
 }

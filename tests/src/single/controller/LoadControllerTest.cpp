@@ -221,7 +221,7 @@ TEST_F(LoadControllerTest, AFirstLaunchOfflineAsksToTryAgainAndClosingTheAlertDo
     // Still offline: OK tries again under the loading cover, and asks once
     // more only when the cover has shown the attempt.
     EXPECT_FALSE(Context::root().loadingShown());
-    alertCallback();
+    alertCallback(nullptr);
     finish();
     EXPECT_EQ(urlsWith("single/initGame").size(), 2u);
     EXPECT_TRUE(Context::root().loadingShown()) << "the retry shows that it is trying";
@@ -232,7 +232,7 @@ TEST_F(LoadControllerTest, AFirstLaunchOfflineAsksToTryAgainAndClosingTheAlertDo
 
     // The server is back: the player gets an id and the game goes on.
     reply = startUpReply();
-    alertCallback();
+    alertCallback(nullptr);
     finish();
     EXPECT_EQ(urlsWith("single/initGame").size(), 3u);
     EXPECT_FALSE(Context::root().loadingShown()) << "the cover goes with the attempt that worked";

@@ -171,7 +171,7 @@ protected:
     std::vector<platform::Value> alerts;
     std::vector<platform::Value> updates;
     std::vector<platform::Value> screenChanges;
-    std::function<void()> alertCallback;
+    OpenAlertEvent::Callback alertCallback;
 };
 
 }  // namespace dromly::testing
