@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/events/ScreenEvent.h"
+#include "core/managers/LayoutManager.h"
 #include "core/managers/PopUpManager.h"
 #include "core/managers/StorageManager.h"
 #include "core/ui/Button.h"
@@ -18,6 +20,7 @@
 #include "single/Context.h"
 #include "single/events/OpenAlertEvent.h"
 #include "single/events/OpenPanelEvent.h"
+#include "single/model/AdMediationModel.h"
 #include "single/model/CrossPromotionModel.h"
 #include "single/model/HelpersModel.h"
 #include "single/model/LivesModel.h"
@@ -51,6 +54,8 @@ protected:
         startGame(true, window());
         ASSERT_NO_FATAL_FAILURE(untilScreen(GameApp::MAP_SCREEN));
         frames(60);
+        if (withNetwork())
+            game->device().setNetworkOverride(true);
         for (const std::string& type :
              {OpenPanelEvent::ADD_LIVES_PANEL, OpenPanelEvent::CROSS_PROMOTION_PANEL,
               OpenPanelEvent::LEVEL_START_PANEL, OpenAlertEvent::SERVER_ERROR_ALERT,
@@ -60,6 +65,8 @@ protected:
                 platform::EventListener([this](platform::Event& event) { opened.push_back(said(event)); }));
     }
     virtual Options::WindowSize window() const { return {450, 800}; }
+    // From the map on, the device finds the network, as a video needs it.
+    virtual bool withNetwork() const { return false; }
 
     static std::string said(platform::Event& event) {
         if (auto* popUp = dynamic_cast<OpenPopUpEvent*>(&event))
@@ -415,6 +422,89 @@ TEST_F(LivesPanelsOnATablet, ThePurchasePanelStandsWholeOnATablet) {
     ASSERT_NE(panel, nullptr);
     screenshot("purchase_panel_tablet.png");
     ASSERT_NO_FATAL_FAILURE(expectWhole(*panel, {panel->buyButton(), panel->picture(), panel->coinsBar()}));
+}
+
+// The videos ---------------------------------------------------------------------
+
+class LivesPanelsWithVideos : public LivesPanelsInTheGame {
+protected:
+    bool withNetwork() const override { return true; }
+    // The placements of the start-up reply, and the sandbox's first video
+    // loaded.
+    void offer(const std::vector<std::string>& names) {
+        Value placements = Value::array();
+        for (const std::string& name : names)
+            placements.push_back({{"name", name},
+                                  {"cooldown", 0},
+                                  {"duration", 600},
+                                  {"minLevel", 2},
+                                  {"adshow", true},
+                                  {"awards", {{{"name", "life"}, {"amount", 1}}}}});
+        AdMediationModel& ads = Context::adMediationModel();
+        ads.load(
+            {{"userData", {{"ads_profile", {{"placements", placements}}}}}, {"ads", {{"switch", true}}}});
+        ads.init();
+        ASSERT_TRUE(until([&] { return ads.isReady(); }, 600)) << "the sandbox's video loads";
+    }
+    // The two buttons side by side in the middle of the support.
+    static void expectPaired(const Panel& panel, const Button& other, const Button& video) {
+        const float half = panel.support()->width() / 2;
+        const float both = std::floor(other.width()) + std::floor(video.width());
+        EXPECT_FLOAT_EQ(other.x(), half - both / 2 - 5);
+        EXPECT_FLOAT_EQ(video.x(), half + 5);
+    }
+};
+
+TEST_F(LivesPanelsWithVideos, AReadyVideoStandsBesideTheRefillAndClosesThePanelWhenTapped) {
+    ASSERT_NO_FATAL_FAILURE(offer({AdMediationModel::AD_LIVES}));
+    livesOf(0);
+    openPanel(OpenPanelEvent::ADD_LIVES_PANEL);
+    auto panel = shown<AddLivesPanel>();
+    ASSERT_NE(panel, nullptr);
+    screenshot("lives_panel_video_phone.png");
+    ASSERT_TRUE(panel->rewardedAdButton()->visible());
+    EXPECT_EQ(panel->rewardedAdButton()->label(), "FREE");
+    expectPaired(*panel, *panel->buyButton(), *panel->rewardedAdButton());
+    ASSERT_NO_FATAL_FAILURE(expectWhole(*panel, {panel->buyButton(), panel->rewardedAdButton()}));
+    tap(*panel->rewardedAdButton());
+    EXPECT_FALSE(panel->rewardedAdButton()->visible());
+    seconds(1);
+    EXPECT_EQ(shown<AddLivesPanel>(), nullptr) << "closed at once; the lives come with the video";
+}
+
+TEST_F(LivesPanelsWithVideos, NoVideoIsOfferedAtFullLives) {
+    ASSERT_NO_FATAL_FAILURE(offer({AdMediationModel::AD_LIVES}));
+    livesOf(5);
+    openPanel(OpenPanelEvent::ADD_LIVES_PANEL);
+    auto panel = shown<AddLivesPanel>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->fbConnectButton(), nullptr);
+    EXPECT_FALSE(panel->rewardedAdButton()->visible());
+    EXPECT_FLOAT_EQ(panel->fbConnectButton()->x(), LayoutManager::askPoint("AddLivesPanel.fbConnectButton").x)
+        << "alone, the button keeps its own place";
+}
+
+TEST_F(LivesPanelsWithVideos, APurchasePanelOffersAVideoForTheBoostersOfTheirOwnPlacementOnly) {
+    ASSERT_NO_FATAL_FAILURE(offer({"stripes", "booster2"}));
+    struct Case {
+        std::string helper;
+        bool video;
+    } cases[] = {{"stripes", true}, {"booster2", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.helper);
+        openPanel(OpenPanelEvent::PURCHASE_PANEL, {{"helper", c.helper}, {"isSuccess", false}});
+        auto panel = shown<PurchasePanel>();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->rewardedAdButton()->visible(), c.video);
+        if (c.video) {
+            screenshot("purchase_panel_video_phone.png");
+            EXPECT_EQ(panel->rewardedAdButton()->label(), "Free");
+            expectPaired(*panel, *panel->buyButton(), *panel->rewardedAdButton());
+            ASSERT_NO_FATAL_FAILURE(expectWhole(*panel, {panel->buyButton(), panel->rewardedAdButton()}));
+        }
+        panel->close();
+        seconds(1);
+    }
 }
 
 }  // namespace
