@@ -18,6 +18,7 @@
 #include "platform/display/EventDispatcher.h"
 #include "platform/display/EventListener.h"
 #include "single/Context.h"
+#include "single/board/controllers/GameController.h"
 #include "single/events/OpenAlertEvent.h"
 #include "single/events/OpenPanelEvent.h"
 #include "single/model/AdMediationModel.h"
@@ -340,6 +341,19 @@ TEST_F(LivesPanelsOnATablet, WithLivesLeftTheSocialNetworkIsOfferedForFreeLives)
         << "offline, the connection cannot start";
     seconds(1);
     EXPECT_NE(shown<AddLivesPanel>(), nullptr);
+}
+
+TEST_F(LivesPanelsInTheGame, OverALevelTheLivesPanelHoldsItPausedUntilItCloses) {
+    fullLives();
+    ASSERT_NO_FATAL_FAILURE(playFromHouse(4));
+    openPanel(OpenPanelEvent::ADD_LIVES_PANEL);
+    auto panel = shown<AddLivesPanel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(GameController::isPaused());
+    tap(*panel->closeButton(), 1);
+    EXPECT_FALSE(GameController::isPaused()) << "resumed as the close starts";
+    seconds(1);
+    EXPECT_EQ(shown<AddLivesPanel>(), nullptr);
 }
 
 TEST_F(LivesPanelsOnATablet, TheRefillPanelStandsWholeOnATablet) {

@@ -28,9 +28,6 @@ constexpr int32_t HELD_HOUSE = 3;
 
 class WonFiveLevels : public testing::GameRunFixture {
 protected:
-    static inline const std::filesystem::path WON_FIVE =
-        std::filesystem::path(DROMLY_SOURCE_DIR) / "tests" / "app" / "fixtures" / "won_five";
-
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(writePlayer(WON_FIVE)); }
 
     int shownCreatures() {

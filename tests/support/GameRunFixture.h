@@ -71,6 +71,9 @@ protected:
     // `dromly-data encode` reads it.
     static inline const std::filesystem::path WON_THREE =
         std::filesystem::path(DROMLY_SOURCE_DIR) / "tests" / "app" / "fixtures" / "won_three";
+    // The same of a guest who has won five.
+    static inline const std::filesystem::path WON_FIVE =
+        std::filesystem::path(DROMLY_SOURCE_DIR) / "tests" / "app" / "fixtures" / "won_five";
     // The name of the player's record in the storage folder.
     static inline const std::string STORAGE_NAME = "com.tolvane.DromlySO";
 

@@ -116,6 +116,8 @@ void PanelParts::dressFacebookButton(Button& button, const std::string& symbolKe
     if (platform::TexturePtr logo = Context::assetsManager().getTexture(FB_LOGO)) {
         platform::ImagePtr icon = Button::addIcon(button, logo, "alignLeft-alignMiddle", FB_LOGO_OFFSET);
         icon->setScale(FB_LOGO_SCALE);
+        // Placed at its full size: shrunk, it is put back in the middle.
+        icon->setY((button.height() - icon->height()) / 2 + FB_LOGO_OFFSET.y);
     }
     platform::TexturePtr symbol = texture("fbCurrencySymbol", who);
     if (!symbol)

@@ -1,0 +1,55 @@
+// The map's bars as the binary shows them to a returning player with a
+// server: a headless run from the device record of a player who has won
+// levels 1 to 5, its pictures and its account of what it shows.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/GameRunFixture.h"
+#include "tests/tools/dromly-server/ServerProcess.h"
+
+namespace dromly {
+namespace {
+
+// The account the run gives with a picture: from its line to the next
+// picture's.
+std::string shownWith(const std::string& log, const std::string& picture) {
+    const std::size_t from = log.find("dromly: screenshot " + picture);
+    if (from == std::string::npos)
+        return "";
+    const std::size_t to = log.find("dromly: screenshot ", from + 1);
+    return log.substr(from, to == std::string::npos ? std::string::npos : to - from);
+}
+
+class MapBarsRun : public testing::GameRunFixture {};
+
+// The guest's button of the start screen, the lives bar's middle: stage
+// points of the phone's 759 x 1351 stage.
+TEST_F(MapBarsRun, TheMapShowsTheLivesBarFullAndATapOnItOpensTheLivesPanel) {
+    ASSERT_NO_FATAL_FAILURE(writePlayer(WON_FIVE));
+    servertest::ServerProcess server((folder.path() / "server.db").string(),
+                                     {"--data", servertest::GAME_DATA});
+    ASSERT_TRUE(server.start());
+    const std::filesystem::path shots = BUILD / "screenshots";
+    std::filesystem::create_directories(shots);
+    const std::string map = (shots / "map_bars_phone.png").string();
+    const std::string lives = (shots / "map_bars_lives_panel_phone.png").string();
+    const testing::BinaryRun run =
+        runBinary("--headless --seed 1 --server '" + server.url() + "' --window 450x800 --storage '" +
+                  storage.string() + "' --tap 379,1190@60 --tap 150,50@420 --frames 500 --screenshot '" +
+                  map + "@400' --screenshot '" + lives + "@480'");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err.find("missing"), std::string::npos) << run.err;
+    const std::string onTheMap = shownWith(run.err, map);
+    EXPECT_NE(onTheMap.find("screen mapScreen, panels none"), std::string::npos) << run.err;
+    EXPECT_NE(onTheMap.find("\"Story\" \"5\" \"FULL\""), std::string::npos) << "the lives bar at full lives\n"
+                                                                            << run.err;
+    const std::string afterTheTap = shownWith(run.err, lives);
+    EXPECT_NE(afterTheTap.find("panels AddLivesPanel"), std::string::npos) << run.err;
+    EXPECT_NE(afterTheTap.find("\"More lives\""), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace dromly
