@@ -48,6 +48,12 @@ using platform::Value;
 const std::string OUT_OF_LIVES_GAMES =
     R"({"out_of_lives": [{"game_name": "Seal Slide", "weight": 1, "urls": []}]})";
 
+// What the purchase panel hands back to its opener, and how often.
+struct Outcome {
+    int calls = 0;
+    Value input;
+};
+
 class LivesPanelsInTheGame : public testing::GameRunFixture {
 protected:
     void SetUp() override {
@@ -91,6 +97,16 @@ protected:
             event.setCallback(std::move(callback));
         Context::dispatcher()->dispatchEvent(event);
         seconds(0.8);
+    }
+    // The purchase panel for the booster, its outcome kept.
+    std::shared_ptr<Outcome> buyFrom(const std::string& helper) {
+        auto outcome = std::make_shared<Outcome>();
+        openPanel(OpenPanelEvent::PURCHASE_PANEL, {{"helper", helper}, {"isSuccess", false}},
+                  [outcome](const Value& input) {
+                      ++outcome->calls;
+                      outcome->input = input;
+                  });
+        return outcome;
     }
     static bool showsText(const platform::DisplayObject& root, const std::string& text) {
         for (const platform::TextField* field : shownTexts(root))
@@ -367,20 +383,10 @@ TEST_F(LivesPanelsOnATablet, TheRefillPanelStandsWholeOnATablet) {
 
 // The purchase panel -----------------------------------------------------------------
 
-struct Outcome {
-    int calls = 0;
-    Value input;
-};
-
 TEST_F(LivesPanelsInTheGame, ABoosterBoughtIsHandedBackAsASuccess) {
     ASSERT_NO_FATAL_FAILURE(coinsOf(2000));
     const int owned = Context::helpersModel().getAmount("stripes");
-    auto outcome = std::make_shared<Outcome>();
-    openPanel(OpenPanelEvent::PURCHASE_PANEL, {{"helper", "stripes"}, {"isSuccess", false}},
-              [outcome](const Value& input) {
-                  ++outcome->calls;
-                  outcome->input = input;
-              });
+    auto outcome = buyFrom("stripes");
     auto panel = shown<PurchasePanel>();
     ASSERT_NE(panel, nullptr);
     screenshot("purchase_panel_phone.png");
@@ -403,12 +409,7 @@ TEST_F(LivesPanelsInTheGame, ABoosterBoughtIsHandedBackAsASuccess) {
 
 TEST_F(LivesPanelsInTheGame, TooFewCoinsKeepThePurchasePanelAndClosingHandsBackNoSuccess) {
     ASSERT_NO_FATAL_FAILURE(coinsOf(100));
-    auto outcome = std::make_shared<Outcome>();
-    openPanel(OpenPanelEvent::PURCHASE_PANEL, {{"helper", "booster2"}, {"isSuccess", false}},
-              [outcome](const Value& input) {
-                  ++outcome->calls;
-                  outcome->input = input;
-              });
+    auto outcome = buyFrom("booster2");
     auto panel = shown<PurchasePanel>();
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->rewardedAdButton()->visible()) << "no video for the bar's boosters";
