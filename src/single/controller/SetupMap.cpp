@@ -72,6 +72,7 @@
 #include "single/view/game/Frame.h"
 #include "single/view/game/effects/GameBoardEffects.h"
 #include "single/view/panels/AddCurrencyPanel.h"
+#include "single/view/panels/AddLivesPanel.h"
 #include "single/view/panels/DealsPanel.h"
 #include "single/view/panels/LocalesPanel.h"
 #include "single/view/panels/SalePanel.h"
@@ -242,6 +243,7 @@ void SetupMap::genericSetup() {
     TouchSheet::MIN_THROW_DISTANCE = 5;
     BoostersSelector::AUTO_SELECT_BOOSTERS = true;
     AddCurrencyPanel::PAYMENT_TIMEOUT = 0;
+    AddLivesPanel::PAYMENT_TIMEOUT = 0;
     SalePanel::PAYMENT_TIMEOUT = 0;
     // A run begins before its first deals panel, which zooms in.
     DealsPanel::startPos.reset();

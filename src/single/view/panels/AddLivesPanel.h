@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -20,8 +21,9 @@ namespace dromly {
 class AddLivesPanel : public Panel {
 public:
     static inline const std::string LAYOUT_KEY = "AddLivesPanel";
-    // The store's answer is waited for without a limit; set at start-up.
-    static inline double PAYMENT_TIMEOUT = 0;
+    // Set at start-up; a refill is paid at once, so the panel never waits
+    // for it.
+    static inline double PAYMENT_TIMEOUT = std::numeric_limits<double>::quiet_NaN();
 
     AddLivesPanel();
 

@@ -41,6 +41,7 @@
 #include "single/view/components/map/Map3.h"
 #include "single/view/game/Frame.h"
 #include "single/view/panels/AddCurrencyPanel.h"
+#include "single/view/panels/AddLivesPanel.h"
 #include "single/view/panels/LocalesPanel.h"
 #include "single/view/panels/SalePanel.h"
 #include "single/view/panels/SettingsPanel2.h"
@@ -141,8 +142,10 @@ TEST_F(SetupMapTest, TheSetupsGiveEverySwitchThisApplicationsValue) {
          Value::array({false, false})},
         {"cross promotion", CrossPromotionModel::ENABLE_CROSS_PROMOTION, true},
         {"booster memory", BoostersSelector::AUTO_SELECT_BOOSTERS, true},
-        {"payment time-outs", Value::array({AddCurrencyPanel::PAYMENT_TIMEOUT, SalePanel::PAYMENT_TIMEOUT}),
-         Value::array({0, 0})},
+        {"payment time-outs",
+         Value::array(
+             {AddCurrencyPanel::PAYMENT_TIMEOUT, SalePanel::PAYMENT_TIMEOUT, AddLivesPanel::PAYMENT_TIMEOUT}),
+         Value::array({0, 0, 0})},
         {"map creatures", Map3::ENABLE_ANIMATIONS, true},
         {"guest prefix", SetupMap::REGISTERED_GUEST_PREFIX, "GUEST"},
         {"funnel bound", SetupMap::MAX_FUNNEL_LEVEL, 31},
