@@ -300,12 +300,24 @@ TEST_F(ShipMinionAndConeTest, AShipWithoutAColourTakesAnyGroupsMembers) {
     EXPECT_EQ(at(1, 0)->getRestLives(), 8) << "the red cube next to its second cell";
 }
 
-TEST_F(ShipMinionAndConeTest, ARowBombThroughBothCellsOfAShipFillsItByOne) {
-    playWith({"1 2 3 4", "100 0 0 2", "2 3 4 1"}, taskItem(Id::OBJECT_TASKITEM_SHIP, 1, 1, 5, 4));
-    const GameObjectPtr ship = at(1, 1);
-    tap(0, 1);
-    finishMove();
-    EXPECT_EQ(ship->getRestLives(), 4);
+TEST_F(ShipMinionAndConeTest, ARowOrAreaBlastOverBothCellsOfAShipFillsItByOne) {
+    struct Case {
+        const char* blast;
+        std::vector<std::string> rows;
+        int32_t bombColumn;
+        int32_t bombRow;
+    };
+    const std::vector<Case> cases = {
+        {"a row bomb", {"1 2 3 4", "100 0 0 2", "2 3 4 1"}, 0, 1},
+        {"an area bomb", {"1 2 3 4", "2 0 0 2", "3 4 103 1"}, 2, 2},
+    };
+    for (const Case& c : cases) {
+        playWith(c.rows, taskItem(Id::OBJECT_TASKITEM_SHIP, 1, 1, 5, 4));
+        const GameObjectPtr ship = at(1, 1);
+        tap(c.bombColumn, c.bombRow);
+        finishMove();
+        EXPECT_EQ(ship->getRestLives(), 4) << c.blast;
+    }
 }
 
 TEST_F(ShipMinionAndConeTest, AShipsCountDropsWhenTheCubesArriveAndAtOnceAfterABlast) {
