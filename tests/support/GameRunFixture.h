@@ -43,6 +43,7 @@
 #include "single/events/OpenAlertEvent.h"
 #include "single/model/GameModel.h"
 #include "single/model/LivesModel.h"
+#include "single/model/RigSystemManager.h"
 #include "single/view/GameApp.h"
 #include "single/view/alerts/OutOfMovesAlert.h"
 #include "single/view/components/map/Map3.h"
@@ -79,6 +80,7 @@ protected:
 
     void TearDown() override {
         game.reset();
+        RigSystemManager::restoreDefaults();
         LogUtil::setConsole(nullptr);
         AssetsManager::BASE_PATH = _basePath;
         AssetsManager::PACKAGE_PATH = _packagePath;

@@ -51,8 +51,10 @@ BotOptions::Result failed(const std::string& message) {
 std::string BotOptions::usage() {
     return "usage: dromly-bot play [--data FILE] --levels A-B --seed S [--runs N] "
            "[--strategy largest|goals|random]\n"
+           "                        [--rig FILE.json] [--fails N] [--close N]\n"
            "       dromly-bot replay [--data FILE] --level FILE.json --seed S --taps \"col,row;...\" "
-           "[--print]";
+           "[--print]\n"
+           "                        [--rig FILE.json] [--fails N] [--close N]";
 }
 
 std::string BotOptions::help() {
@@ -76,6 +78,16 @@ std::string BotOptions::help() {
            "          the moves that time bombs cost are taken). A cell reads [j]type:colour[#N][m]:\n"
            "          j jelly, m jewel, #N a time bomb's moves left or an obstacle's lives left,\n"
            "          e.g. 501:1#3 409:0#2 j1:1.\n"
+           "--rig: the JSON object in FILE is the difficulty configuration (RIG_SYSTEM_DATA) of the\n"
+           "          run, in place of the packaged one; replay --print then writes, after every board's\n"
+           "          counters line, the difficulty figures of that board (the estimate made at the\n"
+           "          start, then the one of each settled board after a tap), whatever its\n"
+           "          DEBUG_RIG_SYSTEM says:\n"
+           "          rig MATCHES NEEDED: 11 (100%) | MOVES LEFT: 10(100%) | IS PLAYER AHEAD: false |\n"
+           "          RIG ACTIVE: false | WIN IN 4 MOVES: false [0] | R=33 | Y=33 | G=0 | B=33 | P=0\n"
+           "--fails N, --close N: the player's failed and close attempts at the level played (the\n"
+           "          difficulty mode is chosen from them); without them the player is a new one, with\n"
+           "          no attempts.\n"
            "--data: the game data file (mobileData.bin or JSON); default build/data/mobileData.bin.\n"
            "Exit status: 0 done; 1 a run stuck or crashed, a level missing, or bad input; 2 a bad\n"
            "command line. DROMLY_BOT_LOG=1 shows the game's own log on standard error.";
@@ -142,6 +154,13 @@ BotOptions::Result BotOptions::parse(const std::vector<std::string>& args) {
             if (!strategy)
                 return failed("--strategy is largest, goals or random, not \"" + value + "\"");
             options.strategy = *strategy;
+        } else if (name == "--rig") {
+            options.rigFile = value;
+        } else if (name == "--fails" || name == "--close") {
+            const auto count = wholeNumber<int32_t>(value);
+            if (!count || *count < 0)
+                return failed(name + " wants a whole number of 0 or more, not \"" + value + "\"");
+            (name == "--fails" ? options.attempts.fails : options.attempts.close) = *count;
         } else if (name == "--level") {
             options.levelFile = value;
         } else if (name == "--taps") {

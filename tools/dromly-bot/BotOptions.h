@@ -16,10 +16,18 @@ enum class Strategy { Largest, Goals, Random };
 // A cell of the board: column, row.
 using Tap = Cell;
 
+// The player's past attempts at the level played; a new player has none.
+struct PastAttempts {
+    int32_t fails = 0;
+    int32_t close = 0;
+};
+
 // The command line of `dromly-bot`, read whole before anything runs.
 //
 //   dromly-bot play [--data FILE] --levels A-B --seed S [--runs N] [--strategy largest|goals|random]
+//                   [--rig FILE.json] [--fails N] [--close N]
 //   dromly-bot replay [--data FILE] --level FILE.json --seed S --taps "col,row;..." [--print]
+//                     [--rig FILE.json] [--fails N] [--close N]
 struct BotOptions {
     enum class Command { Play, Replay };
 
@@ -34,6 +42,10 @@ struct BotOptions {
     std::string levelFile;
     std::vector<Tap> taps;
     bool print = false;
+    // The difficulty configuration used in place of the packaged one; empty
+    // keeps the packaged one.
+    std::string rigFile;
+    PastAttempts attempts;
 
     // The options, or the one line that says what is wrong with them.
     using Result = std::pair<std::optional<BotOptions>, std::string>;

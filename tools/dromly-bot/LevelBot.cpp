@@ -18,7 +18,10 @@
 #include "single/board/registry/BoardText.h"
 #include "single/board/registry/GameFieldView.h"
 #include "single/model/GameModel.h"
+#include "single/model/RigSystemTexts.h"
 #include "single/model/Serializer.h"
+#include "single/model/UserModel.h"
+#include "single/model/vos/UserVO.h"
 
 namespace dromly::bot {
 
@@ -181,6 +184,35 @@ private:
     std::array<int, 4> _stars{};
 };
 
+// The configuration file's object as the game data's RIG_SYSTEM_DATA.
+bool useRigFile(const std::string& path, platform::Value& gameData, std::string& error) {
+    const std::optional<std::string> text = BotShell::readFile(path);
+    if (!text) {
+        error = "cannot open the difficulty configuration " + path;
+        return false;
+    }
+    platform::Value rig = platform::Value::parse(*text, nullptr, false);
+    if (rig.is_discarded() || !rig.is_object()) {
+        error = "the difficulty configuration in " + path + " is not a JSON object";
+        return false;
+    }
+    if (!gameData.is_object())
+        gameData = platform::Value::object();
+    gameData["RIG_SYSTEM_DATA"] = std::move(rig);
+    return true;
+}
+
+// The player's record as a player with those attempts at the level holds it.
+void setPastAttempts(int32_t level, const PastAttempts& attempts) {
+    const std::shared_ptr<UserVO>& record = Context::userModel().user();
+    if (!record)
+        return;
+    if (attempts.fails > 0)
+        UserVO::setLevelEntry(record->levelFails(), level, attempts.fails);
+    if (attempts.close > 0)
+        UserVO::setLevelEntry(record->closeAttempts(), level, attempts.close);
+}
+
 std::string tapText(std::size_t number, const Tap& tap) {
     std::ostringstream text;
     text << "tap " << number << " (" << tap.column << "," << tap.row << ")";
@@ -209,6 +241,16 @@ std::string RunResult::jsonLine() const {
     return line.dump();
 }
 
+std::string LevelBot::rigLine() {
+    std::vector<std::string> parts = RigSystemTexts::statistics();
+    const std::vector<std::string> rates = RigSystemTexts::rates();
+    parts.insert(parts.end(), rates.begin(), rates.end());
+    std::string line = "rig ";
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        line += (i == 0 ? "" : " | ") + parts[i];
+    return line;
+}
+
 int LevelBot::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (BotOptions::asksForHelp(args)) {
         out << BotOptions::help() << "\n";
@@ -226,6 +268,10 @@ int LevelBot::run(const std::vector<std::string>& args, std::ostream& out, std::
         err << "dromly-bot: " << error << "\n";
         return FAILED;
     }
+    if (!options->rigFile.empty() && !useRigFile(options->rigFile, *gameData, error)) {
+        err << "dromly-bot: " << error << "\n";
+        return FAILED;
+    }
     if (options->command == BotOptions::Command::Play)
         return play(*options, *gameData, out, err);
     return replay(*options, *gameData, out, err);
@@ -236,13 +282,15 @@ RunResult LevelBot::playLevel(const platform::Value& gameData, int32_t level, ui
     return playLevel(BotShell::Feed(gameData), level, seed, strategy);
 }
 
-RunResult LevelBot::playLevel(const BotShell::Feed& feed, int32_t level, uint64_t seed, Strategy strategy) {
+RunResult LevelBot::playLevel(const BotShell::Feed& feed, int32_t level, uint64_t seed, Strategy strategy,
+                              const PastAttempts& attempts) {
     const Clock::time_point start = Clock::now();
     RunResult result;
     result.level = level;
     result.seed = seed;
     try {
         BotShell shell(feed, seed);
+        setPastAttempts(level, attempts);
         LevelRun run(shell, level);
         if (!run.started()) {
             result.result = "crash";
@@ -312,8 +360,8 @@ int LevelBot::play(const BotOptions& options, const platform::Value& gameData, s
         }
         LevelSummary summary(level);
         for (int32_t k = 0; k < options.runs; ++k) {
-            const RunResult result =
-                playLevel(feed, level, options.seed + static_cast<uint64_t>(k), options.strategy);
+            const RunResult result = playLevel(feed, level, options.seed + static_cast<uint64_t>(k),
+                                               options.strategy, options.attempts);
             out << result.jsonLine() << "\n" << std::flush;
             summary.add(result);
             frames += result.frames;
@@ -345,13 +393,17 @@ int LevelBot::replay(const BotOptions& options, const platform::Value& gameData,
     result.level = row->number;
     result.seed = options.seed;
     BotShell shell(withRow(gameData, *row), options.seed);
+    setPastAttempts(row->number, options.attempts);
     LevelRun run(shell, row->number);
     if (!run.started()) {
         err << "dromly-bot: the level row in " << options.levelFile << " does not make a level\n";
         return FAILED;
     }
+    const bool printRig = options.print && !options.rigFile.empty();
     if (options.print)
         out << BoardText::print(BoardText::heading());
+    if (printRig)
+        out << rigLine() << "\n";
     for (std::size_t i = 0; i < options.taps.size(); ++i) {
         const Tap& tap = options.taps[i];
         if (!awaitDecision(run, result)) {
@@ -381,6 +433,8 @@ int LevelBot::replay(const BotOptions& options, const platform::Value& gameData,
         }
         if (options.print)
             out << BoardText::print(BoardText::heading(static_cast<int>(i + 1), tap.column, tap.row));
+        if (printRig)
+            out << rigLine() << "\n";
     }
     readCounters(run, result);
     if (result.result.empty())

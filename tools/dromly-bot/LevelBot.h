@@ -64,9 +64,13 @@ public:
 
     // One run of `play`, on game data read once for all the runs of the
     // process; or on game data read for this run alone.
-    static RunResult playLevel(const BotShell::Feed& feed, int32_t level, uint64_t seed, Strategy strategy);
+    static RunResult playLevel(const BotShell::Feed& feed, int32_t level, uint64_t seed, Strategy strategy,
+                               const PastAttempts& attempts = {});
     static RunResult playLevel(const platform::Value& gameData, int32_t level, uint64_t seed,
                                Strategy strategy);
+    // The difficulty figures of the board as the runner prints them:
+    // "rig MATCHES NEEDED: ... | R=.. | Y=.. | G=.. | B=.. | P=..".
+    static std::string rigLine();
 
 private:
     static int play(const BotOptions& options, const platform::Value& gameData, std::ostream& out,

@@ -16,9 +16,11 @@
 #include "single/board/managers/ReshuffleManager.h"
 #include "single/board/registry/GameFieldView.h"
 #include "single/controller/AutoPopController.h"
+#include "single/events/GameEvent.h"
 #include "single/events/OpenAlertEvent.h"
 #include "single/model/GameModel.h"
 #include "single/model/LevelsModel.h"
+#include "single/model/RigSystemManager.h"
 #include "single/model/vos/LevelVO.h"
 #include "single/model/vos/TaskVO.h"
 
@@ -37,6 +39,8 @@ LevelRun::LevelRun(BotShell& shell, int32_t level) : _shell(shell), _level(level
     if (!record)
         return;
     Context::dispatcher()->addEventListener(OpenAlertEvent::OUT_OF_MOVES_ALERT, this, &LevelRun::onAlert);
+    Context::dispatcher()->addEventListener(GameEvent::START_GAME, this, &LevelRun::onStartGame);
+    Context::dispatcher()->addEventListener(GameEvent::RIG_STATS_UPDATE, this, &LevelRun::onRigStatsUpdate);
     _autoreshuffle = record->autoreshuffle();
     startLevel(*record);
 }
@@ -45,6 +49,9 @@ LevelRun::~LevelRun() {
     if (Context::hasInstance()) {
         Context::dispatcher()->removeEventListener(OpenAlertEvent::OUT_OF_MOVES_ALERT, this,
                                                    &LevelRun::onAlert);
+        Context::dispatcher()->removeEventListener(GameEvent::START_GAME, this, &LevelRun::onStartGame);
+        Context::dispatcher()->removeEventListener(GameEvent::RIG_STATS_UPDATE, this,
+                                                   &LevelRun::onRigStatsUpdate);
         Context::stage().removeEventListener(platform::Event::ENTER_FRAME, this, &LevelRun::onEnterFrame);
     }
     if (_controller)
@@ -72,6 +79,7 @@ void LevelRun::startLevel(const LevelVO& record) {
     // the game's board.
     Context::stage().addEventListener(platform::Event::ENTER_FRAME, this, &LevelRun::onEnterFrame);
     _controller->startGame();
+    RigSystemManager::init();
     GameController::setIsPaused(true);
     PhysicsManager::setForcePause(true);
     GameController::setIsPaused(false);
@@ -156,6 +164,17 @@ void LevelRun::onEnterFrame(platform::Event&) {
 
 bool LevelRun::lastTapMadeMove() const {
     return Context::gameModel().isMoveDone();
+}
+
+// The board view chooses the attempt's difficulty mode while the level
+// starts, before the level-start analytics.
+void LevelRun::onStartGame(platform::Event&) {
+    RigSystemManager::selectRigMode();
+}
+
+// As the game's statistics panel does on every settled board.
+void LevelRun::onRigStatsUpdate(platform::Event&) {
+    RigSystemManager::updateOnRigStats();
 }
 
 // The alert opens on the bus; the runner answers it on the next frame, as a

@@ -33,8 +33,9 @@ struct GoalCount {
 };
 
 // One level played on the shell's board the way the game screen runs it,
-// without the show: the game model starts the level, a board controller is
-// made and builds it on layers of its own, the engine starts, the pause and
+// without the show: the game model starts the level (the difficulty mode is
+// chosen meanwhile), a board controller is made and builds it on layers of
+// its own, the engine starts and the difficulty estimate with it, the pause and
 // the held physics of the level start are let go, and the boosters chosen
 // before the level (none) land. The engine then runs on the stage's frames.
 //
@@ -91,6 +92,8 @@ private:
     bool atDecisionPoint();
     bool nearlySettled() const;
     void onAlert(platform::Event& event);
+    void onStartGame(platform::Event& event);
+    void onRigStatsUpdate(platform::Event& event);
     void onEnterFrame(platform::Event& event);
     void giveUp();
 

@@ -60,6 +60,7 @@
 #include "single/model/LivesModel.h"
 #include "single/model/ProductsModel.h"
 #include "single/model/ProfileModel.h"
+#include "single/model/RigSystemManager.h"
 #include "single/model/TutorialsModel.h"
 #include "single/model/UserModel.h"
 #include "single/model/vos/UserVO.h"
@@ -382,6 +383,8 @@ void SetupMap::loadModels(const Value& gameData) {
     levels.loadChests(ObjectUtil::member(gameData, "CHESTS"));
     Context::helpersModel().loadHelpers(ObjectUtil::member(gameData, "HELPERS"));
     Context::endGameLoopModel().loadGameData(gameData);
+    RigSystemManager::loadData(ObjectUtil::member(gameData, "RIG_SYSTEM_DATA"));
+    RigSystemManager::loadEndGameData(ObjectUtil::member(gameData, "END_GAME"));
     if (!Context::isMobile()) {
         std::vector<std::string> policyFiles;
         for (const Value& url : ObjectUtil::member(gameData, "POLICY_FILES"))

@@ -22,6 +22,7 @@
 #include "single/controller/SetupMap.h"
 #include "single/model/HelpersModel.h"
 #include "single/model/LevelsModel.h"
+#include "single/model/RigSystemManager.h"
 #include "single/model/UserModel.h"
 #include "single/model/vos/HelperVO.h"
 #include "single/model/vos/LevelVO.h"
@@ -174,7 +175,9 @@ Value StatsController::levelFields() const {
     return {{"level_id", user.currentLevel()},
             {"attempt_number", user.getCurrentLevelFailCount()},
             {"round_hash", _roundHash ? Value(*_roundHash) : Value()},
-            {"movesAdded", getStatsData("movesAdded", 0)}};
+            {"movesAdded", getStatsData("movesAdded", 0)},
+            {"r", RigSystemManager::isAttemptRigged()},
+            {"em", RigSystemManager::isRigModeEasy()}};
 }
 
 std::string StatsController::afterPurchaseKey(const std::string& currency) {

@@ -31,6 +31,7 @@
 #include "single/model/FriendsModel.h"
 #include "single/model/HelpersModel.h"
 #include "single/model/LevelsModel.h"
+#include "single/model/RigSystemManager.h"
 #include "single/view/components/map/Map3.h"
 #include "tests/support/TempFolder.h"
 
@@ -164,6 +165,7 @@ protected:
         FriendsModel::SELECT_ALL_FRIENDS_MODE = 0;
         HelpersModel::ENABLE_LIFE_GIFT = false;
         ServiceCaller::API_PATH.clear();
+        RigSystemManager::restoreDefaults();
     }
 
     platform::Stage& stage() { return app->framework().stage(); }

@@ -47,6 +47,25 @@ TEST(BotOptionsTest, ReplayTakesALevelRowTapsAndPrint) {
     EXPECT_TRUE(options->print);
 }
 
+TEST(BotOptionsTest, BothCommandsTakeADifficultyConfigurationAndThePlayersAttempts) {
+    for (const char* command : {"play", "replay"}) {
+        auto [options, problem] =
+            BotOptions::parse({command, "--levels", "4", "--level", "r.json", "--seed", "1", "--taps", "1,1",
+                               "--rig", "rig.json", "--fails", "3", "--close", "2"});
+        ASSERT_TRUE(options) << problem;
+        EXPECT_EQ(options->rigFile, "rig.json");
+        EXPECT_EQ(options->attempts.fails, 3);
+        EXPECT_EQ(options->attempts.close, 2);
+    }
+    auto [fresh, problem] = BotOptions::parse({"play", "--levels", "4", "--seed", "1"});
+    ASSERT_TRUE(fresh) << problem;
+    EXPECT_TRUE(fresh->rigFile.empty());
+    EXPECT_EQ(fresh->attempts.fails, 0) << "a new player";
+    EXPECT_EQ(fresh->attempts.close, 0);
+    EXPECT_NE(BotOptions::help().find("--rig"), std::string::npos);
+    EXPECT_NE(BotOptions::help().find("--fails N, --close N"), std::string::npos);
+}
+
 struct BadCase {
     Args args;
     std::string named;
@@ -68,6 +87,9 @@ TEST(BotOptionsTest, EachBadCommandLineSaysWhatIsWrong) {
         {{"replay", "--level", "r.json", "--seed", "1"}, "--taps"},
         {{"replay", "--level", "r.json", "--seed", "1", "--taps", "1;2"}, "--taps"},
         {{"replay", "--level", "r.json", "--seed", "1", "--taps", "1,a"}, "--taps"},
+        {{"play", "--levels", "1", "--seed", "1", "--fails", "-1"}, "--fails"},
+        {{"play", "--levels", "1", "--seed", "1", "--close", "two"}, "--close"},
+        {{"play", "--levels", "1", "--seed", "1", "--rig"}, "needs a value"},
     };
     for (const BadCase& c : cases) {
         auto [options, problem] = BotOptions::parse(c.args);

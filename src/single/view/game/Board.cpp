@@ -8,6 +8,7 @@
 #include "single/board/controllers/GameController.h"
 #include "single/board/registry/GameFieldView.h"
 #include "single/board/types/GameConsts.h"
+#include "single/events/GameEvent.h"
 #include "single/events/HelperEvent.h"
 #include "single/model/GameModel.h"
 #include "single/model/HelpersModel.h"
@@ -35,8 +36,6 @@ Board::Board(std::shared_ptr<const LevelVO> level, std::shared_ptr<Frame> frame)
       _layerGameCharacters(std::make_shared<platform::Sprite>()) {
     addChild(_layerGameObjects);
     addChild(_layerGameCharacters);
-    // The difficulty system's views exist only while the system is switched
-    // on, which this game does not do.
     _gameController = std::make_unique<GameController>();
     RigSystemManager::selectRigMode();
     listen(true);
@@ -52,6 +51,7 @@ void Board::listen(bool add) {
         if (bus) {
             bus->addEventListener(HelperEvent::ACTIVATE_HELPER, this, &Board::onActivateHelper);
             bus->addEventListener(HelperEvent::USE_HELPER, this, &Board::onUseHelper);
+            bus->addEventListener(GameEvent::RIG_STATS_UPDATE, this, &Board::onRigStatsUpdate);
         }
         addEventListener(platform::TouchEvent::TOUCH, this, &Board::onTouch);
         return;
@@ -59,6 +59,7 @@ void Board::listen(bool add) {
     if (bus) {
         bus->removeEventListener(HelperEvent::ACTIVATE_HELPER, this, &Board::onActivateHelper);
         bus->removeEventListener(HelperEvent::USE_HELPER, this, &Board::onUseHelper);
+        bus->removeEventListener(GameEvent::RIG_STATS_UPDATE, this, &Board::onRigStatsUpdate);
     }
     removeEventListener(platform::TouchEvent::TOUCH, this, &Board::onTouch);
 }
@@ -196,6 +197,11 @@ void Board::onUseHelper(platform::Event& event) {
     // The hammer is disarmed when it is spent.
     if (_preview.onUseHelper(*helperEvent->helper()))
         Context::gameModel().setActiveHelper(std::nullopt);
+}
+
+// The difficulty estimate follows every settled board while the system is on.
+void Board::onRigStatsUpdate(platform::Event&) {
+    RigSystemManager::updateOnRigStats();
 }
 
 void Board::dispose() {

@@ -66,6 +66,7 @@ private:
     void tryMove(const platform::Point& cell);
     void onActivateHelper(platform::Event& event);
     void onUseHelper(platform::Event& event);
+    void onRigStatsUpdate(platform::Event& event);
     BoosterPreview::Geometry previewGeometry() const;
     void clipObjectsToFrame();
 

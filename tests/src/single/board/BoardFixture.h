@@ -15,7 +15,6 @@
 #include "single/board/managers/DirtyManager.h"
 #include "single/board/runtime/BoardRuntime.h"
 #include "single/model/GameModel.h"
-#include "single/model/RigSystemManager.h"
 #include "tests/src/single/ShellFixture.h"
 
 namespace dromly::testing {
@@ -41,11 +40,6 @@ protected:
     void TearDown() override {
         controller.reset();
         BoardRuntime::HAS_VIEW = false;
-        RigSystemManager::RIG_SYSTEM_ENABLED = false;
-        RigSystemManager::DEBUG_RIG_SYSTEM = false;
-        RigSystemManager::setRequiredMoves({});
-        RigSystemManager::RIG_ANIMAL_CHARGES_ENABLED = false;
-        RigSystemManager::setRigAnimalChargeValue(1);
         AssetsManager::PACKAGE_PATH = ".";
         ShellFixture::TearDown();
     }

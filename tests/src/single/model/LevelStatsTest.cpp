@@ -11,6 +11,7 @@
 #include "single/model/HelpersModel.h"
 #include "single/model/RigSystemManager.h"
 #include "tests/src/core/service/ServiceTestSupport.h"
+#include "tests/src/single/board/RiggedAttempt.h"
 
 namespace dromly::testing {
 namespace {
@@ -64,6 +65,8 @@ TEST_F(LevelStatsTest, AStartSendsTheAttemptAtOnce) {
     EXPECT_EQ(record["level_id"], 1);
     EXPECT_EQ(record["attempt_number"], 2) << "the stored fails";
     EXPECT_EQ(record["movesAdded"], 0);
+    EXPECT_EQ(record["r"], false) << "the level is not tuned";
+    EXPECT_EQ(record["em"], false);
     EXPECT_EQ(record["gameId"], "dromly_android");
     EXPECT_EQ(record["uid"], user().userId());
     ASSERT_TRUE(record["round_hash"].is_string());
@@ -77,6 +80,16 @@ TEST_F(LevelStatsTest, AStartSendsTheAttemptAtOnce) {
     const std::string token = formField(request.body, "token");
     EXPECT_EQ(formField(request.body, "userId"), user().userId());
     EXPECT_EQ(formField(request.body, "hash"), platform::Digest::md5Hex(token + user().userId()));
+}
+
+TEST_F(LevelStatsTest, TheRecordsOfATunedAttemptSaySo) {
+    startWithStats();
+    Context::userModel().setCurrentLevel(1);
+    startRiggedAttempt();
+    game().startGame(1);
+    ASSERT_THAT(postedTypes(), ElementsAre("attempts"));
+    EXPECT_EQ(posted()[0]["r"], true);
+    EXPECT_EQ(posted()[0]["em"], false);
 }
 
 TEST_F(LevelStatsTest, ARoundHashSetBeforeTheStartIsKept) {

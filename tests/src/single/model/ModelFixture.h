@@ -17,7 +17,6 @@
 #include "single/controller/SetupMap.h"
 #include "single/managers/PushNotificationsManager.h"
 #include "single/model/LivesModel.h"
-#include "single/model/RigSystemManager.h"
 #include "single/model/UserModel.h"
 #include "tests/src/single/ShellFixture.h"
 
@@ -73,8 +72,6 @@ protected:
         ServiceCaller::API_PATH.clear();
         SetupMap::DEPLOYMENT = {};
         UserModel::EXPERIENCE_LEVELS = nullptr;
-        RigSystemManager::setLevelLastAttempts({});
-        RigSystemManager::setWinIn4MovesFlag(false);
         ShellFixture::TearDown();
     }
 

@@ -17,6 +17,7 @@
 #include "single/events/UserEvent.h"
 #include "single/model/EndGameLoopModel.h"
 #include "single/model/LevelsModel.h"
+#include "single/model/RigSystemManager.h"
 #include "single/model/vos/ChestVO.h"
 #include "single/model/vos/UserVO.h"
 

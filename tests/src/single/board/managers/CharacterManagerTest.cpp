@@ -17,6 +17,7 @@
 #include "single/model/BoardConfig.h"
 #include "single/view/screens/GameScreen.h"
 #include "tests/src/single/board/PodiumFixture.h"
+#include "tests/src/single/board/RiggedAttempt.h"
 
 namespace dromly::testing {
 namespace {
@@ -261,9 +262,9 @@ TEST_F(CharacterManagerTest, TheCountsOfAPassLandFromOnePointEightToTwoPointTwoF
 }
 
 TEST_F(CharacterManagerTest, DifficultySetChargesMakeABombOnlyWhenPlainChargesWouldHaveToo) {
-    RigSystemManager::RIG_SYSTEM_ENABLED = true;
-    RigSystemManager::RIG_ANIMAL_CHARGES_ENABLED = true;
     CharacterManager& manager = startAt(7, ALL_COLORS, {"4 4 2"});
+    startRiggedAttempt();
+    RigSystemManager::RIG_ANIMAL_CHARGES_ENABLED = true;
     RigSystemManager::setRigAnimalChargeValue(1.5);
     ASSERT_TRUE(RigSystemManager::isRigAnimalChargesActive());
     manager.counter(BLUE)->setCounter(7);

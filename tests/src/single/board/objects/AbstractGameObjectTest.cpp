@@ -12,6 +12,7 @@
 #include "single/board/runtime/BoardRuntime.h"
 #include "single/board/types/GameConsts.h"
 #include "tests/src/single/board/BoardFixture.h"
+#include "tests/src/single/board/RiggedAttempt.h"
 
 namespace dromly::testing {
 namespace {
@@ -483,8 +484,7 @@ TEST_F(AbstractGameObjectTest, WithoutAViewTheObjectKeepsOnlyItsRecordAndItsClip
 
 TEST_F(AbstractGameObjectTest, TheDifficultyTextShowsTheValueTheObjectComputes) {
     withView();
-    RigSystemManager::RIG_SYSTEM_ENABLED = true;
-    RigSystemManager::DEBUG_RIG_SYSTEM = true;
+    startRiggedAttempt(true);
     RigSystemManager::setRequiredMoves({{GameObjectId::OBJECT_BLOCK_RED, 2}});
     struct Case {
         double value, multiplier;

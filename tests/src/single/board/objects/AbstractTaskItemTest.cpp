@@ -9,6 +9,7 @@
 #include "single/board/types/GameObjectId.h"
 #include "single/model/GameModel.h"
 #include "tests/src/single/board/BoardFixture.h"
+#include "tests/src/single/board/RiggedAttempt.h"
 
 namespace dromly::testing {
 namespace {
@@ -181,8 +182,7 @@ TEST_F(AbstractTaskItemTest, WithoutLivesThereIsNoDamageAndACreatorWantsToCreate
 
 TEST_F(AbstractTaskItemTest, TheDifficultyValueShrinksWithTheLivesLeft) {
     withView(false);
-    RigSystemManager::RIG_SYSTEM_ENABLED = true;
-    RigSystemManager::DEBUG_RIG_SYSTEM = true;
+    startRiggedAttempt(true);
     RigSystemManager::setRequiredMoves({{GameObjectId::OBJECT_TASKITEM_STONE_3X, 5}});
     auto stone = obstacle(3);
     ASSERT_TRUE(stone->txtRig());
