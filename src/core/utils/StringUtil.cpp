@@ -235,6 +235,11 @@ std::string StringUtil::addDigitSeparators(const platform::Value& value, const s
     return result;
 }
 
+std::string StringUtil::wholeNumberWithSeparators(int64_t number, const std::string& separator) {
+    const std::string digits = addDigitSeparators(std::to_string(number < 0 ? -number : number), separator);
+    return number < 0 ? "-" + digits : digits;
+}
+
 std::string StringUtil::compressNumber(int32_t n) {
     if (n > 1000000)
         return ValueConvert::numberText(MathUtil::roundNumber(n / 1000000.0, 1)) + "M";

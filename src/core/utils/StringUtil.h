@@ -37,6 +37,9 @@ public:
     static std::string formatTime(int32_t seconds, const std::string& pattern = MM_SS_FORMAT);
     // Separators every three characters from the right of the value's text.
     static std::string addDigitSeparators(const platform::Value& value, const std::string& separator = ",");
+    // The same for a whole number, the sign kept in front of its digits
+    // ("-100", "-1,200"), as a balance below 0 must read.
+    static std::string wholeNumberWithSeparators(int64_t number, const std::string& separator = ",");
     // "1.5M", "1.9k"; 1000000 is "1000k" as the screens have always shown it.
     static std::string compressNumber(int32_t n);
     static std::string addLeadingZero(double n);

@@ -56,6 +56,12 @@ AssetsMap::AssetList AssetsMap::getCommonAssets() {
     return list;
 }
 
+AssetsMap::AssetList AssetsMap::getOptionalBarsAssets() {
+    AssetList list;
+    addAtlas(list, "optional");
+    return list;
+}
+
 AssetsMap::AssetList AssetsMap::getStartAssets() {
     AssetList list;
     addAtlas(list, "startup");

@@ -207,6 +207,14 @@ void UserModel::gainExperience(int32_t score) {
     Context::livesModel().refillLives();
 }
 
+std::optional<int32_t> UserModel::experienceThreshold(int32_t row) {
+    if (row < 0)
+        return std::nullopt;
+    if (auto values = experienceRow(static_cast<std::size_t>(row)))
+        return (*values)[0];
+    return std::nullopt;
+}
+
 // --- Currencies --------------------------------------------------------------------------------
 
 int32_t UserModel::balance(const std::string& currency) const {

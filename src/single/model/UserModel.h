@@ -43,6 +43,9 @@ public:
     // Rows [points, cash, coins]; row k is experience level k + 1, so row 0
     // is level 1. Null: no experience.
     static inline platform::Value EXPERIENCE_LEVELS;
+    // The points that open the experience level after row k's (row k's first
+    // number); none for a row that is missing or malformed.
+    static std::optional<int32_t> experienceThreshold(int32_t row);
     // `getMaxCompletedLevel` looks no higher.
     static inline constexpr int32_t MAX_COMPLETED_LEVEL_RANGE = 10000;
 

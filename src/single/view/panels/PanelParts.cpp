@@ -215,7 +215,7 @@ std::shared_ptr<platform::Timer> PanelParts::paymentTimer(double seconds, std::f
 }
 
 std::string PanelParts::digits(int64_t number) {
-    return StringUtil::addDigitSeparators(platform::Value(number), Context::langManager().digitSeparator());
+    return StringUtil::wholeNumberWithSeparators(number, Context::langManager().digitSeparator());
 }
 
 void PanelParts::dockStripClear(Panel& panel, HighScores& strip) {

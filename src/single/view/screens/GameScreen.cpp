@@ -36,11 +36,14 @@
 #include "single/model/LevelsModel.h"
 #include "single/model/TutorialsModel.h"
 #include "single/model/UserModel.h"
+#include "single/view/bars/CashBar.h"
+#include "single/view/bars/ExperienceBar.h"
 #include "single/view/bars/GoalsBar.h"
 #include "single/view/bars/HelpersBar.h"
 #include "single/view/bars/LongBar.h"
 #include "single/view/bars/MovesLeftBar.h"
 #include "single/view/bars/StarsBar.h"
+#include "single/view/bars/TotalScoreBar.h"
 #include "single/view/game/Background.h"
 #include "single/view/game/Game.h"
 #include "single/view/panels/SettingsPanel2.h"
@@ -67,6 +70,12 @@ void placeBy(platform::DisplayObject* object, const std::string& key) {
         LayoutManager::position(object, key);
 }
 
+template <class Bar>
+std::shared_ptr<Bar> addPlaced(std::shared_ptr<Bar> bar, const std::string& key) {
+    placeBy(bar.get(), key);
+    return bar;
+}
+
 }  // namespace
 
 GameScreen::GameScreen() = default;
@@ -81,6 +90,10 @@ Screen::AssetList GameScreen::getRequiredAssets(const platform::Value& initObj) 
         initObj.is_object() ? Background::getBackgroundForLevel(initObj.value("level", 0)) : std::string();
     AssetList game = AssetsMap::getGameAssets(background);
     list.insert(list.end(), game.begin(), game.end());
+    if (ENABLE_CASH || ENABLE_EXPERIENCE || ENABLE_TOTAL_SCORE) {
+        const AssetList optional = AssetsMap::getOptionalBarsAssets();
+        list.insert(list.end(), optional.begin(), optional.end());
+    }
     return list;
 }
 
@@ -109,7 +122,13 @@ void GameScreen::build() {
     _txtLevel->setTouchable(false);
     addChild(_txtLevel);
     // The optional bars of the switches: the start-up turns every one off in
-    // this game, so none is built here.
+    // this game.
+    if (ENABLE_CASH)
+        addChild(_cashBar = addPlaced(std::make_shared<CashBar>(), "GameScreen.cashBar"));
+    if (ENABLE_EXPERIENCE)
+        addChild(_experienceBar = addPlaced(std::make_shared<ExperienceBar>(), "GameScreen.experienceBar"));
+    if (ENABLE_TOTAL_SCORE)
+        addChild(_totalScoreBar = addPlaced(std::make_shared<TotalScoreBar>(), "GameScreen.totalScoreBar"));
 
     _starsBar = std::make_shared<StarsBar>();
     placeBy(_starsBar.get(), "GameScreen.starsBar");

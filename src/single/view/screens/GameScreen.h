@@ -19,6 +19,8 @@ namespace dromly {
 class ActionsQueue;
 class Background;
 class Button;
+class CashBar;
+class ExperienceBar;
 class Game;
 class GoalsBar;
 class HelpersBar;
@@ -26,6 +28,7 @@ class LongBar;
 class MovesLeftBar;
 class SettingsPanel2;
 class StarsBar;
+class TotalScoreBar;
 
 // The screen "gameScreen" on which a level is played, entered with
 // {level, boosters}. It starts the level in the game model, which makes the
@@ -78,6 +81,9 @@ public:
     MovesLeftBar* movesLeftBar() const { return _movesLeftBar.get(); }
     StarsBar* starsBar() const { return _starsBar.get(); }
     HelpersBar* helpersBar() const { return _helpersBar.get(); }
+    CashBar* cashBar() const { return _cashBar.get(); }
+    ExperienceBar* experienceBar() const { return _experienceBar.get(); }
+    TotalScoreBar* totalScoreBar() const { return _totalScoreBar.get(); }
     SettingsPanel2* settingsPanel() const { return _settingsPanel.get(); }
     platform::TextField* txtLevel() const { return _txtLevel.get(); }
     Background* background() const { return _background.get(); }
@@ -119,6 +125,9 @@ private:
     std::shared_ptr<StarsBar> _starsBar;
     std::shared_ptr<MovesLeftBar> _movesLeftBar;
     std::shared_ptr<HelpersBar> _helpersBar;
+    std::shared_ptr<CashBar> _cashBar;
+    std::shared_ptr<ExperienceBar> _experienceBar;
+    std::shared_ptr<TotalScoreBar> _totalScoreBar;
     std::shared_ptr<platform::TextField> _txtLevel;
     std::shared_ptr<SettingsPanel2> _settingsPanel;
     std::shared_ptr<Button> _winButton;

@@ -7,6 +7,7 @@
 #include "core/managers/AssetsManager.h"
 #include "core/managers/LangManager.h"
 #include "core/managers/LayoutManager.h"
+#include "core/ui/Group.h"
 #include "core/utils/AlignUtil.h"
 #include "core/utils/LogUtil.h"
 #include "core/vos/GenericVO.h"
@@ -28,6 +29,7 @@
 #include "single/events/SlotsEvent.h"
 #include "single/events/UserEvent.h"
 #include "single/model/EndGameLoopModel.h"
+#include "single/model/HelpersModel.h"
 #include "single/model/LevelsModel.h"
 #include "single/model/TutorialsModel.h"
 #include "single/model/UserModel.h"
@@ -36,10 +38,15 @@
 #include "single/view/bars/AdCoinsBar.h"
 #include "single/view/bars/AdLivesBar.h"
 #include "single/view/bars/ButtonsBar.h"
+#include "single/view/bars/CashBar.h"
+#include "single/view/bars/ExperienceBar.h"
 #include "single/view/bars/LivesBar.h"
+#include "single/view/bars/PermanentHelper.h"
 #include "single/view/bars/SpecialSaleBar.h"
+#include "single/view/bars/TotalScoreBar.h"
 #include "single/view/components/map/LevelThumbnail.h"
 #include "single/view/components/map/Map3.h"
+#include "single/view/components/map/MapScroller.h"
 #include "single/view/panels/PanelParts.h"
 #include "single/view/panels/SettingsPanel2.h"
 
@@ -84,6 +91,8 @@ void MapScreen::show(const platform::Value& initObj) {
     LevelThumbnail::registerContextLossHandler(true);
     _mapSheet->setScrollEnabled(true);
     _map->updateMap(false, true);
+    if (_mapScroller)
+        _mapScroller->updateThumb();
     updateButtons();
     AutoPopController::showAutoPopElements();
     SetupMap::FIRST_RUN = false;
@@ -133,6 +142,11 @@ Screen::AssetList MapScreen::getRequiredAssets(const platform::Value&) {
         const AssetList loop = AssetsMap::getEGLAssets();
         assets.insert(assets.end(), loop.begin(), loop.end());
     }
+    if (ENABLE_CASH || ENABLE_EXPERIENCE || ENABLE_TOTAL_SCORE || ENABLE_MAP_SCROLLER ||
+        ENABLE_PERMANENT_HELPERS) {
+        const AssetList optional = AssetsMap::getOptionalBarsAssets();
+        assets.insert(assets.end(), optional.begin(), optional.end());
+    }
     return assets;
 }
 
@@ -147,6 +161,7 @@ void MapScreen::createChildren() {
     _adLivesBar = placeBar(std::make_shared<AdLivesBar>(), "MapScreen.adLivesBar");
     _buttonsBar = placeBar(std::make_shared<ButtonsBar>(), "MapScreen.buttonsBar");
     _livesBar = placeBar(std::make_shared<LivesBar>(), "MapScreen.livesBar");
+    createSwitchedBars();
     createMapAdButton();
     if (Context::isMobile())
         createMobileButtons();
@@ -187,6 +202,43 @@ std::shared_ptr<Bar> MapScreen::placeBar(std::shared_ptr<Bar> bar, const std::st
     LayoutManager::apply(bar.get(), layoutKey);
     addChild(bar);
     return bar;
+}
+
+void MapScreen::createSwitchedBars() {
+    if (ENABLE_CASH)
+        _cashBar = placeBar(std::make_shared<CashBar>(), "MapScreen.cashBar");
+    if (ENABLE_EXPERIENCE)
+        _experienceBar = placeBar(std::make_shared<ExperienceBar>(), "MapScreen.experienceBar");
+    if (ENABLE_TOTAL_SCORE)
+        _totalScoreBar = placeBar(std::make_shared<TotalScoreBar>(), "MapScreen.totalScoreBar");
+    if (ENABLE_MAP_SCROLLER) {
+        _mapScroller = placeBar(std::make_shared<MapScroller>(_mapSheet, _map), "MapScreen.mapScroller");
+        _mapScroller->setEnabled(true);
+    }
+    if (ENABLE_PERMANENT_HELPERS)
+        createPermanentHelpers();
+}
+
+void MapScreen::createPermanentHelpers() {
+    _permanentHelpersGroup = std::make_shared<Group>(
+        Group::HORIZONTAL_LAYOUT, PanelParts::number("MapScreen.permanentHelpersGroup.gap", 0));
+    for (const HelpersModel::HelperPtr& helper : Context::helpersModel().permanentHelpers())
+        _permanentHelpersGroup->addChild(std::make_shared<PermanentHelper>(helper));
+    addChild(_permanentHelpersGroup);
+}
+
+// In the bottom-right corner on a phone or tablet, from the left on the web.
+void MapScreen::placePermanentHelpers() {
+    if (!_permanentHelpersGroup)
+        return;
+    _permanentHelpersGroup->updateLayout();
+    const float x = static_cast<float>(PanelParts::number("MapScreen.permanentHelpersGroup.x", 0));
+    const float y = static_cast<float>(PanelParts::number("MapScreen.permanentHelpersGroup.y", 0));
+    _permanentHelpersGroup->setX(Context::isMobile() ? static_cast<float>(AlignUtil::STAGE_WIDTH) -
+                                                           _permanentHelpersGroup->width() - x
+                                                     : x);
+    _permanentHelpersGroup->setY(static_cast<float>(AlignUtil::STAGE_HEIGHT) -
+                                 _permanentHelpersGroup->height() - y);
 }
 
 // A rewarded video for coins would play from it; nothing in the game shows it.
@@ -286,6 +338,10 @@ void MapScreen::layoutChildren() {
         _mapSheet->setViewport(AlignUtil::stageRect());
         _mapSheet->autoZoom(_map->currentLevelPos());
     }
+    if (_mapScroller)
+        _mapScroller->setY(
+            static_cast<float>(PanelParts::number("MapScreen.mapScroller.y", _mapScroller->y())));
+    placePermanentHelpers();
     // Anchored at the bottom-left corner; the tutorials point from there.
     if (_settingsPanel2) {
         _settingsPanel2->setX(0);

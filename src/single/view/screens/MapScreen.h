@@ -20,6 +20,11 @@ class AdCoinsBar;
 class AdLivesBar;
 class ButtonsBar;
 class LivesBar;
+class CashBar;
+class ExperienceBar;
+class Group;
+class MapScroller;
+class TotalScoreBar;
 class SpecialSaleBar;
 class Map3;
 class MapEvent;
@@ -101,6 +106,11 @@ public:
     SpecialSaleBar* specialSaleBar() const { return _specialSaleBar.get(); }
     AdCoinsBar* adCoinsBar() const { return _adCoinsBar.get(); }
     AdLivesBar* adLivesBar() const { return _adLivesBar.get(); }
+    CashBar* cashBar() const { return _cashBar.get(); }
+    ExperienceBar* experienceBar() const { return _experienceBar.get(); }
+    TotalScoreBar* totalScoreBar() const { return _totalScoreBar.get(); }
+    MapScroller* mapScroller() const { return _mapScroller.get(); }
+    Group* permanentHelpersGroup() const { return _permanentHelpersGroup.get(); }
     SettingsPanel2* settingsPanel2() const { return _settingsPanel2.get(); }
     platform::TextField* txtVersion() const { return _txtVersion.get(); }
     int32_t mapScrollingDirection() const { return _mapScrollingDirection; }
@@ -111,6 +121,10 @@ private:
     void createChildren();
     void createMap();
     void createMapAdButton();
+    // The parts this game switches off at start-up, for the switches that are on.
+    void createSwitchedBars();
+    void createPermanentHelpers();
+    void placePermanentHelpers();
     // The bar placed by its layout key and added.
     template <class Bar>
     std::shared_ptr<Bar> placeBar(std::shared_ptr<Bar> bar, const std::string& layoutKey);
@@ -146,6 +160,11 @@ private:
     std::shared_ptr<SpecialSaleBar> _specialSaleBar;
     std::shared_ptr<AdCoinsBar> _adCoinsBar;
     std::shared_ptr<AdLivesBar> _adLivesBar;
+    std::shared_ptr<CashBar> _cashBar;
+    std::shared_ptr<ExperienceBar> _experienceBar;
+    std::shared_ptr<TotalScoreBar> _totalScoreBar;
+    std::shared_ptr<MapScroller> _mapScroller;
+    std::shared_ptr<Group> _permanentHelpersGroup;
     std::shared_ptr<Button> _offlineButton;
     std::shared_ptr<Button> _fbButton;
     std::shared_ptr<Button> _fbEarnButton;

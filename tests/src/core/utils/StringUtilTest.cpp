@@ -49,6 +49,17 @@ TEST(StringUtil, DigitSeparators) {
     EXPECT_EQ(StringUtil::addDigitSeparators("98765"), "98,765");
 }
 
+TEST(StringUtil, WholeNumbersKeepTheirSignInFrontOfTheDigits) {
+    struct Case {
+        int64_t number;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, "0"}, Case{-100, "-100"}, Case{-1200, "-1,200"}, Case{-123456, "-123,456"},
+                          Case{999, "999"}, Case{1234567, "1,234,567"}})
+        EXPECT_EQ(StringUtil::wholeNumberWithSeparators(c.number), c.text);
+    EXPECT_EQ(StringUtil::wholeNumberWithSeparators(-1200, "."), "-1.200");
+}
+
 TEST(StringUtil, CompressNumber) {
     EXPECT_EQ(StringUtil::compressNumber(1500000), "1.5M");
     EXPECT_EQ(StringUtil::compressNumber(1000000), "1000k");
