@@ -47,6 +47,9 @@ protected:
         MapScreen::ENABLE_TOTAL_SCORE = false;
         MapScreen::ENABLE_MAP_SCROLLER = false;
         MapScreen::ENABLE_PERMANENT_HELPERS = false;
+        GameScreen::ENABLE_CASH = false;
+        GameScreen::ENABLE_EXPERIENCE = false;
+        GameScreen::ENABLE_TOTAL_SCORE = false;
         GameRunFixture::TearDown();
     }
     virtual Options::WindowSize window() const { return {768, 1024}; }
@@ -71,6 +74,11 @@ protected:
                 }));
     }
     void online(bool reachable) { game->device().setNetworkOverride(reachable); }
+
+public:
+    void playLevelOne() { playFromHouse(1); }
+    void shoot(const std::string& name) { screenshot(name); }
+    bool missingTextureLogged() const { return logged("missing texture"); }
     std::string missingTextures() const {
         std::string lines;
         for (const std::string& line : console)
@@ -274,7 +282,7 @@ TEST_F(OptionalBarsOnTheMap, OnATabletTheCashBarAndTheScrollerStandWhole) {
     MapScreen::ENABLE_CASH = true;
     MapScreen::ENABLE_MAP_SCROLLER = true;
     ASSERT_NO_FATAL_FAILURE(showTheMapAgain());
-    screenshot("optionalBars-tablet");
+    screenshot("optional_bars_tablet.png");
     for (const platform::DisplayObject* part : {static_cast<platform::DisplayObject*>(map().cashBar()),
                                                 static_cast<platform::DisplayObject*>(map().mapScroller())}) {
         ASSERT_NE(part, nullptr);
@@ -292,8 +300,37 @@ TEST_F(OptionalBarsOnAPhone, OnAPhoneEveryPartStandsWhole) {
     MapScreen::ENABLE_TOTAL_SCORE = true;
     MapScreen::ENABLE_MAP_SCROLLER = true;
     ASSERT_NO_FATAL_FAILURE(showTheMapAgain());
-    screenshot("optionalBars-phone");
+    screenshot("optional_bars_phone.png");
     EXPECT_FALSE(logged("missing texture")) << missingTextures();
+}
+
+// The game screen's bars, switched on after the start-up, by their layout keys.
+void expectTheGameScreensBars(OptionalBarsOnTheMap& test, const std::string& shot) {
+    GameScreen::ENABLE_CASH = true;
+    GameScreen::ENABLE_EXPERIENCE = true;
+    GameScreen::ENABLE_TOTAL_SCORE = true;
+    ASSERT_NO_FATAL_FAILURE(test.playLevelOne());
+    ASSERT_NE(Context::root().gameScreen(), nullptr);
+    GameScreen& screen = *Context::root().gameScreen();
+    const std::pair<platform::DisplayObject*, const char*> bars[] = {
+        {screen.cashBar(), "GameScreen.cashBar"},
+        {screen.experienceBar(), "GameScreen.experienceBar"},
+        {screen.totalScoreBar(), "GameScreen.totalScoreBar"}};
+    for (const auto& [bar, key] : bars) {
+        ASSERT_NE(bar, nullptr) << key;
+        EXPECT_EQ(bar->x(), LayoutManager::askPoint(key).x) << key;
+        EXPECT_EQ(bar->y(), LayoutManager::askPoint(key).y) << key;
+    }
+    test.shoot(shot);
+    EXPECT_FALSE(test.missingTextureLogged()) << test.missingTextures();
+}
+
+TEST_F(OptionalBarsOnAPhone, TheGameScreenBuildsItsBarsByTheirKeysWhenSwitchedOn) {
+    expectTheGameScreensBars(*this, "optional_bars_game_phone.png");
+}
+
+TEST_F(OptionalBarsOnTheMap, TheGameScreenBuildsItsBarsByTheirKeysWhenSwitchedOn) {
+    expectTheGameScreensBars(*this, "optional_bars_game_tablet.png");
 }
 
 }  // namespace

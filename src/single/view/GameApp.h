@@ -46,6 +46,7 @@ public:
     // None before `createScreens`.
     StartScreen* startScreen() const { return _startScreen.get(); }
     MapScreen* mapScreen() const { return _mapScreen.get(); }
+    GameScreen* gameScreen() const { return _gameScreen.get(); }
     StoryScreen* storyScreen() const { return _storyScreen.get(); }
 
     // The loading cover over every screen change and zone switch. Until the
