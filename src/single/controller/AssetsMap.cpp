@@ -56,12 +56,6 @@ AssetsMap::AssetList AssetsMap::getCommonAssets() {
     return list;
 }
 
-AssetsMap::AssetList AssetsMap::getOptionalBarsAssets() {
-    AssetList list;
-    addAtlas(list, "optional");
-    return list;
-}
-
 AssetsMap::AssetList AssetsMap::getStartAssets() {
     AssetList list;
     addAtlas(list, "startup");
@@ -76,6 +70,9 @@ AssetsMap::AssetList AssetsMap::getMapAssets() {
     addAtlas(list, "sale");
     // The daily bonus machine opens on the map only.
     addAtlas(list, "slots");
+    // The bars, controls and panels this game switches off or never opens,
+    // ready for a switch turned on or a panel asked for by its id.
+    addAtlas(list, "optional");
     for (int i = 1; i <= SetupMap::MAX_MAP_SLICE_ATLAS_NO; ++i)
         addAtlas(list, "mapslices" + std::to_string(i));
     return list;

@@ -56,9 +56,6 @@ public:
     static AssetList getMinimalMapAtlases(int level);
     static AssetList getMapAnimations();
     static AssetList getEGLAssets();
-    // The bars and controls this game switches off at start-up; loaded only
-    // by a screen that shows one of them.
-    static AssetList getOptionalBarsAssets();
     static AssetList getGameAssets(const std::string& background = {});
     static AssetList getStoryAssets();
     // The loading cover's tile, read from the application package at once

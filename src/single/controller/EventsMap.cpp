@@ -35,6 +35,7 @@
 #include "single/view/panels/PurchasePanel.h"
 #include "single/view/panels/RatePanel.h"
 #include "single/view/panels/SalePanel.h"
+#include "single/view/panels/UnlockPanel.h"
 
 namespace dromly {
 
@@ -108,7 +109,7 @@ const std::vector<EventsMap::Route>& EventsMap::panelRoutes() {
         {P::LEVEL_END_PANEL, shown<LevelEndPanel>(), Rule::CENTRED_AND_FITTED},
         {P::LEVEL_END_PANEL_EGL, NOT_BUILT, Rule::CENTRED_AND_FITTED},
         {P::LOCALES_PANEL, shown<LocalesPanel>()},
-        {P::UNLOCK_PANEL, NOT_BUILT},
+        {P::UNLOCK_PANEL, shown<UnlockPanel>()},
         {P::PROFILE_PANEL, NOT_BUILT},
         {P::TUTORIAL_PANEL, NOT_BUILT},
         {P::FB_CONNECTING_PANEL, NOT_BUILT},

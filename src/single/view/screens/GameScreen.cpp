@@ -90,10 +90,6 @@ Screen::AssetList GameScreen::getRequiredAssets(const platform::Value& initObj) 
         initObj.is_object() ? Background::getBackgroundForLevel(initObj.value("level", 0)) : std::string();
     AssetList game = AssetsMap::getGameAssets(background);
     list.insert(list.end(), game.begin(), game.end());
-    if (ENABLE_CASH || ENABLE_EXPERIENCE || ENABLE_TOTAL_SCORE) {
-        const AssetList optional = AssetsMap::getOptionalBarsAssets();
-        list.insert(list.end(), optional.begin(), optional.end());
-    }
     return list;
 }
 

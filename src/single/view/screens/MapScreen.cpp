@@ -142,11 +142,6 @@ Screen::AssetList MapScreen::getRequiredAssets(const platform::Value&) {
         const AssetList loop = AssetsMap::getEGLAssets();
         assets.insert(assets.end(), loop.begin(), loop.end());
     }
-    if (ENABLE_CASH || ENABLE_EXPERIENCE || ENABLE_TOTAL_SCORE || ENABLE_MAP_SCROLLER ||
-        ENABLE_PERMANENT_HELPERS) {
-        const AssetList optional = AssetsMap::getOptionalBarsAssets();
-        assets.insert(assets.end(), optional.begin(), optional.end());
-    }
     return assets;
 }
 
