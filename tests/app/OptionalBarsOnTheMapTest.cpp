@@ -24,12 +24,14 @@
 #include "single/model/HelpersModel.h"
 #include "single/model/UserModel.h"
 #include "single/model/vos/HelperVO.h"
+#include "single/model/vos/UserVO.h"
 #include "single/view/GameApp.h"
 #include "single/view/bars/CashBar.h"
 #include "single/view/bars/ExperienceBar.h"
 #include "single/view/bars/PermanentHelper.h"
 #include "single/view/bars/TotalScoreBar.h"
 #include "single/view/components/map/MapScroller.h"
+#include "single/view/panels/PermanentHelperPanel.h"
 #include "single/view/screens/GameScreen.h"
 #include "single/view/screens/MapScreen.h"
 #include "tests/support/GameRunFixture.h"
@@ -66,7 +68,7 @@ protected:
     void hearPanels() {
         for (const std::string& type :
              {OpenPanelEvent::ADD_CURRENCY_PANEL, OpenPanelEvent::PERMANENT_HELPER_PANEL,
-              OpenAlertEvent::SERVER_ERROR_ALERT})
+              OpenAlertEvent::SERVER_ERROR_ALERT, OpenAlertEvent::NO_CURRENCY_ALERT})
             Context::dispatcher()->addEventListener(
                 type, platform::EventListener([this](platform::Event& e) {
                     auto* open = dynamic_cast<OpenPopUpEvent*>(&e);
@@ -222,6 +224,57 @@ TEST_F(OptionalBarsOnTheMap, APermanentBoosterShowsItsLockOrItsPriceAndOffersIts
         Context::popUpManager().closeAllPanels();
         frames(30);
     }
+}
+
+TEST_F(OptionalBarsOnTheMap, ThePermanentBoosterPanelSellsAnOpenBoosterOnceAndNotALockedOne) {
+    Context::helpersModel().loadHelpers(platform::Value::array(
+        {platform::Value::array({"stripes", "permanent", 900, "coins", false, 99, nullptr, nullptr, 1}),
+         platform::Value::array({"colorBomb", "permanent", 300, "coins", false, 0, nullptr, nullptr, 1})}));
+    MapScreen::ENABLE_PERMANENT_HELPERS = true;
+    ASSERT_NO_FATAL_FAILURE(showTheMapAgain());
+    Group* row = map().permanentHelpersGroup();
+    ASSERT_NE(row, nullptr);
+    auto* locked = dynamic_cast<PermanentHelper*>(row->getChildAt(0));
+    auto* open = dynamic_cast<PermanentHelper*>(row->getChildAt(1));
+    ASSERT_TRUE(locked && open);
+
+    tap(*locked->button());
+    frames(60);
+    std::shared_ptr<PermanentHelperPanel> panel = shown<PermanentHelperPanel>();
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->buyButton()->isEnabled()) << "locked above the player's experience level";
+    EXPECT_EQ(panel->buyButton()->label().value_or(""), "Locked");
+    Context::popUpManager().closeAllPanels();
+    frames(60);
+
+    hearPanels();
+    Context::userModel().user()->setCoins(100);
+    tap(*open->button());
+    frames(60);
+    panel = shown<PermanentHelperPanel>();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->costText().text(), "300");
+    screenshot("permanent_booster_panel_tablet.png");
+    tap(*panel->buyButton());
+    EXPECT_EQ(Context::userModel().coins(), 100) << "short of coins: nothing charged";
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back().type, OpenAlertEvent::NO_CURRENCY_ALERT);
+    Context::popUpManager().closeAllPanels();
+    frames(60);
+
+    Context::userModel().user()->setCoins(1000);
+    tap(*open->button());
+    frames(60);
+    panel = shown<PermanentHelperPanel>();
+    ASSERT_TRUE(panel);
+    tap(*panel->buyButton());
+    frames(60);
+    EXPECT_EQ(Context::userModel().coins(), 700);
+    EXPECT_EQ(Context::helpersModel().getAmount("colorBomb"), 1);
+    EXPECT_FALSE(shown<PermanentHelperPanel>()) << "bought: the panel closes";
+    EXPECT_FLOAT_EQ(open->picture()->alpha(), 1.0f) << "the row shows it owned";
+    EXPECT_FALSE(open->priceTag()->visible());
+    EXPECT_FALSE(logged("missing texture")) << missingTextures();
 }
 
 TEST_F(OptionalBarsOnTheMap, TheScrollerScrollsTheMapAndSlidesHalfAwayOnItsToggle) {

@@ -32,6 +32,7 @@
 #include "single/view/panels/LevelEndPanel.h"
 #include "single/view/panels/LevelStartPanel.h"
 #include "single/view/panels/LocalesPanel.h"
+#include "single/view/panels/PermanentHelperPanel.h"
 #include "single/view/panels/PurchasePanel.h"
 #include "single/view/panels/RatePanel.h"
 #include "single/view/panels/SalePanel.h"
@@ -100,7 +101,7 @@ const std::vector<EventsMap::Route>& EventsMap::panelRoutes() {
         {P::LIKE_PANEL, NOT_BUILT},
         {P::SHARE_PANEL, NOT_BUILT},
         {P::RATE_PANEL, shown<RatePanel>()},
-        {P::PERMANENT_HELPER_PANEL, NOT_BUILT},
+        {P::PERMANENT_HELPER_PANEL, shown<PermanentHelperPanel>()},
         {P::PASSED_FRIEND_PANEL, NOT_BUILT},
         {P::INVITE_FRIENDS_PANEL, NOT_BUILT},
         {P::SEND_LIVES_PANEL, NOT_BUILT},
