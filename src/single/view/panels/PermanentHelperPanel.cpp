@@ -39,7 +39,9 @@ void PermanentHelperPanel::createFrame() {
     _support = PanelParts::slicedImage(*this, "panels/panelBack", key("support"), LAYOUT_KEY);
     PanelParts::text(*this, key("txtTitle"), lang.getLang("panel_permanentBoosters_title"));
     PanelParts::text(*this, key("txtHelper"), lang.getLang("helper_" + _helper->name()));
-    PanelParts::text(*this, key("txtDescription"), lang.getLang("helper_" + _helper->name() + "_descr"));
+    // A booster the texts do not describe shows no description rather than its key.
+    const std::string description = "helper_" + _helper->name() + "_descr";
+    PanelParts::text(*this, key("txtDescription"), lang.hasKey(description) ? lang.getLang(description) : "");
 }
 
 void PermanentHelperPanel::createBoosterBox() {
