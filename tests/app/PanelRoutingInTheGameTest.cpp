@@ -93,10 +93,10 @@ TEST_F(PanelRoutingInTheGame, APanelTheGameLacksIsReportedOnceAndTheMapStaysUsab
     button->setX(100);
     button->setY(100);
     Context::layersManager().addChild(button, LayersManager::SCREENS_LAYER);
-    send(OpenPanelEvent::UNLOCK_PANEL);
-    send(OpenPanelEvent::UNLOCK_PANEL);
+    send(OpenPanelEvent::PROFILE_PANEL);
+    send(OpenPanelEvent::PROFILE_PANEL);
     frames(5);
-    EXPECT_EQ(std::count(console.begin(), console.end(), "EventsMap,panel not available: unlockPanel"), 1);
+    EXPECT_EQ(std::count(console.begin(), console.end(), "EventsMap,panel not available: profilePanel"), 1);
     EXPECT_EQ(panelsLayer().numChildren(), 0) << "no dim, no panel";
     tap(160, 130);
     EXPECT_EQ(taps, 1) << "the background is not locked";

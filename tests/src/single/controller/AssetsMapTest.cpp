@@ -28,12 +28,12 @@ TEST_F(AssetsMapTest, TheStartUpListsNameTheirAtlasesAndBundles) {
                     "/anim/game_characters.zip", "/atlases/game.png", "/atlases/game.xml"}));
     EXPECT_EQ(AssetsMap::getStartAssets(), (List{"/atlases/startup.png", "/atlases/startup.xml"}));
     SetupMap::MAX_MAP_SLICE_ATLAS_NO = 2;
-    EXPECT_EQ(
-        AssetsMap::getMapAssets(),
-        (List{"/atlases/maps.png", "/atlases/maps.xml", "/anim/game_map1.zip", "/atlases/mapslices0.png",
-              "/atlases/mapslices0.xml", "/atlases/sale.png", "/atlases/sale.xml", "/atlases/slots.png",
-              "/atlases/slots.xml", "/atlases/mapslices1.png", "/atlases/mapslices1.xml",
-              "/atlases/mapslices2.png", "/atlases/mapslices2.xml"}));
+    EXPECT_EQ(AssetsMap::getMapAssets(),
+              (List{"/atlases/maps.png", "/atlases/maps.xml", "/anim/game_map1.zip",
+                    "/atlases/mapslices0.png", "/atlases/mapslices0.xml", "/atlases/sale.png",
+                    "/atlases/sale.xml", "/atlases/slots.png", "/atlases/slots.xml", "/atlases/optional.png",
+                    "/atlases/optional.xml", "/atlases/mapslices1.png", "/atlases/mapslices1.xml",
+                    "/atlases/mapslices2.png", "/atlases/mapslices2.xml"}));
     EXPECT_EQ(AssetsMap::getMinimalMapAtlases(140), AssetsMap::getMapAssets());
     EXPECT_EQ(AssetsMap::getGameAssets("back3"),
               (List{"/atlases/game.png", "/atlases/game.xml", "/anim/game_objects1.zip", "/atlases/board.png",
