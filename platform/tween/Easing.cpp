@@ -27,6 +27,9 @@ double Easing::sineIn(double t) {
 double Easing::sineOut(double t) {
     return std::sin(t * std::numbers::pi / 2);
 }
+double Easing::expoOut(double t) {
+    return t >= 1 ? 1 : 1 - std::pow(2.0, -10 * t);
+}
 double Easing::sineInOut(double t) {
     return (1 - std::cos(t * std::numbers::pi)) / 2;
 }

@@ -24,6 +24,8 @@ public:
     static double sineIn(double t);
     static double sineOut(double t);
     static double sineInOut(double t);
+    // Exponential: fast out of the start, settling slowly into the end.
+    static double expoOut(double t);
 
     static inline constexpr double BACK_OVERSHOOT = 1.70158;
     static double backIn(double t) { return backInWith(BACK_OVERSHOOT)(t); }

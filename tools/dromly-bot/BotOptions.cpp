@@ -42,18 +42,56 @@ bool readLevels(const std::string& text, BotOptions& options) {
     return true;
 }
 
+bool isOneOf(const std::string& name, const std::vector<std::string>& names) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+// "a,b": each a booster the start throws.
+std::optional<std::vector<std::string>> readBoosters(const std::string& text) {
+    std::vector<std::string> names;
+    std::string rest = text;
+    for (std::size_t comma; !rest.empty(); rest = comma == std::string::npos ? "" : rest.substr(comma + 1)) {
+        comma = rest.find(',');
+        const std::string name = StringUtil::trim(rest.substr(0, comma));
+        if (!isOneOf(name, BotOptions::preLevelBoosters()))
+            return std::nullopt;
+        names.push_back(name);
+    }
+    if (names.empty())
+        return std::nullopt;
+    return names;
+}
+
 BotOptions::Result failed(const std::string& message) {
     return {std::nullopt, message};
 }
 
 }  // namespace
 
+const std::vector<std::string>& BotOptions::inGameBoosters() {
+    static const std::vector<std::string> names = {"booster1", "booster2", "booster3", "booster4"};
+    return names;
+}
+
+const std::vector<std::string>& BotOptions::preLevelBoosters() {
+    static const std::vector<std::string> names = {"stripes", "colorBomb", "areaBomb"};
+    return names;
+}
+
 std::string BotOptions::usage() {
     return "usage: dromly-bot play [--data FILE] --levels A-B --seed S [--runs N] "
-           "[--strategy largest|goals|random]\n"
+           "[--strategy largest|goals|random] [--boosters a,b]\n"
            "                        [--rig FILE.json] [--fails N] [--close N]\n"
-           "       dromly-bot replay [--data FILE] --level FILE.json --seed S --taps \"col,row;...\" "
-           "[--print]\n"
+           "       dromly-bot replay [--data FILE] --level FILE.json --seed S --taps "
+           "\"col,row;NAME:col,row;...\" "
+           "[--boosters a,b] [--print]\n"
            "                        [--rig FILE.json] [--fails N] [--close N]";
 }
 
@@ -88,6 +126,13 @@ std::string BotOptions::help() {
            "--fails N, --close N: the player's failed and close attempts at the level played (the\n"
            "          difficulty mode is chosen from them); without them the player is a new one, with\n"
            "          no attempts.\n"
+           "          A tap NAME:col,row arms the in-game booster NAME (booster1 the hammer, booster2\n"
+           "          the snowblower, booster3 the firework, booster4 the snow cannon) as the boosters\n"
+           "          bar would, then taps the cell; the player owns 9 of each. Its board is headed\n"
+           "          \"board tap N col,row NAME\".\n"
+           "--boosters: the boosters chosen on the start panel (stripes, colorBomb, areaBomb), thrown\n"
+           "          onto the board as the level starts; with --print the \"board build\" is the board\n"
+           "          once they have landed.\n"
            "--data: the game data file (mobileData.bin or JSON); default build/data/mobileData.bin.\n"
            "Exit status: 0 done; 1 a run stuck or crashed, a level missing, or bad input; 2 a bad\n"
            "command line. DROMLY_BOT_LOG=1 shows the game's own log on standard error.";
@@ -161,12 +206,23 @@ BotOptions::Result BotOptions::parse(const std::vector<std::string>& args) {
             if (!count || *count < 0)
                 return failed(name + " wants a whole number of 0 or more, not \"" + value + "\"");
             (name == "--fails" ? options.attempts.fails : options.attempts.close) = *count;
+        } else if (name == "--boosters") {
+            auto boosters = readBoosters(value);
+            if (!boosters)
+                return failed("--boosters wants names of " + joined(preLevelBoosters()) + ", not \"" + value +
+                              "\"");
+            options.boosters = std::move(*boosters);
         } else if (name == "--level") {
             options.levelFile = value;
         } else if (name == "--taps") {
             auto taps = CellList::parse(value);
             if (!taps)
-                return failed("--taps wants \"col,row;col,row;...\", not \"" + value + "\"");
+                return failed("--taps wants \"col,row;NAME:col,row;...\", not \"" + value + "\"");
+            for (const Tap& tap : *taps) {
+                if (!tap.booster.empty() && !isOneOf(tap.booster, inGameBoosters()))
+                    return failed("a tap's booster is one of " + joined(inGameBoosters()) + ", not \"" +
+                                  tap.booster + "\"");
+            }
             options.taps = std::move(*taps);
             hasTaps = true;
         } else {

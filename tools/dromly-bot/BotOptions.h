@@ -25,9 +25,9 @@ struct PastAttempts {
 // The command line of `dromly-bot`, read whole before anything runs.
 //
 //   dromly-bot play [--data FILE] --levels A-B --seed S [--runs N] [--strategy largest|goals|random]
-//                   [--rig FILE.json] [--fails N] [--close N]
-//   dromly-bot replay [--data FILE] --level FILE.json --seed S --taps "col,row;..." [--print]
-//                     [--rig FILE.json] [--fails N] [--close N]
+//                   [--boosters a,b] [--rig FILE.json] [--fails N] [--close N]
+//   dromly-bot replay [--data FILE] --level FILE.json --seed S --taps "col,row;NAME:col,row;..."
+//                     [--boosters a,b] [--print] [--rig FILE.json] [--fails N] [--close N]
 struct BotOptions {
     enum class Command { Play, Replay };
 
@@ -41,11 +41,18 @@ struct BotOptions {
     Strategy strategy = Strategy::Goals;
     std::string levelFile;
     std::vector<Tap> taps;
+    // The boosters chosen on the start panel, thrown onto the board as the
+    // level starts.
+    std::vector<std::string> boosters;
     bool print = false;
     // The difficulty configuration used in place of the packaged one; empty
     // keeps the packaged one.
     std::string rigFile;
     PastAttempts attempts;
+
+    // The boosters a tap can arm, and those the start can throw.
+    static const std::vector<std::string>& inGameBoosters();
+    static const std::vector<std::string>& preLevelBoosters();
 
     // The options, or the one line that says what is wrong with them.
     using Result = std::pair<std::optional<BotOptions>, std::string>;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <utility>
 
 #include "BotShell.h"
 #include "LevelRun.h"
@@ -215,7 +216,8 @@ void setPastAttempts(int32_t level, const PastAttempts& attempts) {
 
 std::string tapText(std::size_t number, const Tap& tap) {
     std::ostringstream text;
-    text << "tap " << number << " (" << tap.column << "," << tap.row << ")";
+    text << "tap " << number << " (" << (tap.booster.empty() ? "" : tap.booster + ":") << tap.column << ","
+         << tap.row << ")";
     return text.str();
 }
 
@@ -278,12 +280,12 @@ int LevelBot::run(const std::vector<std::string>& args, std::ostream& out, std::
 }
 
 RunResult LevelBot::playLevel(const platform::Value& gameData, int32_t level, uint64_t seed,
-                              Strategy strategy) {
-    return playLevel(BotShell::Feed(gameData), level, seed, strategy);
+                              Strategy strategy, const std::vector<std::string>& boosters) {
+    return playLevel(BotShell::Feed(gameData), level, seed, strategy, {}, boosters);
 }
 
 RunResult LevelBot::playLevel(const BotShell::Feed& feed, int32_t level, uint64_t seed, Strategy strategy,
-                              const PastAttempts& attempts) {
+                              const PastAttempts& attempts, const std::vector<std::string>& boosters) {
     const Clock::time_point start = Clock::now();
     RunResult result;
     result.level = level;
@@ -291,7 +293,7 @@ RunResult LevelBot::playLevel(const BotShell::Feed& feed, int32_t level, uint64_
     try {
         BotShell shell(feed, seed);
         setPastAttempts(level, attempts);
-        LevelRun run(shell, level);
+        LevelRun run(shell, level, boosters);
         if (!run.started()) {
             result.result = "crash";
             result.reason = "level " + std::to_string(level) + " is not in the game data";
@@ -361,7 +363,7 @@ int LevelBot::play(const BotOptions& options, const platform::Value& gameData, s
         LevelSummary summary(level);
         for (int32_t k = 0; k < options.runs; ++k) {
             const RunResult result = playLevel(feed, level, options.seed + static_cast<uint64_t>(k),
-                                               options.strategy, options.attempts);
+                                               options.strategy, options.attempts, options.boosters);
             out << result.jsonLine() << "\n" << std::flush;
             summary.add(result);
             frames += result.frames;
@@ -394,19 +396,28 @@ int LevelBot::replay(const BotOptions& options, const platform::Value& gameData,
     result.seed = options.seed;
     BotShell shell(withRow(gameData, *row), options.seed);
     setPastAttempts(row->number, options.attempts);
-    LevelRun run(shell, row->number);
+    LevelRun run(shell, row->number, options.boosters);
     if (!run.started()) {
         err << "dromly-bot: the level row in " << options.levelFile << " does not make a level\n";
         return FAILED;
     }
     const bool printRig = options.print && !options.rigFile.empty();
+    // The boosters chosen for the start land before the board is shown.
+    bool atDecision = false;
+    if (!options.boosters.empty()) {
+        atDecision = awaitDecision(run, result);
+        if (!atDecision && !run.ended()) {
+            err << "dromly-bot: the boosters of the start never landed: " << result.reason << "\n";
+            return FAILED;
+        }
+    }
     if (options.print)
         out << BoardText::print(BoardText::heading());
     if (printRig)
         out << rigLine() << "\n";
     for (std::size_t i = 0; i < options.taps.size(); ++i) {
         const Tap& tap = options.taps[i];
-        if (!awaitDecision(run, result)) {
+        if (!std::exchange(atDecision, false) && !awaitDecision(run, result)) {
             err << "dromly-bot: " << tapText(i + 1, tap) << " refused: "
                 << (run.ended() ? "the level has ended" : "the board never settled, " + result.reason)
                 << "\n";
@@ -432,7 +443,8 @@ int LevelBot::replay(const BotOptions& options, const platform::Value& gameData,
             return FAILED;
         }
         if (options.print)
-            out << BoardText::print(BoardText::heading(static_cast<int>(i + 1), tap.column, tap.row));
+            out << BoardText::print(
+                BoardText::heading(static_cast<int>(i + 1), tap.column, tap.row, tap.booster));
         if (printRig)
             out << rigLine() << "\n";
     }

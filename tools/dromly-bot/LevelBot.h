@@ -65,9 +65,10 @@ public:
     // One run of `play`, on game data read once for all the runs of the
     // process; or on game data read for this run alone.
     static RunResult playLevel(const BotShell::Feed& feed, int32_t level, uint64_t seed, Strategy strategy,
-                               const PastAttempts& attempts = {});
+                               const PastAttempts& attempts = {},
+                               const std::vector<std::string>& boosters = {});
     static RunResult playLevel(const platform::Value& gameData, int32_t level, uint64_t seed,
-                               Strategy strategy);
+                               Strategy strategy, const std::vector<std::string>& boosters = {});
     // The difficulty figures of the board as the runner prints them:
     // "rig MATCHES NEEDED: ... | R=.. | Y=.. | G=.. | B=.. | P=..".
     static std::string rigLine();

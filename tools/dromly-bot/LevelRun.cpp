@@ -9,6 +9,7 @@
 #include "platform/display/Stage.h"
 #include "single/Context.h"
 #include "single/board/controllers/GameController.h"
+#include "single/board/managers/BoosterManager.h"
 #include "single/board/managers/DirtyManager.h"
 #include "single/board/managers/FinalManager.h"
 #include "single/board/managers/GameBoardManager.h"
@@ -17,8 +18,10 @@
 #include "single/board/registry/GameFieldView.h"
 #include "single/controller/AutoPopController.h"
 #include "single/events/GameEvent.h"
+#include "single/events/HelperEvent.h"
 #include "single/events/OpenAlertEvent.h"
 #include "single/model/GameModel.h"
+#include "single/model/HelpersModel.h"
 #include "single/model/LevelsModel.h"
 #include "single/model/RigSystemManager.h"
 #include "single/model/vos/LevelVO.h"
@@ -34,13 +37,15 @@ platform::Point cellOf(const Tap& tap) {
 
 }  // namespace
 
-LevelRun::LevelRun(BotShell& shell, int32_t level) : _shell(shell), _level(level) {
+LevelRun::LevelRun(BotShell& shell, int32_t level, std::vector<std::string> boosters)
+    : _shell(shell), _level(level), _boosters(std::move(boosters)) {
     std::shared_ptr<const LevelVO> record = Context::levelsModel().getLevel(level);
     if (!record)
         return;
     Context::dispatcher()->addEventListener(OpenAlertEvent::OUT_OF_MOVES_ALERT, this, &LevelRun::onAlert);
     Context::dispatcher()->addEventListener(GameEvent::START_GAME, this, &LevelRun::onStartGame);
     Context::dispatcher()->addEventListener(GameEvent::RIG_STATS_UPDATE, this, &LevelRun::onRigStatsUpdate);
+    listenToBoosters(true);
     _autoreshuffle = record->autoreshuffle();
     startLevel(*record);
 }
@@ -52,6 +57,7 @@ LevelRun::~LevelRun() {
         Context::dispatcher()->removeEventListener(GameEvent::START_GAME, this, &LevelRun::onStartGame);
         Context::dispatcher()->removeEventListener(GameEvent::RIG_STATS_UPDATE, this,
                                                    &LevelRun::onRigStatsUpdate);
+        listenToBoosters(false);
         Context::stage().removeEventListener(platform::Event::ENTER_FRAME, this, &LevelRun::onEnterFrame);
     }
     if (_controller)
@@ -84,6 +90,8 @@ void LevelRun::startLevel(const LevelVO& record) {
     PhysicsManager::setForcePause(true);
     GameController::setIsPaused(false);
     PhysicsManager::setForcePause(false);
+    stockBoosters();
+    BoosterManager::selectedBoosters = _boosters;
     _controller->startPreLevelBoosters();
     _started = true;
 }
@@ -158,8 +166,51 @@ bool LevelRun::tap(const Tap& tap) {
 
 void LevelRun::onEnterFrame(platform::Event&) {
     const std::optional<Tap> tap = std::exchange(_pendingTap, std::nullopt);
-    if (tap && canTap(*tap))
-        _controller->processObjects(cellOf(*tap));
+    if (!tap || !canTap(*tap))
+        return;
+    if (!tap->booster.empty())
+        arm(tap->booster);
+    _controller->processObjects(cellOf(*tap));
+}
+
+// --- Boosters ----------------------------------------------------------------------------------
+
+void LevelRun::stockBoosters() {
+    HelpersModel& helpers = Context::helpersModel();
+    for (const auto* names : {&BotOptions::inGameBoosters(), &BotOptions::preLevelBoosters()}) {
+        for (const std::string& name : *names)
+            helpers.awardHelper(name, BOOSTERS_OWNED - helpers.getAmount(name), false);
+    }
+}
+
+// As the boosters bar does: one from the stock, which the game then holds
+// armed.
+void LevelRun::arm(const std::string& booster) {
+    if (!Context::helpersModel().consumeHelper(booster))
+        LogUtil::log("ERROR", "dromly-bot", "no booster left to arm:", booster);
+}
+
+// The game view's part: the booster taken from the stock is armed, and
+// disarmed once the board has used it.
+void LevelRun::listenToBoosters(bool add) {
+    platform::EventDispatcher& bus = *Context::dispatcher();
+    if (add) {
+        bus.addEventListener(HelperEvent::ACTIVATE_HELPER, this, &LevelRun::onActivateHelper);
+        bus.addEventListener(HelperEvent::HELPER_USED, this, &LevelRun::onHelperSpent);
+        return;
+    }
+    bus.removeEventListener(HelperEvent::ACTIVATE_HELPER, this, &LevelRun::onActivateHelper);
+    bus.removeEventListener(HelperEvent::HELPER_USED, this, &LevelRun::onHelperSpent);
+}
+
+void LevelRun::onActivateHelper(platform::Event& event) {
+    auto* helper = dynamic_cast<HelperEvent*>(&event);
+    if (helper && helper->helper())
+        Context::gameModel().setActiveHelper(*helper->helper());
+}
+
+void LevelRun::onHelperSpent(platform::Event&) {
+    Context::gameModel().setActiveHelper(std::nullopt);
 }
 
 bool LevelRun::lastTapMadeMove() const {

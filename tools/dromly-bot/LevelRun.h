@@ -37,7 +37,11 @@ struct GoalCount {
 // chosen meanwhile), a board controller is made and builds it on layers of
 // its own, the engine starts and the difficulty estimate with it, the pause and
 // the held physics of the level start are let go, and the boosters chosen
-// before the level (none) land. The engine then runs on the stage's frames.
+// before the level land. The engine then runs on the stage's frames.
+//
+// A tap may arm an in-game booster first, as the boosters bar does: one is
+// taken from the player's stock (9 of each at the start), the game model
+// holds it armed until the board says it was used, and the tap applies it.
 //
 // The runner waits for decision points: frames on which the board has
 // settled (or, on a level that reshuffles at every settling, frames on
@@ -50,7 +54,10 @@ public:
     // Seconds of simulated time a wait takes before the run counts as stuck.
     static constexpr double STUCK_SECONDS = 300;
 
-    LevelRun(BotShell& shell, int32_t level);
+    static constexpr int32_t BOOSTERS_OWNED = 9;
+
+    // `boosters`: those chosen on the start panel.
+    LevelRun(BotShell& shell, int32_t level, std::vector<std::string> boosters = {});
     ~LevelRun();
     LevelRun(const LevelRun&) = delete;
     LevelRun& operator=(const LevelRun&) = delete;
@@ -94,11 +101,17 @@ private:
     void onAlert(platform::Event& event);
     void onStartGame(platform::Event& event);
     void onRigStatsUpdate(platform::Event& event);
+    void onActivateHelper(platform::Event& event);
+    void onHelperSpent(platform::Event& event);
+    void listenToBoosters(bool add);
+    static void stockBoosters();
+    static void arm(const std::string& booster);
     void onEnterFrame(platform::Event& event);
     void giveUp();
 
     BotShell& _shell;
     int32_t _level;
+    std::vector<std::string> _boosters;
     bool _started = false;
     bool _autoreshuffle = false;
     std::unique_ptr<GameController> _controller;

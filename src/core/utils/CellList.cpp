@@ -28,6 +28,13 @@ std::optional<std::vector<Cell>> CellList::parse(const std::string& text) {
     while (std::getline(list, entry, ';')) {
         if (StringUtil::trim(entry).empty())
             continue;
+        std::string booster;
+        if (const auto colon = entry.find(':'); colon != std::string::npos) {
+            booster = StringUtil::trim(entry.substr(0, colon));
+            if (booster.empty())
+                return std::nullopt;
+            entry = entry.substr(colon + 1);
+        }
         const auto comma = entry.find(',');
         if (comma == std::string::npos)
             return std::nullopt;
@@ -35,7 +42,7 @@ std::optional<std::vector<Cell>> CellList::parse(const std::string& text) {
         const auto row = wholeNumber(entry.substr(comma + 1));
         if (!column || !row)
             return std::nullopt;
-        cells.push_back({*column, *row});
+        cells.push_back({*column, *row, std::move(booster)});
     }
     return cells;
 }
@@ -43,7 +50,8 @@ std::optional<std::vector<Cell>> CellList::parse(const std::string& text) {
 std::string CellList::text(const std::vector<Cell>& cells) {
     std::ostringstream text;
     for (std::size_t i = 0; i < cells.size(); ++i)
-        text << (i > 0 ? ";" : "") << cells[i].column << ',' << cells[i].row;
+        text << (i > 0 ? ";" : "") << (cells[i].booster.empty() ? "" : cells[i].booster + ":")
+             << cells[i].column << ',' << cells[i].row;
     return text.str();
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/value/Value.h"
 
 namespace platform {
 class DisplayObject;
@@ -42,7 +46,15 @@ public:
         return found == _origins.end() ? nullptr : found->second.lock();
     }
 
+    // The tutorial steps of the game data, each a record with its `id` and,
+    // for the steps that point at the board, its `bubbles`.
+    void loadTutorials(const platform::Value& entries);
+    // The steps of a level: those whose id is "level", the number and an
+    // underscore, in data order.
+    std::vector<platform::Value> getTutorialsByLevel(int32_t levelNo) const;
+
 private:
+    std::vector<platform::Value> _tutorials;
     // The tutorial on screen, if any.
     std::optional<std::string> _displayedTutorial;
     std::map<std::string, std::weak_ptr<platform::DisplayObject>> _origins;

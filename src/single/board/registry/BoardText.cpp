@@ -47,11 +47,13 @@ std::optional<int32_t> countOf(const AbstractGameObject& object) {
 
 }  // namespace
 
-std::string BoardText::heading(int tapNumber, int column, int row) {
+std::string BoardText::heading(int tapNumber, int column, int row, const std::string& booster) {
     if (tapNumber == 0)
         return "board build";
     std::ostringstream text;
     text << "board tap " << tapNumber << " " << column << "," << row;
+    if (!booster.empty())
+        text << " " << booster;
     return text.str();
 }
 

@@ -20,7 +20,8 @@ namespace dromly {
 // two lives and a red cube on jelly.
 class BoardText {
 public:
-    static std::string heading(int tapNumber = 0, int column = 0, int row = 0);
+    static std::string heading(int tapNumber = 0, int column = 0, int row = 0,
+                               const std::string& booster = {});
     static std::string grid();
     static std::string counters();
     // The heading, the grid and the counters, each line ending in a newline.
