@@ -328,8 +328,12 @@ void BoosterManager::processHammerInGame(const GameObjectPtr& touched, const pla
         _lifetime.ref());
 }
 
+// The cell's occupant takes the exceptions even when a tap cannot reach it
+// (a boss's body, a fixed rig).
 void BoosterManager::doHummerAction(const GameObjectPtr& touched, const platform::Point& cell) {
-    processInGameHammerExceptions(touched);
+    processInGameHammerExceptions(touched ? touched
+                                          : GameFieldView::getObjectFromCell(static_cast<int32_t>(cell.x),
+                                                                             static_cast<int32_t>(cell.y)));
     if (BombComboManager* combos = GameController::getBombComboManager())
         combos->explodeCell(static_cast<int32_t>(cell.x), static_cast<int32_t>(cell.y),
                             GameConsts::OBJECT_COLOR_NONE, GameController::tick());

@@ -12,6 +12,7 @@
 #include "platform/value/Value.h"
 #include "single/Context.h"
 #include "single/board/controllers/GameController.h"
+#include "single/board/managers/BoosterManager.h"
 #include "single/board/managers/DirtyManager.h"
 #include "single/board/managers/FinalManager.h"
 #include "single/board/managers/GoalManager.h"
@@ -34,6 +35,7 @@ class GameControllerTestAccess {
 public:
     static HintManager& hints(GameController& controller) { return *controller._hintManager; }
     static ReshuffleManager& reshuffle(GameController& controller) { return *controller._reshuffleManager; }
+    static BoosterManager& boosters(GameController& controller) { return *controller._boosterManager; }
 };
 
 }  // namespace dromly
