@@ -8,6 +8,7 @@
 #include "single/board/registry/GameFieldView.h"
 #include "single/board/types/GameConsts.h"
 #include "single/model/GameModel.h"
+#include "single/model/HelpersModel.h"
 #include "single/view/game/Board.h"
 
 namespace dromly {
@@ -39,11 +40,19 @@ void BoardTaps::frame(long number, platform::Stage& stage) {
     if (_next == _cells.size() || !atRest(_cells[_next]))
         return;
     const Cell& cell = _cells[_next++];
+    if (!cell.booster.empty() && !Context::helpersModel().useHelper(cell.booster))
+        _log << "dromly: board tap " << _next << " could not arm " << cell.booster << "\n";
     const platform::Point at = Board::cellCentre(pointOf(cell), GameConsts::GAME_FIELD_INIT_POINT);
-    _log << "dromly: board tap " << _next << " (" << cell.column << "," << cell.row << ") at " << at.x << ","
-         << at.y << " on frame " << number << "\n";
+    _log << "dromly: board tap " << _next << " (" << (cell.booster.empty() ? "" : cell.booster + ":")
+         << cell.column << "," << cell.row << ") at " << at.x << "," << at.y << " on frame " << number
+         << "\n";
     stage.touchProcessor().enqueue(BOARD_TOUCH_ID, platform::TouchPhase::Began, at.x, at.y);
     stage.touchProcessor().enqueue(BOARD_TOUCH_ID, platform::TouchPhase::Ended, at.x, at.y);
+}
+
+bool BoardTaps::isInGameBooster(const std::string& name) {
+    return name == HelpersModel::HAMMER_IN_GAME || name == HelpersModel::ROW_BOMB_IN_GAME ||
+           name == HelpersModel::COLUMN_BOMB_IN_GAME || name == HelpersModel::COLOR_BOMB_IN_GAME;
 }
 
 bool BoardTaps::cellsOnBoard() {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "BoardTaps.h"
 #include "platform/value/NumberText.h"
 
 namespace dromly {
@@ -237,8 +238,15 @@ bool Options::parse(int argc, char** argv, Options& options, std::string& error)
                 return false;
             std::optional<std::vector<Cell>> cells = CellList::parse(text);
             if (!cells || cells->empty()) {
-                error = "--board-taps takes \"col,row;col,row;...\", not \"" + text + "\"";
+                error = "--board-taps takes \"col,row;NAME:col,row;...\", not \"" + text + "\"";
                 return false;
+            }
+            for (const Cell& cell : *cells) {
+                if (!cell.booster.empty() && !BoardTaps::isInGameBooster(cell.booster)) {
+                    error = "a board tap's booster is booster1, booster2, booster3 or booster4, not " +
+                            quoted(cell.booster);
+                    return false;
+                }
             }
             options.boardTaps = std::move(*cells);
         } else {
@@ -275,7 +283,8 @@ std::string Options::usage() {
            "                     rating stand-ins from a JSON file (see docs/sandbox.md)\n"
            "  --board-taps \"C,R;C,R;...\"  tap these cells (column,row) of that level's board, each once\n"
            "                     the board is at rest, as `dromly-bot` prints them; a headless run then\n"
-           "                     ends with the level\n"
+           "                     ends with the level. NAME:C,R first arms the in-game booster NAME\n"
+           "                     (booster1 .. booster4), one out of the player's stock or bought\n"
            "  --log-board        write the board and its counters each time it settles\n"
            "  --stats FILE       headless: write a JSON line a frame (its time, batches, draw calls,\n"
            "                     quads, display objects and screen)\n"

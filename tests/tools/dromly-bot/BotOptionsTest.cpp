@@ -66,6 +66,22 @@ TEST(BotOptionsTest, BothCommandsTakeADifficultyConfigurationAndThePlayersAttemp
     EXPECT_NE(BotOptions::help().find("--fails N, --close N"), std::string::npos);
 }
 
+TEST(BotOptionsTest, TapsMayArmAnInGameBoosterAndBothCommandsTakeTheStartsBoosters) {
+    auto [replay, problem] = BotOptions::parse({"replay", "--level", "r.json", "--seed", "2", "--taps",
+                                                "booster2:4,4;1,1", "--boosters", "stripes, colorBomb"});
+    ASSERT_TRUE(replay) << problem;
+    ASSERT_EQ(replay->taps.size(), 2u);
+    EXPECT_EQ(replay->taps[0], Tap(4, 4, "booster2"));
+    EXPECT_EQ(replay->taps[1], Tap(1, 1));
+    EXPECT_EQ(replay->boosters, (std::vector<std::string>{"stripes", "colorBomb"}));
+    auto [play, playProblem] =
+        BotOptions::parse({"play", "--levels", "3", "--seed", "1", "--boosters", "areaBomb"});
+    ASSERT_TRUE(play) << playProblem;
+    EXPECT_EQ(play->boosters, std::vector<std::string>{"areaBomb"});
+    EXPECT_NE(BotOptions::help().find("NAME:col,row"), std::string::npos);
+    EXPECT_NE(BotOptions::help().find("--boosters"), std::string::npos);
+}
+
 struct BadCase {
     Args args;
     std::string named;
@@ -90,6 +106,9 @@ TEST(BotOptionsTest, EachBadCommandLineSaysWhatIsWrong) {
         {{"play", "--levels", "1", "--seed", "1", "--fails", "-1"}, "--fails"},
         {{"play", "--levels", "1", "--seed", "1", "--close", "two"}, "--close"},
         {{"play", "--levels", "1", "--seed", "1", "--rig"}, "needs a value"},
+        {{"replay", "--level", "r.json", "--seed", "1", "--taps", "booster9:1,1"}, "booster1"},
+        {{"play", "--levels", "1", "--seed", "1", "--boosters", "stripes,hammer"}, "--boosters"},
+        {{"play", "--levels", "1", "--seed", "1", "--boosters", ""}, "--boosters"},
     };
     for (const BadCase& c : cases) {
         auto [options, problem] = BotOptions::parse(c.args);

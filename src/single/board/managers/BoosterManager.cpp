@@ -84,6 +84,14 @@ void disarmColorBomb() {
         bombs->deactivateColorBomb();
 }
 
+// A sweep is spent at once, its blasts following on their schedule.
+void announceSweep(const std::string& booster, const std::string& word, const platform::Point& cell) {
+    sendHelperEvent(HelperEvent::USE_HELPER, booster);
+    sendHelperEvent(HelperEvent::HELPER_USED, booster);
+    enableHelpersPanel();
+    sendScoreAt(word, cell);
+}
+
 bool antigravityLevel() {
     const std::shared_ptr<const LevelVO> level =
         Context::levelsModel().getLevel(Context::userModel().currentLevel());
@@ -379,11 +387,8 @@ void BoosterManager::processRowBombInGame(const GameObjectPtr& touched, const pl
     GameBoardManager::playBoosterSnowblower(row * CELL + CELL / 2.0,
                                             displayLayer(LayersManager::GAME_OVERLAY_LAYER));
     playSound(SNOWBLOWER_SOUND);
-    sendHelperEvent(HelperEvent::USE_HELPER, SNOWBLOWER);
-    sendHelperEvent(HelperEvent::HELPER_USED, SNOWBLOWER);
-    enableHelpersPanel();
+    announceSweep(SNOWBLOWER, ScoreEvent::USED_BOOSTER2, cell);
     Context::gameModel().setIsBoosterRowBombInGameUsed(true);
-    sendScoreAt(ScoreEvent::USED_BOOSTER2, cell);
     onProcessBoostersInGameComplete();
 }
 
@@ -406,11 +411,8 @@ void BoosterManager::processColumnBombInGame(const GameObjectPtr& touched, const
     GameBoardManager::playBoosterFireWork(column * CELL + CELL / 2.0, rows * CELL,
                                           displayLayer(LayersManager::GAME_OVERLAY_LAYER));
     playSound(FIREWORK_SOUND);
-    sendHelperEvent(HelperEvent::USE_HELPER, FIREWORK);
-    sendHelperEvent(HelperEvent::HELPER_USED, FIREWORK);
-    enableHelpersPanel();
+    announceSweep(FIREWORK, ScoreEvent::USED_BOOSTER3, cell);
     Context::gameModel().setIsBoosterColumnBombInGameUsed(true);
-    sendScoreAt(ScoreEvent::USED_BOOSTER3, cell);
     onProcessBoostersInGameComplete();
 }
 

@@ -22,13 +22,13 @@ void playSound(const std::string& name) {
 }
 
 // Where the cannon stands on the overlay layer, which lies at the board's
-// origin.
+// origin at the board's scale: its place on the stage in the layer's own
+// coordinates.
 platform::Point cannonPlace() {
+    const platform::Point onStage(SnowCannon::STAGE_X,
+                                  static_cast<float>(AlignUtil::STAGE_HEIGHT) - SnowCannon::STAGE_BOTTOM);
     const platform::Sprite* layer = EffectLayers::gameOverlayLayer.get();
-    const float offsetX = layer ? layer->x() : 0;
-    const float offsetY = layer ? layer->y() : 0;
-    return {SnowCannon::STAGE_X - offsetX,
-            static_cast<float>(AlignUtil::STAGE_HEIGHT) - SnowCannon::STAGE_BOTTOM - offsetY};
+    return layer ? layer->globalToLocal(onStage) : onStage;
 }
 
 void placeOnOverlay(const ClipPort& clip, const platform::Point& at) {
