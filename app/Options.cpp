@@ -238,7 +238,8 @@ bool Options::parse(int argc, char** argv, Options& options, std::string& error)
                 return false;
             std::optional<std::vector<Cell>> cells = CellList::parse(text);
             if (!cells || cells->empty()) {
-                error = "--board-taps takes \"col,row;NAME:col,row;...\", not \"" + text + "\"";
+                error = "--board-taps takes \"col,row;col,row;...\" (NAME:col,row arms a booster), not \"" +
+                        text + "\"";
                 return false;
             }
             for (const Cell& cell : *cells) {

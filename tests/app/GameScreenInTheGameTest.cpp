@@ -256,6 +256,10 @@ TEST_F(GameScreenInTheGameTest, TheMovesBoosterFliesToTheMovesBarAndAddsItsMoves
 
 TEST_F(GameScreenInTheGameTest, BoostersPlacedOnTheBoardFlyNowhereAndArePlacedRightAfterTheAlert) {
     ASSERT_NO_FATAL_FAILURE(enter(5, Value::array({"stripes", "colorBomb"})));
+    // The start panel offers only what the player owns or can pay for: each
+    // is taken from the stock as it lands.
+    for (const char* chosen : {"stripes", "colorBomb"})
+        Context::helpersModel().awardHelper(chosen, 1, false);
     for (int i = 0; i < 600 && count(STARTED_TRIGGER) == 0; ++i)
         frames(1);
     EXPECT_EQ(BoosterManager::selectedBoosters, (std::vector<std::string>{"stripes", "colorBomb"}));
