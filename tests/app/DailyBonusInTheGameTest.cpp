@@ -29,9 +29,12 @@
 #include "single/model/AdMediationModel.h"
 #include "single/model/DailyBonusModel.h"
 #include "single/model/UserModel.h"
+#include "single/view/bars/ButtonsBar.h"
+#include "single/view/components/GiftsNotification.h"
 #include "single/view/components/slots/Slots.h"
 #include "single/view/components/slots/SlotsReel.h"
 #include "single/view/panels/DailyBonusPanel.h"
+#include "single/view/screens/MapScreen.h"
 #include "tests/src/core/service/ServiceTestSupport.h"
 #include "tests/support/GameRunFixture.h"
 #include "tests/support/LoopbackHttpServer.h"
@@ -214,6 +217,13 @@ TEST_F(DailyBonusInTheGame, AFreeSpinStopsTheReelsOnTheAwardLeftToRightAndShowsT
     frames(60);
     EXPECT_EQ(shown<DailyBonusPanel>(), nullptr);
     EXPECT_EQ(triggers, std::vector<std::string>{"DailyBonusCollect"});
+
+    // The end of the spin refreshed the map's column: the free spin's badge
+    // is gone and the button counts down to the next one.
+    ButtonsBar& bar = *map().buttonsBar();
+    EXPECT_FALSE(bar.dailyBonusNotification()->bubble()->visible());
+    EXPECT_TRUE(bar.countdownRunning());
+    EXPECT_EQ(bar.dailyBonusButton()->label().value_or("").substr(0, 6), "23:59:");
 }
 
 TEST_F(DailyBonusOnATablet, OnATabletThePanelStandsWhole) {

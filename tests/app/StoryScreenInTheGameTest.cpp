@@ -100,9 +100,11 @@ TEST_F(StoryInTheGame, TheMapsStoryButtonOpensTheFirstIllustratedPageWithItsCapt
     ButtonsBar* bar = Context::root().mapScreen()->buttonsBar();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->storyButton()->label(), "Story");
-    EXPECT_FLOAT_EQ(bar->storyButton()->y(), ButtonsBar::BAR_OFFSET_TOP) << "the only button stands first";
-    EXPECT_FLOAT_EQ(bar->background()->height(),
-                    ButtonsBar::BAR_OFFSET_TOP + ButtonsBar::BUTTON_HEIGHT + ButtonsBar::BAR_OFFSET_BOTTOM);
+    EXPECT_FLOAT_EQ(bar->storyButton()->y(), ButtonsBar::BAR_OFFSET_TOP)
+        << "without the social network the story stands first";
+    EXPECT_FLOAT_EQ(bar->background()->height(), ButtonsBar::BAR_OFFSET_TOP + 3 * ButtonsBar::BUTTON_HEIGHT +
+                                                     ButtonsBar::BAR_OFFSET_BOTTOM)
+        << "over the daily bonus and more games";
     screenshot("story_button_on_the_map.png");
 
     openFromTheMap();

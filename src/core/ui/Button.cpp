@@ -6,6 +6,7 @@
 
 #include "core/utils/AlignUtil.h"
 #include "core/utils/LogUtil.h"
+#include "platform/display/Quad.h"
 #include "platform/display/Scale9Image.h"
 #include "platform/display/Scale9Textures.h"
 #include "platform/tween/Easing.h"
@@ -152,6 +153,14 @@ ButtonPtr Button::createStatesButton(const std::variant<SkinList, SkinRecord>& s
         }
     }
     return button;
+}
+
+void Button::addTouchArea(Button& button, const platform::Rectangle& area) {
+    auto invisible = std::make_shared<platform::Quad>(area.width, area.height, 0x000000);
+    invisible->setAlpha(0);
+    invisible->setX(area.x);
+    invisible->setY(area.y);
+    button.container()->addChild(invisible);
 }
 
 platform::ImagePtr Button::addIcon(Button& button, platform::TexturePtr icon, const std::string& align,

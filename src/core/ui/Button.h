@@ -98,6 +98,10 @@ public:
     static platform::ImagePtr addIcon(Button& button, platform::TexturePtr icon,
                                       const std::string& align = "alignLeft-alignMiddle",
                                       std::optional<platform::Point> offset = std::nullopt, double fit = 0);
+    // An invisible rectangle (in the button's units, from its top-left
+    // corner) in the content container, so that the button also answers
+    // touches around its picture.
+    static void addTouchArea(Button& button, const platform::Rectangle& area);
     // A style for a label: shared ones unchanged, records over DEFAULT_STYLE.
     static TextStylePtr toStyle(const StyleSource& source);
 

@@ -263,11 +263,7 @@ void SettingsPanel2::createCloseButton() {
         addToFan(Button::createToggleButton(skin, skin, [this](const Button::Arguments&) { exitLevel(); }),
                  "closeButton", "tooltip_exitGame");
     const float width = _closeButton->width(), height = _closeButton->height();
-    auto area = std::make_shared<platform::Quad>(2 * width, 2 * height, 0x000000);
-    area->setAlpha(0);
-    area->setX(-width / 2);
-    area->setY(-height / 4);
-    _closeButton->container()->addChild(area);
+    Button::addTouchArea(*_closeButton, {-width / 2, -height / 4, 2 * width, 2 * height});
 }
 
 // Its action leaves the fan open.
