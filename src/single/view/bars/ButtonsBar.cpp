@@ -10,7 +10,6 @@
 #include "core/ui/Button.h"
 #include "core/utils/StringUtil.h"
 #include "platform/display/EventDispatcher.h"
-#include "platform/display/GlowFilter.h"
 #include "platform/display/Image.h"
 #include "platform/tween/DisplayProperty.h"
 #include "platform/tween/Tweener.h"
@@ -33,7 +32,6 @@ const std::string LAYOUT_KEY = "ButtonsBar";
 const std::string SPECIAL_OFFER = "specialOffer";
 // Until the first tick writes the time, the waiting label is a single blank.
 const std::string WAITING_LABEL = " ";
-constexpr float GLOW_BLUR = 10;
 
 std::string key(const std::string& part) {
     return LAYOUT_KEY + "." + part;
@@ -57,10 +55,10 @@ ButtonsBar::~ButtonsBar() {
 
 // Building ------------------------------------------------------------------------
 
+// The board's dark halo is drawn into its picture: a glow filter would give
+// the map two more draw calls on every frame.
 void ButtonsBar::createBackground() {
     _background = PanelParts::slicedImage(*this, "bars/buttonsBarBg", key("buttonsBarBg"), LAYOUT_KEY);
-    if (_background)
-        _background->setFilter(std::make_shared<platform::GlowFilter>(0x000000, 1, GLOW_BLUR));
 }
 
 void ButtonsBar::createLever() {

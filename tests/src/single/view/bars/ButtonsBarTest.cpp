@@ -155,11 +155,12 @@ TEST_F(ButtonsBarTest, TheShownButtonsStandFromTheTopWithoutGapsOnABoardFittedTo
             if (c.ys[i] < 0)
                 continue;
             EXPECT_FLOAT_EQ(buttons[i]->y(), c.ys[i]) << "button " << i;
-            EXPECT_FLOAT_EQ(buttons[i]->x(), 24) << "the x of its layout entry";
+            EXPECT_FLOAT_EQ(buttons[i]->x(), 17) << "the x of its layout entry";
             EXPECT_TRUE(buttons[i]->isEnabled());
         }
         EXPECT_FLOAT_EQ(made.background()->height(), c.backgroundHeight);
-        EXPECT_FLOAT_EQ(made.ice()->y(), c.backgroundHeight - ButtonsBar::ICE_OVERLAP);
+        EXPECT_FLOAT_EQ(made.ice()->y(),
+                        made.background()->y() + c.backgroundHeight - ButtonsBar::ICE_OVERLAP);
         EXPECT_FLOAT_EQ(made.x(), -ButtonsBar::BAR_OFFSET_LEFT);
         made.dispose();
     }
