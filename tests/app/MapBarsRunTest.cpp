@@ -44,11 +44,33 @@ TEST_F(MapBarsRun, TheMapShowsTheLivesBarFullAndATapOnItOpensTheLivesPanel) {
     EXPECT_EQ(run.err.find("missing"), std::string::npos) << run.err;
     const std::string onTheMap = shownWith(run.err, map);
     EXPECT_NE(onTheMap.find("screen mapScreen, panels none"), std::string::npos) << run.err;
-    EXPECT_NE(onTheMap.find("\"Story\" \"5\" \"FULL\""), std::string::npos) << "the lives bar at full lives\n"
-                                                                            << run.err;
+    EXPECT_NE(onTheMap.find("\"Story\" \"Daily Bonus\" \"1\" \"More Games\""), std::string::npos)
+        << "the buttons column with the free spin waiting\n"
+        << run.err;
+    EXPECT_NE(onTheMap.find("\"5\" \"FULL\""), std::string::npos) << "the lives bar at full lives\n"
+                                                                  << run.err;
     const std::string afterTheTap = shownWith(run.err, lives);
     EXPECT_NE(afterTheTap.find("panels AddLivesPanel"), std::string::npos) << run.err;
     EXPECT_NE(afterTheTap.find("\"More lives\""), std::string::npos) << run.err;
+}
+
+// The daily bonus button, second in the column below the story: its middle
+// on the phone's stage.
+TEST_F(MapBarsRun, ATapOnTheDailyBonusButtonShowsTheSlotMachine) {
+    ASSERT_NO_FATAL_FAILURE(writePlayer(WON_FIVE));
+    servertest::ServerProcess server((folder.path() / "server.db").string(),
+                                     {"--data", servertest::GAME_DATA});
+    ASSERT_TRUE(server.start());
+    const std::filesystem::path shots = BUILD / "screenshots";
+    std::filesystem::create_directories(shots);
+    const std::string bonus = (shots / "map_bars_daily_bonus_phone.png").string();
+    const testing::BinaryRun run =
+        runBinary("--headless --seed 1 --server '" + server.url() + "' --window 450x800 --storage '" +
+                  storage.string() + "' --tap 379,1190@60 --tap 69,352@420 --frames 500 --screenshot '" +
+                  bonus + "@480'");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err.find("missing"), std::string::npos) << run.err;
+    EXPECT_NE(shownWith(run.err, bonus).find("panels DailyBonusPanel"), std::string::npos) << run.err;
 }
 
 }  // namespace
