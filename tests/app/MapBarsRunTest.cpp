@@ -44,8 +44,8 @@ TEST_F(MapBarsRun, TheMapShowsTheLivesBarFullAndATapOnItOpensTheLivesPanel) {
     EXPECT_EQ(run.err.find("missing"), std::string::npos) << run.err;
     const std::string onTheMap = shownWith(run.err, map);
     EXPECT_NE(onTheMap.find("screen mapScreen, panels none"), std::string::npos) << run.err;
-    EXPECT_NE(onTheMap.find("\"Story\" \"Daily Bonus\" \"1\" \"More Games\""), std::string::npos)
-        << "the buttons column with the free spin waiting\n"
+    EXPECT_NE(onTheMap.find("\"Story\" \" \" \"More Games\""), std::string::npos)
+        << "the buttons column, the daily bonus counting down\n"
         << run.err;
     EXPECT_NE(onTheMap.find("\"5\" \"FULL\""), std::string::npos) << "the lives bar at full lives\n"
                                                                   << run.err;
