@@ -367,7 +367,9 @@ void SettingsPanel2::updateButtons() {
     const bool game = onGameScreen();
     if (_exitButton)
         _exitButton->setVisible(game);
+    // Over a level the menu of the screen below shows no way to sign out.
     if (_logOutButton) {
+        _logOutButton->setVisible(!game);
         const platform::Value& limit = Context::configValue("DISABLE_FB_LOGOUT_LEVEL");
         _logOutButton->setIsEnabled(Context::isFBConnected() && limit.is_number() &&
                                     Context::userModel().maxCompletedLevel() < limit.get<double>());
