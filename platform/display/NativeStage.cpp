@@ -28,6 +28,7 @@ void NativeStage::setFullScreen(bool on) {
     _fullScreen = on;
     if (_fullScreenRequest)
         _fullScreenRequest(on);
+    dispatchEventWith(FULL_SCREEN);
 }
 
 void NativeStage::addChild(const NativeOverlayPtr& overlay) {

@@ -19,6 +19,8 @@ class NativeStage : public EventDispatcher {
 public:
     static inline const std::string NO_SCALE = "noScale";
     static inline const std::string TOP_LEFT = "TL";
+    // Sent when the display state changes, whoever asked for it.
+    static inline const std::string FULL_SCREEN = "fullScreen";
 
     using FullScreenRequest = std::function<void(bool fullScreen)>;
 

@@ -256,5 +256,19 @@ TEST_F(MapMenuInTheGame, TheHelpMailKeepsAnAwkwardNameInsideItsSubject) {
     EXPECT_EQ(decoded.back(), ']');
 }
 
+TEST_F(MapMenuInTheGame, ThePrivacyLinkOpensTheConfiguredPageAndLeavesTheFanOpen) {
+    const std::filesystem::path links = catchLinks();
+    ASSERT_TRUE(menu().privacyButton());
+    EXPECT_FALSE(menu().privacyButton()->visible()) << "only with the fan open";
+    openFan();
+    ASSERT_TRUE(menu().privacyButton()->visible());
+    EXPECT_NEAR(menu().privacyButton()->getBounds(nullptr).right(), AlignUtil::STAGE_WIDTH, 1);
+    tap(*menu().privacyButton(), 2);
+    EXPECT_TRUE(menu().isOpen()) << "the fan stays";
+    ASSERT_TRUE(until([&] { return !firstLine(links).empty(); }, 600)) << "the page is opened";
+    EXPECT_EQ(firstLine(links), Context::configValue("PRIVACY_URL").get<std::string>());
+    EXPECT_EQ(firstLine(links).rfind("https://", 0), 0u);
+}
+
 }  // namespace
 }  // namespace dromly

@@ -14,6 +14,7 @@
 #include "core/vos/TextStyle.h"
 #include "platform/display/EventDispatcher.h"
 #include "platform/display/Image.h"
+#include "platform/display/NativeStage.h"
 #include "platform/display/Quad.h"
 #include "platform/display/TextField.h"
 #include "platform/display/TouchEvent.h"
@@ -57,6 +58,21 @@ constexpr float DEFAULT_FLAG_SIZE = 48;
 // The exit button's tooltip stands to the right of the touch and above it:
 // the button sits in the bottom corner of the stage.
 const ToolTipPlacement EXIT_TOOLTIP_PLACEMENT{AlignUtil::ALIGN_RIGHT_TOP, platform::Point{0, -100}};
+
+// The page the configuration names, in a new window; none without one.
+void openConfiguredPage(const std::string& configKey) {
+    const platform::Value& address = Context::configValue(configKey);
+    if (address.is_string())
+        Context::callsMap().gotoURL(address.get<std::string>(), nullptr, true);
+}
+
+// A phone writes to the support address; the browser opens the help pages.
+void askForHelp() {
+    if (!Context::isMobile())
+        return openConfiguredPage("HELP_URL");
+    const UserModel& user = Context::userModel();
+    Context::callsMap().contactUs(user.username(), user.userId());
+}
 
 bool onGameScreen() {
     return Context::screensManager().currentScreenName() == GameApp::GAME_SCREEN;
@@ -130,6 +146,7 @@ void SettingsPanel2::dispose() {
             Context::popUpManager().clearToolTip(button.get());
     _settingsButton.reset();
     _localeButton.reset();
+    _fullScreenButton.reset();
     _flag.reset();
     _soundButton.reset();
     _musicButton.reset();
@@ -161,6 +178,14 @@ void SettingsPanel2::listen(bool add) {
         bus.addEventListener(UserEvent::LOCALE_CHANGE, this, &SettingsPanel2::onLocaleChange);
     else
         bus.removeEventListener(UserEvent::LOCALE_CHANGE, this, &SettingsPanel2::onLocaleChange);
+    if (!_fullScreenButton)
+        return;
+    platform::NativeStage& stage = Context::nativeStage();
+    if (add)
+        stage.addEventListener(platform::NativeStage::FULL_SCREEN, this, &SettingsPanel2::onFullScreenChange);
+    else
+        stage.removeEventListener(platform::NativeStage::FULL_SCREEN, this,
+                                  &SettingsPanel2::onFullScreenChange);
 }
 
 void SettingsPanel2::onButtonsChange(platform::Event&) {
@@ -205,6 +230,8 @@ void SettingsPanel2::createFan() {
     }
     if (_inGame)
         createCloseButton();
+    if (ENABLE_FULL_SCREEN && !Context::isMobile())
+        createFullScreenButton();
     _soundButton =
         fanToggle("panels/soundOffButton", "panels/soundOnButton", "soundButton", "tooltip_sound", [] {
             SoundEvent toggle(SoundEvent::TOGGLE_SOUNDS);
@@ -216,10 +243,7 @@ void SettingsPanel2::createFan() {
             send(toggle);
         });
     if (ENABLE_HELP)
-        _helpButton = fanButton("panels/helpButton", "helpButton", "tooltip_help", [] {
-            const UserModel& user = Context::userModel();
-            Context::callsMap().contactUs(user.username(), user.userId());
-        });
+        _helpButton = fanButton("panels/helpButton", "helpButton", "tooltip_help", [] { askForHelp(); });
     if (Context::isMobile() && !_inGame)
         _logOutButton = fanButton("panels/logOutButton", "logOutButton", "tooltip_logOut", [] {
             OpenAlertEvent logOut(OpenAlertEvent::LOGOUT_ALERT);
@@ -266,6 +290,21 @@ void SettingsPanel2::createCloseButton() {
     Button::addTouchArea(*_closeButton, {-width / 2, -height / 4, 2 * width, 2 * height});
 }
 
+// The page's state decides its look: the fan folds when the state changes,
+// whether this button or the browser changed it.
+void SettingsPanel2::createFullScreenButton() {
+    _fullScreenButton =
+        fanToggle("panels/maximizeButton", "panels/minimizeButton", "fullScreenButton", "tooltip_fullscreen",
+                  [] { Context::setFullscreen(!Context::fullscreen()); });
+    _fullScreenButton->setIsSelected(Context::fullscreen());
+}
+
+void SettingsPanel2::onFullScreenChange(platform::Event&) {
+    if (_fullScreenButton)
+        _fullScreenButton->setIsSelected(Context::fullscreen());
+    close();
+}
+
 // Its action leaves the fan open.
 ButtonPtr SettingsPanel2::fanToggle(const std::string& off, const std::string& on, const std::string& layout,
                                     const std::string& toolTip, std::function<void()> action) {
@@ -300,12 +339,7 @@ void SettingsPanel2::createPrivacyButton() {
         return;
     auto style = std::make_shared<TextStyle>(LayoutManager::askStyle(key("privatePolicyButton.label")));
     _privacyButton = Button::createButton(
-        textureOf("panels/resumeButton"),
-        [](const Button::Arguments&) {
-            const platform::Value& address = Context::configValue("PRIVACY_URL");
-            if (address.is_string())
-                Context::callsMap().gotoURL(address.get<std::string>(), nullptr, true);
-        },
+        textureOf("panels/resumeButton"), [](const Button::Arguments&) { openConfiguredPage("PRIVACY_URL"); },
         PRIVACY_LABEL, style);
     LayoutManager::apply(_privacyButton.get(), key("privatePolicyButton"));
     _privacyButton->setVisible(false);
@@ -367,6 +401,8 @@ void SettingsPanel2::updateButtons() {
     const bool game = onGameScreen();
     if (_exitButton)
         _exitButton->setVisible(game);
+    if (_fullScreenButton)
+        _fullScreenButton->setIsSelected(Context::fullscreen());
     // Over a level the menu of the screen below shows no way to sign out.
     if (_logOutButton) {
         _logOutButton->setVisible(!game);

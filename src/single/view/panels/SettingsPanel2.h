@@ -27,7 +27,8 @@ namespace dromly {
 // open: outside a level the language, sound, music, help and log-out
 // buttons; over a level the exit level, sound, music and help buttons, a
 // little lower as they are fewer. On a phone a level in play can also be
-// left by the exit button beside the menu. It is also the place the
+// left by the exit button beside the menu; in the browser the full-screen
+// switch takes the log-out's place, on every screen. It is also the place the
 // tutorials point at and the controls that a won level switches off.
 class SettingsPanel2 : public platform::Sprite {
 public:
@@ -67,6 +68,8 @@ public:
     const ButtonPtr& localeButton() const { return _localeButton; }
     // Over a level: pauses it with the board locked and asks whether to leave.
     const ButtonPtr& closeButton() const { return _closeButton; }
+    // The browser's full screen: selected while the page fills the screen.
+    const ButtonPtr& fullScreenButton() const { return _fullScreenButton; }
     const ButtonPtr& soundButton() const { return _soundButton; }
     const ButtonPtr& musicButton() const { return _musicButton; }
     const ButtonPtr& helpButton() const { return _helpButton; }
@@ -90,6 +93,8 @@ private:
     ButtonPtr fanButton(const std::string& texture, const std::string& layout, const std::string& toolTip,
                         std::function<void()> action);
     void createCloseButton();
+    void createFullScreenButton();
+    void onFullScreenChange(platform::Event& event);
     ButtonPtr fanToggle(const std::string& off, const std::string& on, const std::string& layout,
                         const std::string& toolTip, std::function<void()> action);
     static void giveToolTip(const ButtonPtr& button, const std::string& textKey,
@@ -115,6 +120,7 @@ private:
     ButtonPtr _settingsButton;
     ButtonPtr _localeButton;
     std::shared_ptr<platform::Image> _flag;
+    ButtonPtr _fullScreenButton;
     ButtonPtr _soundButton;
     ButtonPtr _musicButton;
     ButtonPtr _helpButton;
