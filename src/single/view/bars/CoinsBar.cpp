@@ -7,6 +7,7 @@
 #include "core/managers/PopUpManager.h"
 #include "platform/display/EventDispatcher.h"
 #include "single/Context.h"
+#include "single/controller/SetupMap.h"
 #include "single/events/OpenPanelEvent.h"
 #include "single/events/UserEvent.h"
 #include "single/model/UserModel.h"
@@ -77,6 +78,14 @@ void CoinsBar::shiftLayoutAndText() {
     for (const platform::DisplayObjectPtr& part : parts)
         if (part)
             part->setX(part->x() + PANEL_SHIFT);
+}
+
+void CoinsBar::updateForFirstRun() {
+    const bool open =
+        !SetupMap::FIRST_RUN_SESSION || Context::userModel().maxCompletedLevel() > FIRST_RUN_LAST_LEVEL;
+    for (Button* button : {_addCoinsButton.get(), _coinsBar.get(), _coinsSymbol.get()})
+        if (button)
+            button->setIsEnabled(open);
 }
 
 void CoinsBar::listen(bool add) {

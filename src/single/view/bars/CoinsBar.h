@@ -30,6 +30,10 @@ public:
     // no taps.
     void readonlyAddCoinsButton();
     void shiftLayoutAndText();
+    // During the player's first launch the bar leads nowhere until a level
+    // above the third is won; otherwise it opens the shop.
+    void updateForFirstRun();
+    static constexpr int32_t FIRST_RUN_LAST_LEVEL = 3;
 
     Button* coinsBar() const { return _coinsBar.get(); }
     Button* coinsSymbol() const { return _coinsSymbol.get(); }

@@ -38,6 +38,7 @@
 #include "single/model/UserModel.h"
 #include "single/view/bars/CashBar.h"
 #include "single/view/bars/ExperienceBar.h"
+#include "single/view/bars/CoinsBar.h"
 #include "single/view/bars/GoalsBar.h"
 #include "single/view/bars/HelpersBar.h"
 #include "single/view/bars/LongBar.h"
@@ -125,6 +126,8 @@ void GameScreen::build() {
         addChild(_experienceBar = addPlaced(std::make_shared<ExperienceBar>(), "GameScreen.experienceBar"));
     if (ENABLE_TOTAL_SCORE)
         addChild(_totalScoreBar = addPlaced(std::make_shared<TotalScoreBar>(), "GameScreen.totalScoreBar"));
+    if (ENABLE_COINS)
+        addChild(_coinsBar = addPlaced(std::make_shared<CoinsBar>(), "GameScreen.coinsBar"));
 
     _starsBar = std::make_shared<StarsBar>();
     placeBy(_starsBar.get(), "GameScreen.starsBar");
@@ -280,6 +283,8 @@ void GameScreen::show(const platform::Value& initObj) {
         build();
         listen(true);
     }
+    if (_coinsBar)
+        _coinsBar->updateForFirstRun();
     const int32_t level = initObj.value("level", 0);
     const bool timed = Context::levelsModel().getMode(level) == TIME_MODE;
     _movesLeftBar->setVisible(!timed);
@@ -427,7 +432,8 @@ void GameScreen::releaseAndPlaceBoosters() {
 void GameScreen::setControlsEnabled(bool enabled) {
     _controlsEnabled = enabled;
     for (platform::DisplayObject* control : {static_cast<platform::DisplayObject*>(_settingsPanel.get()),
-                                             static_cast<platform::DisplayObject*>(_helpersBar.get())})
+                                             static_cast<platform::DisplayObject*>(_helpersBar.get()),
+                                             static_cast<platform::DisplayObject*>(_coinsBar.get())})
         if (control)
             control->setTouchable(enabled);
     // A fan left open could not be folded again before the level ends.
@@ -482,6 +488,7 @@ void GameScreen::teardown() {
     _longBar.reset();
     _background.reset();
     _starsBar.reset();
+    _coinsBar.reset();
     _movesLeftBar.reset();
     _helpersBar.reset();
     _txtLevel.reset();

@@ -29,6 +29,7 @@ class MovesLeftBar;
 class SettingsPanel2;
 class StarsBar;
 class TotalScoreBar;
+class CoinsBar;
 
 // The screen "gameScreen" on which a level is played, entered with
 // {level, boosters}. It starts the level in the game model, which makes the
@@ -80,6 +81,8 @@ public:
     std::shared_ptr<GoalsBar> goalsBar;
     MovesLeftBar* movesLeftBar() const { return _movesLeftBar.get(); }
     StarsBar* starsBar() const { return _starsBar.get(); }
+    // Built only with its switch on.
+    CoinsBar* coinsBar() const { return _coinsBar.get(); }
     HelpersBar* helpersBar() const { return _helpersBar.get(); }
     CashBar* cashBar() const { return _cashBar.get(); }
     ExperienceBar* experienceBar() const { return _experienceBar.get(); }
@@ -123,6 +126,7 @@ private:
     std::shared_ptr<Game> _game;
     std::shared_ptr<LongBar> _longBar;
     std::shared_ptr<StarsBar> _starsBar;
+    std::shared_ptr<CoinsBar> _coinsBar;
     std::shared_ptr<MovesLeftBar> _movesLeftBar;
     std::shared_ptr<HelpersBar> _helpersBar;
     std::shared_ptr<CashBar> _cashBar;

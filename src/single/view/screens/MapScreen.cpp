@@ -40,6 +40,7 @@
 #include "single/view/bars/ButtonsBar.h"
 #include "single/view/bars/CashBar.h"
 #include "single/view/bars/ExperienceBar.h"
+#include "single/view/bars/CoinsBar.h"
 #include "single/view/bars/LivesBar.h"
 #include "single/view/bars/PermanentHelper.h"
 #include "single/view/bars/SpecialSaleBar.h"
@@ -149,8 +150,10 @@ Screen::AssetList MapScreen::getRequiredAssets(const platform::Value&) {
 
 void MapScreen::createChildren() {
     createMap();
-    if (ENABLE_COINS)
+    if (ENABLE_COINS) {
+        _coinsBar = placeBar(std::make_shared<CoinsBar>(), "MapScreen.coinsBar");
         _adCoinsBar = placeBar(std::make_shared<AdCoinsBar>(), "MapScreen.adCoinsBar");
+    }
     if (ENABLE_DEAL)
         _specialSaleBar = placeBar(std::make_shared<SpecialSaleBar>(), "MapScreen.specialSaleBar");
     _adLivesBar = placeBar(std::make_shared<AdLivesBar>(), "MapScreen.adLivesBar");
@@ -294,6 +297,7 @@ void MapScreen::releaseChildren() {
     _buttonsBar.reset();
     _livesBar.reset();
     _specialSaleBar.reset();
+    _coinsBar.reset();
     _adCoinsBar.reset();
     _adLivesBar.reset();
     _offlineButton.reset();

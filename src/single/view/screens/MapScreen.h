@@ -17,6 +17,7 @@ class KeyboardEvent;
 namespace dromly {
 
 class AdCoinsBar;
+class CoinsBar;
 class AdLivesBar;
 class ButtonsBar;
 class LivesBar;
@@ -104,6 +105,7 @@ public:
     ButtonsBar* buttonsBar() const { return _buttonsBar.get(); }
     LivesBar* livesBar() const { return _livesBar.get(); }
     SpecialSaleBar* specialSaleBar() const { return _specialSaleBar.get(); }
+    CoinsBar* coinsBar() const { return _coinsBar.get(); }
     AdCoinsBar* adCoinsBar() const { return _adCoinsBar.get(); }
     AdLivesBar* adLivesBar() const { return _adLivesBar.get(); }
     CashBar* cashBar() const { return _cashBar.get(); }
@@ -158,6 +160,7 @@ private:
     std::shared_ptr<ButtonsBar> _buttonsBar;
     std::shared_ptr<LivesBar> _livesBar;
     std::shared_ptr<SpecialSaleBar> _specialSaleBar;
+    std::shared_ptr<CoinsBar> _coinsBar;
     std::shared_ptr<AdCoinsBar> _adCoinsBar;
     std::shared_ptr<AdLivesBar> _adLivesBar;
     std::shared_ptr<CashBar> _cashBar;
