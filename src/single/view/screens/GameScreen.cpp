@@ -45,6 +45,8 @@
 #include "single/view/bars/MovesLeftBar.h"
 #include "single/view/bars/StarsBar.h"
 #include "single/view/bars/TotalScoreBar.h"
+#include "single/view/bars/TargetBar.h"
+#include "single/view/bars/TimeLeftBar.h"
 #include "single/view/game/Background.h"
 #include "single/view/game/Game.h"
 #include "single/view/panels/SettingsPanel2.h"
@@ -128,6 +130,8 @@ void GameScreen::build() {
         addChild(_totalScoreBar = addPlaced(std::make_shared<TotalScoreBar>(), "GameScreen.totalScoreBar"));
     if (ENABLE_COINS)
         addChild(_coinsBar = addPlaced(std::make_shared<CoinsBar>(), "GameScreen.coinsBar"));
+    if (ENABLE_TARGET)
+        addChild(_targetBar = addPlaced(std::make_shared<TargetBar>(), "GameScreen.targetBar"));
 
     _starsBar = std::make_shared<StarsBar>();
     placeBy(_starsBar.get(), "GameScreen.starsBar");
@@ -135,6 +139,11 @@ void GameScreen::build() {
     _movesLeftBar = std::make_shared<MovesLeftBar>();
     placeBy(_movesLeftBar.get(), "GameScreen.movesLeftBar");
     addChild(_movesLeftBar);
+    // Shown in place of the moves in a level played against the clock.
+    _timeLeftBar = std::make_shared<TimeLeftBar>();
+    _timeLeftBar->setVisible(false);
+    placeBy(_timeLeftBar.get(), "GameScreen.movesLeftBar");
+    addChild(_timeLeftBar);
     _helpersBar = std::make_shared<HelpersBar>();
     placeBy(_helpersBar.get(), "GameScreen.helpersBar");
     addChild(_helpersBar);
@@ -185,8 +194,8 @@ void GameScreen::buildDebugButtons() {
 
 // The bars keep their coordinates, which from now on count from the strip.
 void GameScreen::placeBarsInStrip() {
-    for (const platform::DisplayObjectPtr& bar :
-         std::initializer_list<platform::DisplayObjectPtr>{_starsBar, _movesLeftBar, goalsBar, _helpersBar})
+    for (const platform::DisplayObjectPtr& bar : std::initializer_list<platform::DisplayObjectPtr>{
+             _starsBar, _movesLeftBar, _timeLeftBar, goalsBar, _helpersBar})
         _longBar->addChild(bar);
 }
 
@@ -222,6 +231,7 @@ void GameScreen::layout() {
     placeBy(goalsBar.get(), "GameScreen.goalsBar");
     placeBy(_longBar.get(), "GameScreen.longBar");
     placeBy(_movesLeftBar.get(), "GameScreen.movesLeftBar");
+    placeBy(_timeLeftBar.get(), "GameScreen.movesLeftBar");
     placeBy(_starsBar.get(), "GameScreen.starsBar");
     _settingsPanel->setX(0);
     _settingsPanel->setY(float(AlignUtil::STAGE_HEIGHT));
@@ -249,6 +259,7 @@ void GameScreen::placeBarsOnPages() {
     _starsBar->setX(width - (designWidth - _starsBar->x()));
     _starsBar->setY(_starsBar->y() - stripY);
     _movesLeftBar->setY(_movesLeftBar->y() - stripY);
+    _timeLeftBar->setY(_timeLeftBar->y() - stripY);
 }
 
 void GameScreen::onStartGame(platform::Event& event) {
@@ -288,6 +299,9 @@ void GameScreen::show(const platform::Value& initObj) {
     const int32_t level = initObj.value("level", 0);
     const bool timed = Context::levelsModel().getMode(level) == TIME_MODE;
     _movesLeftBar->setVisible(!timed);
+    // Its listeners before the level starts, so that it takes the level's time.
+    _timeLeftBar->setVisible(timed);
+    _timeLeftBar->setupListeners(timed);
     GameModel& model = Context::gameModel();
     model.startGame(level, initObj.value("boosters", platform::Value::array()));
     // A level the catalogue lacks starts nothing: no board to play or hold.
@@ -490,6 +504,10 @@ void GameScreen::teardown() {
     _starsBar.reset();
     _coinsBar.reset();
     _movesLeftBar.reset();
+    _targetBar.reset();
+    if (_timeLeftBar)
+        _timeLeftBar->dispose();
+    _timeLeftBar.reset();
     _helpersBar.reset();
     _txtLevel.reset();
     _settingsPanel.reset();

@@ -30,6 +30,8 @@ class SettingsPanel2;
 class StarsBar;
 class TotalScoreBar;
 class CoinsBar;
+class TargetBar;
+class TimeLeftBar;
 
 // The screen "gameScreen" on which a level is played, entered with
 // {level, boosters}. It starts the level in the game model, which makes the
@@ -80,6 +82,8 @@ public:
     // to it and updates it.
     std::shared_ptr<GoalsBar> goalsBar;
     MovesLeftBar* movesLeftBar() const { return _movesLeftBar.get(); }
+    TimeLeftBar* timeLeftBar() const { return _timeLeftBar.get(); }
+    TargetBar* targetBar() const { return _targetBar.get(); }
     StarsBar* starsBar() const { return _starsBar.get(); }
     // Built only with its switch on.
     CoinsBar* coinsBar() const { return _coinsBar.get(); }
@@ -128,6 +132,8 @@ private:
     std::shared_ptr<StarsBar> _starsBar;
     std::shared_ptr<CoinsBar> _coinsBar;
     std::shared_ptr<MovesLeftBar> _movesLeftBar;
+    std::shared_ptr<TimeLeftBar> _timeLeftBar;
+    std::shared_ptr<TargetBar> _targetBar;
     std::shared_ptr<HelpersBar> _helpersBar;
     std::shared_ptr<CashBar> _cashBar;
     std::shared_ptr<ExperienceBar> _experienceBar;
