@@ -92,7 +92,8 @@ std::string BotOptions::usage() {
            "       dromly-bot replay [--data FILE] --level FILE.json --seed S --taps "
            "\"col,row;NAME:col,row;...\" "
            "[--boosters a,b] [--print]\n"
-           "                        [--rig FILE.json] [--fails N] [--close N]";
+           "                        [--rig FILE.json] [--fails N] [--close N]\n"
+           "       dromly-bot loop [--data FILE] --seed S [--set N] --positions P";
 }
 
 std::string BotOptions::help() {
@@ -116,6 +117,17 @@ std::string BotOptions::help() {
            "          the moves that time bombs cost are taken). A cell reads [j]type:colour[#N][m]:\n"
            "          j jelly, m jewel, #N a time bomb's moves left or an obstacle's lives left,\n"
            "          e.g. 501:1#3 409:0#2 j1:1.\n"
+           "          A tap NAME:col,row arms the in-game booster NAME (booster1 the hammer, booster2\n"
+           "          the snowblower, booster3 the firework, booster4 the snow cannon) as the boosters\n"
+           "          bar would, then taps the cell; the player owns 9 of each. Its board is headed\n"
+           "          \"board tap N col,row NAME\".\n"
+           "  loop    the end-game loop's levels of a set: one line \"position <p> level <n>\" for\n"
+           "          positions 1 to P, as the game deals them from the data's END_GAME and\n"
+           "          LEVEL_POOL for the stored (signed) seed S and the description of set N\n"
+           "          (default 1); level 0 when a pool is empty.\n"
+           "--boosters: the boosters chosen on the start panel (stripes, colorBomb, areaBomb), thrown\n"
+           "          onto the board as the level starts; with --print the \"board build\" is the board\n"
+           "          once they have landed.\n"
            "--rig: the JSON object in FILE is the difficulty configuration (RIG_SYSTEM_DATA) of the\n"
            "          run, in place of the packaged one; replay --print then writes, after every board's\n"
            "          counters line, the difficulty figures of that board (the estimate made at the\n"
@@ -126,16 +138,10 @@ std::string BotOptions::help() {
            "--fails N, --close N: the player's failed and close attempts at the level played (the\n"
            "          difficulty mode is chosen from them); without them the player is a new one, with\n"
            "          no attempts.\n"
-           "          A tap NAME:col,row arms the in-game booster NAME (booster1 the hammer, booster2\n"
-           "          the snowblower, booster3 the firework, booster4 the snow cannon) as the boosters\n"
-           "          bar would, then taps the cell; the player owns 9 of each. Its board is headed\n"
-           "          \"board tap N col,row NAME\".\n"
-           "--boosters: the boosters chosen on the start panel (stripes, colorBomb, areaBomb), thrown\n"
-           "          onto the board as the level starts; with --print the \"board build\" is the board\n"
-           "          once they have landed.\n"
            "--data: the game data file (mobileData.bin or JSON); default build/data/mobileData.bin.\n"
-           "Exit status: 0 done; 1 a run stuck or crashed, a level missing, or bad input; 2 a bad\n"
-           "command line. DROMLY_BOT_LOG=1 shows the game's own log on standard error.";
+           "Exit status: 0 done; 1 a run stuck or crashed, a level missing, or bad input (for loop: no\n"
+           "END_GAME in the data); 2 a bad command line. DROMLY_BOT_LOG=1 shows the game's own log on\n"
+           "standard error.";
 }
 
 bool BotOptions::asksForHelp(const std::vector<std::string>& args) {
@@ -157,12 +163,14 @@ const char* BotOptions::strategyName(Strategy strategy) {
 
 BotOptions::Result BotOptions::parse(const std::vector<std::string>& args) {
     if (args.empty())
-        return failed("no command: play or replay");
+        return failed("no command: play, replay or loop");
     BotOptions options;
     if (args[0] == "play")
         options.command = Command::Play;
     else if (args[0] == "replay")
         options.command = Command::Replay;
+    else if (args[0] == "loop")
+        options.command = Command::Loop;
     else
         return failed("unknown command \"" + args[0] + "\"");
     bool hasSeed = false;
@@ -183,6 +191,24 @@ BotOptions::Result BotOptions::parse(const std::vector<std::string>& args) {
             if (!readLevels(value, options))
                 return failed("--levels wants A-B with 1 <= A <= B, not \"" + value + "\"");
             hasLevels = true;
+        } else if (name == "--seed" && options.command == Command::Loop) {
+            const auto seed = wholeNumber<int32_t>(value);
+            if (!seed)
+                return failed("--seed wants a whole number from -2147483648 to 2147483647, not \"" + value +
+                              "\"");
+            options.loopSeed = *seed;
+            hasSeed = true;
+        } else if (name == "--set") {
+            const auto set = wholeNumber<int32_t>(value);
+            if (!set || *set < 1)
+                return failed("--set wants a whole number above 0, not \"" + value + "\"");
+            options.set = *set;
+        } else if (name == "--positions") {
+            const auto positions = wholeNumber<int32_t>(value);
+            if (!positions || *positions < 1 || *positions > MAX_POSITIONS)
+                return failed("--positions wants a whole number from 1 to " + std::to_string(MAX_POSITIONS) +
+                              ", not \"" + value + "\"");
+            options.positions = *positions;
         } else if (name == "--seed") {
             const auto seed = wholeNumber<uint64_t>(value);
             if (!seed)
@@ -235,6 +261,8 @@ BotOptions::Result BotOptions::parse(const std::vector<std::string>& args) {
         return failed("play needs --levels A-B");
     if (options.command == Command::Replay && options.levelFile.empty())
         return failed("replay needs --level FILE.json");
+    if (options.command == Command::Loop && options.positions == 0)
+        return failed("loop needs --positions P");
     if (options.command == Command::Replay && !hasTaps)
         return failed("replay needs --taps");
     return {options, {}};

@@ -28,8 +28,12 @@ struct PastAttempts {
 //                   [--boosters a,b] [--rig FILE.json] [--fails N] [--close N]
 //   dromly-bot replay [--data FILE] --level FILE.json --seed S --taps "col,row;NAME:col,row;..."
 //                     [--boosters a,b] [--print] [--rig FILE.json] [--fails N] [--close N]
+//   dromly-bot loop [--data FILE] --seed S [--set N] --positions P
 struct BotOptions {
-    enum class Command { Play, Replay };
+    enum class Command { Play, Replay, Loop };
+
+    // The most positions `loop` deals: each replays every position before it.
+    static constexpr int32_t MAX_POSITIONS = 1000;
 
     Command command = Command::Play;
     // The game data file; empty: the one the build packages beside the runner.
@@ -49,6 +53,11 @@ struct BotOptions {
     // keeps the packaged one.
     std::string rigFile;
     PastAttempts attempts;
+
+    // The loop's stored seed (signed), its set number and the positions dealt.
+    int32_t loopSeed = 0;
+    int32_t set = 1;
+    int32_t positions = 0;
 
     // The boosters a tap can arm, and those the start can throw.
     static const std::vector<std::string>& inGameBoosters();

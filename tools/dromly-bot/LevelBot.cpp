@@ -18,6 +18,7 @@
 #include "single/Context.h"
 #include "single/board/registry/BoardText.h"
 #include "single/board/registry/GameFieldView.h"
+#include "single/model/EndGameLoopModel.h"
 #include "single/model/GameModel.h"
 #include "single/model/RigSystemTexts.h"
 #include "single/model/Serializer.h"
@@ -276,6 +277,8 @@ int LevelBot::run(const std::vector<std::string>& args, std::ostream& out, std::
     }
     if (options->command == BotOptions::Command::Play)
         return play(*options, *gameData, out, err);
+    if (options->command == BotOptions::Command::Loop)
+        return loop(*options, *gameData, out, err);
     return replay(*options, *gameData, out, err);
 }
 
@@ -453,6 +456,23 @@ int LevelBot::replay(const BotOptions& options, const platform::Value& gameData,
         result.result = "playing";
     result.ms = millisecondsSince(start);
     out << result.jsonLine() << "\n";
+    return OK;
+}
+
+int LevelBot::loop(const BotOptions& options, const platform::Value& gameData, std::ostream& out,
+                   std::ostream& err) {
+    if (!gameData.is_object() || !gameData.contains("END_GAME") || !gameData["END_GAME"].is_object()) {
+        err << "dromly-bot: the game data has no END_GAME table: there is no loop to deal\n";
+        return FAILED;
+    }
+    BotShell shell(gameData, 0);
+    EndGameLoopModel& model = Context::endGameLoopModel();
+    model.restoreSet(options.loopSeed, options.set);
+    for (int32_t position = 1; position <= options.positions; ++position) {
+        model.setCurrentLevel(position);
+        model.generateLevel();
+        out << "position " << position << " level " << model.currentLevelNo() << "\n";
+    }
     return OK;
 }
 

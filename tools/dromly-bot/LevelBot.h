@@ -50,6 +50,9 @@ struct RunResult {
 //   at a settled board; with --print the board after the build and after
 //   every tap.
 //
+// - loop: the end-game loop's level of each position of a set, as the
+//   game's loop model deals them for a stored seed.
+//
 // Exit statuses: 0 done; 1 bad input, a stuck or crashed run; 2 a bad
 // command line.
 class LevelBot {
@@ -78,6 +81,8 @@ private:
                     std::ostream& err);
     static int replay(const BotOptions& options, const platform::Value& gameData, std::ostream& out,
                       std::ostream& err);
+    static int loop(const BotOptions& options, const platform::Value& gameData, std::ostream& out,
+                    std::ostream& err);
 };
 
 }  // namespace dromly::bot

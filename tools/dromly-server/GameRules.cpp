@@ -554,6 +554,56 @@ std::string GameRules::awardTrophy(Player& player, const Value& params) const {
     return APPLIED;
 }
 
+namespace {
+
+// An amount as the game reads it: a number or numeric text, the fraction cut.
+double wholeAmount(const Value& value) {
+    return std::trunc(ValueConvert::toNumber(value));
+}
+
+// Equal as the game reads them: numbers by value (numeric text too), maps
+// whatever the order of their keys.
+bool sameAward(const Value& a, const Value& b) {
+    if (a.is_object() && b.is_object()) {
+        if (a.size() != b.size())
+            return false;
+        for (const auto& [key, value] : a.items()) {
+            auto other = b.find(key);
+            if (other == b.end() || !sameAward(value, *other))
+                return false;
+        }
+        return true;
+    }
+    if (a.is_array() && b.is_array()) {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (!sameAward(a[i], b[i]))
+                return false;
+        }
+        return true;
+    }
+    const bool aNumber = a.is_number() || a.is_string();
+    const bool bNumber = b.is_number() || b.is_string();
+    if (aNumber && bNumber && (a.is_number() || b.is_number()))
+        return wholeAmount(a) == wholeAmount(b);
+    return a == b;
+}
+
+// The history entry of a position: [position, won, failed, close], the
+// device's own form, so the start-up reply restores it as it is.
+Value& historyEntry(Value& loop, std::int64_t position) {
+    Value& history = list(loop, "history");
+    while (history.size() < static_cast<std::size_t>(position))
+        history.push_back(Value::array({static_cast<std::int64_t>(history.size()) + 1, 0, 0, 0}));
+    Value& entry = history[static_cast<std::size_t>(position - 1)];
+    if (!entry.is_array() || entry.size() < 4)
+        entry = Value::array({position, 0, 0, 0});
+    return entry;
+}
+
+}  // namespace
+
 void GameRules::creditAwards(Player& player, const Value& awards) const {
     if (!awards.is_object())
         return;
@@ -561,12 +611,54 @@ void GameRules::creditAwards(Player& player, const Value& awards) const {
     alterBalance(player, "cash", number(awards, "cash"));
     Value& lives = lifeRecord(player);
     lives["freeLives"] = whole(number(lives, "freeLives") + number(awards, "lives"));
-    if (auto helpers = awards.find("helpers"); helpers != awards.end() && helpers->is_object()) {
+    auto helpers = awards.find("helpers");
+    if (helpers == awards.end())
+        return;
+    // Boosters by name, or the loop's list of {helper, amount}.
+    if (helpers->is_object()) {
         for (const auto& [name, amount] : helpers->items()) {
             if (amount.is_number())
                 changeHelper(player, name, static_cast<int>(whole(amount.get<double>())));
         }
+    } else if (helpers->is_array()) {
+        for (const Value& entry : *helpers) {
+            const double amount = wholeAmount(entry.is_object() ? entry.value("amount", Value()) : Value());
+            if (!text(entry, "helper").empty() && std::isfinite(amount) && amount != 0)
+                changeHelper(player, text(entry, "helper"), static_cast<int>(amount));
+        }
     }
+}
+
+// The gift box of a position of the stored set, as the served END_GAME
+// gives it: the description of the set number, stretched as the device
+// stretches a set whose stored position lies beyond its end. Null for a
+// position without one.
+Value GameRules::giftBoxAt(const Value& loop, std::int64_t position) const {
+    const Value& info = _data.table("END_GAME").is_object() ? _data.table("END_GAME")["info"] : Value();
+    if (!info.is_array())
+        return nullptr;
+    const std::int64_t set = whole(number(loop, "complete_sets")) + 1;
+    for (const Value& entry : info) {
+        const Value& range = entry.is_object() ? entry["range"] : Value();
+        if (!range.is_array() || range.size() < 2 || !range[0].is_number() || !range[1].is_number() ||
+            set < whole(range[0].get<double>()) || set > whole(range[1].get<double>()))
+            continue;
+        std::vector<std::int64_t> gifts;
+        if (entry.contains("rewardLevels") && entry["rewardLevels"].is_array())
+            for (const Value& level : entry["rewardLevels"])
+                gifts.push_back(whole(wholeAmount(level)));
+        const std::int64_t lastPosition =
+            std::max(whole(number(entry, "numLevels")), whole(number(loop, "level_count")));
+        if (position > lastPosition && !gifts.empty())
+            gifts.back() = position;
+        auto gift = std::find(gifts.begin(), gifts.end(), position);
+        const Value& rewards = entry.contains("rewards") ? entry["rewards"] : Value();
+        const std::size_t index = static_cast<std::size_t>(gift - gifts.begin());
+        if (gift == gifts.end() || !rewards.is_array() || index >= rewards.size())
+            return nullptr;
+        return rewards[index];
+    }
+    return nullptr;
 }
 
 std::string GameRules::endGameCall(Player& player, const std::string& endpoint, const Value& params,
@@ -585,20 +677,16 @@ std::string GameRules::endGameCall(Player& player, const std::string& endpoint, 
     }
     if (!loop.is_object())
         return refused("no end-game set was started");
+    const std::int64_t current = whole(number(loop, "current_level", 1));
     if (endpoint == "single/completeEndGame") {
-        creditAwards(player, params.contains("awards_data") ? params["awards_data"] : Value());
-        loop["current_level"] = whole(number(loop, "current_level", 1)) + 1;
-        if (flag(params, "set_complete")) {
-            loop["complete_sets"] = whole(number(loop, "complete_sets")) + 1;
-            if (number(loop, "expire", -1) > 0) {
-                loop["active"] = false;
-                loop["expire"] = -1;
-            }
-        }
+        return completeEndGame(player, params);
     } else if (endpoint == "single/failEndGame") {
-        Value& history = list(loop, "history");
-        history.push_back(
-            {{"level", whole(number(params, "end_game_level"))}, {"close", flag(params, "is_close")}});
+        if (whole(number(params, "end_game_level")) != current)
+            return refused("not the current position");
+        Value& entry = historyEntry(loop, current);
+        entry[2] = whole(wholeAmount(entry[2])) + 1;
+        if (flag(params, "is_close"))
+            entry[3] = whole(wholeAmount(entry[3])) + 1;
     } else if (endpoint == "single/setEndGameExpire") {
         double perLevel = number(_content, "endGameSecondsPerLevel", 86400);
         double levels = std::max(1.0, number(params, "levels_remaining", 1));
@@ -607,6 +695,38 @@ std::string GameRules::endGameCall(Player& player, const std::string& endpoint, 
         loop["expire"] = -1;
     } else if (endpoint == "single/setEndGameActive") {
         loop["active"] = flag(params, "active");
+    }
+    return APPLIED;
+}
+
+// A won position pays only once, only for the stored current position of an
+// active set, and only the gift box the served game data puts there: a
+// replayed, early or forged call pays nothing and changes nothing.
+std::string GameRules::completeEndGame(Player& player, const Value& params) const {
+    Value& loop = player.endGame;
+    const std::int64_t current = whole(number(loop, "current_level", 1));
+    if (!flag(loop, "active"))
+        return refused("the end-game set is not active");
+    if (!params.is_object() || !params.contains("end_game_level") ||
+        whole(number(params, "end_game_level")) != current)
+        return refused("not the current position");
+    const Value claimed = params.contains("awards_data") ? params["awards_data"] : Value();
+    const Value giftBox = giftBoxAt(loop, current);
+    if (!sameAward(claimed, giftBox))
+        return refused("awards_data is not the gift box of position " + std::to_string(current));
+    const std::int64_t lastPosition = whole(number(loop, "level_count"));
+    const bool setComplete = lastPosition > 0 && current >= lastPosition;
+    if (params.contains("set_complete") && flag(params, "set_complete") != setComplete)
+        return refused("set_complete does not match the position");
+    creditAwards(player, giftBox);
+    historyEntry(loop, current)[1] = 1;
+    loop["current_level"] = current + 1;
+    if (setComplete) {
+        loop["complete_sets"] = whole(number(loop, "complete_sets")) + 1;
+        if (number(loop, "expire", -1) > 0) {
+            loop["active"] = false;
+            loop["expire"] = -1;
+        }
     }
     return APPLIED;
 }

@@ -87,6 +87,8 @@ private:
     std::string awardTrophy(Player& player, const platform::Value& params) const;
     std::string endGameCall(Player& player, const std::string& endpoint, const platform::Value& params,
                             std::int64_t nowMs) const;
+    std::string completeEndGame(Player& player, const platform::Value& params) const;
+    platform::Value giftBoxAt(const platform::Value& loop, std::int64_t position) const;
     void creditAwards(Player& player, const platform::Value& awards) const;
     const platform::Value* placement(const std::string& name) const;
     void payPlacementAward(Player& player, const platform::Value& award) const;

@@ -408,6 +408,7 @@ void SetupMap::feedFromDevice() {
     Context::livesModel().loadLives(ObjectUtil::member(stored, "lives"));
     Context::profileModel().loadProfile(ObjectUtil::member(stored, "profile"));
     storage.setIsFlushingSuspended(false);
+    Context::endGameLoopModel().loadData(ObjectUtil::member(stored, EndGameLoopModel::DEVICE_KEY.c_str()));
     FIRST_RUN = user.maxCompletedLevel() == 0;
     FIRST_RUN_SESSION = FIRST_RUN;
     AssetsManager::DATA_REV = storage.gameDataRev();
@@ -435,6 +436,7 @@ void SetupMap::feedFromReply(const Value& reply) {
     Context::livesModel().loadLives(ObjectUtil::member(reply, "lives"));
     Context::profileModel().loadProfile(ObjectUtil::member(reply, "profile"));
     storage.setIsFlushingSuspended(false);
+    Context::endGameLoopModel().loadData(ObjectUtil::member(reply, "endGame"));
     Context::productsModel().loadProducts(ObjectUtil::member(reply, "products"));
     Context::dailyBonusModel().loadDailyBonus(ObjectUtil::member(reply, "dailyBonus"));
     loadCrossPromotion(reply);

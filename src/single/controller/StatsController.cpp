@@ -20,6 +20,7 @@
 #include "platform/page/HostingPage.h"
 #include "single/Context.h"
 #include "single/controller/SetupMap.h"
+#include "single/model/EndGameLoopModel.h"
 #include "single/model/HelpersModel.h"
 #include "single/model/LevelsModel.h"
 #include "single/model/RigSystemManager.h"
@@ -147,6 +148,26 @@ void StatsController::awardAdsStat(const Value& placement) {
                    {"ad_id", ObjectUtil::member(placement, "name")},
                    {"duration", ObjectUtil::member(placement, "duration")}},
                   true);
+}
+
+void StatsController::specialEventsStat(const std::string& action, bool completed) {
+    const EndGameLoopModel& loop = Context::endGameLoopModel();
+    const int32_t deadline = loop.expireTime();
+    addStatsEvent(
+        "special_events",
+        {{"gameId", gameId()},
+         {"round_hash", _roundHash ? Value(*_roundHash) : Value()},
+         {"server", false},
+         {"action", action},
+         {"reason", ""},
+         {"event_type", "endgame"},
+         {"event_id", std::to_string(loop.currentSet())},
+         {"completed", completed},
+         {"expiry_timestamp", deadline == EndGameLoopModel::NO_DEADLINE ? Value() : Value(deadline)},
+         {"total_levels", loop.totalLevels()},
+         {"num_levels_left", loop.levelsLeft()},
+         {"set_num", loop.currentSet()}},
+        true);
 }
 
 void StatsController::ratingStat(bool rated) {

@@ -94,6 +94,9 @@ public:
     // A rewarded video watched, or its placement paid ("ad"): the
     // placement's name and duration; sent at once.
     void awardAdsStat(const platform::Value& placement);
+    // A step of the end-game loop's set ("special_events"): "start", "timed"
+    // or "end", and whether the set was completed; sent at once.
+    void specialEventsStat(const std::string& action, bool completed);
     // Whether the player rated the game ("rating"); sent at once.
     void ratingStat(bool rated);
     // A booster used for a price, or a package of it bought, at `cost`

@@ -230,6 +230,60 @@ TEST_F(ServerRulesTest, ARefillOfTheLivesIsPaidForOrRefused) {
     }
 }
 
+// The end-game loop's results: a won position is paid once, only as the
+// stored current position, and only with the gift box the served END_GAME
+// puts there; anything else is refused and pays nothing.
+TEST_F(ServerRulesTest, AWonLoopPositionPaysItsServedGiftBoxOnce) {
+    const Value gifts = shippedTable("END_GAME")["info"][0]["rewards"];
+    auto outcomes = [this](const std::vector<std::pair<std::string, Value>>& calls) {
+        std::vector<std::string> list;
+        const Value reply = batch(calls);
+        EXPECT_TRUE(reply.contains("results")) << reply.dump();
+        for (const Value& result : reply["results"])
+            list.push_back(result["outcome"].get<std::string>());
+        return list;
+    };
+    auto won = [](int position, const Value& awards) {
+        return std::pair<std::string, Value>{
+            "single/completeEndGame",
+            {{"end_game_level", position}, {"awards_data", awards}, {"set_complete", position >= 15}}};
+    };
+    const Value forged = {{"coins", 100000}};
+    EXPECT_EQ(outcomes({won(1, nullptr)}),
+              (std::vector<std::string>{"refused: no end-game set was started"}));
+    batch({{"single/startEndGame", {{"seed", 1234561}, {"level_count", 15}}}});
+    const Value before = init(guest);
+    EXPECT_EQ(outcomes({won(1, nullptr), won(1, nullptr), won(2, forged), won(5, gifts[0])}),
+              (std::vector<std::string>{"applied", "refused: not the current position",
+                                        "refused: awards_data is not the gift box of position 2",
+                                        "refused: not the current position"}));
+    EXPECT_EQ(outcomes({{"single/failEndGame", {{"end_game_level", 2}, {"is_close", true}}},
+                        won(2, nullptr),
+                        won(3, nullptr),
+                        won(4, nullptr),
+                        won(5, forged),
+                        won(5, gifts[0]),
+                        won(5, gifts[0])}),
+              (std::vector<std::string>{"applied", "applied", "applied", "applied",
+                                        "refused: awards_data is not the gift box of position 5", "applied",
+                                        "refused: not the current position"}));
+    const Value after = init(guest);
+    EXPECT_EQ(after["userData"]["coins"],
+              before["userData"]["coins"].get<int>() + gifts[0]["coins"].get<int>())
+        << "the gift box pays once, the forged one never";
+    EXPECT_EQ(after["endGame"]["current_level"], 6);
+    EXPECT_EQ(after["endGame"]["history"],
+              Value::parse("[[1,1,0,0],[2,1,1,1],[3,1,0,0],[4,1,0,0],[5,1,0,0]]"));
+    const Value helper = gifts[0]["helpers"][0];
+    bool credited = false;
+    for (const Value& entry : after["helpers"])
+        credited = credited || (entry["name"] == helper["helper"] && entry["amount"] == helper["amount"]);
+    EXPECT_TRUE(credited) << after["helpers"].dump();
+    // The deadline's answer is the bare number of server seconds.
+    const Value deadline = batch({{"single/setEndGameExpire", {{"levels_remaining", 10}}}});
+    EXPECT_TRUE(deadline.is_number_integer()) << deadline.dump();
+}
+
 TEST_F(ServerRulesTest, TheDailySpinIsFreeOnceThenPaidAndCreditsItsAward) {
     Value before = init(guest);
     EXPECT_EQ(before["dailyBonus"]["freeSpin"], true);
