@@ -10,19 +10,21 @@ namespace dromly {
 // system; tests and bots seed it (or script its draws) so a scenario replays
 // exactly.
 //
-// It has two independent streams. Draws that decide what happens (the rules)
-// take the first; draws that only decide a picture (where a spark flies, when
-// an idle animation plays) take the second, so a seeded run makes the same
-// rule draws whether or not anything is drawn.
+// It has three independent streams. Draws that decide what happens on a
+// board (the rules) take the first; draws that only decide a picture (where a
+// spark flies, when an idle animation plays) take the second, so a seeded run
+// makes the same rule draws whether or not anything is drawn; draws that make
+// a seed for the seeded generator (a set of the end-game loop) take the
+// third, so a start-up that makes one leaves the boards' draws as they were.
 class RandomSource {
 public:
     using Draw = std::function<double()>;
-    enum class Stream { Rules, Pictures };
+    enum class Stream { Rules, Pictures, Seeds };
 
     // A real from 0 up to but not including 1; a fresh one on every call.
     static double random(Stream stream = Stream::Rules);
 
-    // Seeds both streams, each with its own sequence.
+    // Seeds every stream, each with its own sequence.
     static void seed(uint64_t seed);
     static void seedFromSystem();
     // Hands every draw of the stream to `draw` (its results must lie in

@@ -7,6 +7,7 @@
 #include "core/utils/LogUtil.h"
 #include "core/utils/MathUtil.h"
 #include "core/utils/ObjectUtil.h"
+#include "core/utils/RandomSource.h"
 #include "core/utils/Rndm.h"
 #include "core/utils/ValueConvert.h"
 #include "core/vos/FieldTable.h"
@@ -178,7 +179,7 @@ void EndGameLoopModel::generateNewSet(bool raiseSet) {
     dispatch(GameEvent::END_GAME_LOOP_LEVEL_UPDATE);
     if (raiseSet)
         ++_completeSets;
-    _seed = makeSeed(MathUtil::randomInt(100000, 999999), currentSet());
+    _seed = makeSeed(MathUtil::randomInt(100000, 999999, RandomSource::Stream::Seeds), currentSet());
     _history.clear();
     chooseDescription();
 }

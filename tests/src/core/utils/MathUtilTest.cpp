@@ -140,27 +140,34 @@ TEST(RandomSource, SeededSourceReplays) {
     }
 }
 
-// Picture draws come from a stream of their own: however many of them a view
-// makes, the rule draws of a seeded run stay the same.
-TEST(RandomSource, PictureDrawsLeaveTheRuleStreamAlone) {
-    auto ruleDraws = [](int pictureDrawsBetween) {
-        RandomSource::seed(7);
-        std::vector<double> rules;
-        for (int i = 0; i < 4; ++i) {
-            for (int p = 0; p < pictureDrawsBetween; ++p)
-                MathUtil::randomNumber(0, 1, RandomSource::Stream::Pictures);
-            rules.push_back(MathUtil::randomNumber(0, 1));
-        }
-        return rules;
-    };
-    EXPECT_EQ(ruleDraws(0), ruleDraws(3));
+// Picture draws, and the draws that make seeds, come from streams of their
+// own: however many of them a view or a start-up makes, the rule draws of a
+// seeded run stay the same.
+TEST(RandomSource, PictureAndSeedDrawsLeaveTheRuleStreamAlone) {
+    for (RandomSource::Stream side : {RandomSource::Stream::Pictures, RandomSource::Stream::Seeds}) {
+        SCOPED_TRACE(side == RandomSource::Stream::Pictures ? "pictures" : "seeds");
+        auto ruleDraws = [side](int sideDrawsBetween) {
+            RandomSource::seed(7);
+            std::vector<double> rules;
+            for (int i = 0; i < 4; ++i) {
+                for (int p = 0; p < sideDrawsBetween; ++p)
+                    MathUtil::randomNumber(0, 1, side);
+                rules.push_back(MathUtil::randomNumber(0, 1));
+            }
+            return rules;
+        };
+        EXPECT_EQ(ruleDraws(0), ruleDraws(3));
 
+        RandomSource::seed(7);
+        double drawn = RandomSource::random(side);
+        RandomSource::seed(7);
+        EXPECT_NE(RandomSource::random(), drawn) << "the streams of one seed differ";
+        RandomSource::seed(7);
+        EXPECT_EQ(RandomSource::random(side), drawn) << "and each replays";
+    }
     RandomSource::seed(7);
-    double picture = RandomSource::random(RandomSource::Stream::Pictures);
-    RandomSource::seed(7);
-    EXPECT_NE(RandomSource::random(), picture) << "the two streams of one seed differ";
-    RandomSource::seed(7);
-    EXPECT_EQ(RandomSource::random(RandomSource::Stream::Pictures), picture) << "and each replays";
+    EXPECT_NE(RandomSource::random(RandomSource::Stream::Pictures),
+              RandomSource::random(RandomSource::Stream::Seeds));
 }
 
 TEST_F(ScriptedDraws, AScriptedDrawScriptsTheRulesOnly) {

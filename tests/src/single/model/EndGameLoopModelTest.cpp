@@ -57,11 +57,6 @@ Value gameData(Value info = Value::array({description()})) {
              {{"EASY", numbers(1, 10)}, {"MEDIUM", numbers(101, 110)}, {"HARD", numbers(201, 210)}}}};
 }
 
-// The six digits 123456 come from this rule draw.
-double drawFor(int32_t sixDigits) {
-    return (sixDigits - 100000 + 0.5) / 900000;
-}
-
 Value loopRecord(int32_t position, int32_t seed = 1234561, bool active = true, int32_t expire = -1) {
     return {{"current_level", position}, {"complete_sets", 0}, {"seed", seed},
             {"history", Value::array()}, {"active", active},   {"expire", expire}};
@@ -86,11 +81,18 @@ protected:
     }
 
     void TearDown() override {
+        RandomSource::setDraw({}, RandomSource::Stream::Seeds);
         RigSystemManager::setWinIn4MovesFlag(false);
         ModelFixture::TearDown();
     }
 
     EndGameLoopModel& loop() { return Context::endGameLoopModel(); }
+
+    // The next set's six digits, from the stream that makes seeds.
+    static void nextSixDigits(int32_t sixDigits) {
+        const double draw = (sixDigits - 100000 + 0.5) / 900000;
+        RandomSource::setDraw([draw] { return draw; }, RandomSource::Stream::Seeds);
+    }
 
     // The levels of positions 1 to `last`, each chosen as the start panel
     // chooses it.
@@ -147,7 +149,7 @@ TEST_F(EndGameLoopModelTest, TheSeedIsTheSixDigitsAndTheSetWrappedIntoThirtyTwoB
         SCOPED_TRACE(std::to_string(c.sixDigits) + " set " + std::to_string(c.set));
         EXPECT_EQ(EndGameLoopModel::makeSeed(c.sixDigits, c.set), c.stored);
         // A set of that number, generated with the six digits from the draw.
-        drawing({drawFor(c.sixDigits)});
+        nextSixDigits(c.sixDigits);
         Value ended = loopRecord(1, 77, false);
         ended["complete_sets"] = c.set - 1;
         loop().loadData(ended);
@@ -326,7 +328,7 @@ TEST_F(EndGameLoopModelTest, ALossCountsTheAttemptAndExitChangesNothingButTheRec
 }
 
 TEST_F(EndGameLoopModelTest, TheFirstStartOfANewSetTellsTheServerItsSeed) {
-    drawing({drawFor(123456)});
+    nextSixDigits(123456);
     loop().loadData(nullptr);
     EXPECT_FALSE(loop().active());
     loop().run();
@@ -357,7 +359,7 @@ TEST_F(EndGameLoopModelTest, TheLastGiftBoxIsClaimedOnceAndThenTheNextSetIsDealt
     EXPECT_EQ(loop().currentLevel(), 16);
     const int32_t coins = user().coins();
     const int32_t stripes = Context::helpersModel().getHelper("stripes")->amount();
-    drawing({drawFor(400000)});
+    nextSixDigits(400000);
     GameEvent claim(GameEvent::END_GAME_LOOP);
     Context::dispatcher()->dispatchEvent(claim);
     Context::dispatcher()->dispatchEvent(claim);
@@ -425,7 +427,7 @@ TEST_F(EndGameLoopModelTest, TheDeadlineEndsTheSetAndDealsAFreshOneOfTheSameNumb
     loop().setIsMapActive(true);
     const std::size_t before = queued().size();
     events.clear();
-    drawing({drawFor(222222)});
+    nextSixDigits(222222);
     clock.advance(3000);
     EXPECT_FALSE(loop().active());
     EXPECT_EQ(loop().expireTime(), -1);
