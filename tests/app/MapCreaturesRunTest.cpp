@@ -118,9 +118,10 @@ TEST_F(WonFiveLevels, TheBinaryHeldOnHouseThreeShowsItsTooltipAtPhoneAndTabletSi
             map.string() + "@400' --screenshot '" + held.string() + "@460'");
         ASSERT_EQ(run.code, 0) << run.err;
         EXPECT_EQ(run.err.find("missing"), std::string::npos) << c.size << "\n" << run.err;
-        EXPECT_NE(run.err.find("texts \"1\" \"2\" \"3\" \"4\" \"5\" \"6\" \"7\" \"8\" \"250\" \"Story\" \" \" "
-                               "\"More Games\" \"5\" \"FULL\" \"Level 3\" \"7.4k\""),
-                  std::string::npos)
+        EXPECT_NE(
+            run.err.find("texts \"1\" \"2\" \"3\" \"4\" \"5\" \"6\" \"7\" \"8\" \"250\" \"Story\" \" \" "
+                         "\"More Games\" \"5\" \"FULL\" \"Level 3\" \"7.4k\""),
+            std::string::npos)
             << c.size << "\n"
             << run.err;
         const testing::Picture before = testing::readPicture(map);
