@@ -17,6 +17,7 @@
 #include "core/utils/StringUtil.h"
 #include "platform/display/EventDispatcher.h"
 #include "platform/display/EventListener.h"
+#include "platform/native/DesktopNativeServices.h"
 #include "single/Context.h"
 #include "single/board/controllers/GameController.h"
 #include "single/events/OpenAlertEvent.h"
@@ -519,6 +520,46 @@ TEST_F(LivesPanelsWithVideos, APurchasePanelOffersAVideoForTheBoostersOfTheirOwn
         }
         panel->close();
         seconds(1);
+    }
+}
+
+// A video watched to its end hands the booster's placement award back as the
+// panel's outcome, once; a video closed halfway leaves the panel open with
+// nothing handed back.
+TEST_F(LivesPanelsWithVideos, AVideoWatchedToItsEndIsHandedBackOnceAndOneClosedHalfwayGivesNothing) {
+    struct Case {
+        const char* name;
+        bool cancelled;
+    };
+    for (const Case& c : {Case{"watched to the end", false}, Case{"closed halfway", true}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(offer({"stripes"}));
+        auto outcome = buyFrom("stripes");
+        auto panel = shown<PurchasePanel>();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(panel->rewardedAdButton()->visible());
+        if (c.cancelled)
+            services.natives().adMediation().script("showRewarded", platform::SandboxService::Step::cancel());
+        tap(*panel->rewardedAdButton());
+        EXPECT_FALSE(panel->rewardedAdButton()->visible()) << "the tap hides it";
+        EXPECT_TRUE(Context::adMediationModel().adsShowing) << "the video plays";
+        ASSERT_TRUE(until([&] { return !Context::adMediationModel().adsShowing; }, 60 * 30))
+            << "the video ends";
+        seconds(1);
+        if (c.cancelled) {
+            EXPECT_EQ(shown<PurchasePanel>(), panel) << "the panel waits for another choice";
+            EXPECT_EQ(outcome->calls, 0);
+            panel->close();
+            seconds(1);
+            EXPECT_EQ(outcome->calls, 1);
+            EXPECT_EQ(outcome->input["isSuccess"], false);
+            EXPECT_FALSE(outcome->input.contains("isAds"));
+        } else {
+            EXPECT_EQ(shown<PurchasePanel>(), nullptr) << "closed by the award";
+            EXPECT_EQ(outcome->calls, 1);
+            EXPECT_EQ(outcome->input["isAds"], true);
+            EXPECT_EQ(outcome->input["helper"], "stripes");
+        }
     }
 }
 
