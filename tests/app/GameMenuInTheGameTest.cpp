@@ -30,6 +30,7 @@
 #include "single/view/panels/SettingsPanel2.h"
 #include "single/view/screens/GameScreen.h"
 #include "tests/support/GameRunFixture.h"
+#include "tests/support/SettingsFan.h"
 
 namespace dromly {
 namespace {
@@ -70,13 +71,7 @@ protected:
     // Where a fan button stands open: the centre of its layout place, lowered
     // as a small fan is.
     static platform::Point openPlace(const std::string& layout, const std::string& texture) {
-        const platform::Value* place = LayoutManager::ask(SettingsPanel2::LAYOUT_KEY + "." + layout);
-        const platform::TexturePtr skin = Context::assetsManager().getTexture(texture);
-        EXPECT_TRUE(place && skin) << layout;
-        if (!place || !skin)
-            return {};
-        return {LayoutManager::number((*place)["x"]) + skin->width() / 2,
-                LayoutManager::number((*place)["y"]) + skin->height() / 2 + SMALL_FAN_SHIFT};
+        return testing::fanButtonPlace(layout, texture, SMALL_FAN_SHIFT);
     }
     static platform::Rectangle stageBounds(const platform::DisplayObject& object) {
         return object.getBounds(nullptr);

@@ -23,23 +23,32 @@ std::string shownWith(const std::string& log, const std::string& picture) {
     return log.substr(from, to == std::string::npos ? std::string::npos : to - from);
 }
 
-class MapBarsRun : public testing::GameRunFixture {};
+class MapBarsRun : public testing::GameRunFixture {
+protected:
+    // A phone run of the returning player against a fresh server: the guest's
+    // button tapped at frame 60, then the given taps and screenshots.
+    testing::BinaryRun runReturningPlayer(const std::string& more) {
+        EXPECT_NO_FATAL_FAILURE(writePlayer(WON_FIVE));
+        servertest::ServerProcess server((folder.path() / "server.db").string(),
+                                         {"--data", servertest::GAME_DATA});
+        EXPECT_TRUE(server.start());
+        std::filesystem::create_directories(shots());
+        return runBinary("--headless --seed 1 --server '" + server.url() + "' --window 450x800 --storage '" +
+                         storage.string() + "' --tap 379,1190@60 " + more);
+    }
+    static std::string shot(const std::string& name) { return (shots() / name).string(); }
+
+private:
+    static std::filesystem::path shots() { return BUILD / "screenshots"; }
+};
 
 // The guest's button of the start screen, the lives bar's middle: stage
 // points of the phone's 759 x 1351 stage.
 TEST_F(MapBarsRun, TheMapShowsTheLivesBarFullAndATapOnItOpensTheLivesPanel) {
-    ASSERT_NO_FATAL_FAILURE(writePlayer(WON_FIVE));
-    servertest::ServerProcess server((folder.path() / "server.db").string(),
-                                     {"--data", servertest::GAME_DATA});
-    ASSERT_TRUE(server.start());
-    const std::filesystem::path shots = BUILD / "screenshots";
-    std::filesystem::create_directories(shots);
-    const std::string map = (shots / "map_bars_phone.png").string();
-    const std::string lives = (shots / "map_bars_lives_panel_phone.png").string();
-    const testing::BinaryRun run =
-        runBinary("--headless --seed 1 --server '" + server.url() + "' --window 450x800 --storage '" +
-                  storage.string() + "' --tap 379,1190@60 --tap 150,50@420 --frames 500 --screenshot '" +
-                  map + "@400' --screenshot '" + lives + "@480'");
+    const std::string map = shot("map_bars_phone.png");
+    const std::string lives = shot("map_bars_lives_panel_phone.png");
+    const testing::BinaryRun run = runReturningPlayer("--tap 150,50@420 --frames 500 --screenshot '" + map +
+                                                      "@400' --screenshot '" + lives + "@480'");
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.err.find("missing"), std::string::npos) << run.err;
     const std::string onTheMap = shownWith(run.err, map);
@@ -57,17 +66,9 @@ TEST_F(MapBarsRun, TheMapShowsTheLivesBarFullAndATapOnItOpensTheLivesPanel) {
 // The daily bonus button, second in the column below the story: its middle
 // on the phone's stage.
 TEST_F(MapBarsRun, ATapOnTheDailyBonusButtonShowsTheSlotMachine) {
-    ASSERT_NO_FATAL_FAILURE(writePlayer(WON_FIVE));
-    servertest::ServerProcess server((folder.path() / "server.db").string(),
-                                     {"--data", servertest::GAME_DATA});
-    ASSERT_TRUE(server.start());
-    const std::filesystem::path shots = BUILD / "screenshots";
-    std::filesystem::create_directories(shots);
-    const std::string bonus = (shots / "map_bars_daily_bonus_phone.png").string();
+    const std::string bonus = shot("map_bars_daily_bonus_phone.png");
     const testing::BinaryRun run =
-        runBinary("--headless --seed 1 --server '" + server.url() + "' --window 450x800 --storage '" +
-                  storage.string() + "' --tap 379,1190@60 --tap 69,352@420 --frames 500 --screenshot '" +
-                  bonus + "@480'");
+        runReturningPlayer("--tap 69,352@420 --frames 500 --screenshot '" + bonus + "@480'");
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.err.find("missing"), std::string::npos) << run.err;
     EXPECT_NE(shownWith(run.err, bonus).find("panels DailyBonusPanel"), std::string::npos) << run.err;

@@ -26,6 +26,7 @@
 #include "single/view/panels/SettingsPanel2.h"
 #include "single/view/screens/MapScreen.h"
 #include "tests/support/GameRunFixture.h"
+#include "tests/support/SettingsFan.h"
 
 namespace dromly {
 namespace {
@@ -54,13 +55,7 @@ protected:
     }
     // The centre of the button's layout place: where it stands open.
     static platform::Point openPlace(const std::string& layout, const std::string& texture) {
-        const platform::Value* place = LayoutManager::ask(SettingsPanel2::LAYOUT_KEY + "." + layout);
-        const platform::TexturePtr skin = Context::assetsManager().getTexture(texture);
-        EXPECT_TRUE(place && skin) << layout;
-        if (!place || !skin)
-            return {};
-        return {LayoutManager::number((*place)["x"]) + skin->width() / 2,
-                LayoutManager::number((*place)["y"]) + skin->height() / 2};
+        return testing::fanButtonPlace(layout, texture);
     }
     // Links go to a little opener that writes them down instead of a mail
     // program.
