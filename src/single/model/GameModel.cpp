@@ -187,11 +187,19 @@ void GameModel::resetAttempt(int32_t level) {
     _score = 0;
     _targetScore = computeTargetScore();
     _activeHelper.reset();
+    setCanUseWand(true);
     ++_gameSessionsCounter;
     _additionalMoves = 0;
     _goalsAchieved = false;
     Context::helpersModel().setIsAnyHelperUsed(false);
     CallsMap::hasBoughtHelper = false;
+}
+
+void GameModel::setCanUseWand(bool can) {
+    if (can == _canUseWand)
+        return;
+    _canUseWand = can;
+    dispatchGameEvent(GameEvent::WAND_AVAILABILITY_CHANGE);
 }
 
 // Direct writes: the bars read the start values themselves, so no

@@ -132,6 +132,9 @@ public:
     // The in-game booster the player has armed.
     const std::optional<std::string>& activeHelper() const { return _activeHelper; }
     void setActiveHelper(std::optional<std::string> helper) { _activeHelper = std::move(helper); }
+    // The wand may be used in this attempt; a change is announced.
+    bool canUseWand() const { return _canUseWand; }
+    void setCanUseWand(bool can);
     const platform::Point& boardPos() const { return _boardPos; }
     void setBoardPos(const platform::Point& pos) { _boardPos = pos; }
     double boardScale() const { return _boardScale; }
@@ -202,6 +205,7 @@ private:
     int32_t _additionalMoves = 0;
     Tasks _tasks;
     std::optional<std::string> _activeHelper;
+    bool _canUseWand = true;
     platform::Point _boardPos;
     double _boardScale = 1;
     int32_t _gameSessionsCounter = 0;

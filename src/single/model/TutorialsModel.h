@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -20,6 +21,8 @@ class TutorialsModel {
 public:
     // Tutorials load and trigger only while this is on.
     static inline bool TUTORIALS_ENABLED = false;
+    // The levels whose tutorial teaches an in-game booster.
+    static inline const std::vector<int32_t> IN_LEVEL_BOOSTER_TUTORIALS = {17, 27, 38, 54};
 
     TutorialsModel() = default;
     TutorialsModel(const TutorialsModel&) = delete;
@@ -32,6 +35,11 @@ public:
     // A tutorial step is on screen; with an id, that tutorial's.
     bool isTutorialDisplayed(const std::optional<std::string>& id = std::nullopt) const {
         return _displayedTutorial && (!id || *id == *_displayedTutorial);
+    }
+
+    static bool isInLevelBoosterTutorial(int32_t levelNo) {
+        const auto& levels = IN_LEVEL_BOOSTER_TUTORIALS;
+        return std::find(levels.begin(), levels.end(), levelNo) != levels.end();
     }
 
     // Keeps a display object under a name ("map", "eglButtonBar", ...) for

@@ -379,7 +379,7 @@ TEST_F(CharacterManagerTest, TheTooltipsSayWhatEachPenguinStillNeedsAndWhenTheOt
     EXPECT_EQ(tipOf(manager.getCharacterByColor(BLUE)->displayObject()),
               "Collect 4 more blue cubes for a row bomb!");
     // The yellow place, third from the left, is still locked.
-    EXPECT_EQ(tipOf(manager.placeholders()[2]->display().get()), "This penguin joins you at level 13.");
+    EXPECT_EQ(tipOf(manager.placeholders()[2]->display().get()), "Unlocks at level 13.");
 
     platform::Sprite* node = red->displayObject();
     manager.dispose();
