@@ -290,6 +290,34 @@ TEST_F(HelpersBarInTheGame, ALevelWhoseModeExcludesABoosterShowsFewerButtons) {
     EXPECT_EQ(bar().helpersGroup()->getChildAt(2), bar().button("booster4")) << "the next one moves up";
 }
 
+// A wand in the bar follows whether the attempt may still use it.
+TEST_F(HelpersBarInTheGame, AWandInTheBarIsEnabledOnlyWhileTheAttemptMayUseIt) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    HelpersModel& helpers = Context::helpersModel();
+    Value rows = Value::array();
+    for (const auto& helper : helpers.helpers()) {
+        const Value record = helper->toObject();
+        Value row = Value::array();
+        for (const char* field :
+             {"name", "type", "cost", "currency", "allowAsGift", "minLevel", "params", "modes", "inPackage"})
+            row.push_back(record[field]);
+        rows.push_back(row);
+    }
+    rows.push_back(Value::array({HelpersModel::WAND, HelpersModel::IN_GAME_TYPE, 500, "coins", false, 1,
+                                 Value::object(), nullptr, 3}));
+    helpers.loadHelpers(rows);
+    ASSERT_NE(helpers.getHelper(HelpersModel::WAND), nullptr) << "the catalogue sells a wand";
+    Context::gameModel().setCanUseWand(false);
+    bar().updateHelpers();
+    ASSERT_NE(bar().button(HelpersModel::WAND), nullptr);
+    EXPECT_FALSE(bar().button(HelpersModel::WAND)->isEnabled()) << "after a rebuild";
+    Context::gameModel().setCanUseWand(true);
+    EXPECT_TRUE(bar().button(HelpersModel::WAND)->isEnabled()) << "on the announcement";
+    Context::gameModel().setCanUseWand(false);
+    EXPECT_FALSE(bar().button(HelpersModel::WAND)->isEnabled());
+    Context::gameModel().setCanUseWand(true);
+}
+
 TEST_F(HelpersBarInTheGame, ALevelStartWithATakenBoosterNeverAppliedMovesTheGlitterToTheNewRow) {
     ASSERT_NO_FATAL_FAILURE(enter());
     tap(button("booster1"));

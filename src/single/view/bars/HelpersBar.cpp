@@ -8,6 +8,7 @@
 #include "core/managers/LangManager.h"
 #include "core/managers/LayoutManager.h"
 #include "core/managers/PopUpManager.h"
+#include "core/utils/AlignUtil.h"
 #include "core/utils/LogUtil.h"
 #include "platform/anim/GAFClip.h"
 #include "platform/display/EventDispatcher.h"
@@ -126,15 +127,12 @@ void HelpersBar::addButton(const HelperVO& helper) {
     button->setData(name);
     button->setRawTouch(
         [this](platform::TouchEvent& event, Button& touched) { onButtonTouch(event, touched); });
-    if (platform::ImagePtr icon =
-            Button::addIcon(*button, PanelParts::texture(ICON_PREFIX + name, WHO), "alignCenter-alignMiddle"))
-        icon->setTouchable(false);
-    auto badge = std::make_shared<platform::MovieClip>(Context::assetsManager().getTextures(BADGE_TEXTURES),
-                                                       BADGE_FPS);
-    badge->pause();
-    badge->setTouchable(false);
-    LayoutManager::apply(badge.get(), key("addQuantityButton"));
-    button->container()->addChild(badge);
+    // A booster without its picture (logged) keeps a bare button.
+    if (platform::TexturePtr picture = PanelParts::texture(ICON_PREFIX + name, WHO))
+        Button::addIcon(*button, picture, AlignUtil::ALIGN_CENTER_MIDDLE)->setTouchable(false);
+    std::shared_ptr<platform::MovieClip> badge = makeBadge();
+    if (badge)
+        button->container()->addChild(badge);
     std::shared_ptr<platform::TextField> amount =
         PanelParts::text(*button->container(), key("addQuantityButtonText"), std::to_string(helper.amount()));
     amount->setTouchable(false);
@@ -143,6 +141,20 @@ void HelpersBar::addButton(const HelperVO& helper) {
     _badges[name] = badge;
     _amountLabels[name] = amount;
     updateHelperView(helper);
+}
+
+// Frame 0 offers to buy, frame 1 carries the number owned.
+std::shared_ptr<platform::MovieClip> HelpersBar::makeBadge() {
+    std::vector<platform::TexturePtr> frames = Context::assetsManager().getTextures(BADGE_TEXTURES);
+    if (frames.empty()) {
+        LogUtil::log(WHO, "missingTexture", BADGE_TEXTURES);
+        return nullptr;
+    }
+    auto badge = std::make_shared<platform::MovieClip>(frames, BADGE_FPS);
+    badge->pause();
+    badge->setTouchable(false);
+    LayoutManager::apply(badge.get(), key("addQuantityButton"));
+    return badge;
 }
 
 bool HelpersBar::hasReached(const HelperVO& helper) {
@@ -176,8 +188,8 @@ void HelpersBar::updateHelperView(const HelperVO& helper) {
     platform::TextField* label = amountLabel(helper.name());
     label->setText(std::to_string(owned));
     label->setVisible(owned > 0);
-    platform::MovieClip* shownBadge = badge(helper.name());
-    shownBadge->setCurrentFrame(owned > 0 && shownBadge->numFrames() > 1 ? 1 : 0);
+    if (platform::MovieClip* shownBadge = badge(helper.name()))
+        shownBadge->setCurrentFrame(owned > 0 && shownBadge->numFrames() > 1 ? 1 : 0);
 }
 
 void HelpersBar::applyWandRule() {

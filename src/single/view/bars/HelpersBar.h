@@ -69,6 +69,7 @@ private:
 
     void clearRow();
     void addButton(const HelperVO& helper);
+    static std::shared_ptr<platform::MovieClip> makeBadge();
     void updateHelperView(const HelperVO& helper);
     void applyWandRule();
     static bool hasReached(const HelperVO& helper);
