@@ -173,6 +173,32 @@ TEST_F(HelpersBarInTheGame, ATapTakesAnOwnedBoosterAndTheNextBoardTapAppliesIt) 
     EXPECT_EQ(Context::gameModel().movesLeft(), moves) << "a booster costs no move";
 }
 
+TEST_F(HelpersBarInTheGame, AfterAWinTheBarTakesNoTap) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    GameEvent win(GameEvent::GAME_WIN);
+    Context::dispatcher()->dispatchEvent(win);
+    tap(button("booster1"));
+    EXPECT_FALSE(armed());
+    EXPECT_EQ(Context::helpersModel().getAmount("booster1"), 3);
+}
+
+TEST_F(HelpersBarInTheGame, WithTheLabelsSwitchedOnEveryButtonNamesItsBooster) {
+    HelpersBar::ENABLE_HELPER_LABELS = true;
+    ASSERT_NO_FATAL_FAILURE(enter());
+    HelpersBar::ENABLE_HELPER_LABELS = false;
+    for (const auto& [helper, name] :
+         std::vector<std::pair<std::string, std::string>>{{"booster1", "Hammer"},
+                                                          {"booster2", "Snowblower"},
+                                                          {"booster3", "Firework"},
+                                                          {"booster4", "Snow cannon"}}) {
+        ASSERT_NE(button(helper).labelField(), nullptr) << helper;
+        EXPECT_EQ(button(helper).labelField()->text(), name);
+        EXPECT_TRUE(button(helper).getBounds(nullptr).containsPoint(centreOf(*button(helper).labelField())))
+            << "on its button";
+    }
+    screenshot("helpers_bar_labels_phone.png");
+}
+
 TEST_F(HelpersBarInTheGame, AfterTheGoalsAreCompleteATapIsRefused) {
     ASSERT_NO_FATAL_FAILURE(enter());
     Context::gameModel().setGoalsComplete(true);
