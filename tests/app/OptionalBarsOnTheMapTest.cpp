@@ -22,16 +22,23 @@
 #include "single/events/OpenPanelEvent.h"
 #include "single/events/OpenPopUpEvent.h"
 #include "single/model/HelpersModel.h"
+#include "single/model/LivesModel.h"
 #include "single/model/UserModel.h"
 #include "single/model/vos/HelperVO.h"
 #include "single/model/vos/UserVO.h"
 #include "single/view/GameApp.h"
 #include "single/view/bars/CashBar.h"
 #include "single/view/bars/ExperienceBar.h"
+#include "single/view/bars/HelpersBar.h"
+#include "single/view/bars/LivesBar.h"
+#include "single/view/bars/LongBar.h"
 #include "single/view/bars/PermanentHelper.h"
 #include "single/view/bars/TotalScoreBar.h"
 #include "single/view/components/map/MapScroller.h"
+#include "single/view/game/Frame.h"
+#include "single/view/game/Game.h"
 #include "single/view/panels/PermanentHelperPanel.h"
+#include "single/view/panels/SettingsPanel2.h"
 #include "single/view/screens/GameScreen.h"
 #include "single/view/screens/MapScreen.h"
 #include "tests/support/GameRunFixture.h"
@@ -52,6 +59,7 @@ protected:
         GameScreen::ENABLE_CASH = false;
         GameScreen::ENABLE_EXPERIENCE = false;
         GameScreen::ENABLE_TOTAL_SCORE = false;
+        GameScreen::ENABLE_LIVES = false;
         GameRunFixture::TearDown();
     }
     virtual Options::WindowSize window() const { return {768, 1024}; }
@@ -68,7 +76,8 @@ protected:
     void hearPanels() {
         for (const std::string& type :
              {OpenPanelEvent::ADD_CURRENCY_PANEL, OpenPanelEvent::PERMANENT_HELPER_PANEL,
-              OpenAlertEvent::SERVER_ERROR_ALERT, OpenAlertEvent::NO_CURRENCY_ALERT})
+              OpenPanelEvent::ADD_LIVES_PANEL, OpenAlertEvent::SERVER_ERROR_ALERT,
+              OpenAlertEvent::NO_CURRENCY_ALERT})
             Context::dispatcher()->addEventListener(
                 type, platform::EventListener([this](platform::Event& e) {
                     auto* open = dynamic_cast<OpenPopUpEvent*>(&e);
@@ -79,6 +88,8 @@ protected:
 
 public:
     void playLevelOne() { playFromHouse(1); }
+    void listenForPanels() { hearPanels(); }
+    void tapIt(const platform::DisplayObject& target) { tap(target); }
     void shoot(const std::string& name) { screenshot(name); }
     bool missingTextureLogged() const { return logged("missing texture"); }
     std::string missingTextures() const {
@@ -384,6 +395,51 @@ TEST_F(OptionalBarsOnAPhone, TheGameScreenBuildsItsBarsByTheirKeysWhenSwitchedOn
 
 TEST_F(OptionalBarsOnTheMap, TheGameScreenBuildsItsBarsByTheirKeysWhenSwitchedOn) {
     expectTheGameScreensBars(*this, "optional_bars_game_tablet.png");
+}
+
+// The game screen's lives bar, switched on after the start-up: in the corner
+// opposite the menu, clear of every other bar, showing the lives and opening
+// the lives panel.
+void expectTheGameScreensLivesBar(OptionalBarsOnTheMap& test, const std::string& shot) {
+    GameScreen::ENABLE_LIVES = true;
+    GameScreen::ENABLE_CASH = true;
+    GameScreen::ENABLE_EXPERIENCE = true;
+    GameScreen::ENABLE_TOTAL_SCORE = true;
+    ASSERT_NO_FATAL_FAILURE(test.playLevelOne());
+    ASSERT_NE(Context::root().gameScreen(), nullptr);
+    GameScreen& screen = *Context::root().gameScreen();
+    LivesBar* lives = screen.livesBar();
+    ASSERT_NE(lives, nullptr);
+    const platform::Rectangle box = lives->getBounds(nullptr);
+    EXPECT_GE(box.x, 0);
+    EXPECT_LE(box.right(), AlignUtil::STAGE_WIDTH + 0.5f);
+    EXPECT_LE(box.bottom(), AlignUtil::STAGE_HEIGHT + 0.5f);
+    const platform::DisplayObject* others[] = {screen.cashBar(),       screen.experienceBar(),
+                                               screen.totalScoreBar(), screen.txtLevel(),
+                                               screen.helpersBar(),    screen.getLongBar().get(),
+                                               screen.settingsPanel(), screen.getGame()->frame().get()};
+    for (const platform::DisplayObject* other : others) {
+        ASSERT_NE(other, nullptr);
+        const platform::Rectangle theirs = other->getBounds(nullptr);
+        EXPECT_FALSE(box.intersects(theirs))
+            << theirs.x << "," << theirs.y << " " << theirs.width << "x" << theirs.height
+            << " meets the lives at " << box.x << "," << box.y << " " << box.width << "x" << box.height;
+    }
+    EXPECT_EQ(lives->txtLives()->text(), std::to_string(Context::livesModel().fullLives()));
+    test.shoot(shot);
+    EXPECT_FALSE(test.missingTextureLogged()) << test.missingTextures();
+    test.listenForPanels();
+    test.tapIt(*lives->addLivesButton());
+    ASSERT_EQ(test.asked.size(), 1u);
+    EXPECT_EQ(test.asked[0].type, OpenPanelEvent::ADD_LIVES_PANEL);
+}
+
+TEST_F(OptionalBarsOnAPhone, TheGameScreensLivesBarStandsClearOfTheOtherBars) {
+    expectTheGameScreensLivesBar(*this, "lives_bar_game_phone.png");
+}
+
+TEST_F(OptionalBarsOnTheMap, TheGameScreensLivesBarStandsClearOfTheOtherBars) {
+    expectTheGameScreensLivesBar(*this, "lives_bar_game_tablet.png");
 }
 
 }  // namespace

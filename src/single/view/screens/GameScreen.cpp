@@ -41,6 +41,7 @@
 #include "single/view/bars/ExperienceBar.h"
 #include "single/view/bars/GoalsBar.h"
 #include "single/view/bars/HelpersBar.h"
+#include "single/view/bars/LivesBar.h"
 #include "single/view/bars/LongBar.h"
 #include "single/view/bars/MovesLeftBar.h"
 #include "single/view/bars/StarsBar.h"
@@ -132,6 +133,10 @@ void GameScreen::build() {
         addChild(_coinsBar = addPlaced(std::make_shared<CoinsBar>(), "GameScreen.coinsBar"));
     if (ENABLE_TARGET)
         addChild(_targetBar = addPlaced(std::make_shared<TargetBar>(), "GameScreen.targetBar"));
+    if (ENABLE_LIVES) {
+        addChild(_livesBar = std::make_shared<LivesBar>());
+        LayoutManager::scale(_livesBar.get(), "GameScreen.livesBar");
+    }
 
     _starsBar = std::make_shared<StarsBar>();
     placeBy(_starsBar.get(), "GameScreen.starsBar");
@@ -240,10 +245,23 @@ void GameScreen::layout() {
     // the folded menu: an open fan and its dim reach far higher.
     _txtLevel->setX(0);
     _txtLevel->setY(_settingsPanel->restingBounds(this).y - _txtLevel->height());
+    placeLivesBar();
     // A resize during a level places the bars as the level start did, so
     // they do not stand at their screen places inside the strip.
     if (_hudPlaced)
         placeBarsOnPages();
+}
+
+// The row of optional bars under the strip is full, and the board comes right
+// after it on a tablet: the lives stand in the corner opposite the menu, below
+// the penguins under the board, the layout key giving their scale and their
+// margins from the stage's bottom-right corner.
+void GameScreen::placeLivesBar() {
+    if (!_livesBar)
+        return;
+    const platform::Point margins = LayoutManager::askPoint("GameScreen.livesBar");
+    _livesBar->setX(float(AlignUtil::STAGE_WIDTH) - _livesBar->width() - margins.x);
+    _livesBar->setY(float(AlignUtil::STAGE_HEIGHT) - _livesBar->height() - margins.y);
 }
 
 void GameScreen::placeBarsOnPages() {
@@ -509,6 +527,10 @@ void GameScreen::teardown() {
         _timeLeftBar->dispose();
     _timeLeftBar.reset();
     _helpersBar.reset();
+    _cashBar.reset();
+    _experienceBar.reset();
+    _totalScoreBar.reset();
+    _livesBar.reset();
     _txtLevel.reset();
     _settingsPanel.reset();
     _winButton.reset();

@@ -24,6 +24,7 @@ class ExperienceBar;
 class Game;
 class GoalsBar;
 class HelpersBar;
+class LivesBar;
 class LongBar;
 class MovesLeftBar;
 class SettingsPanel2;
@@ -91,6 +92,7 @@ public:
     CashBar* cashBar() const { return _cashBar.get(); }
     ExperienceBar* experienceBar() const { return _experienceBar.get(); }
     TotalScoreBar* totalScoreBar() const { return _totalScoreBar.get(); }
+    LivesBar* livesBar() const { return _livesBar.get(); }
     SettingsPanel2* settingsPanel() const { return _settingsPanel.get(); }
     platform::TextField* txtLevel() const { return _txtLevel.get(); }
     Background* background() const { return _background.get(); }
@@ -105,6 +107,7 @@ private:
     void listen(bool add);
     void layout();
     void placeBarsInStrip();
+    void placeLivesBar();
     void placeBarsOnPages();
     void teardown();
     void unbuild() override;
@@ -138,6 +141,7 @@ private:
     std::shared_ptr<CashBar> _cashBar;
     std::shared_ptr<ExperienceBar> _experienceBar;
     std::shared_ptr<TotalScoreBar> _totalScoreBar;
+    std::shared_ptr<LivesBar> _livesBar;
     std::shared_ptr<platform::TextField> _txtLevel;
     std::shared_ptr<SettingsPanel2> _settingsPanel;
     std::shared_ptr<Button> _winButton;
