@@ -26,6 +26,7 @@
 #include "single/view/alerts/UpdateAppAlert.h"
 #include "single/view/panels/AddCurrencyPanel.h"
 #include "single/view/panels/AddLivesPanel.h"
+#include "single/view/panels/ConfirmBuyPanel.h"
 #include "single/view/panels/CrossPromotionPanel.h"
 #include "single/view/panels/DailyBonusPanel.h"
 #include "single/view/panels/DealsPanel.h"
@@ -114,7 +115,7 @@ const std::vector<EventsMap::Route>& EventsMap::panelRoutes() {
         {P::PROFILE_PANEL, NOT_BUILT},
         {P::TUTORIAL_PANEL, NOT_BUILT},
         {P::FB_CONNECTING_PANEL, NOT_BUILT},
-        {P::CONFIRM_BUY_PANEL, NOT_BUILT},
+        {P::CONFIRM_BUY_PANEL, shown<ConfirmBuyPanel>()},
         {P::WELCOME_PANEL, NOT_BUILT},
         {P::PERMISSIONS_PANEL, NOT_BUILT},
         {P::DEALS_PANEL, shown<DealsPanel>()},
