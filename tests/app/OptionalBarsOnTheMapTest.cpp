@@ -27,7 +27,9 @@
 #include "single/model/vos/HelperVO.h"
 #include "single/model/vos/UserVO.h"
 #include "single/view/GameApp.h"
+#include "single/view/bars/ButtonsBar.h"
 #include "single/view/bars/CashBar.h"
+#include "single/view/bars/CoinsBar.h"
 #include "single/view/bars/ExperienceBar.h"
 #include "single/view/bars/HelpersBar.h"
 #include "single/view/bars/LivesBar.h"
@@ -52,6 +54,7 @@ protected:
     void TearDown() override {
         // Back to the start-up's values for the next test of the program.
         MapScreen::ENABLE_CASH = false;
+        MapScreen::ENABLE_COINS = true;
         MapScreen::ENABLE_EXPERIENCE = false;
         MapScreen::ENABLE_TOTAL_SCORE = false;
         MapScreen::ENABLE_MAP_SCROLLER = false;
@@ -88,6 +91,7 @@ protected:
 
 public:
     void playLevelOne() { playFromHouse(1); }
+    void buildTheMapAgain() { showTheMapAgain(); }
     void listenForPanels() { hearPanels(); }
     void tapIt(const platform::DisplayObject& target) { tap(target); }
     void shoot(const std::string& name) { screenshot(name); }
@@ -440,6 +444,53 @@ TEST_F(OptionalBarsOnAPhone, TheGameScreensLivesBarStandsClearOfTheOtherBars) {
 
 TEST_F(OptionalBarsOnTheMap, TheGameScreensLivesBarStandsClearOfTheOtherBars) {
     expectTheGameScreensLivesBar(*this, "lives_bar_game_tablet.png");
+}
+
+// The left column of the map with the cash bar switched on beside the coins
+// bar the game shows: lives, coins, cash and the buttons, one under another.
+void expectTheLeftColumnClear(OptionalBarsOnTheMap& test, const std::string& shot) {
+    MapScreen::ENABLE_CASH = true;
+    ASSERT_NO_FATAL_FAILURE(test.buildTheMapAgain());
+    MapScreen& map = *Context::root().mapScreen();
+    const platform::DisplayObject* column[] = {map.livesBar(), map.coinsBar(), map.cashBar(),
+                                               map.buttonsBar(),
+                                               map.settingsPanel2()->settingsButton().get()};
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_NE(column[i], nullptr) << i;
+        const platform::Rectangle box = column[i]->getBounds(nullptr);
+        // The buttons column hides its left rim off the stage.
+        if (i != 3) {
+            EXPECT_GE(box.x, 0) << i;
+        }
+        for (int j = i + 1; j < 5; ++j)
+            EXPECT_FALSE(box.intersects(column[j]->getBounds(nullptr)))
+                << i << " meets " << j << ": " << box.y << "+" << box.height << " and "
+                << column[j]->getBounds(nullptr).y;
+    }
+    const platform::Point place = LayoutManager::askPoint("MapScreen.cashBar");
+    EXPECT_EQ(map.cashBar()->x(), place.x);
+    EXPECT_EQ(map.cashBar()->y(), place.y) << "its own place is clear of the coins bar";
+    test.shoot(shot);
+    EXPECT_FALSE(test.missingTextureLogged()) << test.missingTextures();
+}
+
+TEST_F(OptionalBarsOnTheMap, TheCashBarStandsUnderTheCoinsBarAndTheButtonsMoveDownForIt) {
+    expectTheLeftColumnClear(*this, "cash_and_coins_tablet.png");
+}
+
+TEST_F(OptionalBarsOnAPhone, TheCashBarStandsUnderTheCoinsBarAndTheButtonsMoveDownForIt) {
+    expectTheLeftColumnClear(*this, "cash_and_coins_phone.png");
+}
+
+TEST_F(OptionalBarsOnTheMap, WithoutTheCoinsBarTheButtonsStayAtTheirPlaceUnderTheCashBar) {
+    MapScreen::ENABLE_CASH = true;
+    MapScreen::ENABLE_COINS = false;
+    ASSERT_NO_FATAL_FAILURE(showTheMapAgain());
+    ASSERT_EQ(map().coinsBar(), nullptr);
+    ASSERT_NE(map().cashBar(), nullptr);
+    EXPECT_EQ(map().cashBar()->y(), LayoutManager::askPoint("MapScreen.cashBar").y);
+    EXPECT_FALSE(map().cashBar()->getBounds(nullptr).intersects(map().buttonsBar()->getBounds(nullptr)));
+    EXPECT_FALSE(map().cashBar()->getBounds(nullptr).intersects(map().livesBar()->getBounds(nullptr)));
 }
 
 }  // namespace

@@ -225,6 +225,25 @@ void MapScreen::createPermanentHelpers() {
     addChild(_permanentHelpersGroup);
 }
 
+// The cash bar, when switched on, joins the left column under the coins bar
+// and pushes the buttons column down below it.
+void MapScreen::makeRoomForCashBar() {
+    if (!_cashBar)
+        return;
+    if (_coinsBar)
+        pushBelow(*_cashBar, *_coinsBar);
+    if (_buttonsBar)
+        pushBelow(*_buttonsBar, *_cashBar);
+}
+
+// By what each draws, which may reach beyond its origin.
+void MapScreen::pushBelow(platform::DisplayObject& part, const platform::DisplayObject& above) {
+    const float limit = above.getBounds(this).bottom() + COLUMN_GAP;
+    const float top = part.getBounds(this).y;
+    if (top < limit)
+        part.setY(part.y() + limit - top);
+}
+
 // In the bottom-right corner on a phone or tablet, from the left on the web.
 void MapScreen::placePermanentHelpers() {
     if (!_permanentHelpersGroup)
@@ -341,6 +360,7 @@ void MapScreen::layoutChildren() {
         _mapScroller->setY(
             static_cast<float>(PanelParts::number("MapScreen.mapScroller.y", _mapScroller->y())));
     placePermanentHelpers();
+    makeRoomForCashBar();
     // Anchored at the bottom-left corner; the tutorials point from there.
     if (_settingsPanel2) {
         _settingsPanel2->setX(0);

@@ -65,6 +65,8 @@ public:
     static constexpr float OFFLINE_RIGHT = 10;
     static constexpr float OFFLINE_BOTTOM = 150;
     static constexpr float CORNER_MARGIN = 20;
+    // Between two bars of the left column, one pushed under the other.
+    static constexpr float COLUMN_GAP = 4;
     // The debug version text.
     static constexpr float VERSION_WIDTH = 80;
     static constexpr float VERSION_HEIGHT = 25;
@@ -127,6 +129,8 @@ private:
     void createSwitchedBars();
     void createPermanentHelpers();
     void placePermanentHelpers();
+    void makeRoomForCashBar();
+    void pushBelow(platform::DisplayObject& part, const platform::DisplayObject& above);
     // The bar placed by its layout key and added.
     template <class Bar>
     std::shared_ptr<Bar> placeBar(std::shared_ptr<Bar> bar, const std::string& layoutKey);
