@@ -9,6 +9,7 @@
 #include "core/ui/Button.h"
 #include "platform/display/EventDispatcher.h"
 #include "single/Context.h"
+#include "single/events/GameEvent.h"
 #include "single/events/OpenPanelEvent.h"
 #include "single/model/HelpersModel.h"
 #include "single/model/UserModel.h"
@@ -94,6 +95,19 @@ TEST_F(ConfirmBuyPanelInTheGame, ANameOutsideTheCatalogueClosesThePanelAndSaysSo
     EXPECT_FALSE(shown<ConfirmBuyPanel>());
     EXPECT_TRUE(logged("noSuchBooster"));
     EXPECT_TRUE(calledWith.empty());
+}
+
+TEST_F(ConfirmBuyPanelInTheGame, OverALevelThePanelHoldsTheGameUntilItCloses) {
+    ASSERT_NO_FATAL_FAILURE(playFromHouse(1));
+    record({GameEvent::PAUSE_GAME, GameEvent::RESUME_GAME});
+    std::shared_ptr<ConfirmBuyPanel> panel = confirm("booster2", 1);
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(count(GameEvent::PAUSE_GAME), 1);
+    EXPECT_EQ(count(GameEvent::RESUME_GAME), 0);
+    tap(*panel->purchaseButton());
+    frames(60);
+    EXPECT_EQ(count(GameEvent::RESUME_GAME), 1) << "the level goes on";
+    EXPECT_EQ(calledWith.size(), 1u);
 }
 
 TEST_F(ConfirmBuyPanelInTheGame, OnATabletThePanelStandsWhole) {
