@@ -177,7 +177,7 @@ const std::vector<Step>& phoneSteps() {
          {"Level 2", "Play"},
          {"Level 1"},
          [](const Picture& p) {
-             EXPECT_GT(share(p, {160, 555, 30, 25}, greenish), 0.5) << "Play";
+             EXPECT_GT(share(p, {160, 615, 30, 25}, greenish), 0.5) << "Play";
          }},
     };
     return table;
@@ -264,7 +264,7 @@ const std::vector<Step>& tabletSteps() {
          {"Level 2", "Play"},
          {"Level 1"},
          [](const Picture& p) {
-             EXPECT_GT(share(p, {265, 700, 20, 25}, greenish), 0.5) << "Play";
+             EXPECT_GT(share(p, {275, 745, 20, 25}, greenish), 0.5) << "Play";
          }},
     };
     return table;

@@ -40,7 +40,7 @@ const std::filesystem::path NEWCOMER_TAPS =
 // A slow software renderer on a busy machine: each step may take a while.
 constexpr auto STEP_TIME = std::chrono::seconds(120);
 // Play on the level start panel, in the 759 x 1351 stage of the phone window.
-const platform::Point PLAY{380, 962};
+const platform::Point PLAY{380, 1066};
 
 bool greenish(Rgb c) {
     return c.g > 120 && c.g > c.r + 30 && c.g > c.b + 30;

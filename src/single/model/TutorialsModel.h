@@ -23,6 +23,9 @@ public:
     static inline bool TUTORIALS_ENABLED = false;
     // The levels whose tutorial teaches an in-game booster.
     static inline const std::vector<int32_t> IN_LEVEL_BOOSTER_TUTORIALS = {17, 27, 38, 54};
+    // The levels whose tutorial teaches a pre-level booster; the zeros match
+    // no level.
+    static inline const std::vector<int32_t> PRELEVEL_BOOSTER_TUTORIALS = {9, 24, 46, 0, 0};
 
     TutorialsModel() = default;
     TutorialsModel(const TutorialsModel&) = delete;
@@ -38,8 +41,10 @@ public:
     }
 
     static bool isInLevelBoosterTutorial(int32_t levelNo) {
-        const auto& levels = IN_LEVEL_BOOSTER_TUTORIALS;
-        return std::find(levels.begin(), levels.end(), levelNo) != levels.end();
+        return listed(IN_LEVEL_BOOSTER_TUTORIALS, levelNo);
+    }
+    static bool isPrelevelBoosterTutorial(int32_t levelNo) {
+        return levelNo != 0 && listed(PRELEVEL_BOOSTER_TUTORIALS, levelNo);
     }
 
     // Keeps a display object under a name ("map", "eglButtonBar", ...) for
@@ -62,6 +67,10 @@ public:
     std::vector<platform::Value> getTutorialsByLevel(int32_t levelNo) const;
 
 private:
+    static bool listed(const std::vector<int32_t>& levels, int32_t levelNo) {
+        return std::find(levels.begin(), levels.end(), levelNo) != levels.end();
+    }
+
     std::vector<platform::Value> _tutorials;
     // The tutorial on screen, if any.
     std::optional<std::string> _displayedTutorial;

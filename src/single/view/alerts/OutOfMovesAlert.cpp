@@ -7,6 +7,7 @@
 #include "platform/tween/Tweener.h"
 #include "single/Context.h"
 #include "single/model/GameModel.h"
+#include "single/view/bars/CoinsBar.h"
 #include "single/view/panels/PanelParts.h"
 
 namespace dromly {
@@ -41,11 +42,20 @@ void OutOfMovesAlert::createChildren() {
                                          [this](const Button::Arguments&) { giveUp(); });
     LayoutManager::apply(_giveUpButton.get(), key("closeButton"));
     addChild(_giveUpButton);
+    createCoinsBar();
     _totalTime = countdownLength(Context::config());
     _txtTimer->setText(std::to_string(_totalTime));
     SystemAlert::createChildren();
     // As it begins to slide in.
     scheduleTick();
+}
+
+void OutOfMovesAlert::createCoinsBar() {
+    _coinsBar = std::make_shared<CoinsBar>();
+    _coinsBar->readonlyAddCoinsButton();
+    _coinsBar->shiftLayoutAndText();
+    LayoutManager::apply(_coinsBar.get(), key("coinsBar"));
+    addChild(_coinsBar);
 }
 
 void OutOfMovesAlert::scheduleTick() {
@@ -78,6 +88,9 @@ void OutOfMovesAlert::dispose() {
     if (Context::hasInstance() && _txtTimer)
         Context::tweener().killTweensOf(_txtTimer.get());
     _nextTick.reset();
+    if (_coinsBar)
+        _coinsBar->dispose();
+    _coinsBar.reset();
     SystemAlert::dispose();
 }
 

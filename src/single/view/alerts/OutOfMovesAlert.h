@@ -17,6 +17,8 @@ namespace dromly {
 //
 // So far the alert offers nothing to buy: the extra moves and the video come
 // with the store.
+class CoinsBar;
+
 class OutOfMovesAlert : public GameAlert {
 public:
     static constexpr int32_t DEFAULT_TIME = 10;
@@ -31,6 +33,8 @@ public:
     int32_t elapsed() const { return _elapsed; }
     platform::TextField* txtTimer() const { return _txtTimer.get(); }
     Button* giveUpButton() const { return _giveUpButton.get(); }
+    // The balance, shown only.
+    CoinsBar* coinsBar() const { return _coinsBar.get(); }
     void dispose() override;
 
 protected:
@@ -40,12 +44,14 @@ private:
     void scheduleTick();
     void tick();
     void giveUp();
+    void createCoinsBar();
 
     int32_t _totalTime = DEFAULT_TIME;
     int32_t _elapsed = 0;
     bool _givenUp = false;
     std::shared_ptr<platform::TextField> _txtTimer;
     ButtonPtr _giveUpButton;
+    std::shared_ptr<CoinsBar> _coinsBar;
     std::shared_ptr<platform::Tween> _nextTick;
 };
 

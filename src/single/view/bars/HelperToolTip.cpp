@@ -53,11 +53,16 @@ void HelperToolTip::update(const std::string& helper, const platform::Point& poi
 
 void HelperToolTip::setTexts(const std::string& helper) {
     _helper = helper;
+    writeTexts(*_txtTitle, *_txtBody, helper);
+}
+
+void HelperToolTip::writeTexts(platform::TextField& title, platform::TextField& body,
+                               const std::string& helper) {
     const LangManager& lang = Context::langManager();
-    _txtTitle->setText(lang.getLang("helper_" + helper));
+    title.setText(lang.getLang("helper_" + helper));
     const platform::Value* amount = amountParam(helper);
-    _txtBody->setText(amount ? lang.getLang("helper_" + helper + "_descr", *amount)
-                             : lang.getLang("helper_" + helper + "_descr"));
+    body.setText(amount ? lang.getLang("helper_" + helper + "_descr", *amount)
+                        : lang.getLang("helper_" + helper + "_descr"));
 }
 
 float HelperToolTip::pointerX(float width, float supportWidth, float room) {

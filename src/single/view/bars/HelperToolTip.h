@@ -32,6 +32,10 @@ public:
     // Forgets the booster and leaves the display.
     void clear();
 
+    // A booster's title and what it does, as every booster tooltip writes
+    // them.
+    static void writeTexts(platform::TextField& title, platform::TextField& body, const std::string& helper);
+
     // The anchor's x on a box `width` wide whose support is `supportWidth`
     // wide, when `room` stage units lie right of the anchor point.
     static float pointerX(float width, float supportWidth, float room);
