@@ -444,4 +444,26 @@ double RigEstimate::obstaclePass() {
     return sum;
 }
 
+// --- Hard spots ---------------------------------------------------------------------
+
+std::vector<RigEstimate::Spot> RigEstimate::hardSpots(const RigMatrix& matrix) {
+    std::vector<Spot> spots;
+    eachCell([&](int32_t column, int32_t row) {
+        if (column < 0 || row < 0 || static_cast<std::size_t>(column) >= matrix.size() ||
+            static_cast<std::size_t>(row) >= matrix[static_cast<std::size_t>(column)].size() ||
+            matrix[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)].edges < 2)
+            return;
+        if (const GameObjectPtr& object = GameFieldView::getObjectFromMatrixCell(column, row);
+            object && object->hasMultiplierAdjustmentCondition())
+            spots.push_back({object, column, row, false});
+        if (const GameObjectPtr& jelly = GameFieldView::getJellyFromMatrixCell(column, row);
+            jelly && jelly->hasMultiplierAdjustmentCondition())
+            spots.push_back({jelly, column, row, true});
+    });
+    std::stable_sort(spots.begin(), spots.end(), [](const Spot& a, const Spot& b) {
+        return a.object->rigMultiplier() < b.object->rigMultiplier();
+    });
+    return spots;
+}
+
 }  // namespace dromly

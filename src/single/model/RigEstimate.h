@@ -18,6 +18,14 @@ namespace dromly {
 class RigEstimate {
 public:
     using Objects = std::vector<GameObjectPtr>;
+    // An object or jelly whose multiplier the difficulty system may raise,
+    // and its cell.
+    struct Spot {
+        GameObjectPtr object;
+        int32_t column = 0;
+        int32_t row = 0;
+        bool isJelly = false;
+    };
 
     // A side is blocked by the bounds' edge or by an edge kind next to it.
     static int32_t blockedSides(int32_t column, int32_t row);
@@ -31,6 +39,10 @@ public:
     static void setObjectValues();
     static void setBabyPenguinValues();
     static double matchesNeeded(double iceCreamAverage);
+    // The objects and jelly of the cells with two or more blocked sides
+    // that may have their multiplier raised, lowest multiplier first (in
+    // board order among equals).
+    static std::vector<Spot> hardSpots(const RigMatrix& matrix);
 
 private:
     enum class Part { First, Second };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "core/utils/ArrayUtil.h"
 #include "core/utils/LogUtil.h"
@@ -10,8 +11,11 @@
 #include "core/utils/ValueConvert.h"
 #include "single/Context.h"
 #include "single/board/controllers/GameController.h"
+#include "single/board/managers/CharacterManager.h"
 #include "single/board/managers/PhysicsManager.h"
 #include "single/board/registry/GameFieldView.h"
+#include "single/board/runtime/BoardRuntime.h"
+#include "single/board/types/GameConsts.h"
 #include "single/model/EndGameLoopModel.h"
 #include "single/model/GameModel.h"
 #include "single/model/LevelsModel.h"
@@ -36,6 +40,29 @@ std::string joined(const std::vector<std::string>& names) {
     for (const std::string& name : names)
         text += (text.empty() ? "" : ", ") + name;
     return text;
+}
+
+// A counted object costs its value once more; a baby penguin's worth lies
+// in the cells below it, which were counted already.
+double raisedValue(const AbstractGameObject& object) {
+    return object.rigMark() && !GameConsts::isBabyPenguin(object.objectType()) ? object.rigValue() : 0;
+}
+
+// The object and the jelly of a cell share its multiplier; what the raise
+// adds to the matches needed.
+double raiseSpot(RigMatrix& matrix, const RigEstimate::Spot& spot) {
+    RigMatrixCellVO& cell = matrix[static_cast<std::size_t>(spot.column)][static_cast<std::size_t>(spot.row)];
+    cell.multiplier += 1;
+    spot.object->setRigMultiplier(cell.multiplier);
+    double added = raisedValue(*spot.object);
+    const GameObjectPtr& partner = spot.isJelly
+                                       ? GameFieldView::getObjectFromMatrixCell(spot.column, spot.row)
+                                       : GameFieldView::getJellyFromMatrixCell(spot.column, spot.row);
+    if (partner) {
+        partner->setRigMultiplier(cell.multiplier);
+        added += raisedValue(*partner);
+    }
+    return added;
 }
 
 std::string wholeText(double number) {
@@ -181,6 +208,7 @@ void RigSystemManager::restoreDefaults() {
     _rigLevel = 0;
     _rigLevelPercent = 0;
     _hasStartingMultipliers = false;
+    _isFirstUpdate = true;
     _winIn4MovesFlag = false;
     _winIn4MovesMatchesNeeded = 0;
     _iceCreamAverageMultiplier = 1;
@@ -360,6 +388,7 @@ std::string RigSystemManager::statsText(const Attempts& attempts, const std::str
 // --- The estimate -------------------------------------------------------------------
 
 void RigSystemManager::init() {
+    _isFirstUpdate = true;
     _hasStartingMultipliers = false;
     _originalMatchesNeeded = -1;
     _startingMoves = Context::gameModel().movesLeft();
@@ -409,6 +438,8 @@ void RigSystemManager::updateRigSystem(bool isCheckWinIn4Moves) {
     _currentMatchesNeeded = RigEstimate::matchesNeeded(_iceCreamAverageMultiplier);
     if (_originalMatchesNeeded == -1)
         _originalMatchesNeeded = _currentMatchesNeeded;
+    raiseMultipliers();
+    updateRigLevel();
     if (isCheckWinIn4Moves) {
         judgeCloseAttempt();
         restoreRaisedMultipliers();
@@ -451,6 +482,99 @@ void RigSystemManager::judgeCloseAttempt() {
     if (_originalMatchesNeeded <= 0 || _startingMoves <= 0)
         return;
     _winIn4MovesFlag = _winIn4MovesMatchesNeeded / _originalMatchesNeeded <= 4.0 / _startingMoves;
+}
+
+// --- The response: multipliers and the rig level -------------------------------------
+
+int32_t RigSystemManager::aheadXpercent() {
+    return static_cast<int32_t>(MathUtil::roundHalfUp(getMovesLeftPercent()) -
+                                MathUtil::roundHalfUp(getCurrentMatchesNeededPercent())) -
+           AHEAD_PERCENT;
+}
+
+// A player further ahead than allowed makes the hard spots dearer, the
+// dearest first, until the lead is used up: the estimate then asks more of
+// the rest of the attempt.
+void RigSystemManager::raiseMultipliers() {
+    if (std::exchange(_isFirstUpdate, false) || aheadXpercent() <= 0)
+        return;
+    const std::vector<RigEstimate::Spot> spots = RigEstimate::hardSpots(_matrix);
+    constexpr int PASSES = 5;
+    for (int pass = 0; pass < PASSES; ++pass) {
+        for (auto spot = spots.rbegin(); spot != spots.rend(); ++spot) {
+            if (aheadXpercent() <= 0)
+                return;
+            _currentMatchesNeeded += raiseSpot(_matrix, *spot);
+        }
+    }
+}
+
+void RigSystemManager::updateRigLevel() {
+    const double movesPercent = MathUtil::roundHalfUp(getMovesLeftPercent());
+    const double workPercent = MathUtil::roundHalfUp(getCurrentMatchesNeededPercent());
+    _rigLevelPercent = movesPercent - workPercent;
+    const std::optional<RigLevelRates> next = nextRigLevel(movesPercent, workPercent);
+    if (!next || next->level == _rigLevel)
+        return;
+    _rigLevel = next->level;
+    if (!isAttemptRigged())
+        return;
+    if (RIG_ANIMAL_CHARGES_ENABLED)
+        applyCharge();
+    else
+        applySpawnRates(*next);
+}
+
+// None while "regular" waits for the kick-start: the level then stays.
+std::optional<RigLevelRates> RigSystemManager::nextRigLevel(double movesPercent, double workPercent) {
+    if (_rigMode == RIG_MODE_REGULAR) {
+        if (_lockRigLevel3)
+            return RigLevels::locked();
+        if (movesPercent > 100 - RIG_KICK_START_MOVES_PERCENT)
+            return std::nullopt;
+        return RigLevels::regular(workPercent - movesPercent, _kick, _step);
+    }
+    if (_rigMode == RIG_MODE_EASY)
+        return RigLevels::easy(_rigLevelPercent, Context::levelsModel().currentLevelColorCount());
+    return RigLevelRates{};
+}
+
+void RigSystemManager::applyCharge() {
+    if (_rigMode == RIG_MODE_EASY && _rigLevel != 0) {
+        setChargeOfLevel(RigLevels::easyChargeLevel(_rigLevelPercent));
+        return;
+    }
+    setChargeOfLevel(_rigLevel);
+}
+
+// Back to a charge of 1 the counters are rounded, so that a fraction left by
+// a raised charge does not cost the player a cube.
+void RigSystemManager::setChargeOfLevel(int32_t rigLevel) {
+    std::optional<double> charge = rigLevel == 0 ? std::optional<double>(1) : rigAnimalCharge(rigLevel);
+    if (!charge || std::isnan(*charge)) {
+        if (BoardRuntime::firstReport("rig charge " + std::to_string(rigLevel)))
+            LogUtil::log("ERROR", "RigSystemManager",
+                         "RIG_ANIMAL_CHARGES has no charge for rig level " + std::to_string(rigLevel) +
+                             "; the charge stays 1");
+        charge = 1;
+    }
+    _rigAnimalChargeValue = *charge;
+    if (*charge != 1)
+        return;
+    if (CharacterManager* characters = GameController::getCharacterManager())
+        characters->roundCounters();
+}
+
+void RigSystemManager::applySpawnRates(const RigLevelRates& level) {
+    PhysicsManager* physics = GameController::getPhysicsManager();
+    if (!physics)
+        return;
+    if (level.level == 0) {
+        physics->initRegularCubeRates();
+        return;
+    }
+    RigLevels::divide(physics->regularCubeRates(), level);
+    physics->fillRegularCubesByRates();
 }
 
 int32_t RigSystemManager::getMovesLeftCount() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/value/Value.h"
+#include "single/model/RigLevels.h"
 #include "single/model/vos/RigMatrixCellVO.h"
 #include "single/model/vos/RigSegmentVO.h"
 
@@ -141,6 +142,9 @@ public:
     static int32_t getRigLevel() { return _rigLevel; }
     static double getRigLevelPercent() { return _rigLevelPercent; }
     static std::string getRigActiveStr();
+    // The player's lead over the estimate in whole percentage points, less
+    // the lead allowed (AHEAD_PERCENT): above 0 the estimate is raised.
+    static int32_t aheadXpercent();
     static bool getIsPlayerAhead();
     static double iceCreamAverageMultiplier() { return _iceCreamAverageMultiplier; }
 
@@ -177,6 +181,12 @@ private:
     static void useStartingMultipliers();
     static void restoreRaisedMultipliers();
     static void judgeCloseAttempt();
+    static void raiseMultipliers();
+    static void updateRigLevel();
+    static std::optional<RigLevelRates> nextRigLevel(double movesPercent, double workPercent);
+    static void applyCharge();
+    static void setChargeOfLevel(int32_t rigLevel);
+    static void applySpawnRates(const RigLevelRates& level);
 
     static inline std::map<int32_t, double> _requiredMoves;
     static inline std::map<int32_t, double> _offBoardValues;
@@ -199,6 +209,7 @@ private:
     static inline int32_t _rigLevel = 0;
     static inline double _rigLevelPercent = 0;
     static inline bool _hasStartingMultipliers = false;
+    static inline bool _isFirstUpdate = true;
     static inline bool _winIn4MovesFlag = false;
     static inline double _winIn4MovesMatchesNeeded = 0;
     static inline double _iceCreamAverageMultiplier = 1;

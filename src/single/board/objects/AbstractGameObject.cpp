@@ -12,7 +12,10 @@
 #include "platform/tween/Timeline.h"
 #include "platform/tween/Tweener.h"
 #include "single/Context.h"
+#include "single/board/controllers/GameController.h"
 #include "single/board/managers/GameObjectFactory.h"
+#include "single/board/managers/GoalManager.h"
+#include "single/board/managers/PhysicsManager.h"
 #include "single/board/runtime/BoardRuntime.h"
 #include "single/board/runtime/HeadlessClip.h"
 #include "single/board/types/GameConsts.h"
@@ -564,6 +567,11 @@ void AbstractGameObject::updateRigMultiplierText() {
         text->setText("[" + rigNumberText(_rigMultiplier) + "]");
         text->setVisible(true);
     }
+}
+
+bool AbstractGameObject::hasMultiplierAdjustmentCondition() {
+    return GoalManager::isActiveTask(*this) && PhysicsManager::getRateByObjectType(objectType()) == 0 &&
+           objectType() != GameObjectId::OBJECT_TASKITEM_ICECREAM_MACHINE && !isGenerated();
 }
 
 // --- Owned calls and capability members ---------------------------------------------------

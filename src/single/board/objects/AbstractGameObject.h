@@ -343,6 +343,10 @@ public:
     // --- Difficulty debug text ------------------------------------------------
     void updateRigText();
     void updateRigMultiplierText();
+    // The difficulty system may raise the multiplier of this object in a hard
+    // spot: its goal is still open, the level does not drop its kind, it is
+    // no ice-cream machine and no spreading made it.
+    bool hasMultiplierAdjustmentCondition();
     // The debug text of a value: one decimal, without a trailing ".0".
     static std::string rigNumberText(double value);
 
