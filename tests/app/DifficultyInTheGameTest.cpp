@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/managers/LayersManager.h"
 #include "core/utils/RandomSource.h"
 #include "single/Context.h"
 #include "single/board/registry/GameFieldView.h"
@@ -15,6 +16,8 @@
 #include "single/model/RigSystemManager.h"
 #include "single/model/UserModel.h"
 #include "single/model/vos/UserVO.h"
+#include "single/view/game/RigSystemRateView.h"
+#include "single/view/game/RigSystemView.h"
 #include "tests/support/GameRunFixture.h"
 
 namespace dromly {
@@ -77,6 +80,48 @@ TEST_F(DifficultyInTheGame, ALostAttemptCountsAsCloseExactlyWhenItsFlagSaysSo) {
     ASSERT_TRUE(record);
     EXPECT_EQ(UserVO::levelEntry(record->closeAttempts(), HOUSE).value_or(0),
               Rig::getWinIn4MovesFlag() ? 1 : 0);
+}
+
+TEST_F(DifficultyInTheGame, TheBoardMakesBothPanelsHiddenOnTheStatisticsLayerAndDisposesThemWithIt) {
+    ASSERT_NO_FATAL_FAILURE(playFromHouse(HOUSE));
+    const std::shared_ptr<Board>& board = gameScreen().getGame()->board();
+    ASSERT_TRUE(board);
+    const std::shared_ptr<RigSystemView> stats = board->rigSystemView();
+    const std::shared_ptr<RigSystemRateView> rates = board->rigSystemRateView();
+    ASSERT_TRUE(stats) << "the master switch is on in the packaged configuration";
+    ASSERT_TRUE(rates);
+    platform::Sprite* layer = Context::layersManager().getLayer(LayersManager::STATS_LAYER);
+    EXPECT_EQ(stats->parent(), layer);
+    EXPECT_EQ(rates->parent(), layer);
+    EXPECT_EQ(rates->x(), 0);
+    EXPECT_EQ(rates->y(), 100);
+    EXPECT_EQ(stats->x(), 250);
+    EXPECT_EQ(stats->y(), 100);
+    // The debug switch is off: the settled boards were measured, nothing shows.
+    EXPECT_FALSE(stats->visible());
+    EXPECT_FALSE(rates->visible());
+    ASSERT_NO_FATAL_FAILURE(loseTheLevel());
+    EXPECT_EQ(stats->parent(), nullptr);
+    EXPECT_EQ(rates->parent(), nullptr);
+    EXPECT_TRUE(stats->disposed());
+    EXPECT_TRUE(rates->disposed());
+}
+
+TEST_F(DifficultyInTheGame, WithTheMasterSwitchOffNoPanelExistsAndTheEstimateStaysAtTheStart) {
+    Rig::RIG_SYSTEM_ENABLED = false;
+    ASSERT_NO_FATAL_FAILURE(playFromHouse(HOUSE));
+    const std::shared_ptr<Board>& board = gameScreen().getGame()->board();
+    ASSERT_TRUE(board);
+    EXPECT_FALSE(board->rigSystemView());
+    EXPECT_FALSE(board->rigSystemRateView());
+    const double start = Rig::getOriginalMatchesNeededCount();
+    const auto red = redGroup();
+    ASSERT_TRUE(red);
+    tapAt(cellPoint(*red));
+    frames(10);
+    ASSERT_TRUE(until([] { return boardTakesTaps(); }, 900));
+    frames(2);
+    EXPECT_EQ(Rig::getCurrentMatchesNeededCount(), start) << "no update after the level's start";
 }
 
 }  // namespace

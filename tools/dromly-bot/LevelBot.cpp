@@ -20,10 +20,11 @@
 #include "single/board/registry/GameFieldView.h"
 #include "single/model/EndGameLoopModel.h"
 #include "single/model/GameModel.h"
-#include "single/model/RigSystemTexts.h"
 #include "single/model/Serializer.h"
 #include "single/model/UserModel.h"
 #include "single/model/vos/UserVO.h"
+#include "single/view/game/RigSystemRateView.h"
+#include "single/view/game/RigSystemView.h"
 
 namespace dromly::bot {
 
@@ -244,9 +245,14 @@ std::string RunResult::jsonLine() const {
     return line.dump();
 }
 
-std::string LevelBot::rigLine() {
-    std::vector<std::string> parts = RigSystemTexts::statistics();
-    const std::vector<std::string> rates = RigSystemTexts::rates();
+// The difficulty panels' texts, filled in whatever the debug switch says.
+std::string LevelBot::rigLine(const LevelRun& run) {
+    if (!run.rigSystemView() || !run.rigSystemRateView())
+        return "rig";
+    run.rigSystemView()->showFigures();
+    run.rigSystemRateView()->showFigures();
+    std::vector<std::string> parts = run.rigSystemView()->texts();
+    const std::vector<std::string> rates = run.rigSystemRateView()->rateTexts();
     parts.insert(parts.end(), rates.begin(), rates.end());
     std::string line = "rig ";
     for (std::size_t i = 0; i < parts.size(); ++i)
@@ -417,7 +423,7 @@ int LevelBot::replay(const BotOptions& options, const platform::Value& gameData,
     if (options.print)
         out << BoardText::print(BoardText::heading());
     if (printRig)
-        out << rigLine() << "\n";
+        out << rigLine(run) << "\n";
     for (std::size_t i = 0; i < options.taps.size(); ++i) {
         const Tap& tap = options.taps[i];
         if (!std::exchange(atDecision, false) && !awaitDecision(run, result)) {
@@ -449,7 +455,7 @@ int LevelBot::replay(const BotOptions& options, const platform::Value& gameData,
             out << BoardText::print(
                 BoardText::heading(static_cast<int>(i + 1), tap.column, tap.row, tap.booster));
         if (printRig)
-            out << rigLine() << "\n";
+            out << rigLine(run) << "\n";
     }
     readCounters(run, result);
     if (result.result.empty())

@@ -74,7 +74,7 @@ public:
                                Strategy strategy, const std::vector<std::string>& boosters = {});
     // The difficulty figures of the board as the runner prints them:
     // "rig MATCHES NEEDED: ... | R=.. | Y=.. | G=.. | B=.. | P=..".
-    static std::string rigLine();
+    static std::string rigLine(const LevelRun& run);
 
 private:
     static int play(const BotOptions& options, const platform::Value& gameData, std::ostream& out,

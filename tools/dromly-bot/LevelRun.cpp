@@ -26,6 +26,8 @@
 #include "single/model/RigSystemManager.h"
 #include "single/model/vos/LevelVO.h"
 #include "single/model/vos/TaskVO.h"
+#include "single/view/game/RigSystemRateView.h"
+#include "single/view/game/RigSystemView.h"
 
 namespace dromly::bot {
 
@@ -44,7 +46,6 @@ LevelRun::LevelRun(BotShell& shell, int32_t level, std::vector<std::string> boos
         return;
     Context::dispatcher()->addEventListener(OpenAlertEvent::OUT_OF_MOVES_ALERT, this, &LevelRun::onAlert);
     Context::dispatcher()->addEventListener(GameEvent::START_GAME, this, &LevelRun::onStartGame);
-    Context::dispatcher()->addEventListener(GameEvent::RIG_STATS_UPDATE, this, &LevelRun::onRigStatsUpdate);
     listenToBoosters(true);
     _autoreshuffle = record->autoreshuffle();
     startLevel(*record);
@@ -55,10 +56,13 @@ LevelRun::~LevelRun() {
         Context::dispatcher()->removeEventListener(OpenAlertEvent::OUT_OF_MOVES_ALERT, this,
                                                    &LevelRun::onAlert);
         Context::dispatcher()->removeEventListener(GameEvent::START_GAME, this, &LevelRun::onStartGame);
-        Context::dispatcher()->removeEventListener(GameEvent::RIG_STATS_UPDATE, this,
-                                                   &LevelRun::onRigStatsUpdate);
         listenToBoosters(false);
         Context::stage().removeEventListener(platform::Event::ENTER_FRAME, this, &LevelRun::onEnterFrame);
+    }
+    for (const platform::SpritePtr& view :
+         {platform::SpritePtr(_rigSystemView), platform::SpritePtr(_rigSystemRateView)}) {
+        if (view)
+            view->dispose();
     }
     if (_controller)
         _controller->dispose();
@@ -217,15 +221,13 @@ bool LevelRun::lastTapMadeMove() const {
     return Context::gameModel().isMoveDone();
 }
 
-// The board view chooses the attempt's difficulty mode while the level
-// starts, before the level-start analytics.
+// The board view makes the difficulty panels and chooses the attempt's
+// difficulty mode while the level starts, before the level-start analytics;
+// the statistics panel then runs the update on every settled board.
 void LevelRun::onStartGame(platform::Event&) {
+    _rigSystemRateView = std::make_shared<RigSystemRateView>();
+    _rigSystemView = std::make_shared<RigSystemView>();
     RigSystemManager::selectRigMode();
-}
-
-// As the game's statistics panel does on every settled board.
-void LevelRun::onRigStatsUpdate(platform::Event&) {
-    RigSystemManager::updateOnRigStats();
 }
 
 // The alert opens on the bus; the runner answers it on the next frame, as a

@@ -18,6 +18,8 @@ class Event;
 namespace dromly {
 class GameController;
 class LevelVO;
+class RigSystemRateView;
+class RigSystemView;
 }  // namespace dromly
 
 namespace dromly::bot {
@@ -88,6 +90,11 @@ public:
     std::optional<int32_t> movesLeftAtGoals() const { return _movesLeftAtGoals; }
     // The level's goals as they stand now, in the level's order.
     std::vector<GoalCount> goals() const;
+    // The difficulty system's two panels, made as the board view makes them
+    // (here whatever the master switch says, so that their figures can be
+    // printed; switched off they run nothing).
+    const std::shared_ptr<RigSystemView>& rigSystemView() const { return _rigSystemView; }
+    const std::shared_ptr<RigSystemRateView>& rigSystemRateView() const { return _rigSystemRateView; }
     // The board and the gates as the log of a stuck run says them.
     std::string boardState() const;
     // What kept the board from settling when the last wait ran out.
@@ -100,7 +107,6 @@ private:
     bool nearlySettled() const;
     void onAlert(platform::Event& event);
     void onStartGame(platform::Event& event);
-    void onRigStatsUpdate(platform::Event& event);
     void onActivateHelper(platform::Event& event);
     void onHelperSpent(platform::Event& event);
     void listenToBoosters(bool add);
@@ -115,6 +121,8 @@ private:
     bool _started = false;
     bool _autoreshuffle = false;
     std::unique_ptr<GameController> _controller;
+    std::shared_ptr<RigSystemView> _rigSystemView;
+    std::shared_ptr<RigSystemRateView> _rigSystemRateView;
     platform::SpritePtr _objectsLayer;
     platform::SpritePtr _charactersLayer;
     platform::Value _summary;

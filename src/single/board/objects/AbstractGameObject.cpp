@@ -29,6 +29,10 @@ constexpr float ICON_FRAME_RATE = 24;
 constexpr float RIG_TEXT_WIDTH = 60;
 constexpr float RIG_TEXT_HEIGHT = 20;
 constexpr float RIG_TEXT_Y = 10;
+// Bold and centred over the cell, to be read on a phone; a long value with
+// its multiplier shrinks to the field.
+constexpr float RIG_TEXT_X = (GameConsts::BLOCK_SIZE - RIG_TEXT_WIDTH) / 2;
+constexpr float RIG_TEXT_FONT_SIZE = 16;
 constexpr double SUCK_IN_BOUNCE_SCALE = 1.1;
 constexpr double SUCK_IN_SCALE = 0.66;
 constexpr double SUCK_IN_BOUNCE_END_SCALE = 0.8;
@@ -224,12 +228,19 @@ void AbstractGameObject::createRigText() {
     _rigValue1 = RigSystemManager::getValueForObjectType(objectType());
     if (!_view)
         return;
-    auto text = std::make_shared<platform::TextField>(RIG_TEXT_WIDTH, RIG_TEXT_HEIGHT, " ");
-    text->setColor(0xffffff);
+    auto text = std::make_shared<platform::TextField>(RIG_TEXT_WIDTH, RIG_TEXT_HEIGHT, " ", "Verdana",
+                                                      RIG_TEXT_FONT_SIZE, 0xffffff, true);
+    text->setAutoScale(true);
     text->setNativeFilters({std::make_shared<platform::GlowFilter>(0x000000, 1.0f, 6.0f, 5.0f)});
+    text->setX(RIG_TEXT_X);
     text->setY(RIG_TEXT_Y);
     addToNode(text, false);
     _view->setTxtRig(text);
+    // An object on its way to a goal shows what it is worth to the estimate.
+    if (GoalManager* goals = GameController::getGoalManager()) {
+        _rigEnabled = goals->getGoalPosition(*this).has_value();
+        text->setVisible(_rigEnabled);
+    }
     if (GameConsts::isObstacle(objectType())) {
         _rigEnabled = true;
         text->setVisible(true);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/managers/LayersManager.h"
 #include "core/utils/LogUtil.h"
 #include "platform/display/TouchEvent.h"
 #include "single/Context.h"
@@ -16,6 +17,8 @@
 #include "single/model/RigSystemManager.h"
 #include "single/model/vos/LevelVO.h"
 #include "single/view/game/Frame.h"
+#include "single/view/game/RigSystemRateView.h"
+#include "single/view/game/RigSystemView.h"
 
 namespace dromly {
 
@@ -26,6 +29,8 @@ constexpr float CELL = float(GameConsts::BLOCK_SIZE * GameConsts::MOBILE_SCALE);
 constexpr float OBJECT_OVERHANG = float(GameConsts::BLOCK_SIZE) / 8;
 const std::string EXTRA_MOVES = "extraMoves";
 const std::string MOVES_BONUS = "movesBonus";
+constexpr float RIG_VIEWS_Y = 100;
+constexpr float RIG_SYSTEM_VIEW_X = 250;
 
 }  // namespace
 
@@ -36,6 +41,8 @@ Board::Board(std::shared_ptr<const LevelVO> level, std::shared_ptr<Frame> frame)
       _layerGameCharacters(std::make_shared<platform::Sprite>()) {
     addChild(_layerGameObjects);
     addChild(_layerGameCharacters);
+    if (RigSystemManager::isRigSystemEnabled())
+        createRigSystemViews();
     _gameController = std::make_unique<GameController>();
     RigSystemManager::selectRigMode();
     listen(true);
@@ -51,7 +58,6 @@ void Board::listen(bool add) {
         if (bus) {
             bus->addEventListener(HelperEvent::ACTIVATE_HELPER, this, &Board::onActivateHelper);
             bus->addEventListener(HelperEvent::USE_HELPER, this, &Board::onUseHelper);
-            bus->addEventListener(GameEvent::RIG_STATS_UPDATE, this, &Board::onRigStatsUpdate);
         }
         addEventListener(platform::TouchEvent::TOUCH, this, &Board::onTouch);
         return;
@@ -59,7 +65,6 @@ void Board::listen(bool add) {
     if (bus) {
         bus->removeEventListener(HelperEvent::ACTIVATE_HELPER, this, &Board::onActivateHelper);
         bus->removeEventListener(HelperEvent::USE_HELPER, this, &Board::onUseHelper);
-        bus->removeEventListener(GameEvent::RIG_STATS_UPDATE, this, &Board::onRigStatsUpdate);
     }
     removeEventListener(platform::TouchEvent::TOUCH, this, &Board::onTouch);
 }
@@ -199,9 +204,20 @@ void Board::onUseHelper(platform::Event& event) {
         Context::gameModel().setActiveHelper(std::nullopt);
 }
 
-// The difficulty estimate follows every settled board while the system is on.
-void Board::onRigStatsUpdate(platform::Event&) {
-    RigSystemManager::updateOnRigStats();
+// The statistics panel runs the difficulty update on every settled board,
+// so it exists whenever the system is on; the rate panel stands to its left.
+void Board::createRigSystemViews() {
+    _rigSystemRateView = std::make_shared<RigSystemRateView>();
+    _rigSystemRateView->setY(RIG_VIEWS_Y);
+    _rigSystemRateView->setVisible(false);
+    _rigSystemView = std::make_shared<RigSystemView>();
+    _rigSystemView->setX(RIG_SYSTEM_VIEW_X);
+    _rigSystemView->setY(RIG_VIEWS_Y);
+    _rigSystemView->setVisible(false);
+    if (!Context::hasInstance())
+        return;
+    Context::layersManager().addChild(_rigSystemRateView, LayersManager::STATS_LAYER);
+    Context::layersManager().addChild(_rigSystemView, LayersManager::STATS_LAYER);
 }
 
 void Board::dispose() {
@@ -210,6 +226,15 @@ void Board::dispose() {
     listen(false);
     _preview.dispose();
     removeChildren(0, -1, true);
+    for (const platform::SpritePtr& view :
+         {platform::SpritePtr(_rigSystemView), platform::SpritePtr(_rigSystemRateView)}) {
+        if (!view)
+            continue;
+        view->removeFromParent();
+        view->dispose();
+    }
+    _rigSystemView.reset();
+    _rigSystemRateView.reset();
     if (_gameController)
         _gameController->dispose();
     _gameController.reset();

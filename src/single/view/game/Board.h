@@ -20,6 +20,8 @@ namespace dromly {
 class Frame;
 class GameController;
 class LevelVO;
+class RigSystemRateView;
+class RigSystemView;
 
 // The board of one level as the player touches it: the layer of board
 // objects with the penguins' layer above it, and the engine that runs them.
@@ -50,6 +52,10 @@ public:
     const BoosterPreview& boosterPreview() const { return _preview; }
     const platform::SpritePtr& layerGameObjects() const { return _layerGameObjects; }
     const platform::SpritePtr& layerGameCharacters() const { return _layerGameCharacters; }
+    // The difficulty system's panels: present while the system is switched
+    // on, shown only with its debug switch.
+    const std::shared_ptr<RigSystemView>& rigSystemView() const { return _rigSystemView; }
+    const std::shared_ptr<RigSystemRateView>& rigSystemRateView() const { return _rigSystemRateView; }
 
     // The cell under a stage point, with the board's origin at `origin`;
     // either coordinate may lie off the board.
@@ -66,7 +72,7 @@ private:
     void tryMove(const platform::Point& cell);
     void onActivateHelper(platform::Event& event);
     void onUseHelper(platform::Event& event);
-    void onRigStatsUpdate(platform::Event& event);
+    void createRigSystemViews();
     BoosterPreview::Geometry previewGeometry() const;
     void clipObjectsToFrame();
 
@@ -77,6 +83,8 @@ private:
     std::unique_ptr<GameController> _gameController;
     std::optional<platform::Point> _prevTouchedCell;
     BoosterPreview _preview;
+    std::shared_ptr<RigSystemView> _rigSystemView;
+    std::shared_ptr<RigSystemRateView> _rigSystemRateView;
 };
 
 }  // namespace dromly
