@@ -62,6 +62,7 @@
 #include "single/view/bars/LongBar.h"
 #include "single/view/bars/MovesLeftBar.h"
 #include "single/view/bars/StarsBar.h"
+#include "single/view/bars/TimeLeftBar.h"
 #include "single/view/components/PrelevelGoals.h"
 #include "single/view/game/Background.h"
 #include "single/view/game/Board.h"
@@ -252,6 +253,28 @@ TEST_F(GameScreenInTheGameTest, TheMovesBoosterFliesToTheMovesBarAndAddsItsMoves
     seconds(1.1);
     EXPECT_FALSE(GameController::isPaused());
     EXPECT_EQ(gameScreen().movesLeftBar()->txtMovesLeft()->text(), std::to_string(moves + extra));
+}
+
+TEST_F(GameScreenInTheGameTest, TheTimeBoosterFliesToTheClockAndAddsItsSecondsOnLanding) {
+    HelpersModel& helpers = Context::helpersModel();
+    helpers.loadUserHelpers(Value::array({{{"name", "timeBonus"}, {"amount", 3}}}));
+    ASSERT_NO_FATAL_FAILURE(enter(72, Value::array({"timeBonus"})));
+    for (int i = 0; i < 600 && count(STARTED_TRIGGER) == 0; ++i)
+        frames(1);
+    seconds(1);
+    EXPECT_EQ(count("activateHelper"), 0) << "the booster is still flying";
+    const int32_t before = Context::gameModel().timeLeft();
+    seconds(1.3);
+    EXPECT_EQ(count("activateHelper"), 1) << "landed";
+    EXPECT_EQ(helpers.getAmount("timeBonus"), 2);
+    const int32_t extra = helpers.getHelper("timeBonus")->params().value("extraTime", 0);
+    EXPECT_GT(extra, 0);
+    // The clock may have ticked once or twice meanwhile.
+    const int32_t left = Context::gameModel().timeLeft();
+    EXPECT_LE(left, before + extra);
+    EXPECT_GE(left, before + extra - 2);
+    EXPECT_EQ(gameScreen().timeLeftBar()->txtTimeLeft()->text(), TimeLeftBar::formatTime(left));
+    EXPECT_FALSE(logged("missing"));
 }
 
 TEST_F(GameScreenInTheGameTest, BoostersPlacedOnTheBoardFlyNowhereAndArePlacedRightAfterTheAlert) {

@@ -330,9 +330,9 @@ protected:
         ASSERT_TRUE(until([] { return !Context::gameModel().started(); }, 3600)) << "the level ends";
         ASSERT_TRUE(until([] { return onScreen(GameApp::MAP_SCREEN); }, 1200)) << "the map again";
     }
-    // The level's moves wasted on small groups; the player gives up at the
-    // out-of-moves alert and waits on the map for the level's end panel.
-    void loseTheLevel() {
+    // The level's moves wasted on small groups, until the out-of-moves
+    // alert asks.
+    void runOutOfMoves() {
         for (int move = 0;
              move < 40 && Context::gameModel().movesLeft() > 0 && Context::gameModel().started(); ++move) {
             ASSERT_TRUE(until([] { return boardTakesTaps(); }, 900)) << "move " << move;
@@ -342,6 +342,11 @@ protected:
             frames(10);
         }
         ASSERT_TRUE(until([] { return shown<OutOfMovesAlert>() != nullptr; }, 900)) << "no moves left asks";
+    }
+    // The player gives up at the out-of-moves alert and waits on the map
+    // for the level's end panel.
+    void loseTheLevel() {
+        ASSERT_NO_FATAL_FAILURE(runOutOfMoves());
         seconds(1);
         tapOn(*shown<OutOfMovesAlert>()->giveUpButton());
         ASSERT_NO_FATAL_FAILURE(untilBackOnTheMap());

@@ -21,6 +21,7 @@
 #include "single/view/alerts/NoPossibleMovesAlert.h"
 #include "single/view/alerts/OfflineAlert.h"
 #include "single/view/alerts/OutOfMovesAlert.h"
+#include "single/view/alerts/OutOfTimeAlert.h"
 #include "single/view/alerts/PausedGameAlert.h"
 #include "single/view/alerts/ServerErrorAlert.h"
 #include "single/view/alerts/UpdateAppAlert.h"
@@ -78,7 +79,7 @@ const std::vector<EventsMap::Route>& EventsMap::alertRoutes() {
         {A::NO_POSSIBLE_MOVES_ALERT, shown<NoPossibleMovesAlert>()},
         {A::MOVES_BLOW_ALERT, shown<MovesBlowAlert>()},
         {A::OUT_OF_MOVES_ALERT, shown<OutOfMovesAlert>()},
-        {A::OUT_OF_TIME_ALERT, NOT_BUILT},
+        {A::OUT_OF_TIME_ALERT, shown<OutOfTimeAlert>()},
         {A::PAUSED_GAME_ALERT, shown<PausedGameAlert>()},
         {A::OFFLINE_ALERT, shown<OfflineAlert>()},
         {A::OFFLINE_ALERT_START_EGL, NOT_BUILT},

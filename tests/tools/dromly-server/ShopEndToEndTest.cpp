@@ -1,9 +1,11 @@
 // The coins shop as a returning player meets it: the game as `main` starts
 // it, against the development server, whose start-up reply carries the
-// catalogue and the rule that pops the shop on the map after a level. The
-// pictures stay in build/screenshots/.
+// catalogue and the rule that pops the shop on the map after a level; and
+// the shop's coins spent on playing on when a level's moves or time run
+// out. The pictures stay in build/screenshots/.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -18,16 +20,24 @@
 #include "platform/native/SandboxService.h"
 #include "single/Context.h"
 #include "single/controller/SetupMap.h"
+#include "single/events/GameEvent.h"
+#include "single/events/OpenAlertEvent.h"
 #include "single/events/OpenPanelEvent.h"
 #include "single/events/ProductEvent.h"
 #include "single/model/GameModel.h"
 #include "single/model/ProductsModel.h"
 #include "single/model/UserModel.h"
+#include "single/view/alerts/NoCurrencyAlert.h"
 #include "single/view/alerts/OutOfMovesAlert.h"
+#include "single/view/alerts/OutOfTimeAlert.h"
+#include "single/view/bars/CoinsBar.h"
+#include "single/view/bars/MovesLeftBar.h"
+#include "single/view/bars/TimeLeftBar.h"
 #include "single/view/panels/AddCurrencyPanel.h"
 #include "single/view/panels/CurrencyItem.h"
 #include "single/view/panels/DealsPanel.h"
 #include "single/view/panels/LevelEndPanel.h"
+#include "single/view/panels/PanelParts.h"
 #include "single/view/screens/StartScreen.h"
 #include "tests/support/GameRunFixture.h"
 
@@ -37,6 +47,10 @@ namespace {
 using platform::Value;
 
 constexpr int32_t LEVEL = 4;
+constexpr int32_t TIME_LEVEL = 72;
+constexpr int32_t EXTRA_COST = 900;
+constexpr int32_t EXTRA_MOVES_SPECIAL_COST = 1500;
+constexpr int32_t PACKAGE_1002_COINS = 550;
 
 class ShopEndToEnd : public testing::GameRunFixture {
 protected:
@@ -120,6 +134,23 @@ protected:
         return user.contains("coins") ? user["coins"].get<int>() : -1;
     }
 
+    // Too few coins at the offer: its no-coins alert leads to the shop,
+    // where package 1002 is bought.
+    void buyCoinsFromTheOffer(Button& offer) {
+        tapOn(offer);
+        seconds(0.6);
+        auto noCoins = shown<NoCurrencyAlert>();
+        ASSERT_NE(noCoins, nullptr) << "too few coins";
+        tapOn(*noCoins->addCurrencyButton());
+        seconds(1);
+        auto shop = shown<AddCurrencyPanel>();
+        ASSERT_NE(shop, nullptr);
+        record({ProductEvent::PAYMENT_SUCCESS, ProductEvent::PAYMENT_FAILED});
+        ASSERT_NO_FATAL_FAILURE(buy(*shop, "1002"));
+        ASSERT_EQ(heard, std::vector<std::string>{ProductEvent::PAYMENT_SUCCESS});
+    }
+    static std::string timeShown() { return gameScreen().timeLeftBar()->txtTimeLeft()->text(); }
+
     static constexpr std::uint64_t SEED = 37;
     servertest::ServerProcess server{(folder.path() / "server.db").string()};
     platform::CurlHttpClient client;
@@ -183,6 +214,106 @@ TEST_F(ShopEndToEnd, APurchaseTheStoreCancelsCostsNothingAndGivesTheShopsButtons
     EXPECT_EQ(recordedCoins(), 500);
     EXPECT_EQ(serverCoins(), 500);
     screenshot("shop_after_a_cancelled_purchase.png");
+}
+
+// The road of a player short of coins when the moves run out: the offer,
+// the no-coins alert, the shop's package, and the moves bought with the
+// new coins at once; the level goes on, and the next offer in it is at the
+// special price.
+TEST_F(ShopEndToEnd, OutOfMovesTheShopsCoinsBuyTheExtraMovesAndTheLevelGoesOn) {
+    ASSERT_NO_FATAL_FAILURE(toTheMap());
+    record({GameEvent::END_GAME});
+    fullLives();
+    const int32_t coins = Context::userModel().coins();
+    ASSERT_LT(coins, EXTRA_COST) << "a player short of coins";
+    ASSERT_NO_FATAL_FAILURE(playFromHouse(LEVEL));
+    ASSERT_NO_FATAL_FAILURE(runOutOfMoves());
+    seconds(0.8);
+    auto alert = shown<OutOfMovesAlert>();
+    ASSERT_NE(alert->buyMovesButton(), nullptr);
+    EXPECT_EQ(alert->txtCost()->text(), std::to_string(EXTRA_COST)) << "the first offer at the normal price";
+    EXPECT_EQ(alert->coinsBar()->txtCoins()->text(), PanelParts::digits(coins));
+    // The server's placements offer a video: the two buttons share the middle.
+    ASSERT_TRUE(alert->rewardedAdButton()->visible());
+    EXPECT_FLOAT_EQ(alert->buyMovesButton()->x(), 300 - std::floor((240 + 260) / 2.0f) - 5);
+    EXPECT_FLOAT_EQ(alert->rewardedAdButton()->x(), 305);
+    screenshot("out_of_moves_offer.png");
+    ASSERT_NO_FATAL_FAILURE(buyCoinsFromTheOffer(*alert->buyMovesButton()));
+    EXPECT_LT(alert->elapsed(), alert->totalTime()) << "the countdown waited for the purchase";
+    EXPECT_EQ(Context::userModel().coins(), coins + PACKAGE_1002_COINS - EXTRA_COST)
+        << "the extra moves bought with the new coins";
+    EXPECT_EQ(Context::gameModel().movesLeft(), 5);
+    EXPECT_TRUE(Context::gameModel().movesBought());
+    ASSERT_TRUE(until([] { return Context::popUpManager().getPanel<OutOfMovesAlert>() == nullptr; }, 120));
+    Context::popUpManager().closeAllPanels();
+    ASSERT_TRUE(until([] { return boardTakesTaps(); }, 600)) << "the level goes on";
+    seconds(1);
+    EXPECT_EQ(gameScreen().movesLeftBar()->txtMovesLeft()->text(), "5");
+    EXPECT_TRUE(Context::gameModel().started());
+
+    ASSERT_NO_FATAL_FAILURE(runOutOfMoves());
+    seconds(0.8);
+    alert = shown<OutOfMovesAlert>();
+    EXPECT_EQ(alert->txtCost()->text(), std::to_string(EXTRA_MOVES_SPECIAL_COST))
+        << "the next at the special price";
+    screenshot("out_of_moves_special_offer.png");
+    tapOn(*alert->giveUpButton());
+    ASSERT_NO_FATAL_FAILURE(untilBackOnTheMap());
+    EXPECT_EQ(endings, std::vector<std::string>{GameModel::END_MOVESOUT});
+    EXPECT_EQ(recordedCoins(), coins + PACKAGE_1002_COINS - EXTRA_COST);
+    EXPECT_EQ(serverCoins(), coins + PACKAGE_1002_COINS - EXTRA_COST);
+    EXPECT_FALSE(logged("missing")) << ::testing::PrintToString(console);
+}
+
+// The minute of the time level runs out with its score short: the alert
+// offers the extra seconds once; bought with the shop's coins they count
+// on the bar, and at their end the player ends the level.
+TEST_F(ShopEndToEnd, OutOfTimeTheExtraSecondsAreBoughtAndCountOnUntilThePlayerEnds) {
+    ASSERT_NO_FATAL_FAILURE(toTheMap());
+    record({GameEvent::END_GAME});
+    fullLives();
+    const int32_t coins = Context::userModel().coins();
+    ASSERT_LT(coins, EXTRA_COST);
+    int alerts = 0;
+    Context::dispatcher()->addEventListener(
+        OpenAlertEvent::OUT_OF_TIME_ALERT,
+        platform::EventListener([&alerts](platform::Event&) { ++alerts; }));
+    changeScreen(GameApp::GAME_SCREEN, {{"level", TIME_LEVEL}, {"boosters", Value::array()}});
+    ASSERT_NO_FATAL_FAILURE(untilScreen(GameApp::GAME_SCREEN));
+    ASSERT_TRUE(until([] { return boardTakesTaps() && Context::popUpManager().panelsNo() == 0; }, 900));
+    ASSERT_TRUE(until([] { return shown<OutOfTimeAlert>() != nullptr; }, 62 * 60)) << "the minute runs out";
+    seconds(0.8);
+    EXPECT_EQ(alerts, 1);
+    EXPECT_EQ(timeShown(), "00:00");
+    EXPECT_EQ(Context::gameModel().timeLeft(), 0);
+    EXPECT_TRUE(endings.empty()) << "the level waits for the player";
+    auto alert = shown<OutOfTimeAlert>();
+    ASSERT_NE(alert->buyTimeButton(), nullptr);
+    EXPECT_EQ(alert->txtCost()->text(), std::to_string(EXTRA_COST));
+    EXPECT_EQ(alert->txtBalance()->text(), std::to_string(coins));
+    screenshot("out_of_time_alert.png");
+    ASSERT_NO_FATAL_FAILURE(buyCoinsFromTheOffer(*alert->buyTimeButton()));
+    frames(1);
+    Context::popUpManager().closePanel(Context::popUpManager().getPanel<DealsPanel>());
+    seconds(1);
+    ASSERT_EQ(shown<OutOfTimeAlert>(), alert) << "the alert waits for the player's tap";
+    EXPECT_TRUE(alert->buyTimeButton()->isEnabled()) << "back half a second after the refusal";
+    tapOn(*alert->buyTimeButton());
+    EXPECT_EQ(Context::userModel().coins(), coins + PACKAGE_1002_COINS - EXTRA_COST);
+    seconds(1);
+    EXPECT_EQ(shown<OutOfTimeAlert>(), nullptr);
+    const std::string resumed = timeShown();
+    EXPECT_TRUE(resumed == "00:14" || resumed == "00:15") << resumed;
+    seconds(3);
+    EXPECT_EQ(timeShown(), resumed == "00:15" ? "00:12" : "00:11") << "the extra seconds count on";
+    ASSERT_TRUE(until([] { return shown<OutOfTimeAlert>() != nullptr; }, 16 * 60)) << "and run out again";
+    EXPECT_EQ(alerts, 2);
+    seconds(0.8);
+    tapOn(*shown<OutOfTimeAlert>()->endGameButton());
+    ASSERT_NO_FATAL_FAILURE(untilBackOnTheMap());
+    EXPECT_EQ(endings, std::vector<std::string>{GameModel::END_TIMEOUT});
+    EXPECT_EQ(serverCoins(), coins + PACKAGE_1002_COINS - EXTRA_COST);
+    EXPECT_FALSE(logged("missing")) << ::testing::PrintToString(console);
 }
 
 }  // namespace

@@ -284,6 +284,33 @@ void FinalManager::openOutOfMovesAlert() {
     BoardRuntime::send(alert);
 }
 
+// --- Out of time ----------------------------------------------------------------------
+
+void FinalManager::checkOutOfTime() {
+    const GameModel& model = Context::gameModel();
+    FinalManager* manager = _current;
+    if (!manager || model.mode() != GameModel::TIME_MODE || model.timeLeft() > 0 || !model.started())
+        return;
+    GameBoardManager::waitStableBoardAndDoCallback([manager] {
+        if (manager->_gameFieldView)
+            endOutOfTime();
+    });
+}
+
+void FinalManager::endOutOfTime() {
+    GameModel& model = Context::gameModel();
+    // More time may have come meanwhile, or the level ended its own way.
+    if (!model.started() || model.timeLeft() > 0 || model.isPreWin() || model.goalsComplete())
+        return;
+    if (model.score() >= Context::levelsModel().getLevelThreshold(1, currentLevel())) {
+        model.endGame(GameModel::END_SUCCESS);
+        return;
+    }
+    LogUtil::log("FinalManager", "no time left", "asking for", OpenAlertEvent::OUT_OF_TIME_ALERT);
+    OpenAlertEvent alert(OpenAlertEvent::OUT_OF_TIME_ALERT, {{"offset", {{"x", 0}, {"y", -30}}}});
+    BoardRuntime::send(alert);
+}
+
 // --- The level-end bonus ---------------------------------------------------------------
 
 void FinalManager::processBombs() {

@@ -77,6 +77,11 @@ public:
     // the goals were met meanwhile). Not while the board is paused, and not
     // in a level played on time.
     static void checkOutOfMoves();
+    // The clock of a level played on time has just run out (the level is
+    // paused, its board not locked): once the move under way has played
+    // out, the level is won with the score of its first star, else the
+    // out-of-time alert offers more time.
+    static void checkOutOfTime();
 
     // From the landing of the bonus bombs to the end of the level: no souls,
     // reshuffle, hints, highlights or cheers, and the engine stays awake.
@@ -105,6 +110,7 @@ private:
     void onRandomBombMoveTweenComplete(const GameObjectPtr& bomb, const platform::Point& cell);
     void doFinalIteration();
     static void openOutOfMovesAlert();
+    static void endOutOfTime();
     std::shared_ptr<platform::Tween> later(double seconds, std::function<void()> step);
 
     GameFieldView* _gameFieldView;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/ui/Button.h"
+#include "platform/display/TextField.h"
 #include "single/view/alerts/SystemAlert.h"
 
 namespace dromly {
@@ -21,8 +22,12 @@ protected:
     void closeAndEnd(const std::string& ending);
     // A booster's price on its offer button: the currency symbol and the
     // price text, placed by their keys and then carried inside the button
-    // so that they move and dim with it.
-    void addPrice(Button& button, const std::string& booster, bool cashSymbol);
+    // so that they move and dim with it. Answers the price text.
+    std::shared_ptr<platform::TextField> addPrice(Button& button, const std::string& booster,
+                                                  bool cashSymbol);
+    // What the player holds, in the booster's currency, written once as the
+    // alert opens on the strip "<Class>.currencyBar". Answers the balance text.
+    std::shared_ptr<platform::TextField> addBalance(bool cash);
 };
 
 }  // namespace dromly

@@ -5,7 +5,6 @@
 #include "single/Context.h"
 #include "single/model/GameModel.h"
 #include "single/model/HelpersModel.h"
-#include "single/model/UserModel.h"
 #include "single/model/vos/HelperVO.h"
 #include "single/view/panels/PanelParts.h"
 
@@ -18,23 +17,13 @@ void MovesBlowAlert::createChildren() {
     _message = lang("alert_movesBlow_body");
     auto helper = Context::helpersModel().getHelper(BOOSTER);
     const bool cash = helper && helper->currency() == "cash";
-    createBalance(cash);
+    _txtBalance = addBalance(cash);
     _neutralizeButton = addButton("panels/playOnButton", lang("button_neutralize"), key("neutralizeButton"),
                                   [this] { neutralize(); });
     addPrice(*_neutralizeButton, BOOSTER, cash);
     _endGameButton = addButton("panels/cancelButton", lang("button_endGame"), key("endGameButton"),
                                [this] { closeAndEnd(GameModel::END_BLOW); });
     SystemAlert::createChildren();
-}
-
-// What the player holds, written once as the alert opens.
-void MovesBlowAlert::createBalance(bool cash) {
-    PanelParts::image(*this, "bars/livesBar", key("currencyBar"), layoutName());
-    UserModel& user = Context::userModel();
-    _txtBalance =
-        PanelParts::text(*this, key("txtBalance"), std::to_string(cash ? user.cash() : user.coins()));
-    PanelParts::image(*this, cash ? "bars/cash" : "bars/coin",
-                      key(cash ? "cashBalanceSymbol" : "coinsBalanceSymbol"), layoutName());
 }
 
 void MovesBlowAlert::neutralize() {

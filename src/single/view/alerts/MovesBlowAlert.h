@@ -26,7 +26,6 @@ protected:
     void createChildren() override;
 
 private:
-    void createBalance(bool cash);
     void neutralize();
 
     ButtonPtr _neutralizeButton;

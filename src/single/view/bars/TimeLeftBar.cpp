@@ -10,6 +10,7 @@
 #include "platform/clock/Timer.h"
 #include "platform/display/EventDispatcher.h"
 #include "single/Context.h"
+#include "single/board/managers/FinalManager.h"
 #include "single/events/GameEvent.h"
 #include "single/events/HelperEvent.h"
 #include "single/model/GameModel.h"
@@ -137,10 +138,13 @@ void TimeLeftBar::tick() {
     // Only a change reaches the model, so the time running out pauses the
     // level once however often the bar shows the zero.
     GameModel& model = Context::gameModel();
+    const bool runningOut = left == 0 && model.timeLeft() > 0;
     if (left != model.timeLeft())
         model.setTimeLeft(left);
     if (left == 0)
         _timer->stop();
+    if (runningOut)
+        FinalManager::checkOutOfTime();
 }
 
 void TimeLeftBar::addExtraTime(int32_t seconds) {

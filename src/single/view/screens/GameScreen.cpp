@@ -398,9 +398,13 @@ void GameScreen::flyBoosters(const std::vector<std::string>& names) {
     const float height = float(AlignUtil::STAGE_HEIGHT);
     std::vector<std::function<void(std::function<void()>)>> flights;
     for (const std::string& name : names) {
-        // Boosters placed on the board have no bar to fly to.
-        if (name != HelpersModel::MOVES_BONUS)
+        // Boosters placed on the board have no bar to fly to; the extra
+        // moves go to the moves and the extra seconds to the clock.
+        const bool seconds = name == HelpersModel::TIME_BONUS;
+        if (name != HelpersModel::MOVES_BONUS && !seconds)
             continue;
+        const platform::DisplayObject& bar = seconds ? static_cast<platform::DisplayObject&>(*_timeLeftBar)
+                                                     : static_cast<platform::DisplayObject&>(*_movesLeftBar);
         platform::TexturePtr texture = Context::assetsManager().getTexture("helpers/" + name);
         if (!texture)
             continue;
@@ -415,8 +419,7 @@ void GameScreen::flyBoosters(const std::vector<std::string>& names) {
         icon->setVisible(false);
         icon->setTouchable(false);
         addChild(icon);
-        const platform::Point target(_movesLeftBar->x() + _movesLeftBar->width() / 2,
-                                     _movesLeftBar->y() + _movesLeftBar->height() / 2);
+        const platform::Point target(bar.x() + bar.width() / 2, bar.y() + bar.height() / 2);
         ++_queuedBoosters;
         flights.push_back([this, icon, name, target, scale](std::function<void()> then) {
             icon->setVisible(true);
