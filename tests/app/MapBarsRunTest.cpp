@@ -8,20 +8,11 @@
 #include <string>
 
 #include "tests/support/GameRunFixture.h"
+#include "tests/support/RunAccount.h"
 #include "tests/tools/dromly-server/ServerProcess.h"
 
 namespace dromly {
 namespace {
-
-// The account the run gives with a picture: from its line to the next
-// picture's.
-std::string shownWith(const std::string& log, const std::string& picture) {
-    const std::size_t from = log.find("dromly: screenshot " + picture);
-    if (from == std::string::npos)
-        return "";
-    const std::size_t to = log.find("dromly: screenshot ", from + 1);
-    return log.substr(from, to == std::string::npos ? std::string::npos : to - from);
-}
 
 class MapBarsRun : public testing::GameRunFixture {
 protected:
@@ -51,14 +42,14 @@ TEST_F(MapBarsRun, TheMapShowsTheLivesBarFullAndATapOnItOpensTheLivesPanel) {
                                                       "@400' --screenshot '" + lives + "@480'");
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.err.find("missing"), std::string::npos) << run.err;
-    const std::string onTheMap = shownWith(run.err, map);
+    const std::string onTheMap = testing::shownWith(run.err, map);
     EXPECT_NE(onTheMap.find("screen mapScreen, panels none"), std::string::npos) << run.err;
     EXPECT_NE(onTheMap.find("\"Story\" \" \" \"More Games\""), std::string::npos)
         << "the buttons column, the daily bonus counting down\n"
         << run.err;
     EXPECT_NE(onTheMap.find("\"5\" \"FULL\""), std::string::npos) << "the lives bar at full lives\n"
                                                                   << run.err;
-    const std::string afterTheTap = shownWith(run.err, lives);
+    const std::string afterTheTap = testing::shownWith(run.err, lives);
     EXPECT_NE(afterTheTap.find("panels AddLivesPanel"), std::string::npos) << run.err;
     EXPECT_NE(afterTheTap.find("\"More lives\""), std::string::npos) << run.err;
 }
@@ -71,7 +62,8 @@ TEST_F(MapBarsRun, ATapOnTheDailyBonusButtonShowsTheSlotMachine) {
         runReturningPlayer("--tap 69,352@420 --frames 500 --screenshot '" + bonus + "@480'");
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.err.find("missing"), std::string::npos) << run.err;
-    EXPECT_NE(shownWith(run.err, bonus).find("panels DailyBonusPanel"), std::string::npos) << run.err;
+    EXPECT_NE(testing::shownWith(run.err, bonus).find("panels DailyBonusPanel"), std::string::npos)
+        << run.err;
 }
 
 }  // namespace

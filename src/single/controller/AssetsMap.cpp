@@ -88,8 +88,11 @@ AssetsMap::AssetList AssetsMap::getMapAnimations() {
     return list;
 }
 
+// The loop's clips, and its atlas for the map button and the rewards' icons.
 AssetsMap::AssetList AssetsMap::getEGLAssets() {
-    return {bundle("egl")};
+    AssetList list = {bundle("egl")};
+    addAtlas(list, "egl");
+    return list;
 }
 
 AssetsMap::AssetList AssetsMap::getGameAssets(const std::string& background) {

@@ -20,6 +20,8 @@
 #include "single/view/alerts/NoLivesAlert.h"
 #include "single/view/alerts/NoPossibleMovesAlert.h"
 #include "single/view/alerts/OfflineAlert.h"
+#include "single/view/alerts/OfflineAlertEGL.h"
+#include "single/view/alerts/OfflineAlertEndEGL.h"
 #include "single/view/alerts/OutOfMovesAlert.h"
 #include "single/view/alerts/OutOfTimeAlert.h"
 #include "single/view/alerts/PausedGameAlert.h"
@@ -32,11 +34,14 @@
 #include "single/view/panels/DailyBonusPanel.h"
 #include "single/view/panels/DealsPanel.h"
 #include "single/view/panels/LevelEndPanel.h"
+#include "single/view/panels/LevelEndPanelEgl.h"
 #include "single/view/panels/LevelStartPanel.h"
+#include "single/view/panels/LevelStartPanelEgl.h"
 #include "single/view/panels/LocalesPanel.h"
 #include "single/view/panels/PermanentHelperPanel.h"
 #include "single/view/panels/PurchasePanel.h"
 #include "single/view/panels/RatePanel.h"
+#include "single/view/panels/RewardPanelEgl.h"
 #include "single/view/panels/SalePanel.h"
 #include "single/view/panels/UnlockPanel.h"
 
@@ -82,8 +87,8 @@ const std::vector<EventsMap::Route>& EventsMap::alertRoutes() {
         {A::OUT_OF_TIME_ALERT, shown<OutOfTimeAlert>()},
         {A::PAUSED_GAME_ALERT, shown<PausedGameAlert>()},
         {A::OFFLINE_ALERT, shown<OfflineAlert>()},
-        {A::OFFLINE_ALERT_START_EGL, NOT_BUILT},
-        {A::OFFLINE_ALERT_END_EGL, NOT_BUILT},
+        {A::OFFLINE_ALERT_START_EGL, shown<OfflineAlertStartEGL>()},
+        {A::OFFLINE_ALERT_END_EGL, shown<OfflineAlertEndEGL>()},
         {A::UPDATE_APP_ALERT, shown<UpdateAppAlert>()},
         // The connect alert has its class, but no row: nothing opens it.
         {A::SERVER_ERROR_ALERT, shown<ServerErrorAlert>()},
@@ -108,9 +113,9 @@ const std::vector<EventsMap::Route>& EventsMap::panelRoutes() {
         {P::INVITE_FRIENDS_PANEL, NOT_BUILT},
         {P::SEND_LIVES_PANEL, NOT_BUILT},
         {P::LEVEL_START_PANEL, shown<LevelStartPanel>(), Rule::LEVEL_START},
-        {P::LEVEL_START_PANEL_EGL, NOT_BUILT, Rule::LEVEL_START},
+        {P::LEVEL_START_PANEL_EGL, shown<LevelStartPanelEgl>(), Rule::LEVEL_START},
         {P::LEVEL_END_PANEL, shown<LevelEndPanel>(), Rule::CENTRED_AND_FITTED},
-        {P::LEVEL_END_PANEL_EGL, NOT_BUILT, Rule::CENTRED_AND_FITTED},
+        {P::LEVEL_END_PANEL_EGL, shown<LevelEndPanelEgl>(), Rule::CENTRED_AND_FITTED},
         {P::LOCALES_PANEL, shown<LocalesPanel>()},
         {P::UNLOCK_PANEL, shown<UnlockPanel>()},
         {P::PROFILE_PANEL, NOT_BUILT},
@@ -120,7 +125,7 @@ const std::vector<EventsMap::Route>& EventsMap::panelRoutes() {
         {P::WELCOME_PANEL, NOT_BUILT},
         {P::PERMISSIONS_PANEL, NOT_BUILT},
         {P::DEALS_PANEL, shown<DealsPanel>()},
-        {P::REWARD_PANEL_EGL, NOT_BUILT, Rule::FADE},
+        {P::REWARD_PANEL_EGL, shown<RewardPanelEgl>(), Rule::FADE},
     };
     return ROUTES;
 }

@@ -118,6 +118,8 @@ public:
     // The loop is open to the player: every released level is passed, or a
     // set is active.
     bool isAvailable() const;
+    // The player has passed every released level.
+    bool allLevelsPassed() const;
     // The current position's history entry, made when missing.
     HistoryCell& historyCell();
     const std::vector<HistoryCell>& history() const { return _history; }
@@ -168,7 +170,6 @@ private:
     void onTick();
     void requestExpire();
     void onExpireAnswer(const platform::Value& reply);
-    bool allLevelsPassed() const;
     int32_t serverTime() const;
     void dispatch(const std::string& type) const;
 

@@ -40,6 +40,7 @@
 #include "single/view/bars/ButtonsBar.h"
 #include "single/view/bars/CashBar.h"
 #include "single/view/bars/CoinsBar.h"
+#include "single/view/bars/EglButtonBar.h"
 #include "single/view/bars/ExperienceBar.h"
 #include "single/view/bars/LivesBar.h"
 #include "single/view/bars/PermanentHelper.h"
@@ -64,6 +65,13 @@ int32_t highestLevelNumber() {
 
 platform::Point pointOf(const platform::Value& point) {
     return point.is_object() ? FieldCodec<platform::Point>::store(point, {}) : platform::Point{};
+}
+
+// As far from the right edge as on the design's stage.
+void keepFromTheRightEdge(platform::DisplayObject& part, const char* layoutKey) {
+    const float designWidth = LayoutManager::getDefaultLayoutSize().x;
+    part.setX(static_cast<float>(AlignUtil::STAGE_WIDTH) -
+              (designWidth - LayoutManager::askPoint(layoutKey).x));
 }
 
 }  // namespace
@@ -314,6 +322,7 @@ void MapScreen::releaseChildren() {
     _mapSheet.reset();
     _mapAdButton.reset();
     _buttonsBar.reset();
+    _eglButtonBar.reset();
     _livesBar.reset();
     _specialSaleBar.reset();
     _coinsBar.reset();
@@ -331,17 +340,14 @@ void MapScreen::releaseChildren() {
 void MapScreen::layoutChildren() {
     const float stageWidth = static_cast<float>(AlignUtil::STAGE_WIDTH);
     const float stageHeight = static_cast<float>(AlignUtil::STAGE_HEIGHT);
-    // Kept as far from the right edge as on the design's stage.
-    const float designWidth = LayoutManager::getDefaultLayoutSize().x;
     const std::pair<platform::DisplayObject*, const char*> byTheRightEdge[] = {
-        {_mapAdButton.get(), "MapScreen.mapAdButton"},
-        {_specialSaleBar.get(), "MapScreen.specialSaleBar"},
-        {_adCoinsBar.get(), "MapScreen.adCoinsBar"},
-        {_adLivesBar.get(), "MapScreen.adLivesBar"},
+        {_mapAdButton.get(), "MapScreen.mapAdButton"},   {_specialSaleBar.get(), "MapScreen.specialSaleBar"},
+        {_adCoinsBar.get(), "MapScreen.adCoinsBar"},     {_adLivesBar.get(), "MapScreen.adLivesBar"},
+        {_eglButtonBar.get(), "MapScreen.eglButtonBar"},
     };
     for (const auto& [part, key] : byTheRightEdge)
         if (part)
-            part->setX(stageWidth - (designWidth - LayoutManager::askPoint(key).x));
+            keepFromTheRightEdge(*part, key);
     if (_offlineButton) {
         _offlineButton->setX(stageWidth - OFFLINE_RIGHT - _offlineButton->width());
         _offlineButton->setY(stageHeight - OFFLINE_BOTTOM - _offlineButton->height());
@@ -376,6 +382,7 @@ void MapScreen::updateButtons() {
         return;
     if (_buttonsBar)
         _buttonsBar->updateButtons();
+    updateEglButtonBar();
     if (Context::isMobile()) {
         if (_offlineButton)
             _offlineButton->setVisible(!Context::isOnline());
@@ -384,6 +391,23 @@ void MapScreen::updateButtons() {
             if (facebook)
                 facebook->setVisible(false);
     }
+}
+
+// Shown while the loop is open to the player; built the first time it is.
+void MapScreen::updateEglButtonBar() {
+    const bool available = Context::endGameLoopModel().isAvailable();
+    if (available && !_eglButtonBar) {
+        _eglButtonBar = placeBar(std::make_shared<EglButtonBar>(), "MapScreen.eglButtonBar");
+        keepFromTheRightEdge(*_eglButtonBar, "MapScreen.eglButtonBar");
+    }
+    if (!_eglButtonBar)
+        return;
+    _eglButtonBar->setVisible(available);
+    if (!available)
+        return;
+    _eglButtonBar->updateButton();
+    Context::tutorialsModel().registerOrigin(EglButtonBar::TUTORIAL_ORIGIN,
+                                             std::weak_ptr<platform::DisplayObject>(_eglButtonBar));
 }
 
 void MapScreen::onOfflineButton() {
@@ -443,7 +467,10 @@ void MapScreen::onButtonsChange(platform::Event&) {
 
 // The loop's button comes with the loop's views; until then it has nothing
 // to refresh.
-void MapScreen::onLoopLevelUpdate(platform::Event&) {}
+void MapScreen::onLoopLevelUpdate(platform::Event&) {
+    if (_created)
+        updateEglButtonBar();
+}
 
 void MapScreen::onLocaleChange(platform::Event&) {
     if (!_created)

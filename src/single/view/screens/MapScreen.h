@@ -20,6 +20,7 @@ class AdCoinsBar;
 class CoinsBar;
 class AdLivesBar;
 class ButtonsBar;
+class EglButtonBar;
 class LivesBar;
 class CashBar;
 class ExperienceBar;
@@ -105,6 +106,8 @@ public:
     Button* fbEarnButton() const { return _fbEarnButton.get(); }
     Button* mapAdButton() const { return _mapAdButton.get(); }
     ButtonsBar* buttonsBar() const { return _buttonsBar.get(); }
+    // Built once the loop is open to the player.
+    EglButtonBar* eglButtonBar() const { return _eglButtonBar.get(); }
     LivesBar* livesBar() const { return _livesBar.get(); }
     SpecialSaleBar* specialSaleBar() const { return _specialSaleBar.get(); }
     CoinsBar* coinsBar() const { return _coinsBar.get(); }
@@ -125,6 +128,7 @@ private:
     void createChildren();
     void createMap();
     void createMapAdButton();
+    void updateEglButtonBar();
     // The parts this game switches off at start-up, for the switches that are on.
     void createSwitchedBars();
     void createPermanentHelpers();
@@ -162,6 +166,7 @@ private:
     TouchSheetPtr _mapSheet;
     std::shared_ptr<Button> _mapAdButton;
     std::shared_ptr<ButtonsBar> _buttonsBar;
+    std::shared_ptr<EglButtonBar> _eglButtonBar;
     std::shared_ptr<LivesBar> _livesBar;
     std::shared_ptr<SpecialSaleBar> _specialSaleBar;
     std::shared_ptr<CoinsBar> _coinsBar;
