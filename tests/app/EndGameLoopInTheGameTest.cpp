@@ -4,12 +4,15 @@
 // panel and the offline notices, with the packaged art, texts and sounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/managers/PopUpManager.h"
+#include "core/utils/StringUtil.h"
 #include "platform/anim/GAFClip.h"
 #include "platform/display/EventListener.h"
 #include "single/Context.h"
@@ -18,6 +21,7 @@
 #include "single/model/EndGameLoopModel.h"
 #include "single/model/LivesModel.h"
 #include "single/model/UserModel.h"
+#include "single/model/vos/UserVO.h"
 #include "single/view/alerts/OfflineAlertEGL.h"
 #include "single/view/alerts/OfflineAlertEndEGL.h"
 #include "single/view/bars/EglButtonBar.h"
@@ -112,6 +116,59 @@ TEST_F(EndGameLoopInTheGame, APlayerWhoPassedEveryLevelSeesTheLoopsButtonWithThe
     EXPECT_TRUE(bar()->txtTimer()->text().empty()) << "no deadline, no countdown";
     expectOnTheStage(*bar());
     expectNoMissingArt();
+}
+
+// A set begun before the newest levels were released has a deadline, and
+// the button counts it down second by second on the game clock.
+TEST_F(EndGameLoopInTheGame, TheButtonCountsDownToTheDeadlineOfASetBegunBeforeTheNewestLevels) {
+    ASSERT_NO_FATAL_FAILURE(writePlayer(WON_FIVE));
+    startGame(true);
+    ASSERT_NO_FATAL_FAILURE(untilScreen(GameApp::MAP_SCREEN));
+    ASSERT_FALSE(loop().allLevelsPassed());
+    ASSERT_NE(Context::userModel().user(), nullptr);
+    const int32_t now = static_cast<int32_t>(std::floor(Context::userModel().user()->currentTime()));
+    Value record = loopAt(3);
+    record["expire"] = now + 3725;
+    loop().loadData(record);
+    MapScreen::forceCreateChildren = true;
+    changeScreen(GameApp::MAP_SCREEN);
+    frames(2);
+    ASSERT_NE(bar(), nullptr) << "an active set keeps the button";
+    const int32_t left = loop().expireTimeOut();
+    EXPECT_NEAR(left, 3725, 1);
+    EXPECT_EQ(bar()->txtTimer()->text(), StringUtil::formatTime(left));
+    EXPECT_EQ(bar()->txtTimer()->text().substr(0, 5), "1:02:") << bar()->txtTimer()->text();
+    seconds(2);
+    EXPECT_EQ(loop().expireTimeOut(), left - 2) << "two ticks of the game clock";
+    EXPECT_EQ(bar()->txtTimer()->text(), StringUtil::formatTime(left - 2));
+    expectOnTheStage(*bar());
+}
+
+// In the sets that show it, the arrow waits for the button's tutorial to be
+// tapped away, then bobs over the button while online; offline it stays
+// hidden.
+TEST_F(EndGameLoopInTheGame, TheArrowBobsOverTheButtonOnceItsTutorialIsTappedAwayAndOnlyOnline) {
+    ASSERT_NO_FATAL_FAILURE(startAt(3));
+    ASSERT_TRUE(loop().showEndGameArrow()) << "the shipped data shows it in the first sets";
+    EXPECT_FALSE(bar()->arrowShown()) << "offline";
+    online();
+    MapScreen::forceCreateChildren = true;
+    changeScreen(GameApp::MAP_SCREEN);
+    frames(60);
+    ASSERT_NE(bar(), nullptr);
+    EXPECT_TRUE(bar()->tutorial()) << "the first set teaches the button";
+    EXPECT_FALSE(bar()->arrowShown()) << "no arrow over the tutorial";
+    bar()->onTap();
+    EXPECT_FALSE(bar()->tutorial());
+    ASSERT_TRUE(bar()->arrowShown());
+    const float rest = bar()->arrow()->y();
+    float highest = rest;
+    for (int frame = 0; frame < 60; ++frame) {
+        frames(1);
+        highest = std::min(highest, bar()->arrow()->y());
+    }
+    EXPECT_NEAR(rest - highest, EglButtonBar::ARROW_BOB, 1) << "it rises by its bob and comes back";
+    expectOnTheStage(*bar()->arrow());
 }
 
 struct TapCase {
