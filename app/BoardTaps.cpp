@@ -50,11 +50,6 @@ void BoardTaps::frame(long number, platform::Stage& stage) {
     stage.touchProcessor().enqueue(BOARD_TOUCH_ID, platform::TouchPhase::Ended, at.x, at.y);
 }
 
-bool BoardTaps::isInGameBooster(const std::string& name) {
-    return name == HelpersModel::HAMMER_IN_GAME || name == HelpersModel::ROW_BOMB_IN_GAME ||
-           name == HelpersModel::COLUMN_BOMB_IN_GAME || name == HelpersModel::COLOR_BOMB_IN_GAME;
-}
-
 bool BoardTaps::cellsOnBoard() {
     for (std::size_t i = 0; i < _cells.size(); ++i) {
         if (GameFieldView::isGameFieldCell(_cells[i].column, _cells[i].row))
