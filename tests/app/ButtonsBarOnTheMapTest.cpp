@@ -23,6 +23,7 @@
 #include "single/model/UserModel.h"
 #include "single/view/GameApp.h"
 #include "single/view/bars/ButtonsBar.h"
+#include "single/view/bars/CoinsBar.h"
 #include "single/view/components/GiftsNotification.h"
 #include "single/view/components/slots/Slots.h"
 #include "single/view/panels/CrossPromotionPanel.h"
@@ -111,6 +112,9 @@ protected:
         EXPECT_LE(column.bottom(), AlignUtil::STAGE_HEIGHT);
         EXPECT_FALSE(column.intersects(map().settingsPanel2()->settingsButton()->getBounds(nullptr)))
             << "clear of the settings cog";
+        EXPECT_FALSE(column.intersects(map().coinsBar()->getBounds(nullptr)))
+            << "clear of the coin balance: " << column.y << " under "
+            << map().coinsBar()->getBounds(nullptr).bottom();
         EXPECT_FALSE(logged("missing texture")) << ::testing::PrintToString(console);
     }
     // Opened from the column, its panel on the screen.

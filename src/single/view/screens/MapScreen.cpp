@@ -233,15 +233,37 @@ void MapScreen::createPermanentHelpers() {
     addChild(_permanentHelpersGroup);
 }
 
-// The cash bar, when switched on, joins the left column under the coins bar
-// and pushes the buttons column down below it.
+// The cash bar, when switched on, joins the left column under the coins bar.
 void MapScreen::makeRoomForCashBar() {
-    if (!_cashBar)
-        return;
-    if (_coinsBar)
+    if (_cashBar && _coinsBar)
         pushBelow(*_cashBar, *_coinsBar);
-    if (_buttonsBar)
-        pushBelow(*_buttonsBar, *_cashBar);
+}
+
+// The buttons column stands under the balance bars and above the settings
+// cog. Where the stage is too short for all of it (a tablet with every button
+// shown), it shrinks a little about its top rather than cover either.
+void MapScreen::fitButtonsColumn() {
+    if (!_buttonsBar)
+        return;
+    _buttonsBar->setScale(1);
+    _buttonsBar->setY(static_cast<float>(PanelParts::number("MapScreen.buttonsBar.y", _buttonsBar->y())));
+    const platform::DisplayObject* above = _livesBar.get();
+    for (const platform::DisplayObject* balance : {static_cast<platform::DisplayObject*>(_coinsBar.get()),
+                                                   static_cast<platform::DisplayObject*>(_cashBar.get())})
+        if (balance)
+            above = balance;
+    if (above)
+        pushBelow(*_buttonsBar, *above);
+    if (!_settingsPanel2 || !_settingsPanel2->settingsButton())
+        return;
+    const platform::Rectangle column = _buttonsBar->getBounds(this);
+    const float floor = _settingsPanel2->settingsButton()->getBounds(this).y - COLUMN_GAP;
+    if (column.bottom() <= floor || column.height <= 0)
+        return;
+    const float scale = std::max(MIN_COLUMN_SCALE, (floor - column.y) / column.height);
+    const float topFromOrigin = column.y - _buttonsBar->y();
+    _buttonsBar->setScale(scale);
+    _buttonsBar->setY(column.y - topFromOrigin * scale);
 }
 
 // By what each draws, which may reach beyond its origin.
@@ -366,13 +388,14 @@ void MapScreen::layoutChildren() {
         _mapScroller->setY(
             static_cast<float>(PanelParts::number("MapScreen.mapScroller.y", _mapScroller->y())));
     placePermanentHelpers();
-    makeRoomForCashBar();
     // Anchored at the bottom-left corner; the tutorials point from there.
     if (_settingsPanel2) {
         _settingsPanel2->setX(0);
         _settingsPanel2->setY(stageHeight);
         Context::tutorialsModel().registerOrigin("settingsPanel2", _settingsPanel2);
     }
+    makeRoomForCashBar();
+    fitButtonsColumn();
 }
 
 // Buttons -------------------------------------------------------------------------
@@ -380,8 +403,10 @@ void MapScreen::layoutChildren() {
 void MapScreen::updateButtons() {
     if (!_created)
         return;
-    if (_buttonsBar)
+    if (_buttonsBar) {
         _buttonsBar->updateButtons();
+        fitButtonsColumn();
+    }
     updateEglButtonBar();
     if (Context::isMobile()) {
         if (_offlineButton)

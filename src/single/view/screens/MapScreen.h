@@ -68,6 +68,8 @@ public:
     static constexpr float CORNER_MARGIN = 20;
     // Between two bars of the left column, one pushed under the other.
     static constexpr float COLUMN_GAP = 4;
+    // The least the buttons column shrinks to fit between the bars and the cog.
+    static constexpr float MIN_COLUMN_SCALE = 0.8f;
     // The debug version text.
     static constexpr float VERSION_WIDTH = 80;
     static constexpr float VERSION_HEIGHT = 25;
@@ -134,6 +136,7 @@ private:
     void createPermanentHelpers();
     void placePermanentHelpers();
     void makeRoomForCashBar();
+    void fitButtonsColumn();
     void pushBelow(platform::DisplayObject& part, const platform::DisplayObject& above);
     // The bar placed by its layout key and added.
     template <class Bar>
