@@ -372,14 +372,21 @@ TEST_F(OptionalBarsOnAPhone, OnAPhoneEveryPartStandsWhole) {
     EXPECT_FALSE(logged("missing texture")) << missingTextures();
 }
 
-// The game screen's bars, switched on after the start-up, by their layout keys.
-void expectTheGameScreensBars(OptionalBarsOnTheMap& test, const std::string& shot) {
+// Level one played with the game screen's optional bars switched on after the start-up.
+GameScreen* playLevelOneWithTheOptionalBars(OptionalBarsOnTheMap& test) {
     GameScreen::ENABLE_CASH = true;
     GameScreen::ENABLE_EXPERIENCE = true;
     GameScreen::ENABLE_TOTAL_SCORE = true;
-    ASSERT_NO_FATAL_FAILURE(test.playLevelOne());
-    ASSERT_NE(Context::root().gameScreen(), nullptr);
-    GameScreen& screen = *Context::root().gameScreen();
+    test.playLevelOne();
+    return Context::root().gameScreen();
+}
+
+// The game screen's bars, switched on after the start-up, by their layout keys.
+void expectTheGameScreensBars(OptionalBarsOnTheMap& test, const std::string& shot) {
+    GameScreen* shown = playLevelOneWithTheOptionalBars(test);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_NE(shown, nullptr);
+    GameScreen& screen = *shown;
     const std::pair<platform::DisplayObject*, const char*> bars[] = {
         {screen.cashBar(), "GameScreen.cashBar"},
         {screen.experienceBar(), "GameScreen.experienceBar"},
@@ -406,12 +413,10 @@ TEST_F(OptionalBarsOnTheMap, TheGameScreenBuildsItsBarsByTheirKeysWhenSwitchedOn
 // the lives panel.
 void expectTheGameScreensLivesBar(OptionalBarsOnTheMap& test, const std::string& shot) {
     GameScreen::ENABLE_LIVES = true;
-    GameScreen::ENABLE_CASH = true;
-    GameScreen::ENABLE_EXPERIENCE = true;
-    GameScreen::ENABLE_TOTAL_SCORE = true;
-    ASSERT_NO_FATAL_FAILURE(test.playLevelOne());
-    ASSERT_NE(Context::root().gameScreen(), nullptr);
-    GameScreen& screen = *Context::root().gameScreen();
+    GameScreen* shown = playLevelOneWithTheOptionalBars(test);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_NE(shown, nullptr);
+    GameScreen& screen = *shown;
     LivesBar* lives = screen.livesBar();
     ASSERT_NE(lives, nullptr);
     const platform::Rectangle box = lives->getBounds(nullptr);
