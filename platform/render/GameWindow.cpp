@@ -10,6 +10,7 @@
 #include "platform/display/Painter.h"
 #include "platform/display/ResizeEvent.h"
 #include "platform/display/Stage.h"
+#include "platform/display/TextInputEvent.h"
 #include "platform/render/TextureLoader.h"
 #include "platform/render/WindowListener.h"
 
@@ -197,6 +198,9 @@ void GameWindow::handleEvent(const SDL_Event& event) {
         case SDL_KEYUP:
             modifiersChanged();
             break;
+        case SDL_TEXTINPUT:
+            textInput(event.text.text);
+            break;
         case SDL_WINDOWEVENT:
             windowEvent(event.window);
             break;
@@ -267,12 +271,40 @@ std::uint32_t GameWindow::characterOf(std::int32_t sym, bool shift) {
     return 0;
 }
 
+std::uint32_t GameWindow::keyCodeOf(std::int32_t sym) {
+    if (sym >= SDLK_a && sym <= SDLK_z)
+        return static_cast<uint32_t>(sym - SDLK_a + 'A');
+    if (sym >= SDLK_0 && sym <= SDLK_9)
+        return static_cast<uint32_t>(sym);
+    switch (sym) {
+        case SDLK_BACKSPACE:
+            return KeyboardEvent::BACKSPACE;
+        case SDLK_DELETE:
+            return KeyboardEvent::DELETE;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return KeyboardEvent::ENTER;
+        case SDLK_ESCAPE:
+            return KeyboardEvent::ESCAPE;
+        default:
+            return 0;
+    }
+}
+
 void GameWindow::keyDown(const SDL_KeyboardEvent& key) {
     if (!_stage)
         return;
     const bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
     const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
-    KeyboardEvent event(KeyboardEvent::KEY_DOWN, characterOf(key.keysym.sym, shift), ctrl, shift);
+    KeyboardEvent event(KeyboardEvent::KEY_DOWN, characterOf(key.keysym.sym, shift), ctrl, shift,
+                        keyCodeOf(key.keysym.sym));
+    _stage->dispatchEvent(event);
+}
+
+void GameWindow::textInput(const char* text) {
+    if (!_stage || !text || !*text)
+        return;
+    TextInputEvent event(text);
     _stage->dispatchEvent(event);
 }
 

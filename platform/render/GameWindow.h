@@ -30,7 +30,8 @@ class WindowListener;
 // stage's touch processor in stage coordinates: the mouse as touch 0
 // (hover, began, moved, ended; the wheel), fingers as touches of their own;
 // holding shift while dragging adds a second touch mirrored about the
-// window's centre, to pinch with a mouse.
+// window's centre, to pinch with a mouse. Keys go to the stage as key
+// presses, and the text they type as text input.
 class GameWindow {
 public:
     struct Options {
@@ -104,6 +105,10 @@ private:
     void modifiersChanged();
     void keyDown(const SDL_KeyboardEvent& key);
     static std::uint32_t characterOf(std::int32_t sym, bool shift);
+    static std::uint32_t keyCodeOf(std::int32_t sym);
+    // Typed text goes to the stage as it is; the keys that typed it also
+    // arrived as key presses.
+    void textInput(const char* text);
     void windowEvent(const SDL_WindowEvent& window);
     void sizeChanged();
     void focusChanged(bool focused);

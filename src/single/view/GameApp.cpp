@@ -52,7 +52,8 @@ void GameApp::onAddedToStage(platform::Event&) {
 }
 
 void GameApp::onKeyDown(platform::KeyboardEvent& event) {
-    platform::KeyboardEvent onTheBus(event.type(), event.charCode(), event.ctrlKey(), event.shiftKey());
+    platform::KeyboardEvent onTheBus(event.type(), event.charCode(), event.ctrlKey(), event.shiftKey(),
+                                     event.keyCode());
     dispatchEvent(onTheBus);
 }
 

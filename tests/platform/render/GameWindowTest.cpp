@@ -8,9 +8,11 @@
 #include "Scenes.h"
 #include "platform/display/DropShadowFilter.h"
 #include "platform/display/GlowFilter.h"
+#include "platform/display/KeyboardEvent.h"
 #include "platform/display/MouseWheelEvent.h"
 #include "platform/display/ResizeEvent.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/TextInputEvent.h"
 #include "platform/display/TouchEvent.h"
 #include "platform/render/WindowListener.h"
 
@@ -151,6 +153,39 @@ TEST_F(WindowInput, TheWheelReachesTheStage) {
     e.wheel.preciseY = 2;
     send(e);
     EXPECT_EQ(delta, 2);
+}
+
+TEST_F(WindowInput, TypedTextAndTheKeysThatTypedItReachTheStage) {
+    std::vector<std::string> heard;
+    stage->addEventListener(TextInputEvent::TEXT_INPUT, EventListener([&](Event& e) {
+                                heard.push_back("text " + static_cast<TextInputEvent&>(e).text());
+                            }));
+    stage->addEventListener(KeyboardEvent::KEY_DOWN, EventListener([&](Event& e) {
+                                const auto& key = static_cast<KeyboardEvent&>(e);
+                                heard.push_back("key " + std::to_string(key.keyCode()) + " char " +
+                                                std::to_string(key.charCode()));
+                            }));
+    const auto key = [](SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        return e;
+    };
+    const auto text = [](const char* typed) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        SDL_strlcpy(e.text.text, typed, sizeof e.text.text);
+        return e;
+    };
+    send(key(SDLK_a, KMOD_LSHIFT));
+    send(text("A"));
+    send(text("\xc3\xa9"));  // an accent composed by the keyboard layout
+    send(key(SDLK_BACKSPACE));
+    send(key(SDLK_DELETE));
+    send(key(SDLK_7));
+    EXPECT_EQ(heard, (std::vector<std::string>{"key 65 char 65", "text A", "text \xc3\xa9", "key 8 char 0",
+                                               "key 46 char 0", "key 55 char 55"}));
 }
 
 TEST_F(WindowInput, LifecycleAndResizeReachTheListenerAndTheStage) {
