@@ -383,6 +383,7 @@ void SetupMap::loadModels(const Value& gameData) {
     levels.loadChests(ObjectUtil::member(gameData, "CHESTS"));
     Context::helpersModel().loadHelpers(ObjectUtil::member(gameData, "HELPERS"));
     Context::endGameLoopModel().loadGameData(gameData);
+    Context::tutorialsModel().loadTutorials(ObjectUtil::member(gameData, "TUTORIALS"));
     RigSystemManager::loadData(ObjectUtil::member(gameData, "RIG_SYSTEM_DATA"));
     RigSystemManager::loadEndGameData(ObjectUtil::member(gameData, "END_GAME"));
     if (!Context::isMobile()) {
@@ -409,6 +410,8 @@ void SetupMap::feedFromDevice() {
     Context::profileModel().loadProfile(ObjectUtil::member(stored, "profile"));
     storage.setIsFlushingSuspended(false);
     Context::endGameLoopModel().loadData(ObjectUtil::member(stored, EndGameLoopModel::DEVICE_KEY.c_str()));
+    Context::tutorialsModel().loadCompletedTutorials(
+        ObjectUtil::member(stored, TutorialsModel::DEVICE_KEY.c_str()));
     FIRST_RUN = user.maxCompletedLevel() == 0;
     FIRST_RUN_SESSION = FIRST_RUN;
     AssetsManager::DATA_REV = storage.gameDataRev();
@@ -437,6 +440,7 @@ void SetupMap::feedFromReply(const Value& reply) {
     Context::profileModel().loadProfile(ObjectUtil::member(reply, "profile"));
     storage.setIsFlushingSuspended(false);
     Context::endGameLoopModel().loadData(ObjectUtil::member(reply, "endGame"));
+    Context::tutorialsModel().loadCompletedTutorials(ObjectUtil::member(reply, "tutorials"));
     Context::productsModel().loadProducts(ObjectUtil::member(reply, "products"));
     Context::dailyBonusModel().loadDailyBonus(ObjectUtil::member(reply, "dailyBonus"));
     loadCrossPromotion(reply);

@@ -1,0 +1,127 @@
+// A tutorial step over a level in the game started the way `main` starts a
+// headless run: its overlay darkens the board but for its bubbles, lets a tap
+// through a touch bubble play on the board, absorbs one outside it, and
+// closes as soon as the tapped move scores; a click step closes on the first
+// touch anywhere.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "HeadlessGame.h"
+#include "core/managers/PopUpManager.h"
+#include "core/utils/AlignUtil.h"
+#include "core/utils/RandomSource.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/display/Stage.h"
+#include "single/Context.h"
+#include "single/board/controllers/GameController.h"
+#include "single/board/registry/GameFieldView.h"
+#include "single/events/GameEvent.h"
+#include "single/events/TutorialEvent.h"
+#include "single/model/GameModel.h"
+#include "single/model/TutorialsModel.h"
+#include "single/view/GameApp.h"
+#include "single/view/panels/TutorialPanel.h"
+#include "single/view/panels/TutorialScreen.h"
+#include "tests/support/GameRunFixture.h"
+
+namespace dromly {
+namespace {
+
+using platform::Value;
+
+class TutorialsInTheGameTest : public testing::GameRunFixture {
+protected:
+    void SetUp() override {
+        RandomSource::seed(7);
+        startGame(false, window());
+        ASSERT_NO_FATAL_FAILURE(untilStartUpFed());
+        withoutTryAgainAlert();
+        Context::popUpManager().closeAllPanels();
+        frames(90);
+        fullLives();
+        record({GameEvent::GAME_STARTED});
+    }
+    void TearDown() override {
+        GameRunFixture::TearDown();
+        RandomSource::seedFromSystem();
+    }
+    virtual Options::WindowSize window() const { return Options().window; }
+
+    void enter(int32_t level) {
+        changeScreen(GameApp::GAME_SCREEN, {{"level", level}, {"boosters", Value::array()}});
+        ASSERT_TRUE(until([&] { return count(GameEvent::GAME_STARTED) == 1; }, 600));
+    }
+    // A group of at least two cubes: the cell of its first member.
+    static std::optional<std::pair<int32_t, int32_t>> groupCell() {
+        std::optional<std::pair<int32_t, int32_t>> found;
+        searchBoard([&](const GameObjectPtr& object, const auto& group) {
+            if (group.size() >= 2 && !found)
+                found = std::make_pair(object->getCellX(), object->getCellY());
+            return !found;
+        });
+        return found;
+    }
+    static TutorialsModel& tutorials() { return Context::tutorialsModel(); }
+};
+
+TEST_F(TutorialsInTheGameTest, AForcedStepLetsATapThroughItsBubbleOnlyAndClosesWhenTheMoveScores) {
+    tutorials().loadTutorials(Value::array());
+    ASSERT_NO_FATAL_FAILURE(enter(5));
+    ASSERT_TRUE(until([] { return !GameController::isPaused() && groupCell(); }, 900));
+    const auto cell = *groupCell();
+    // The step's bubble lies on a cell of a group; the board's next rest
+    // opens it.
+    tutorials().loadTutorials(Value::parse(
+        R"([{"id": "level5_1_barrels", "type": "forcedClick", "trigger": ["stableBoard", 5], "boardBubble": true,
+             "bubbles": [[)" +
+        std::to_string(cell.first) + ", " + std::to_string(cell.second) + R"(, 1, 1]]}])"));
+    TutorialEvent rest(TutorialEvent::TRIGGER_TUTORIAL, {{"trigger", "stableBoard"}, {"triggerValue", 5}});
+    Context::dispatcher()->dispatchEvent(rest);
+    ASSERT_TRUE(until([] { return tutorials().isTutorialDisplayed("level5_1_barrels"); }, 300));
+    auto overlay = shown<TutorialPanel>();
+    ASSERT_TRUE(overlay);
+    frames(30);
+    screenshot("tutorial_forced_step.png");
+    EXPECT_FALSE(logged("missing texture")) << ::testing::PrintToString(console);
+    EXPECT_FALSE(logged("missing clip"));
+
+    const int32_t moves = Context::gameModel().movesLeft();
+    // A tap on a cell outside the bubble is absorbed by the overlay.
+    const auto other = cell.first > 0 ? std::make_pair(cell.first - 1, cell.second)
+                                      : std::make_pair(cell.first + 1, cell.second);
+    tapAt(cellPoint(other));
+    frames(30);
+    EXPECT_EQ(Context::gameModel().movesLeft(), moves);
+    EXPECT_TRUE(tutorials().isTutorialDisplayed());
+    // Inside it the tap plays, and the move's score closes the step.
+    tapAt(cellPoint(cell));
+    EXPECT_TRUE(until([] { return !tutorials().isTutorial(); }, 120));
+    EXPECT_EQ(Context::gameModel().movesLeft(), moves - 1);
+}
+
+TEST_F(TutorialsInTheGameTest, AClickStepClosesOnTheFirstTouchAnywhereAndTheNextOfItsChainOpens) {
+    tutorials().loadTutorials(Value::parse(
+        R"([{"id": "level5_1_barrels", "type": "simpleClick", "trigger": ["gameStarted", 5], "skipButton": true},
+            {"id": "level5_2_matchbarrel", "type": "simpleClick",
+             "trigger": ["tutorialClosed", "level5_1_barrels"], "invisibleBubble": true}])"));
+    ASSERT_NO_FATAL_FAILURE(enter(5));
+    ASSERT_TRUE(until([] { return tutorials().isTutorialDisplayed("level5_1_barrels"); }, 600));
+    frames(30);
+    auto overlay = shown<TutorialPanel>();
+    ASSERT_TRUE(overlay);
+    ASSERT_TRUE(overlay->skipButton());
+    ASSERT_TRUE(overlay->textPanel());
+    expectOnTheStage(*overlay->textPanel());
+    screenshot("tutorial_click_step.png");
+    tapAt({20, 20});
+    EXPECT_TRUE(tutorials().isTutorialDisplayed("level5_2_matchbarrel"));
+    frames(30);
+    tapAt({AlignUtil::STAGE_WIDTH / 2.f, AlignUtil::STAGE_HEIGHT - 5.f});
+    EXPECT_FALSE(tutorials().isTutorial());
+    EXPECT_TRUE(until([] { return !shown<TutorialPanel>(); }, 60)) << "the overlay fades out and is gone";
+}
+
+}  // namespace
+}  // namespace dromly

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/events/ScreenEvent.h"
+#include "platform/value/Value.h"
+#include "single/Context.h"
+#include "single/board/controllers/GameController.h"
+#include "single/events/TutorialEvent.h"
+#include "single/model/HelpersModel.h"
+#include "single/model/TutorialsModel.h"
+#include "single/model/vos/HelperVO.h"
+#include "single/model/vos/TutorialVO.h"
+#include "single/view/panels/TutorialPanel.h"
+#include "tests/src/single/model/ModelFixture.h"
+
+namespace dromly::testing {
+namespace {
+
+using platform::Value;
+
+class TutorialsModelTest : public ModelFixture {
+protected:
+    void SetUp() override {
+        ModelFixture::SetUp();
+        start();
+        TutorialsModel::TUTORIALS_ENABLED = true;
+        Context::helpersModel().loadHelpers(Value::parse(
+            R"([["movesBonus", "preLevel", 500, "coins", false, 14, {"extraMoves": 3}, [], 3],
+                ["booster1", "inGame", 900, "coins", false, 17, {}, [], 3]])"));
+    }
+    int32_t price(const std::string& booster) {
+        HelpersModel::HelperPtr helper = Context::helpersModel().getHelper(booster);
+        EXPECT_TRUE(helper) << booster;
+        return helper ? helper->cost() : -1;
+    }
+    void TearDown() override {
+        GameController::resetLockBoard();
+        TutorialsModel::TUTORIALS_ENABLED = false;
+        ModelFixture::TearDown();
+    }
+
+    TutorialsModel& tutorials() { return Context::tutorialsModel(); }
+
+    void trigger(const std::string& name, const Value& value) {
+        TutorialEvent event(TutorialEvent::TRIGGER_TUTORIAL, {{"trigger", name}, {"triggerValue", value}});
+        Context::dispatcher()->dispatchEvent(event);
+    }
+    void closeRequest(const std::optional<std::string>& id = std::nullopt) {
+        TutorialEvent event(TutorialEvent::CLOSE_TUTORIAL, id ? Value{{"tutorialId", *id}} : Value());
+        Context::dispatcher()->dispatchEvent(event);
+    }
+    std::vector<std::string> queuedSteps() {
+        std::vector<std::string> steps;
+        for (const Value& call : queued())
+            if (call["endpoint"] == "setTutorialStep")
+                steps.push_back(call["params"]["tutorialStep"].get<std::string>());
+        return steps;
+    }
+    std::string current() {
+        const TutorialVO* step = tutorials().getCurrentTutorial();
+        return step ? step->id : std::string();
+    }
+};
+
+TEST(TutorialVOTest, ARecordReadsItsLevelTextsAndBubblesFromItsEntry) {
+    const TutorialVO record(Value::parse(
+        R"({"id": "level9_0_extraMovesPrelevel", "type": "forcedClick", "trigger": ["levelStartPanel", "5"],
+            "bubble": [1, 2, 3, 4], "lockBoard": true})"));
+    EXPECT_EQ(record.level, 9);
+    EXPECT_EQ(record.text, "tutorial_level9_0_extraMovesPrelevel");
+    EXPECT_EQ(record.title, "tutorial_title_level9_0_extraMovesPrelevel");
+    EXPECT_EQ(record.bubbles, Value::parse("[[1, 2, 3, 4]]"));
+    EXPECT_EQ(record.touchBubbles, record.bubbles);
+    EXPECT_TRUE(record.answers("levelStartPanel", 5));
+    EXPECT_FALSE(record.answers("levelStartPanel", 6));
+    EXPECT_FALSE(record.answers("gameStarted", 5));
+    const Value object = record.toObject();
+    EXPECT_FALSE(object.contains("level"));
+    EXPECT_FALSE(object.contains("lockBoard"));
+    EXPECT_EQ(object["data"], Value::object());
+}
+
+TEST(TutorialVOTest, LevelsOfIdsAndTypesOfBadEntries) {
+    const std::vector<std::pair<std::string, int>> levels = {{"level9_0_x", 9},    {"level501_3_ships", 501},
+                                                             {"level12abc_1", 12}, {"levelx_1", 0},
+                                                             {"lvl3_1", 0},        {"", 0}};
+    for (const auto& [id, level] : levels)
+        EXPECT_EQ(TutorialVO::levelOf(id), level) << id;
+    const TutorialVO odd(Value::parse(R"({"id": "level1_1", "type": "wobble", "bubbles": {"x": 1}})"));
+    EXPECT_EQ(odd.type, TutorialVO::SIMPLE_CLICK_TUTORIAL) << "an unknown type shows as a click step";
+    EXPECT_TRUE(odd.bubbles.is_null()) << "a bubble list that is not a list is ignored";
+    EXPECT_TRUE(odd.touchBubbles.is_null());
+}
+
+TEST_F(TutorialsModelTest, OfTwoStepsOnOneTriggerTheFirstShowsNowAndTheSecondNextTime) {
+    tutorials().loadTutorials(Value::parse(
+        R"([{"id": "level3_1_a", "trigger": ["gameStarted", 3]}, {"id": "level3_1_b", "trigger": ["gameStarted", 3]}])"));
+    trigger("gameStarted", 3);
+    EXPECT_EQ(current(), "level3_1_a");
+    EXPECT_TRUE(tutorials().isTutorialDisplayed("level3_1_a"));
+    EXPECT_TRUE(tutorials().tutorialPanel());
+    trigger("gameStarted", 3);
+    EXPECT_EQ(current(), "level3_1_a") << "a trigger while a step shows is lost";
+    closeRequest();
+    EXPECT_FALSE(tutorials().isTutorial());
+    trigger("gameStarted", 3);
+    EXPECT_EQ(current(), "level3_1_b");
+}
+
+TEST_F(TutorialsModelTest, ACloseNamingAnotherStepLeavesTheOpenOneButRecordsItOnce) {
+    tutorials().loadTutorials(Value::parse(
+        R"([{"id": "level9_0_extraMovesPrelevel", "trigger": ["levelStartPanel", 9], "persistency": true},
+            {"id": "level9_1_play", "trigger": ["tutorialClosed", "level9_0_extraMovesPrelevel"]}])"));
+    trigger("levelStartPanel", "9");
+    ASSERT_EQ(current(), "level9_0_extraMovesPrelevel");
+    EXPECT_EQ(price("movesBonus"), 0) << "free while its step shows";
+    closeRequest("level24_0_rcBombsPrelevel");
+    closeRequest("level24_0_rcBombsPrelevel");
+    EXPECT_EQ(current(), "level9_0_extraMovesPrelevel");
+    EXPECT_EQ(queuedSteps(), std::vector<std::string>{"level9_0_extraMovesPrelevel"})
+        << "the server hears of a completion once";
+    EXPECT_EQ(deviceRecord()["tutorials"], Value({{"level9_0_extraMovesPrelevel", true}}));
+    closeRequest("level9_0_extraMovesPrelevel");
+    EXPECT_EQ(current(), "level9_1_play") << "the close of a step triggers the next of its chain";
+    EXPECT_EQ(queuedSteps(), (std::vector<std::string>{"level9_0_extraMovesPrelevel", "level9_1_play",
+                                                       "level9_2_movesbar"}));
+    EXPECT_EQ(price("movesBonus"), 500);
+}
+
+TEST_F(TutorialsModelTest, ClosingTheHammerStepRecordsItsChainInOneBatchAndEndsTheFreePrice) {
+    tutorials().loadTutorials(
+        Value::parse(R"([{"id": "level17_1_booster1", "trigger": ["gameStarted", 17]}])"));
+    trigger("gameStarted", 17);
+    EXPECT_EQ(price("booster1"), 0);
+    const size_t before = queued().size();
+    closeRequest();
+    EXPECT_EQ(queuedSteps(), (std::vector<std::string>{"level17_0_booster1", "level17_1_booster1",
+                                                       "level17_2_usebooster1", "level17_3_booster1"}));
+    EXPECT_EQ(queued().size(), before + 4);
+    EXPECT_EQ(price("booster1"), 900);
+    EXPECT_EQ(deviceRecord()["tutorials"].size(), 4u);
+}
+
+TEST_F(TutorialsModelTest, ALockBoardStepLeavesOneLockThatTheNextStepDrops) {
+    tutorials().loadTutorials(Value::parse(
+        R"([{"id": "level5_1_barrels", "trigger": ["gameStarted", 5], "lockBoard": true},
+            {"id": "level5_2_matchbarrel", "trigger": ["stableBoard", 5]}])"));
+    GameController::setLockBoard(true);
+    GameController::setLockBoard(true);
+    trigger("gameStarted", 5);
+    EXPECT_EQ(GameController::lockBoardCount(), 0) << "a step drops every lock as it opens";
+    closeRequest();
+    EXPECT_EQ(GameController::lockBoardCount(), 1);
+    trigger("stableBoard", 5);
+    EXPECT_EQ(GameController::lockBoardCount(), 0);
+}
+
+TEST_F(TutorialsModelTest, AResizeShowsTheStepAgainAfterAMomentWithoutSound) {
+    tutorials().loadTutorials(Value::parse(R"([{"id": "level3_1_bomb", "trigger": ["gameStarted", 3]}])"));
+    trigger("gameStarted", 3);
+    const auto first = tutorials().tutorialPanel();
+    ScreenEvent resize(ScreenEvent::RESIZE);
+    Context::dispatcher()->dispatchEvent(resize);
+    EXPECT_FALSE(tutorials().isTutorial());
+    clock.advance(99);
+    EXPECT_FALSE(tutorials().isTutorial());
+    clock.advance(2);
+    EXPECT_EQ(current(), "level3_1_bomb");
+    ASSERT_TRUE(tutorials().tutorialPanel());
+    EXPECT_NE(tutorials().tutorialPanel(), first);
+    ASSERT_TRUE(tutorials().tutorialPanel()->sounds);
+    EXPECT_EQ(tutorials().tutorialPanel()->sounds->front(), "");
+}
+
+TEST_F(TutorialsModelTest, CompletedStepsNeverShowAndTheDeviceKeepsTheMap) {
+    tutorials().loadTutorials(Value::parse(R"([{"id": "level1_1_match4", "trigger": ["gameStarted", 1]}])"));
+    tutorials().loadCompletedTutorials({{"level1_1_match4", true}});
+    EXPECT_EQ(deviceRecord()["tutorials"], Value({{"level1_1_match4", true}}));
+    trigger("gameStarted", 1);
+    EXPECT_FALSE(tutorials().isTutorial());
+    tutorials().loadCompletedTutorials(nullptr);
+    EXPECT_EQ(tutorials().completedTutorials(), Value::object());
+}
+
+TEST_F(TutorialsModelTest, WithTutorialsOffNothingLoadsOrShows) {
+    tutorials().loadTutorials(Value::array());
+    TutorialsModel::TUTORIALS_ENABLED = false;
+    tutorials().loadTutorials(Value::parse(R"([{"id": "level1_1_match4", "trigger": ["gameStarted", 1]}])"));
+    trigger("gameStarted", 1);
+    EXPECT_FALSE(tutorials().isTutorial());
+    EXPECT_TRUE(tutorials().getTutorialsByLevel(1).empty());
+}
+
+}  // namespace
+}  // namespace dromly::testing
