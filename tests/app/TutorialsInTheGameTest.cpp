@@ -18,6 +18,7 @@
 #include "single/board/controllers/GameController.h"
 #include "single/board/registry/GameFieldView.h"
 #include "single/events/GameEvent.h"
+#include "single/events/HelperEvent.h"
 #include "single/events/TutorialEvent.h"
 #include "single/model/GameModel.h"
 #include "single/model/TutorialsModel.h"
@@ -121,6 +122,29 @@ TEST_F(TutorialsInTheGameTest, AClickStepClosesOnTheFirstTouchAnywhereAndTheNext
     tapAt({AlignUtil::STAGE_WIDTH / 2.f, AlignUtil::STAGE_HEIGHT - 5.f});
     EXPECT_FALSE(tutorials().isTutorial());
     EXPECT_TRUE(until([] { return !shown<TutorialPanel>(); }, 60)) << "the overlay fades out and is gone";
+}
+
+// An armed in-game booster opens its help over the board on a phone: the
+// board stays open to the taps, the text rests at the foot of the stage, and
+// the help goes once the booster has been used.
+TEST_F(TutorialsInTheGameTest, AnArmedBoosterShowsItsHelpUntilItHasBeenUsed) {
+    ASSERT_NO_FATAL_FAILURE(enter(5));
+    ASSERT_TRUE(until([] { return !GameController::isPaused() && groupCell(); }, 900));
+    const auto cell = *groupCell();
+    HelperEvent arm(HelperEvent::ACTIVATE_HELPER, {{"helper", "booster1"}});
+    Context::dispatcher()->dispatchEvent(arm);
+    frames(30);
+    auto help = shown<TutorialPanel>();
+    ASSERT_TRUE(help);
+    ASSERT_TRUE(help->textPanel());
+    const platform::Rectangle text = help->textPanel()->getBounds(nullptr);
+    // The waving penguin moves the panel's edges a little.
+    EXPECT_NEAR(text.bottom(), AlignUtil::STAGE_HEIGHT, 15) << "at the foot of the stage";
+    EXPECT_NEAR(text.x + text.width / 2, AlignUtil::STAGE_WIDTH / 2.f, 15) << "in the middle";
+    EXPECT_TRUE(help->isInBubble(cellPoint(cell))) << "every open cell stays open";
+    screenshot("tutorial_booster_help.png");
+    tapAt(cellPoint(cell));
+    EXPECT_TRUE(until([] { return !shown<TutorialPanel>(); }, 240)) << "the help goes with the hammer's blow";
 }
 
 }  // namespace

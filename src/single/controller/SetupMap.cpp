@@ -408,10 +408,10 @@ void SetupMap::feedFromDevice() {
     Context::helpersModel().loadUserHelpers(ObjectUtil::member(stored, "helpers"));
     Context::livesModel().loadLives(ObjectUtil::member(stored, "lives"));
     Context::profileModel().loadProfile(ObjectUtil::member(stored, "profile"));
-    storage.setIsFlushingSuspended(false);
-    Context::endGameLoopModel().loadData(ObjectUtil::member(stored, EndGameLoopModel::DEVICE_KEY.c_str()));
     Context::tutorialsModel().loadCompletedTutorials(
         ObjectUtil::member(stored, TutorialsModel::DEVICE_KEY.c_str()));
+    storage.setIsFlushingSuspended(false);
+    Context::endGameLoopModel().loadData(ObjectUtil::member(stored, EndGameLoopModel::DEVICE_KEY.c_str()));
     FIRST_RUN = user.maxCompletedLevel() == 0;
     FIRST_RUN_SESSION = FIRST_RUN;
     AssetsManager::DATA_REV = storage.gameDataRev();
@@ -438,9 +438,9 @@ void SetupMap::feedFromReply(const Value& reply) {
     Context::helpersModel().loadUserHelpers(ObjectUtil::member(reply, "helpers"));
     Context::livesModel().loadLives(ObjectUtil::member(reply, "lives"));
     Context::profileModel().loadProfile(ObjectUtil::member(reply, "profile"));
+    Context::tutorialsModel().loadCompletedTutorials(ObjectUtil::member(reply, "tutorials"));
     storage.setIsFlushingSuspended(false);
     Context::endGameLoopModel().loadData(ObjectUtil::member(reply, "endGame"));
-    Context::tutorialsModel().loadCompletedTutorials(ObjectUtil::member(reply, "tutorials"));
     Context::productsModel().loadProducts(ObjectUtil::member(reply, "products"));
     Context::dailyBonusModel().loadDailyBonus(ObjectUtil::member(reply, "dailyBonus"));
     loadCrossPromotion(reply);

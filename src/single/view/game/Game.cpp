@@ -6,8 +6,10 @@
 
 #include "core/events/ScreenEvent.h"
 #include "core/managers/AssetsManager.h"
+#include "core/managers/LangManager.h"
 #include "core/managers/LayersManager.h"
 #include "core/managers/LayoutManager.h"
+#include "core/managers/PopUpManager.h"
 #include "core/ui/CustomCursor.h"
 #include "core/utils/AlignUtil.h"
 #include "core/utils/LogUtil.h"
@@ -31,8 +33,10 @@
 #include "single/model/RigSystemManager.h"
 #include "single/model/UserModel.h"
 #include "single/model/vos/HelperVO.h"
+#include "single/model/vos/TutorialVO.h"
 #include "single/view/game/Board.h"
 #include "single/view/game/Frame.h"
+#include "single/view/panels/TutorialPanel.h"
 #include "single/view/screens/GameScreen.h"
 
 namespace dromly {
@@ -116,6 +120,7 @@ void Game::onEndGame(platform::Event&) {
 }
 
 void Game::disposeLevel() {
+    closeHelperPanel();
     if (_board) {
         _board->removeFromParent(true);
         _board.reset();
@@ -226,13 +231,38 @@ void Game::onActivateHelper(platform::Event& event) {
     Context::gameModel().setActiveHelper(name);
 }
 
-// The help panel leaves only the board and the booster's button open; it is
-// the tutorial overlay's, which this game does not show yet.
+// The help panel leaves only the board open, names the booster and says
+// what it does, at the foot of the stage.
 void Game::openHelperPanel(const std::string& helper) {
     HelpersModel::HelperPtr record = Context::helpersModel().getHelper(helper);
     if (!record || record->type() != HelpersModel::IN_GAME_TYPE || record->cost() == 0 || !_board)
         return;
-    LogUtil::log("Game", "booster help panel", helper, "the tutorial overlay is not available");
+    closeHelperPanel();
+    platform::Value bubbles = platform::Value::array();
+    for (const platform::Rectangle& cell : _board->getBoardBubbles())
+        bubbles.push_back(platform::Value::array({cell.x, cell.y, cell.width, cell.height}));
+    const LangManager& lang = Context::langManager();
+    PanelOptions options;
+    options.transition = PopUpManager::PANEL_FADE;
+    options.initObj = {
+        {"type", TutorialVO::FORCED_CLICK_TUTORIAL},
+        {"text", lang.getLang("helper_" + helper) + "\n" + lang.getLang("helper_" + helper + "_descr")},
+        {"bubbles", bubbles},
+        {"touchBubbles", bubbles},
+        {"boardBubble", true},
+        {"boosterHelperPanel", true}};
+    options.offsets = std::nullopt;
+    options.centerOnScreen = false;
+    options.fitToScreen = false;
+    options.lockBackground = false;
+    _helperPanel = Context::popUpManager().createPanel<TutorialPanel>(std::move(options));
+}
+
+void Game::closeHelperPanel() {
+    if (!_helperPanel)
+        return;
+    _helperPanel->close();
+    _helperPanel.reset();
 }
 
 void Game::onUseHelper(platform::Event&) {
@@ -240,6 +270,7 @@ void Game::onUseHelper(platform::Event&) {
 }
 
 void Game::onHelperUsed(platform::Event&) {
+    closeHelperPanel();
     Context::gameModel().setActiveHelper(std::nullopt);
     Context::helpersModel().setIsAnyHelperUsed(true);
 }

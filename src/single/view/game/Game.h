@@ -22,6 +22,8 @@ class Frame;
 // board's origin to everything that draws on or over the board. It passes
 // pause and resume to the board, shows the hammer pointer while the hammer
 // is armed, and floats a score text over the board for every score update.
+class TutorialPanel;
+
 class Game : public platform::Sprite {
 public:
     // The layout key of the rectangle the board is centred in.
@@ -72,10 +74,13 @@ private:
     void placeFrameAndBoard();
     void publishOrigin();
     void openHelperPanel(const std::string& helper);
+    void closeHelperPanel();
     void disposeLevel();
 
     std::shared_ptr<Frame> _frame;
     std::shared_ptr<Board> _board;
+    // The booster help over the board while an in-game booster is armed.
+    std::shared_ptr<TutorialPanel> _helperPanel;
     platform::Rectangle _boardSpace;
     // The score texts still floating up.
     std::vector<std::weak_ptr<platform::TextField>> _floatingScores;
