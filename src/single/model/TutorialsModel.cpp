@@ -182,7 +182,8 @@ std::vector<Value> TutorialsModel::getTutorialsByLevel(int32_t levelNo) const {
 
 bool TutorialsModel::isPrelevelBoosterTutorial(int32_t levelNo) {
     // The table's zeros stand for no level.
-    return levelNo != 0 && std::ranges::find(PRELEVEL_BOOSTER_TUTORIALS, levelNo) != PRELEVEL_BOOSTER_TUTORIALS.end();
+    return levelNo != 0 &&
+           std::ranges::find(PRELEVEL_BOOSTER_TUTORIALS, levelNo) != PRELEVEL_BOOSTER_TUTORIALS.end();
 }
 
 bool TutorialsModel::isInLevelBoosterTutorial(int32_t levelNo) {

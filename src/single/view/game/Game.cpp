@@ -10,6 +10,7 @@
 #include "core/managers/LayersManager.h"
 #include "core/managers/LayoutManager.h"
 #include "core/managers/PopUpManager.h"
+#include "core/ui/Button.h"
 #include "core/ui/CustomCursor.h"
 #include "core/utils/AlignUtil.h"
 #include "core/utils/LogUtil.h"
@@ -34,6 +35,8 @@
 #include "single/model/UserModel.h"
 #include "single/model/vos/HelperVO.h"
 #include "single/model/vos/TutorialVO.h"
+#include "single/view/GameApp.h"
+#include "single/view/bars/HelpersBar.h"
 #include "single/view/game/Board.h"
 #include "single/view/game/Frame.h"
 #include "single/view/panels/TutorialPanel.h"
@@ -231,7 +234,8 @@ void Game::onActivateHelper(platform::Event& event) {
     Context::gameModel().setActiveHelper(name);
 }
 
-// The help panel leaves only the board open, names the booster and says
+// The help panel leaves only the board and the booster's own button open
+// (a second touch there shows what it does), names the booster and says
 // what it does, at the foot of the stage.
 void Game::openHelperPanel(const std::string& helper) {
     HelpersModel::HelperPtr record = Context::helpersModel().getHelper(helper);
@@ -241,6 +245,8 @@ void Game::openHelperPanel(const std::string& helper) {
     platform::Value bubbles = platform::Value::array();
     for (const platform::Rectangle& cell : _board->getBoardBubbles())
         bubbles.push_back(platform::Value::array({cell.x, cell.y, cell.width, cell.height}));
+    if (const std::optional<platform::Rectangle> button = helperButtonArea(helper))
+        bubbles.push_back(platform::Value::array({button->x, button->y, button->width, button->height}));
     const LangManager& lang = Context::langManager();
     PanelOptions options;
     options.transition = PopUpManager::PANEL_FADE;
@@ -256,6 +262,15 @@ void Game::openHelperPanel(const std::string& helper) {
     options.fitToScreen = false;
     options.lockBackground = false;
     _helperPanel = Context::popUpManager().createPanel<TutorialPanel>(std::move(options));
+}
+
+std::optional<platform::Rectangle> Game::helperButtonArea(const std::string& helper) {
+    GameScreen* screen = Context::root().gameScreen();
+    HelpersBar* bar = screen ? screen->helpersBar() : nullptr;
+    Button* button = bar ? bar->button(helper) : nullptr;
+    if (!button)
+        return std::nullopt;
+    return button->getBounds(nullptr);
 }
 
 void Game::closeHelperPanel() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,14 +17,13 @@ namespace dromly {
 
 class Board;
 class Frame;
+class TutorialPanel;
 
 // The game view inside the game screen: for every level it builds the frame
 // and the board, centres both in the screen's board space and publishes the
 // board's origin to everything that draws on or over the board. It passes
 // pause and resume to the board, shows the hammer pointer while the hammer
 // is armed, and floats a score text over the board for every score update.
-class TutorialPanel;
-
 class Game : public platform::Sprite {
 public:
     // The layout key of the rectangle the board is centred in.
@@ -75,6 +75,7 @@ private:
     void publishOrigin();
     void openHelperPanel(const std::string& helper);
     void closeHelperPanel();
+    static std::optional<platform::Rectangle> helperButtonArea(const std::string& helper);
     void disposeLevel();
 
     std::shared_ptr<Frame> _frame;
