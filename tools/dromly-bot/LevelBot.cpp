@@ -48,6 +48,7 @@ void readCounters(const LevelRun& run, RunResult& result) {
     const GameModel& model = Context::gameModel();
     result.movesLeft = model.movesLeft();
     result.movesLeftAtGoals = run.movesLeftAtGoals();
+    result.timeLeft = run.timeLeft();
     result.score = model.score();
     result.frames = run.frames();
     result.goals = run.goals();
@@ -57,7 +58,8 @@ void readCounters(const LevelRun& run, RunResult& result) {
     result.score = intField(summary, "score");
     result.stars = intField(summary, "stars");
     const platform::Value ending = summary.is_object() ? summary.value("ending", platform::Value()) : nullptr;
-    result.result = ending == GameModel::END_SUCCESS ? "win" : "lose";
+    result.ending = ending.is_string() ? ending.get<std::string>() : "";
+    result.result = result.ending == GameModel::END_SUCCESS ? "win" : "lose";
 }
 
 // Waits for the next decision point; false when play cannot go on (the
@@ -230,9 +232,11 @@ std::string RunResult::jsonLine() const {
     line["level"] = level;
     line["seed"] = seed;
     line["result"] = result;
+    line["ending"] = ending.empty() ? platform::Value() : platform::Value(ending);
     line["moves"] = moves;
     line["movesLeft"] = movesLeft;
     line["movesLeftAtGoals"] = movesLeftAtGoals ? platform::Value(*movesLeftAtGoals) : platform::Value();
+    line["timeLeft"] = timeLeft ? platform::Value(*timeLeft) : platform::Value();
     line["score"] = score;
     line["stars"] = stars;
     line["frames"] = frames;
@@ -443,7 +447,9 @@ int LevelBot::replay(const BotOptions& options, const platform::Value& gameData,
             return FAILED;
         }
         result.taps.push_back(tap);
-        const bool settled = awaitDecision(run, result);
+        // The next tap comes at this decision point, as in `play`: a frame
+        // more between taps would put a level against the clock behind.
+        const bool settled = atDecision = awaitDecision(run, result);
         if (run.lastTapMadeMove())
             ++result.moves;
         if (!settled && !run.ended()) {

@@ -26,6 +26,12 @@ struct RunResult {
     std::optional<int32_t> movesLeftAtGoals;
     int32_t score = 0;
     int32_t stars = 0;
+    // How the level ended ("endSuccess", "endMovesOut", "endTimeOut", ...);
+    // empty while it is played.
+    std::string ending;
+    // The seconds left on the clock of a level against the clock; none in
+    // other levels.
+    std::optional<int32_t> timeLeft;
     int64_t frames = 0;
     double ms = 0;
     // In the level's order.
@@ -35,8 +41,10 @@ struct RunResult {
     // Every tap the board took, in order: what `replay --taps` plays again.
     std::vector<Tap> taps;
 
-    // {"level","seed","result","moves","movesLeft","movesLeftAtGoals","score","stars","frames","ms","goals",
-    // "taps"}, movesLeftAtGoals null while a goal is open, the
+    // {"level","seed","result","ending","moves","movesLeft","movesLeftAtGoals","timeLeft","score","stars",
+    // "frames","ms","goals","taps"}, ending null while the level is played,
+    // movesLeftAtGoals null while a goal is open, timeLeft null but in a
+    // level against the clock, the
     // goals as [{"target","amount","left"}, ...], the taps as "col,row;col,row;...".
     std::string jsonLine() const;
 };

@@ -26,6 +26,7 @@
 #include "single/model/RigSystemManager.h"
 #include "single/model/vos/LevelVO.h"
 #include "single/model/vos/TaskVO.h"
+#include "single/view/bars/TimeLeftBar.h"
 #include "single/view/game/RigSystemRateView.h"
 #include "single/view/game/RigSystemView.h"
 
@@ -44,23 +45,19 @@ LevelRun::LevelRun(BotShell& shell, int32_t level, std::vector<std::string> boos
     std::shared_ptr<const LevelVO> record = Context::levelsModel().getLevel(level);
     if (!record)
         return;
-    Context::dispatcher()->addEventListener(OpenAlertEvent::OUT_OF_MOVES_ALERT, this, &LevelRun::onAlert);
-    Context::dispatcher()->addEventListener(GameEvent::START_GAME, this, &LevelRun::onStartGame);
-    listenToBoosters(true);
+    listen(true);
     _autoreshuffle = record->autoreshuffle();
     startLevel(*record);
 }
 
 LevelRun::~LevelRun() {
     if (Context::hasInstance()) {
-        Context::dispatcher()->removeEventListener(OpenAlertEvent::OUT_OF_MOVES_ALERT, this,
-                                                   &LevelRun::onAlert);
-        Context::dispatcher()->removeEventListener(GameEvent::START_GAME, this, &LevelRun::onStartGame);
-        listenToBoosters(false);
+        listen(false);
         Context::stage().removeEventListener(platform::Event::ENTER_FRAME, this, &LevelRun::onEnterFrame);
     }
     for (const platform::SpritePtr& view :
-         {platform::SpritePtr(_rigSystemView), platform::SpritePtr(_rigSystemRateView)}) {
+         {platform::SpritePtr(_rigSystemView), platform::SpritePtr(_rigSystemRateView),
+          platform::SpritePtr(_timeLeftBar)}) {
         if (view)
             view->dispose();
     }
@@ -68,12 +65,32 @@ LevelRun::~LevelRun() {
         _controller->dispose();
 }
 
+void LevelRun::listen(bool add) {
+    platform::EventDispatcher& bus = *Context::dispatcher();
+    if (add) {
+        bus.addEventListener(OpenAlertEvent::OUT_OF_MOVES_ALERT, this, &LevelRun::onAlert);
+        bus.addEventListener(OpenAlertEvent::OUT_OF_TIME_ALERT, this, &LevelRun::onOutOfTime);
+        bus.addEventListener(GameEvent::START_GAME, this, &LevelRun::onStartGame);
+    } else {
+        bus.removeEventListener(OpenAlertEvent::OUT_OF_MOVES_ALERT, this, &LevelRun::onAlert);
+        bus.removeEventListener(OpenAlertEvent::OUT_OF_TIME_ALERT, this, &LevelRun::onOutOfTime);
+        bus.removeEventListener(GameEvent::START_GAME, this, &LevelRun::onStartGame);
+    }
+    listenToBoosters(add);
+}
+
 // The game screen's start of a board, without its show: it pauses the board
 // and holds the physics while the level's goals are shown, then lets both go
-// and lands the boosters chosen before the level.
+// and lands the boosters chosen before the level. A level against the clock
+// gets the screen's time bar, listening before the level starts so that it
+// takes the level's time, and counting from "gameStarted".
 void LevelRun::startLevel(const LevelVO& record) {
     GameModel& model = Context::gameModel();
     AutoPopController::registerGameEndData(nullptr);
+    if (record.mode() && *record.mode() == GameModel::TIME_MODE) {
+        _timeLeftBar = std::make_shared<TimeLeftBar>();
+        _timeLeftBar->setupListeners(true);
+    }
     model.startGame(_level);
     if (!model.started())
         return;
@@ -89,6 +106,8 @@ void LevelRun::startLevel(const LevelVO& record) {
     // the game's board.
     Context::stage().addEventListener(platform::Event::ENTER_FRAME, this, &LevelRun::onEnterFrame);
     _controller->startGame();
+    GameEvent started(GameEvent::GAME_STARTED);
+    Context::dispatcher()->dispatchEvent(started);
     RigSystemManager::init();
     GameController::setIsPaused(true);
     PhysicsManager::setForcePause(true);
@@ -123,7 +142,7 @@ void LevelRun::step() {
     const GameModel& model = Context::gameModel();
     if (!_movesLeftAtGoals && model.started() && model.goalsComplete())
         _movesLeftAtGoals = model.movesLeft();
-    if (_outOfMoves)
+    if (_givingUp)
         giveUp();
     if (!Context::gameModel().started() && _summary.is_null())
         _summary = AutoPopController::gameEndData().is_null() ? platform::Value::object()
@@ -233,14 +252,22 @@ void LevelRun::onStartGame(platform::Event&) {
 // The alert opens on the bus; the runner answers it on the next frame, as a
 // player would press its button.
 void LevelRun::onAlert(platform::Event&) {
-    _outOfMoves = true;
+    _givingUp = GameModel::END_MOVESOUT;
+}
+
+void LevelRun::onOutOfTime(platform::Event&) {
+    _givingUp = GameModel::END_TIMEOUT;
 }
 
 void LevelRun::giveUp() {
-    _outOfMoves = false;
+    const std::string ending = *std::exchange(_givingUp, std::nullopt);
     GameModel& model = Context::gameModel();
     if (model.started())
-        model.endGame(GameModel::END_MOVESOUT);
+        model.endGame(ending);
+}
+
+std::optional<int32_t> LevelRun::timeLeft() const {
+    return _timeLeftBar ? std::optional<int32_t>(_timeLeftBar->timeLeft()) : std::nullopt;
 }
 
 double LevelRun::milliseconds() const {

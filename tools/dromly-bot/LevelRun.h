@@ -20,6 +20,7 @@ class GameController;
 class LevelVO;
 class RigSystemRateView;
 class RigSystemView;
+class TimeLeftBar;
 }  // namespace dromly
 
 namespace dromly::bot {
@@ -49,6 +50,11 @@ struct GoalCount {
 // settled (or, on a level that reshuffles at every settling, frames on
 // which only the pending reshuffle keeps it from settling) and the tap gate
 // is open. The out-of-moves alert is answered by giving up.
+//
+// A level against the clock counts its time as the game screen does, with
+// the time bar on the stage's clock from the level's start: the time runs
+// while the board settles and the strategy chooses, no move starts once it
+// is up, and the out-of-time alert is answered by giving up.
 class LevelRun {
 public:
     // Where a wait ended.
@@ -95,6 +101,9 @@ public:
     // printed; switched off they run nothing).
     const std::shared_ptr<RigSystemView>& rigSystemView() const { return _rigSystemView; }
     const std::shared_ptr<RigSystemRateView>& rigSystemRateView() const { return _rigSystemRateView; }
+    // The seconds left on the clock of a level against the clock; none in
+    // other levels.
+    std::optional<int32_t> timeLeft() const;
     // The board and the gates as the log of a stuck run says them.
     std::string boardState() const;
     // What kept the board from settling when the last wait ran out.
@@ -106,6 +115,7 @@ private:
     bool atDecisionPoint();
     bool nearlySettled() const;
     void onAlert(platform::Event& event);
+    void onOutOfTime(platform::Event& event);
     void onStartGame(platform::Event& event);
     void onActivateHelper(platform::Event& event);
     void onHelperSpent(platform::Event& event);
@@ -114,6 +124,7 @@ private:
     static void arm(const std::string& booster);
     void onEnterFrame(platform::Event& event);
     void giveUp();
+    void listen(bool add);
 
     BotShell& _shell;
     int32_t _level;
@@ -123,6 +134,7 @@ private:
     std::unique_ptr<GameController> _controller;
     std::shared_ptr<RigSystemView> _rigSystemView;
     std::shared_ptr<RigSystemRateView> _rigSystemRateView;
+    std::shared_ptr<TimeLeftBar> _timeLeftBar;
     platform::SpritePtr _objectsLayer;
     platform::SpritePtr _charactersLayer;
     platform::Value _summary;
@@ -131,7 +143,8 @@ private:
     double _startMs = 0;
     int64_t _frames = 0;
     bool _nearlySettledBefore = false;
-    bool _outOfMoves = false;
+    // The alert that waits for an answer: the ending giving up gives.
+    std::optional<std::string> _givingUp;
     std::optional<Tap> _pendingTap;
     std::optional<int32_t> _movesLeftAtGoals;
     std::string _stuckReason;

@@ -184,6 +184,7 @@ void SetupMap::gameSetup() {
     GameScreen::ENABLE_TOTAL_SCORE = false;
     GameScreen::ENABLE_CURRENT_LEVEL = false;
     GameScreen::ENABLE_TARGET = false;
+    GameScreen::ENABLE_TASKS = false;
     SettingsPanel2::ENABLE_FULL_SCREEN = !Context::isMobile();
     SettingsPanel2::ENABLE_HELP = true;
     SettingsPanel2::ENABLE_LOCALES = true;

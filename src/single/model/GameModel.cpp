@@ -190,6 +190,9 @@ void GameModel::resetAttempt(int32_t level) {
     setCanUseWand(true);
     ++_gameSessionsCounter;
     _additionalMoves = 0;
+    _jellyLeft = 0;
+    _bossesLeft = 0;
+    _collectables.clear();
     _goalsAchieved = false;
     Context::helpersModel().setIsAnyHelperUsed(false);
     CallsMap::hasBoughtHelper = false;

@@ -122,6 +122,18 @@ public:
     // In time mode only; reaching 0 pauses without locking the board.
     int32_t timeLeft() const { return _timeLeft; }
     void setTimeLeft(int32_t seconds);
+    // A level against the clock whose time is up: a move under way plays
+    // out, no new one starts.
+    bool isOutOfTime() const { return _started && _mode == TIME_MODE && _timeLeft == 0; }
+    // What the board has left of the level's jelly tiles, bosses and
+    // collectables (one count per kind): counted when it builds the level
+    // and lowered as they go; nothing before the board exists.
+    int32_t jellyLeft() const { return _jellyLeft; }
+    void setJellyLeft(int32_t left) { _jellyLeft = left; }
+    int32_t bossesLeft() const { return _bossesLeft; }
+    void setBossesLeft(int32_t left) { _bossesLeft = left; }
+    const std::vector<int32_t>& collectables() const { return _collectables; }
+    void setCollectables(std::vector<int32_t> left) { _collectables = std::move(left); }
     int32_t additionalMoves() const { return _additionalMoves; }
     void setAdditionalMoves(int32_t moves) { _additionalMoves = moves; }
 
@@ -203,6 +215,9 @@ private:
     int32_t _movesLeft = 0;
     int32_t _timeLeft = 0;
     int32_t _additionalMoves = 0;
+    int32_t _jellyLeft = 0;
+    int32_t _bossesLeft = 0;
+    std::vector<int32_t> _collectables;
     Tasks _tasks;
     std::optional<std::string> _activeHelper;
     bool _canUseWand = true;

@@ -49,12 +49,14 @@ TEST_F(LevelBotTest, PlayWinsAPlainCubeLevelWithTheStarsOfItsThresholds) {
     std::vector<std::string> keys;
     for (auto item = line.begin(); item != line.end(); ++item)
         keys.push_back(item.key());
-    EXPECT_EQ(keys,
-              (std::vector<std::string>{"level", "seed", "result", "moves", "movesLeft", "movesLeftAtGoals",
-                                        "score", "stars", "frames", "ms", "goals", "taps"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"level", "seed", "result", "ending", "moves", "movesLeft",
+                                              "movesLeftAtGoals", "timeLeft", "score", "stars", "frames",
+                                              "ms", "goals", "taps"}));
     EXPECT_EQ(line["level"], 2);
     EXPECT_EQ(line["seed"], 7);
     EXPECT_EQ(line["result"], "win");
+    EXPECT_EQ(line["ending"], "endSuccess");
+    EXPECT_TRUE(line["timeLeft"].is_null()) << "a level of moves has no clock";
     const int moves = line["moves"].get<int>();
     EXPECT_GT(moves, 0);
     EXPECT_EQ(line["movesLeft"].get<int>(), 0) << "the moves left went as bonus bombs";
@@ -143,6 +145,60 @@ TEST_F(LevelBotTest, OutOfMovesTheRunnerGivesUpAndALevelMissingFromTheDataIsSaid
     EXPECT_EQ(goals[0]["amount"], 40);
     EXPECT_GT(goals[0]["left"].get<int>(), 0);
     EXPECT_LT(goals[0]["left"].get<int>(), 40) << "the one move took some reds";
+}
+
+// A level against the clock: a score to reach in the seconds given.
+Value timeLevelRow(int number, int seconds, int score) {
+    return Value::array(
+        {number,
+         "time",
+         {10, 50, 100},
+         {{"score", score}, {"time", seconds}, {"objectTypes", {1, 2, 3}}, {"tasks", Value::array()}},
+         Value(SEVEN_RANDOM)});
+}
+
+TEST_F(LevelBotTest, ALevelAgainstTheClockIsPlayedOnTheFramesClockAndEndsWhenItsTimeIsUp) {
+    // A score no twenty seconds can make loses when the clock stops; one the
+    // first moves make wins, but only then: the clock decides the end.
+    struct Case {
+        int score;
+        const char* result;
+        const char* ending;
+    };
+    for (const auto& [score, result, ending] :
+         {Case{1000000, "lose", "endTimeOut"}, Case{100, "win", "endSuccess"}}) {
+        const std::string data = writeData(withLevels(Value::array({timeLevelRow(6, 20, score)})));
+        const BotOutput run = runBot({"play", "--data", data, "--levels", "6", "--seed", "4"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(run.lines().size(), 1u) << run.out;
+        const Value line = parsed(run.lines()[0]);
+        EXPECT_EQ(line["result"], result) << score;
+        EXPECT_EQ(line["ending"], ending) << score;
+        EXPECT_EQ(line["timeLeft"], 0) << score;
+        // Twenty seconds are 1200 frames; the last move and the level's end
+        // take a few seconds more.
+        EXPECT_GE(line["frames"].get<int>(), 1200) << score;
+        EXPECT_LT(line["frames"].get<int>(), 1200 + 20 * 60) << score;
+        EXPECT_GT(line["moves"].get<int>(), 5) << "the bot plays until the time is up: " << score;
+        EXPECT_EQ(line["stars"].get<int>() > 0, std::string(result) == "win") << score;
+    }
+}
+
+TEST_F(LevelBotTest, TheTapsOfARunAgainstTheClockReplayToTheSameScore) {
+    const Value row = timeLevelRow(6, 15, 1000000);
+    const std::string data = writeData(withLevels(Value::array({row})));
+    const BotOutput played = runBot({"play", "--data", data, "--levels", "6", "--seed", "9"});
+    ASSERT_EQ(played.status, 0) << played.err;
+    const Value line = parsed(played.lines().at(0));
+    ASSERT_EQ(line["ending"], "endTimeOut");
+    const std::string level = writeFile("level.json", row.dump());
+    const BotOutput replayed = runBot({"replay", "--data", data, "--level", level, "--seed", "9", "--taps",
+                                       line["taps"].get<std::string>()});
+    ASSERT_EQ(replayed.status, 0) << replayed.err;
+    const Value again = parsed(replayed.lines().at(0));
+    EXPECT_EQ(again["score"], line["score"]);
+    EXPECT_EQ(again["moves"], line["moves"]);
+    EXPECT_TRUE(again["timeLeft"].is_number()) << "the replay counts the clock too: " << replayed.out;
 }
 
 TEST_F(LevelBotTest, ALayoutWhereNoPairCanBeSetUpIsLostBeforeItsFirstMove) {

@@ -7,6 +7,7 @@
 #include "platform/display/Stage.h"
 #include "platform/tween/Tweener.h"
 #include "single/Context.h"
+#include "single/board/managers/BoardCounts.h"
 #include "single/board/managers/BombComboManager.h"
 #include "single/board/managers/BombManager.h"
 #include "single/board/managers/BoosterManager.h"
@@ -119,6 +120,7 @@ void GameController::generateLevel(const LevelVO& level, platform::DisplayObject
     _hintManager->init();
     if (!_reshuffleManager->hasMatches())
         _reshuffleManager->reshuffleObjects(true);
+    BoardCounts::countBoard();
 }
 
 void GameController::startGame() {
@@ -240,7 +242,8 @@ void GameController::endLevel() {
 bool GameController::canProcessObjects(const platform::Point& cell) const {
     const GameModel& model = Context::gameModel();
     return !_disposed && GameFieldView::isGameFieldCellPoint(cell) && !isLockedBoard() && !_isPaused &&
-           !_isProcessObjects && !model.goalsComplete() && !model.isPreWin() && !model.isOutOfMoves();
+           !_isProcessObjects && !model.goalsComplete() && !model.isPreWin() && !model.isOutOfMoves() &&
+           !model.isOutOfTime();
 }
 
 // A hole passes: it reaches the stages, and none of them acts on it.

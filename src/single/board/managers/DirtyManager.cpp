@@ -7,6 +7,7 @@
 #include "platform/display/Sprite.h"
 #include "single/Context.h"
 #include "single/board/controllers/GameController.h"
+#include "single/board/managers/BoardCounts.h"
 #include "single/board/managers/BombManager.h"
 #include "single/board/managers/CharacterManager.h"
 #include "single/board/managers/FinalManager.h"
@@ -288,6 +289,7 @@ void DirtyManager::depart(const GameObjectPtr& object, int index, const Run& run
     if (!flies)
         throwDebris(*object, seconds);
     sendScore(*object);
+    BoardCounts::objectLeft(*object);
 }
 
 // Its slot stays taken until it is disposed, but no query for objects on the

@@ -8,9 +8,11 @@
 #include "single/board/objects/AbstractGameObject.h"
 #include "single/board/objects/AbstractTaskItem.h"
 #include "single/board/registry/GameFieldView.h"
+#include "single/board/runtime/BoardRuntime.h"
 #include "single/board/types/GameConsts.h"
 #include "single/board/types/GameObjectId.h"
 #include "single/events/GameEvent.h"
+#include "single/events/ScoreEvent.h"
 #include "single/model/GameModel.h"
 #include "single/model/vos/TaskVO.h"
 
@@ -71,11 +73,24 @@ void GoalManager::processGameObject(const AbstractGameObject& object, bool achie
         if (task->amount() <= 0)
             continue;
         task->setAmount(task->amount() - 1);
+        sendTaskUpdate(*task, object);
         if (task->amount() == 0) {
             if (PhysicsManager* physics = GameController::getPhysicsManager())
                 physics->addToExcludeDropObjects(task->target());
         }
     }
+}
+
+// The views that show the goals besides the goals bar hear of every object
+// sent off, with its place on the stage.
+void GoalManager::sendTaskUpdate(const TaskVO& task, const AbstractGameObject& object) {
+    const platform::Point& origin = GameConsts::GAME_FIELD_INIT_POINT;
+    ScoreEvent update(ScoreEvent::TASKS_UPDATE,
+                      {{"taskUpdate",
+                        {{"type", task.taskType()},
+                         {"target", task.target()},
+                         {"pos", {{"x", object.x() + origin.x}, {"y", object.y() + origin.y}}}}}});
+    BoardRuntime::send(update);
 }
 
 bool GoalManager::checkGoalTarget(const AbstractGameObject& object, int32_t target) {

@@ -12,6 +12,7 @@
 namespace dromly {
 
 class AbstractGameObject;
+class TaskVO;
 
 // Counts the level's goals (the game model's `tasks`) while objects leave
 // the board, and tells the engine when they are complete and when every
@@ -90,6 +91,7 @@ public:
     void dispose();
 
 private:
+    static void sendTaskUpdate(const TaskVO& task, const AbstractGameObject& object);
     static std::optional<std::size_t> openGoalFor(int32_t type);
     // The open goal the object counts for, as getGoalPosition picks it.
     static std::optional<std::size_t> openGoalForObject(const AbstractGameObject& object);

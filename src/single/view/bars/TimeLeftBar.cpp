@@ -37,9 +37,12 @@ std::string twoDigits(int32_t value) {
 }  // namespace
 
 TimeLeftBar::TimeLeftBar() : _timer(std::make_unique<platform::Timer>(Context::clock(), SECOND_MS)) {
-    _support = std::make_shared<platform::Image>(Context::assetsManager().getTexture("bars/timeBar"));
-    _support->setTouchable(false);
-    addChild(_support);
+    // The level runner counts a level's time with this bar, without pictures.
+    if (platform::TexturePtr back = Context::assetsManager().getTexture("bars/timeBar")) {
+        _support = std::make_shared<platform::Image>(back);
+        _support->setTouchable(false);
+        addChild(_support);
+    }
     _lblTimeLeft = ViewUtil::createTextFieldFromStyle(LayoutManager::askStyle("TimeLeftBar.lblTimeLeft"));
     _lblTimeLeft->setText(Context::langManager().getLang("timeLeft_label"));
     _lblTimeLeft->setTouchable(false);
@@ -175,8 +178,10 @@ void TimeLeftBar::onResize(platform::Event&) {
 
 void TimeLeftBar::applyOrientation() {
     const bool landscape = Context::isLandscape();
-    if (platform::TexturePtr texture =
-            Context::assetsManager().getTexture(landscape ? "bars/timeBar" : "bars/scoreBar")) {
+    platform::TexturePtr texture =
+        _support ? Context::assetsManager().getTexture(landscape ? "bars/timeBar" : "bars/scoreBar")
+                 : nullptr;
+    if (texture) {
         _support->setTexture(texture);
         _support->readjustSize();
     }

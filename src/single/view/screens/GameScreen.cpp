@@ -1,5 +1,6 @@
 #include "single/view/screens/GameScreen.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "core/events/ScreenEvent.h"
@@ -38,6 +39,7 @@
 #include "single/model/UserModel.h"
 #include "single/view/bars/CashBar.h"
 #include "single/view/bars/CoinsBar.h"
+#include "single/view/bars/CurrentLevelBar.h"
 #include "single/view/bars/ExperienceBar.h"
 #include "single/view/bars/GoalsBar.h"
 #include "single/view/bars/HelpersBar.h"
@@ -46,6 +48,7 @@
 #include "single/view/bars/MovesLeftBar.h"
 #include "single/view/bars/StarsBar.h"
 #include "single/view/bars/TargetBar.h"
+#include "single/view/bars/TasksBar.h"
 #include "single/view/bars/TimeLeftBar.h"
 #include "single/view/bars/TotalScoreBar.h"
 #include "single/view/game/Background.h"
@@ -133,6 +136,9 @@ void GameScreen::build() {
         addChild(_coinsBar = addPlaced(std::make_shared<CoinsBar>(), "GameScreen.coinsBar"));
     if (ENABLE_TARGET)
         addChild(_targetBar = addPlaced(std::make_shared<TargetBar>(), "GameScreen.targetBar"));
+    if (ENABLE_CURRENT_LEVEL && !Context::isMobile())
+        addChild(_currentLevelBar =
+                     addPlaced(std::make_shared<CurrentLevelBar>(), "GameScreen.currentLevelBar"));
     if (ENABLE_LIVES) {
         addChild(_livesBar = std::make_shared<LivesBar>());
         LayoutManager::scale(_livesBar.get(), "GameScreen.livesBar");
@@ -283,6 +289,7 @@ void GameScreen::placeBarsOnPages() {
 void GameScreen::onStartGame(platform::Event& event) {
     if (!_created)
         return;
+    removeTasksBar();
     _hudPlaced = false;
     layout();
     _helpersBar->updateHelpers();
@@ -331,11 +338,23 @@ void GameScreen::show(const platform::Value& initObj) {
     model.setPlaying(true);
     GameEvent started(GameEvent::GAME_STARTED);
     Context::dispatcher()->dispatchEvent(started);
+    // It counts what the board holds, so it comes once the board is built.
+    // Among the bars, under the effect layers and the menu.
+    if (ENABLE_TASKS)
+        addChildAt(_tasksBar = addPlaced(std::make_shared<TasksBar>(), "GameScreen.tasksBar"),
+                   std::max(0, getChildIndex(gameDebrisLayer.get())));
     // Held until the level start releases it.
     GameController::setIsPaused(true);
     PhysicsManager::setForcePause(true);
     if (SetupMap::FIRST_RUN)
         FunnelController::funnel("changedToGameScreen");
+}
+
+void GameScreen::removeTasksBar() {
+    if (!_tasksBar)
+        return;
+    _tasksBar->dispose();
+    _tasksBar.reset();
 }
 
 void GameScreen::setLevelVisible(bool visible) {
@@ -526,6 +545,8 @@ void GameScreen::teardown() {
     _coinsBar.reset();
     _movesLeftBar.reset();
     _targetBar.reset();
+    removeTasksBar();
+    _currentLevelBar.reset();
     if (_timeLeftBar)
         _timeLeftBar->dispose();
     _timeLeftBar.reset();

@@ -32,6 +32,8 @@ class StarsBar;
 class TotalScoreBar;
 class CoinsBar;
 class TargetBar;
+class TasksBar;
+class CurrentLevelBar;
 class TimeLeftBar;
 
 // The screen "gameScreen" on which a level is played, entered with
@@ -45,7 +47,8 @@ class TimeLeftBar;
 class GameScreen : public Screen {
 public:
     // Each switch builds its bar when on (the current-level bar only in the
-    // browser build).
+    // browser build). The tasks bar is made anew for every level, once its
+    // board is built.
     static inline bool ENABLE_COINS = false;
     static inline bool ENABLE_CASH = true;
     static inline bool ENABLE_EXPERIENCE = false;
@@ -53,6 +56,7 @@ public:
     static inline bool ENABLE_TOTAL_SCORE = false;
     static inline bool ENABLE_CURRENT_LEVEL = true;
     static inline bool ENABLE_TARGET = false;
+    static inline bool ENABLE_TASKS = false;
 
     // Above the board and at its origin, so positions on them are board
     // pixels; touches pass through. Souls and debris fly on the debris layer;
@@ -85,6 +89,8 @@ public:
     MovesLeftBar* movesLeftBar() const { return _movesLeftBar.get(); }
     TimeLeftBar* timeLeftBar() const { return _timeLeftBar.get(); }
     TargetBar* targetBar() const { return _targetBar.get(); }
+    TasksBar* tasksBar() const { return _tasksBar.get(); }
+    CurrentLevelBar* currentLevelBar() const { return _currentLevelBar.get(); }
     StarsBar* starsBar() const { return _starsBar.get(); }
     // Built only with its switch on.
     CoinsBar* coinsBar() const { return _coinsBar.get(); }
@@ -112,6 +118,7 @@ private:
     void teardown();
     void unbuild() override;
     void setLevelVisible(bool visible);
+    void removeTasksBar();
     void setControlsEnabled(bool enabled);
 
     void onStartGame(platform::Event& event);
@@ -137,6 +144,8 @@ private:
     std::shared_ptr<MovesLeftBar> _movesLeftBar;
     std::shared_ptr<TimeLeftBar> _timeLeftBar;
     std::shared_ptr<TargetBar> _targetBar;
+    std::shared_ptr<TasksBar> _tasksBar;
+    std::shared_ptr<CurrentLevelBar> _currentLevelBar;
     std::shared_ptr<HelpersBar> _helpersBar;
     std::shared_ptr<CashBar> _cashBar;
     std::shared_ptr<ExperienceBar> _experienceBar;
