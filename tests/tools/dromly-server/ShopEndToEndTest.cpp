@@ -25,6 +25,7 @@
 #include "single/events/OpenPanelEvent.h"
 #include "single/events/ProductEvent.h"
 #include "single/model/GameModel.h"
+#include "single/model/HelpersModel.h"
 #include "single/model/ProductsModel.h"
 #include "single/model/UserModel.h"
 #include "single/view/alerts/NoCurrencyAlert.h"
@@ -121,6 +122,16 @@ protected:
                                    {{"ver", "v10.0.680"}, {"platform", "Android"}},
                                    Context::userModel().userId())["userData"]["coins"]
             .get<int>();
+    }
+    // The copies of a booster the server keeps for the player.
+    int serverHelpers(const std::string& name) {
+        const Value reply = servertest::callApi(client, server, "single/initGame",
+                                                {{"ver", "v10.0.680"}, {"platform", "Android"}},
+                                                Context::userModel().userId());
+        for (const Value& helper : reply["helpers"])
+            if (helper["name"] == name)
+                return helper["amount"].get<int>();
+        return 0;
     }
     // The coins of the player's record as the device wrote it.
     int recordedCoins() {
@@ -262,6 +273,72 @@ TEST_F(ShopEndToEnd, OutOfMovesTheShopsCoinsBuyTheExtraMovesAndTheLevelGoesOn) {
     EXPECT_EQ(endings, std::vector<std::string>{GameModel::END_MOVESOUT});
     EXPECT_EQ(recordedCoins(), coins + PACKAGE_1002_COINS - EXTRA_COST);
     EXPECT_EQ(serverCoins(), coins + PACKAGE_1002_COINS - EXTRA_COST);
+    EXPECT_FALSE(logged("missing")) << ::testing::PrintToString(console);
+}
+
+// Out of moves with too few coins, the player watches the video to its end:
+// the placement's booster gives the moves for nothing and the level goes on;
+// the next offer in the level is at the special price, the first of the
+// next level at the normal one again.
+TEST_F(ShopEndToEnd, AVideoWatchedToItsEndGivesTheMovesAndOnlyTheRestOfTheLevelPaysTheSpecialPrice) {
+    ASSERT_NO_FATAL_FAILURE(toTheMap());
+    record({GameEvent::END_GAME});
+    fullLives();
+    const int32_t coins = Context::userModel().coins();
+    ASSERT_LT(coins, EXTRA_COST) << "the video is the only way on";
+    ASSERT_NO_FATAL_FAILURE(playFromHouse(LEVEL));
+    ASSERT_NO_FATAL_FAILURE(runOutOfMoves());
+    seconds(0.8);
+    auto alert = shown<OutOfMovesAlert>();
+    EXPECT_EQ(alert->txtCost()->text(), std::to_string(EXTRA_COST));
+    ASSERT_TRUE(alert->rewardedAdButton()->visible()) << "the server's placement offers a video";
+    tapOn(*alert->rewardedAdButton());
+    seconds(2);
+    ASSERT_EQ(shown<OutOfMovesAlert>(), alert) << "the alert waits while the video plays";
+    EXPECT_FALSE(alert->rewardedAdButton()->visible());
+    const int elapsed = alert->elapsed();
+    seconds(5);
+    EXPECT_EQ(alert->elapsed(), elapsed) << "the countdown waits for the video";
+    ASSERT_TRUE(until([] { return Context::gameModel().movesLeft() > 0; }, 20 * 60)) << "watched to its end";
+    EXPECT_EQ(Context::gameModel().movesLeft(), 5);
+    EXPECT_TRUE(Context::gameModel().movesBought());
+    EXPECT_EQ(Context::userModel().coins(), coins) << "the video's moves cost nothing";
+    EXPECT_EQ(Context::helpersModel().getAmount("extraMoves"), 0) << "the placement's booster went on them";
+    ASSERT_TRUE(until([] { return Context::popUpManager().getPanel<OutOfMovesAlert>() == nullptr; }, 120));
+    ASSERT_TRUE(until([] { return boardTakesTaps(); }, 600)) << "the level goes on";
+    EXPECT_TRUE(Context::gameModel().started());
+
+    ASSERT_NO_FATAL_FAILURE(runOutOfMoves());
+    seconds(0.8);
+    alert = shown<OutOfMovesAlert>();
+    EXPECT_EQ(alert->txtCost()->text(), std::to_string(EXTRA_MOVES_SPECIAL_COST))
+        << "after the video the special price";
+    EXPECT_FALSE(alert->rewardedAdButton()->visible()) << "the placement is cooling down";
+    screenshot("out_of_moves_after_video.png");
+    tapOn(*alert->giveUpButton());
+    ASSERT_NO_FATAL_FAILURE(untilBackOnTheMap());
+    EXPECT_EQ(endings, std::vector<std::string>{GameModel::END_MOVESOUT});
+
+    // The level once more, as its start panel starts it: its first offer is
+    // back at the normal price.
+    ASSERT_TRUE(until([] { return shown<LevelEndPanel>() != nullptr; }, 600)) << "the end panel";
+    seconds(1);
+    Context::popUpManager().closeAllPanels();
+    ASSERT_TRUE(until([] { return shown<AddCurrencyPanel>() != nullptr; }, 600)) << "the shop the rule pops";
+    seconds(1);
+    Context::popUpManager().closeAllPanels();
+    seconds(1);
+    fullLives();
+    changeScreen(GameApp::GAME_SCREEN, {{"level", LEVEL}, {"boosters", Value::array()}});
+    ASSERT_NO_FATAL_FAILURE(untilScreen(GameApp::GAME_SCREEN));
+    ASSERT_TRUE(until([] { return levelTakesTaps(); }, 900)) << "the level starts again";
+    ASSERT_FALSE(Context::gameModel().movesBought());
+    ASSERT_NO_FATAL_FAILURE(runOutOfMoves());
+    seconds(0.8);
+    EXPECT_EQ(shown<OutOfMovesAlert>()->txtCost()->text(), std::to_string(EXTRA_COST))
+        << "the next level's first offer at the normal price";
+    EXPECT_EQ(serverCoins(), coins) << "the server charged nothing for the video's moves";
+    EXPECT_EQ(serverHelpers("extraMoves"), 0) << "it paid the placement's booster once, and it was used";
     EXPECT_FALSE(logged("missing")) << ::testing::PrintToString(console);
 }
 
