@@ -63,6 +63,8 @@ TasksBar::TasksBar() {
     _initialJelly = model.jellyLeft();
     _initialBosses = model.bossesLeft();
     _originalCollectables = model.collectables();
+    for (const auto& task : model.tasks())
+        _startAmounts.push_back(task->amount());
     build();
     listen(true);
     refresh();
@@ -114,7 +116,6 @@ void TasksBar::addEntries() {
             if (task.taskType() == TaskVO::COLOR_TASK)
                 continue;
             _taskIndexes.push_back(i);
-            _taskAmounts.push_back(task.amount());
             const std::string target = std::to_string(task.target());
             addEntry(taskIcon(task.target()), "tooltip_task_" + target,
                      taskKey(task.taskType(), task.target()));
@@ -201,7 +202,6 @@ void TasksBar::clear() {
     _checkScales.clear();
     _tasksMap.clear();
     _taskIndexes.clear();
-    _taskAmounts.clear();
     _lblTarget.reset();
     _txtTarget.reset();
 }
@@ -327,8 +327,9 @@ TasksBar::Count TasksBar::countOf(std::size_t entry) const {
     const GameModel::Tasks& tasks = model.tasks();
     if (entry >= _taskIndexes.size() || _taskIndexes[entry] >= tasks.size())
         return {};
-    const int32_t achieved = tasks[_taskIndexes[entry]]->achieved();
-    const int32_t amount = _taskAmounts[entry];
+    const std::size_t goal = _taskIndexes[entry];
+    const int32_t achieved = tasks[goal]->achieved();
+    const int32_t amount = goal < _startAmounts.size() ? _startAmounts[goal] : 0;
     return {std::max(0, amount - achieved), amount, achieved <= 0};
 }
 
@@ -370,9 +371,14 @@ void TasksBar::showCount(std::size_t entry, const Count& count) {
     }
     if (tick->visible())
         return;
-    // Pops in once, the first time the entry is complete.
     const float scale = _checkScales[entry];
     tick->setVisible(true);
+    // A bar built again for a turned screen shows what was ticked as it was.
+    if (_rebuilding) {
+        tick->setScale(scale);
+        return;
+    }
+    // Pops in once, the first time the entry is complete.
     tick->setScale(0);
     platform::TweenVars vars;
     vars.ease = platform::Easing::backOut;
@@ -391,7 +397,9 @@ void TasksBar::onResize(platform::Event&) {
     clear();
     build();
     listen(true);
+    _rebuilding = true;
     refresh();
+    _rebuilding = false;
 }
 
 void TasksBar::dispose() {

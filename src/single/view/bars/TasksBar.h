@@ -82,10 +82,10 @@ private:
     // Each tick's size when it shows.
     std::vector<float> _checkScales;
     std::map<std::string, platform::ImagePtr> _tasksMap;
-    // Of each entry of a "tasks" level: its goal's index among the level's
-    // goals, and the goal's amount when the bar was made.
+    // Of each entry of a "tasks" level, its goal's index among the level's
+    // goals; of each goal, its amount when the bar was made.
     std::vector<std::size_t> _taskIndexes;
-    std::vector<int32_t> _taskAmounts;
+    std::vector<int32_t> _startAmounts;
     std::shared_ptr<platform::TextField> _lblTarget;
     std::shared_ptr<platform::TextField> _txtTarget;
     int32_t _initialJelly = 0;
@@ -93,6 +93,7 @@ private:
     std::vector<int32_t> _originalCollectables;
     bool _listening = false;
     bool _arrivalCheckPending = false;
+    bool _rebuilding = false;
 };
 
 }  // namespace dromly

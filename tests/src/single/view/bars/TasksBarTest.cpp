@@ -2,6 +2,7 @@
 #include <string>
 
 #include "BarsFixture.h"
+#include "core/events/ScreenEvent.h"
 #include "core/managers/AssetsManager.h"
 #include "core/managers/LangManager.h"
 #include "platform/display/Image.h"
@@ -118,6 +119,19 @@ TEST_F(TasksBarTest, AGoalShowsWhatIsDoneOfItsAmountAndTicksWhenNothingIsLeftToC
     seconds(1.05);
     EXPECT_EQ(count(), "12/12");
     EXPECT_TRUE(ticked());
+    seconds(0.5);
+    const float full = bar->check(0)->scaleX();
+
+    // A phone turned: the bar is built again and shows the same, the tick
+    // standing as it was.
+    silence("taskComplete");
+    ScreenEvent resize(ScreenEvent::RESIZE);
+    Context::dispatcher()->dispatchEvent(resize);
+    ASSERT_EQ(bar->entries(), 1u);
+    EXPECT_EQ(count(), "12/12");
+    EXPECT_TRUE(ticked());
+    EXPECT_FLOAT_EQ(bar->check(0)->scaleX(), full);
+    EXPECT_FALSE(playing("taskComplete"));
     EXPECT_FALSE(logged("missing"));
 }
 
