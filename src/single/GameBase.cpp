@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "core/events/ScreenEvent.h"
+#include "core/managers/PopUpManager.h"
 #include "core/managers/ScreensManager.h"
 #include "core/managers/SoundsManager.h"
 #include "core/service/ServiceCaller.h"
@@ -32,6 +33,7 @@
 #include "single/model/ProductsModel.h"
 #include "single/model/UserModel.h"
 #include "single/view/GameApp.h"
+#include "single/view/panels/GiftsPanel.h"
 #include "single/view/screens/MapScreen.h"
 
 namespace dromly {
@@ -371,10 +373,15 @@ void GameBase::exit() {
 void GameBase::onNetworkChanged(bool reachable) {
     if (!Context::hasInstance())
         return;
-    // The map's offline icon follows the network both ways.
-    if (Context::screensManager().currentScreenName() == GameApp::MAP_SCREEN)
+    // The map's offline icon follows the network both ways; the gifts panel
+    // has nothing to show without it.
+    if (Context::screensManager().currentScreenName() == GameApp::MAP_SCREEN) {
         if (MapScreen* map = Context::root().mapScreen())
             map->updateButtons();
+        if (!reachable)
+            if (auto gifts = Context::popUpManager().getPanel<GiftsPanel>())
+                gifts->close();
+    }
     if (!reachable || Context::isUnidentified() || Context::config().is_null())
         return;
     // A game started offline has no daily bonus and no store yet: the

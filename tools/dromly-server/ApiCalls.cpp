@@ -2,6 +2,8 @@
 
 #include <openssl/rand.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <set>
 #include <stdexcept>
@@ -68,7 +70,11 @@ std::string field(const std::map<std::string, std::string>& form, const std::str
 }  // namespace
 
 ApiCalls::ApiCalls(PlayerStore& store, const GameRules& rules, const GameDataFile& data, std::string storeKey)
-    : _store(store), _rules(rules), _data(data), _storeKey(std::move(storeKey)) {}
+    : _store(store),
+      _rules(rules),
+      _data(data),
+      _storeKey(std::move(storeKey)),
+      _social(rules.content().value("socialAccounts", Value::array())) {}
 
 std::optional<std::string> ApiCalls::endpointOf(const std::string& nameOrAlias) {
     if (auto alias = ALIASES.find(nameOrAlias); alias != ALIASES.end())
@@ -169,6 +175,9 @@ ApiCalls::Result ApiCalls::initGame(const ApiRequest& request, std::int64_t nowM
         player = _rules.newPlayer(newcomer ? newGuestId() : request.userId, nowMs);
         _store.insert(*player, nowMs);
     }
+    // The network's account names its player, as the network shows it.
+    if (std::string name = _social.nameOf(player->userId); !name.empty())
+        player->user["username"] = name;
     _rules.catchUp(*player, nowMs);
     for (const char* key : {"platform", "os", "manufacturer", "model", "ver"}) {
         if (std::string value = text(request.params, key); !value.empty())
@@ -207,8 +216,8 @@ Value ApiCalls::startupReply(const Player& player, std::int64_t nowMs, const std
             {"notification", nullptr},
             {"userData", user},
             {"fbData",
-             {{"appFriends", Value::array()},
-              {"invitableFriends", Value::object()},
+             {{"appFriends", appFriends(player, nowMs)},
+              {"invitableFriends", invitableFriends(player)},
               {"gifts", _store.pendingGifts(player.userId)}}},
             {"helpers", _rules.helpersList(player)},
             {"lives", player.lives},
@@ -219,6 +228,41 @@ Value ApiCalls::startupReply(const Player& player, std::int64_t nowMs, const std
             {"endGame", player.endGame},
             {"ads", content["ads"]},
             {"config", config}};
+}
+
+Value ApiCalls::appFriends(const Player& player, std::int64_t nowMs) {
+    Value friends = Value::array();
+    for (const std::string& id : _social.friendsOf(player.userId)) {
+        std::optional<Player> other = _store.find(id);
+        if (!other)
+            continue;
+        Value record = {{"userId", id}, {"sendLifeCooldown", sendLifeCooldown(player.userId, id, nowMs)}};
+        for (const char* key : {"username", "photoPath", "xpLevel", "levelNums", "highScores", "levelStars",
+                                "levelFails", "fuuuFactor"})
+            if (other->user.contains(key))
+                record[key] = other->user[key];
+        friends.push_back(std::move(record));
+    }
+    return friends;
+}
+
+Value ApiCalls::invitableFriends(const Player& player) {
+    Value friends = Value::array();
+    for (const std::string& id : _social.friendsOf(player.userId)) {
+        if (_store.find(id))
+            continue;
+        const std::string name = _social.nameOf(id);
+        friends.push_back({{"userId", id}, {"username", name.empty() ? id : name}});
+    }
+    return friends;
+}
+
+double ApiCalls::sendLifeCooldown(const std::string& from, const std::string& to, std::int64_t nowMs) {
+    std::optional<std::int64_t> sent = _store.lastGiftSentAt(from, to, "life");
+    if (!sent)
+        return 0;
+    const double waitMs = _data.configNumber("SEND_LIFE_COOLDOWN", 24) * 3600 * 1000;
+    return std::max(0.0, std::ceil((*sent + waitMs - static_cast<double>(nowMs)) / 1000));
 }
 
 void ApiCalls::mergeLevels(Value& into, const Value& from) const {
@@ -364,6 +408,12 @@ ApiCalls::Result ApiCalls::sendGift(const std::map<std::string, std::string>& fo
         return refused(400, "badGift", "a gift names its recipients and its gift");
     if (recipients.value().size() > MAX_GIFT_RECIPIENTS)
         return refused(400, "badGift", "too many recipients");
+    // The network sends a request only to the sender's friends.
+    if (_social.knows(sender)) {
+        for (const Value& id : recipients.value())
+            if (!id.is_string() || !_social.areFriends(sender, id.get<std::string>()))
+                return refused(403, "notFriends", "a gift goes to the sender's friends only");
+    }
     const Value& gift = payload.value();
     double quantity = gift.contains("qty") && gift["qty"].is_number() ? gift["qty"].get<double>() : 1;
     if (!(quantity >= -MAX_GIFT_QUANTITY && quantity <= MAX_GIFT_QUANTITY))

@@ -10,6 +10,7 @@
 #include "GameRules.h"
 #include "Player.h"
 #include "PlayerStore.h"
+#include "SocialGraph.h"
 #include "WireError.h"
 #include "WireFraming.h"
 #include "platform/value/Value.h"
@@ -72,12 +73,19 @@ private:
     platform::Value startupReply(const Player& player, std::int64_t nowMs, const std::string& baseUrl,
                                  const std::string& assetsPath);
     std::string newGuestId();
+    // The player's friends on the social network who play on this server,
+    // each as the client's friend record, and those who do not play yet.
+    platform::Value appFriends(const Player& player, std::int64_t nowMs);
+    platform::Value invitableFriends(const Player& player);
+    // Seconds before the player may send the friend the next life.
+    double sendLifeCooldown(const std::string& from, const std::string& to, std::int64_t nowMs);
     void mergeLevels(platform::Value& into, const platform::Value& from) const;
 
     PlayerStore& _store;
     const GameRules& _rules;
     const GameDataFile& _data;
     std::string _storeKey;
+    SocialGraph _social;
 };
 
 }  // namespace dromly::server

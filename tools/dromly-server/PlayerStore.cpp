@@ -228,6 +228,16 @@ void PlayerStore::deleteGift(const std::string& userId, const std::string& reque
         .run();
 }
 
+std::optional<std::int64_t> PlayerStore::lastGiftSentAt(const std::string& fromId, const std::string& toId,
+                                                        const std::string& gift) {
+    Statement rows =
+        _db.prepare("SELECT MAX(sent_at) FROM gifts WHERE from_user = ? AND to_user = ? AND gift = ?");
+    rows.bind(1, fromId).bind(2, toId).bind(3, gift);
+    if (!rows.step() || rows.isNull(0))
+        return std::nullopt;
+    return rows.integer(0);
+}
+
 bool PlayerStore::addPayment(const std::string& userId, const std::string& orderId,
                              const std::string& packageId, const std::string& platform, std::int64_t now) {
     _db.prepare(

@@ -41,6 +41,9 @@ public:
     // them: {id, to {id, name}, from {id, name}, data {gift, qty}}.
     platform::Value pendingGifts(const std::string& userId);
     void deleteGift(const std::string& userId, const std::string& requestId);
+    // When the sender last sent that gift to the recipient, if ever.
+    std::optional<std::int64_t> lastGiftSentAt(const std::string& fromId, const std::string& toId,
+                                               const std::string& gift);
 
     // False when the order was verified before (a receipt sent twice).
     bool addPayment(const std::string& userId, const std::string& orderId, const std::string& packageId,

@@ -33,6 +33,7 @@
 #include "single/view/panels/CrossPromotionPanel.h"
 #include "single/view/panels/DailyBonusPanel.h"
 #include "single/view/panels/DealsPanel.h"
+#include "single/view/panels/GiftsPanel.h"
 #include "single/view/panels/LevelEndPanel.h"
 #include "single/view/panels/LevelEndPanelEgl.h"
 #include "single/view/panels/LevelStartPanel.h"
@@ -104,7 +105,7 @@ const std::vector<EventsMap::Route>& EventsMap::panelRoutes() {
         {P::SALE_PANEL, shown<SalePanel>(), Rule::ZOOM_FROM_START},
         {P::DAILY_BONUS_PANEL, shown<DailyBonusPanel>()},
         {P::CROSS_PROMOTION_PANEL, shown<CrossPromotionPanel>()},
-        {P::GIFTS_PANEL, NOT_BUILT, Rule::ZOOM_FROM_START},
+        {P::GIFTS_PANEL, shown<GiftsPanel>(), Rule::ZOOM_FROM_START},
         {P::LIKE_PANEL, NOT_BUILT},
         {P::SHARE_PANEL, NOT_BUILT},
         {P::RATE_PANEL, shown<RatePanel>()},

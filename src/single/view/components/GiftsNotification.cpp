@@ -46,10 +46,14 @@ void GiftsNotification::listen(bool add) {
     if (!bus || add == _listening)
         return;
     _listening = add;
-    if (add)
-        bus->addEventListener(HelperEvent::MESSAGES_CHANGE, this, &GiftsNotification::onMessagesChange);
-    else
-        bus->removeEventListener(HelperEvent::MESSAGES_CHANGE, this, &GiftsNotification::onMessagesChange);
+    // An accepted gift changes the count without changing the inbox: the
+    // stock change that comes with it recounts too.
+    for (const std::string* type : {&HelperEvent::MESSAGES_CHANGE, &HelperEvent::HELPERS_DATA_CHANGE}) {
+        if (add)
+            bus->addEventListener(*type, this, &GiftsNotification::onMessagesChange);
+        else
+            bus->removeEventListener(*type, this, &GiftsNotification::onMessagesChange);
+    }
 }
 
 void GiftsNotification::onMessagesChange(platform::Event&) {

@@ -15,7 +15,8 @@ namespace dromly {
 
 // The little red count bubble on a button or a tab. A listening bubble
 // counts the received gifts not yet accepted and recounts on every change of
-// the inbox; a passive one shows whatever its owner sets. At zero the bubble
+// the inbox and of the boosters (an accepted gift); a passive one shows
+// whatever its owner sets. At zero the bubble
 // is out of sight.
 class GiftsNotification : public platform::Sprite {
 public:
