@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/managers/AssetsManager.h"
 #include "core/managers/LangManager.h"
 #include "core/managers/PopUpManager.h"
 #include "core/ui/Button.h"
@@ -54,7 +55,6 @@ Value lifeGifts(const std::vector<std::string>& senders) {
 class GiftsPanelInTheGame : public testing::GameRunFixture {
 protected:
     void SetUp() override {
-        _lifeGifts = HelpersModel::ENABLE_LIFE_GIFT;
         ASSERT_NO_FATAL_FAILURE(startOnTheMapWithNetwork(window()));
         frames(30);
         Context::dispatcher()->addEventListener(
@@ -65,10 +65,6 @@ protected:
         Context::dispatcher()->addEventListener(
             OpenPanelEvent::SEND_LIVES_PANEL,
             platform::EventListener([this](platform::Event& e) { opened.push_back(e.type()); }));
-    }
-    void TearDown() override {
-        GameRunFixture::TearDown();
-        HelpersModel::ENABLE_LIFE_GIFT = _lifeGifts;
     }
     virtual Options::WindowSize window() const { return {450, 800}; }
 
@@ -104,9 +100,6 @@ protected:
     static std::string text(const std::string& key) { return Context::langManager().getLang(key); }
 
     std::vector<std::string> opened;
-
-private:
-    bool _lifeGifts = false;
 };
 
 class GiftsPanelOnATablet : public GiftsPanelInTheGame {
@@ -136,6 +129,29 @@ TEST_F(GiftsPanelInTheGame, TheGiftsButtonOpensThePanelOnItsSendTabWithTheLifeGi
     tap(*panel->giftItems()[0]->sendButton());
     EXPECT_EQ(opened, std::vector<std::string>{OpenPanelEvent::SEND_LIVES_PANEL});
     EXPECT_EQ(shown<GiftsPanel>(), panel) << "the panel stays beneath the picker";
+}
+
+// A pointer over the gift (a hover: touch screens have none) shows what it
+// is on the gifts panel's own bubble, pointing at the gift; leaving hides it.
+TEST_F(GiftsPanelInTheGame, APointerOverTheGiftShowsItsTooltipAndLeavingHidesIt) {
+    signedIn(3, {"Anna"});
+    auto panel = openFromTheBar();
+    ASSERT_NE(panel, nullptr);
+    GiftItem& gift = *panel->giftItems()[0];
+    const platform::Point over = centreOf(gift);
+    touch(platform::TouchPhase::Hover, over.x, over.y);
+    GiftsToolTip& tip = *panel->toolTip();
+    ASSERT_TRUE(tip.visible());
+    EXPECT_EQ(tip.txtTitle()->text(), text("helper_life"));
+    EXPECT_EQ(tip.support()->texture(),
+              Context::assetsManager().getTexture(GiftsToolTip::GIFTS_SUPPORT_TEXTURE));
+    EXPECT_FALSE(tip.touchable()) << "the gift keeps its taps";
+    const platform::Rectangle item = gift.getBounds(panel.get());
+    EXPECT_FLOAT_EQ(tip.x(), item.x + item.width / 2) << "the pointer at the gift's centre";
+    EXPECT_NEAR(tip.y(), item.y + 7, 1) << "a little below its top";
+    screenshot("gifts_panel_tooltip_phone.png");
+    touch(platform::TouchPhase::Hover, 5, 5);
+    EXPECT_FALSE(tip.visible());
 }
 
 TEST_F(GiftsPanelInTheGame, WithLifeGiftsOffTheSendTabOffersNothing) {

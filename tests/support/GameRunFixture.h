@@ -41,7 +41,9 @@
 #include "single/controller/LoadController.h"
 #include "single/events/GameEvent.h"
 #include "single/events/OpenAlertEvent.h"
+#include "single/model/FriendsModel.h"
 #include "single/model/GameModel.h"
+#include "single/model/HelpersModel.h"
 #include "single/model/LivesModel.h"
 #include "single/model/RigSystemManager.h"
 #include "single/view/GameApp.h"
@@ -80,6 +82,9 @@ protected:
 
     void TearDown() override {
         game.reset();
+        // A start against a server sets the social switches from its reply.
+        HelpersModel::ENABLE_LIFE_GIFT = _lifeGiftBefore;
+        FriendsModel::SELECT_ALL_FRIENDS_MODE = _selectAllBefore;
         RigSystemManager::restoreDefaults();
         LogUtil::setConsole(nullptr);
         AssetsManager::BASE_PATH = _basePath;
@@ -395,6 +400,8 @@ protected:
 private:
     std::string _basePath = AssetsManager::BASE_PATH;
     std::string _packagePath = AssetsManager::PACKAGE_PATH;
+    bool _lifeGiftBefore = HelpersModel::ENABLE_LIFE_GIFT;
+    int32_t _selectAllBefore = FriendsModel::SELECT_ALL_FRIENDS_MODE;
 };
 
 }  // namespace dromly::testing

@@ -23,9 +23,8 @@ std::string key(const std::string& part) {
 
 GiftItem::GiftItem(std::shared_ptr<HelperVO> helper) : _helper(std::move(helper)) {
     LangManager& lang = Context::langManager();
+    // The light is the item's face to the pointer: hovering it shows the tooltip.
     _light = PanelParts::image(*this, LIGHT_TEXTURE, key("light"), LAYOUT_KEY);
-    if (_light)
-        _light->setTouchable(false);
     if (platform::TexturePtr icon = PanelParts::texture("helpers/" + name(), LAYOUT_KEY)) {
         _icon = std::make_shared<platform::Image>(icon);
         _icon->setTouchable(false);
