@@ -15,6 +15,7 @@
 #include "core/ui/Button.h"
 #include "core/ui/Group.h"
 #include "core/ui/RadioGroup.h"
+#include "core/ui/ScrollContainer.h"
 #include "platform/display/EventDispatcher.h"
 #include "platform/display/EventListener.h"
 #include "single/Context.h"
@@ -336,9 +337,24 @@ TEST_F(GiftsPanelOnATablet, BothTabsStandWholeOnTheTablet) {
     screenshot("gifts_panel_send_tablet.png");
     expectOnTheStage(*panel);
     showReceived(*panel);
-    EXPECT_EQ(panel->messageItems().size(), 5u);
+    auto rows = panel->messageItems();
+    ASSERT_EQ(rows.size(), 5u);
     screenshot("gifts_panel_received_tablet.png");
     expectOnTheStage(*panel);
+
+    // More rows than the window holds: a finger drags the list up.
+    ScrollContainer& list = *panel->messagesList();
+    ASSERT_TRUE(list.canScroll());
+    const platform::Point from = centreOf(*rows[1]->txtMessage());
+    touch(platform::TouchPhase::Began, from.x, from.y);
+    for (int step = 1; step <= 10; ++step)
+        touch(platform::TouchPhase::Moved, from.x, from.y - 20 * step);
+    touch(platform::TouchPhase::Ended, from.x, from.y - 200);
+    EXPECT_DOUBLE_EQ(list.verticalScrollPosition(), list.maxVerticalScrollPosition())
+        << "to its end, no further";
+    for (MessageItem* row : rows)
+        EXPECT_FALSE(row->message()->accepted()) << "a drag takes nothing";
+    screenshot("gifts_panel_scrolled_tablet.png");
     EXPECT_FALSE(logged("missing texture")) << ::testing::PrintToString(console);
 }
 

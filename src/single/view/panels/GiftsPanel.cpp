@@ -7,6 +7,7 @@
 #include "core/ui/Button.h"
 #include "core/ui/Group.h"
 #include "core/ui/RadioGroup.h"
+#include "core/ui/ScrollContainer.h"
 #include "core/utils/TouchActions.h"
 #include "core/utils/ViewUtil.h"
 #include "core/vos/TextStyle.h"
@@ -133,34 +134,30 @@ void GiftsPanel::createLifeDecorations() {
     addChildAt(_lifeDecorations, getChildIndex(_giftsGroup.get()));
 }
 
-// The window of the inbox, clipped to its place; what it holds is placed by
-// the panel's coordinates.
+// The inbox scrolls under the finger; what it holds is placed by the panel's
+// coordinates.
 void GiftsPanel::createMessagesList() {
-    const platform::Rectangle window = LayoutManager::askRectangle(key("messagesScroller"));
-    _messagesList = std::make_shared<platform::Sprite>();
-    _messagesList->setX(window.x);
-    _messagesList->setY(window.y);
-    _messagesList->setClipRect(platform::Rectangle{0, 0, window.width, window.height});
+    _messagesList = PanelParts::scrollList(LayoutManager::askRectangle(key("messagesScroller")), LAYOUT_KEY);
     addChild(_messagesList);
+    platform::Sprite& content = *_messagesList->content();
     _messagesGroup =
         std::make_shared<Group>(Group::VERTICAL_LAYOUT, PanelParts::number(key("messagesGroup.gap"), 0));
-    inList(_messagesGroup, key("messagesGroup"));
-    _txtNoMessages = PanelParts::text(*_messagesList, key("txtNoMessages"), lang("panel_gifts_noMessages"));
-    inList(_txtNoMessages, key("txtNoMessages"));
+    content.addChild(_messagesGroup);
+    inList(*_messagesGroup, key("messagesGroup"));
+    _txtNoMessages = PanelParts::text(content, key("txtNoMessages"), lang("panel_gifts_noMessages"));
+    inList(*_txtNoMessages, key("txtNoMessages"));
     _txtNoMessages->setVisible(false);
     _askButton = PanelParts::button(
-        *_messagesList, ASK_TEXTURE, lang("button_askGift"), key("askButton"), [this] { onAskGifts(); },
-        LAYOUT_KEY);
-    inList(_askButton, key("askButton"));
+        content, ASK_TEXTURE, lang("button_askGift"), key("askButton"), [this] { onAskGifts(); }, LAYOUT_KEY);
+    inList(*_askButton, key("askButton"));
     _askButton->setVisible(false);
+    _messagesList->updateLayout();
 }
 
-void GiftsPanel::inList(const platform::DisplayObjectPtr& part, const std::string& positionKey) {
+void GiftsPanel::inList(platform::DisplayObject& part, const std::string& positionKey) {
     const platform::Point at = LayoutManager::askPoint(positionKey);
-    part->setX(at.x - _messagesList->x());
-    part->setY(at.y - _messagesList->y());
-    if (!part->parent())
-        _messagesList->addChild(part);
+    part.setX(at.x - _messagesList->x());
+    part.setY(at.y - _messagesList->y());
 }
 
 void GiftsPanel::updateMessages(platform::Event*) {
@@ -173,6 +170,7 @@ void GiftsPanel::updateMessages(platform::Event*) {
         _messagesGroup->addChild(std::make_shared<MessageItem>(message));
     _txtNoMessages->setVisible(messages.empty());
     _askButton->setVisible(messages.empty());
+    _messagesList->updateLayout();
 }
 
 std::vector<MessageItem*> GiftsPanel::messageItems() const {

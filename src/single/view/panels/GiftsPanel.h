@@ -20,6 +20,7 @@ class GiftsToolTip;
 class Group;
 class MessageItem;
 class RadioGroup;
+class ScrollContainer;
 
 // The player's social inbox on the map, in two tabs: the gifts the player may
 // send to friends, and the gifts friends sent, one row each with the button
@@ -60,7 +61,7 @@ public:
     Group* giftsGroup() const { return _giftsGroup.get(); }
     const std::vector<std::shared_ptr<GiftItem>>& giftItems() const { return _giftItems; }
     platform::Sprite* lifeDecorations() const { return _lifeDecorations.get(); }
-    platform::Sprite* messagesList() const { return _messagesList.get(); }
+    ScrollContainer* messagesList() const { return _messagesList.get(); }
     Group* messagesGroup() const { return _messagesGroup.get(); }
     std::vector<MessageItem*> messageItems() const;
     platform::TextField* txtNoMessages() const { return _txtNoMessages.get(); }
@@ -78,7 +79,8 @@ private:
     void createGifts();
     void createLifeDecorations();
     void createMessagesList();
-    void inList(const platform::DisplayObjectPtr& part, const std::string& positionKey);
+    // From the panel's coordinates into the list's.
+    void inList(platform::DisplayObject& part, const std::string& positionKey);
     void listen(bool add);
     void onMessagesChange(platform::Event& event);
     bool receivedTabSelected() const;
@@ -91,9 +93,7 @@ private:
     std::shared_ptr<Group> _giftsGroup;
     std::vector<std::shared_ptr<GiftItem>> _giftItems;
     std::shared_ptr<platform::Sprite> _lifeDecorations;
-    // The inbox's visible window; its content is laid out in the panel's
-    // coordinates shifted into it.
-    std::shared_ptr<platform::Sprite> _messagesList;
+    std::shared_ptr<ScrollContainer> _messagesList;
     std::shared_ptr<Group> _messagesGroup;
     std::shared_ptr<platform::TextField> _txtNoMessages;
     std::shared_ptr<Button> _askButton;

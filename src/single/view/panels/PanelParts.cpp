@@ -8,10 +8,12 @@
 #include "core/managers/LangManager.h"
 #include "core/managers/LayoutManager.h"
 #include "core/ui/Panel.h"
+#include "core/ui/ScrollContainer.h"
 #include "core/utils/LogUtil.h"
 #include "core/utils/StringUtil.h"
 #include "core/utils/ViewUtil.h"
 #include "platform/clock/Timer.h"
+#include "platform/display/Scale3Textures.h"
 #include "platform/display/Scale9Image.h"
 #include "platform/display/Scale9Textures.h"
 #include "platform/tween/DisplayProperty.h"
@@ -32,6 +34,8 @@ constexpr float BIG_STAR_SHIFT_X = -32;
 constexpr float BIG_STAR_SHIFT_Y = -30;
 constexpr double APPEAR_SECONDS = 0.1;
 const std::string FB_LOGO = "f_logo";
+const std::string SCROLL_THUMB = "panels/scrollerPointer";
+const std::string SCROLL_THUMB_REGIONS = "ScrollBarPointer";
 const platform::Point FB_LOGO_OFFSET{20, 0};
 constexpr double FB_LOGO_SCALE = 0.6;
 constexpr float CURRENCY_SYMBOL_RAISE = 22;
@@ -103,6 +107,23 @@ ButtonPtr PanelParts::button(platform::DisplayObjectContainer& parent, const std
     LayoutManager::apply(made.get(), layoutKey);
     parent.addChild(made);
     return made;
+}
+
+std::shared_ptr<ScrollContainer> PanelParts::scrollList(const platform::Rectangle& window,
+                                                        const std::string& who) {
+    auto list = std::make_shared<ScrollContainer>(window.width, window.height);
+    list->setX(window.x);
+    list->setY(window.y);
+    const platform::Value* regions = LayoutManager::ask(SCROLL_THUMB_REGIONS);
+    platform::TexturePtr thumb = texture(SCROLL_THUMB, who);
+    if (thumb && regions && regions->is_array() && regions->size() == 2 && (*regions)[0].is_number() &&
+        (*regions)[1].is_number())
+        list->setThumbTextures(std::make_shared<platform::Scale3Textures>(
+            thumb, (*regions)[0].get<float>(), (*regions)[1].get<float>(),
+            platform::Scale3Textures::Direction::Vertical));
+    else
+        LogUtil::log(who, "no thumb for the list: texture or", SCROLL_THUMB_REGIONS, "missing");
+    return list;
 }
 
 void PanelParts::carryInto(Button& button, const platform::DisplayObjectPtr& part) {

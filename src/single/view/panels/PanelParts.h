@@ -22,6 +22,7 @@ namespace dromly {
 
 class HighScores;
 class Panel;
+class ScrollContainer;
 
 // The pieces the level panels and their strips make the same way: pictures,
 // texts and buttons taken from the layout, and the row of three stars.
@@ -46,6 +47,11 @@ public:
     static ButtonPtr button(platform::DisplayObjectContainer& parent, const std::string& texture,
                             const std::string& label, const std::string& layoutKey,
                             std::function<void()> action, const std::string& who);
+    // The social panels' list seen through the window of the rectangle,
+    // placed there, with the thumb cut from "panels/scrollerPointer" by the
+    // two region sizes at "ScrollBarPointer".
+    static std::shared_ptr<ScrollContainer> scrollList(const platform::Rectangle& window,
+                                                       const std::string& who);
     // The part, laid out in the parent's coordinates, moved into the
     // button's content at the same place, so that it follows the button.
     static void carryInto(Button& button, const platform::DisplayObjectPtr& part);
