@@ -39,13 +39,13 @@ protected:
         return servertest::callApi(client, server, "single/initGame",
                                    {{"token", token}, {"ver", "v10.0.680"}, {"platform", "Android"}}, userId);
     }
-    int sendLife(const std::string& from, const std::string& to) {
+    int sendLife(const std::string& from, const std::string& to, const std::string& gift = "life") {
         platform::HttpRequest request;
         request.url = server.url("/sendGift");
-        request.setForm(
-            std::vector<std::pair<std::string, std::string>>{{"src_user_id", from},
-                                                             {"dst_users", "[\"" + to + "\"]"},
-                                                             {"payload", R"({"gift": "life", "qty": 1})"}});
+        request.setForm(std::vector<std::pair<std::string, std::string>>{
+            {"src_user_id", from},
+            {"dst_users", "[\"" + to + "\"]"},
+            {"payload", "{\"gift\": \"" + gift + "\", \"qty\": 1}"}});
         return send(std::move(request)).first;
     }
     std::pair<int, Value> send(platform::HttpRequest request) {
@@ -65,7 +65,8 @@ protected:
 
     TempFolder folder;
     std::string content = (folder.path() / "social.json").string();
-    servertest::ServerProcess server{(folder.path() / "server.db").string(), {"--content", content}};
+    servertest::ServerProcess server{(folder.path() / "server.db").string(),
+                                     {"--data", servertest::GAME_DATA, "--content", content}};
     platform::CurlHttpClient client;
 };
 
@@ -97,9 +98,12 @@ TEST_F(SocialFriendsTest, ALifeGoesToAFriendWhoFindsItAtStartAndTheSenderWaitsFo
     EXPECT_EQ(init("1002")["fbData"]["appFriends"][0]["sendLifeCooldown"], 0) << "Bea's own wait is not Al's";
 }
 
-TEST_F(SocialFriendsTest, NoGiftGoesToSomeoneWhoIsNotTheSendersFriend) {
+TEST_F(SocialFriendsTest, NoGiftGoesToSomeoneWhoIsNotTheSendersFriendNorOneTheCatalogueDoesNotOffer) {
     EXPECT_EQ(sendLife("1001", "1004"), 403);
     EXPECT_TRUE(init("1004")["fbData"]["gifts"].empty());
+    for (const char* gift : {"lifeRefill", "coins", ""})
+        EXPECT_EQ(sendLife("1001", "1002", gift), 400) << gift;
+    EXPECT_TRUE(init("1002")["fbData"]["gifts"].empty());
 }
 
 }  // namespace
