@@ -34,6 +34,7 @@
 #include "single/view/panels/DailyBonusPanel.h"
 #include "single/view/panels/DealsPanel.h"
 #include "single/view/panels/GiftsPanel.h"
+#include "single/view/panels/InviteFriendsPanel.h"
 #include "single/view/panels/LevelEndPanel.h"
 #include "single/view/panels/LevelEndPanelEgl.h"
 #include "single/view/panels/LevelStartPanel.h"
@@ -44,6 +45,7 @@
 #include "single/view/panels/RatePanel.h"
 #include "single/view/panels/RewardPanelEgl.h"
 #include "single/view/panels/SalePanel.h"
+#include "single/view/panels/SendLivesPanel.h"
 #include "single/view/panels/UnlockPanel.h"
 
 namespace dromly {
@@ -111,8 +113,8 @@ const std::vector<EventsMap::Route>& EventsMap::panelRoutes() {
         {P::RATE_PANEL, shown<RatePanel>()},
         {P::PERMANENT_HELPER_PANEL, shown<PermanentHelperPanel>()},
         {P::PASSED_FRIEND_PANEL, NOT_BUILT},
-        {P::INVITE_FRIENDS_PANEL, NOT_BUILT},
-        {P::SEND_LIVES_PANEL, NOT_BUILT},
+        {P::INVITE_FRIENDS_PANEL, shown<InviteFriendsPanel>()},
+        {P::SEND_LIVES_PANEL, shown<SendLivesPanel>()},
         {P::LEVEL_START_PANEL, shown<LevelStartPanel>(), Rule::LEVEL_START},
         {P::LEVEL_START_PANEL_EGL, shown<LevelStartPanelEgl>(), Rule::LEVEL_START},
         {P::LEVEL_END_PANEL, shown<LevelEndPanel>(), Rule::CENTRED_AND_FITTED},
