@@ -20,6 +20,9 @@ ScrollContainer::ScrollContainer(float viewWidth, float viewHeight)
     addEventListener(platform::TouchEvent::TOUCH, this, &ScrollContainer::onTouch);
     addEventListener(platform::Event::ADDED_TO_STAGE, this, &ScrollContainer::onStage);
     addEventListener(platform::Event::REMOVED_FROM_STAGE, this, &ScrollContainer::onStage);
+    // The window's wheel reaches the display tree on the stage.
+    _stageListeners.add(platform::MouseWheelEvent::MOUSE_WHEEL,
+                        platform::EventListener(this, &ScrollContainer::onWheel));
 }
 
 void ScrollContainer::addContent(const platform::DisplayObjectPtr& child) {
@@ -162,30 +165,17 @@ void ScrollContainer::onWheel(platform::MouseWheelEvent& event) {
 }
 
 void ScrollContainer::onStage(platform::Event& event) {
-    listenToWheel(event.type() == platform::Event::ADDED_TO_STAGE);
+    _stageListeners.attachTo(event.type() == platform::Event::ADDED_TO_STAGE ? stage() : nullptr);
     if (event.type() == platform::Event::REMOVED_FROM_STAGE) {
         _touchId.reset();
         _dragging = false;
     }
 }
 
-// The window's wheel reaches the display tree on the stage; the listener
-// lapses with the list.
-void ScrollContainer::listenToWheel(bool on) {
-    if (auto source = _wheelSource.lock())
-        source->removeEventListener(platform::MouseWheelEvent::MOUSE_WHEEL, this, &ScrollContainer::onWheel);
-    _wheelSource.reset();
-    platform::Stage* stage = on ? this->stage() : nullptr;
-    if (!stage)
-        return;
-    _wheelSource = stage->weak_from_this();
-    stage->addEventListener(platform::MouseWheelEvent::MOUSE_WHEEL, this, &ScrollContainer::onWheel);
-}
-
 void ScrollContainer::dispose() {
     if (disposed())
         return;
-    listenToWheel(false);
+    _stageListeners.detach();
     if (_thumb && AlignUtil::TWEENER)
         AlignUtil::TWEENER->killTweensOf(static_cast<const void*>(_thumb.get()));
     removeEventListener(platform::TouchEvent::TOUCH, this, &ScrollContainer::onTouch);

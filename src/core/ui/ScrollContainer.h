@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/ui/StageListeners.h"
 #include "platform/display/Point.h"
 #include "platform/display/Scale3Image.h"
 #include "platform/display/Scale3Textures.h"
@@ -70,7 +71,6 @@ private:
     void onTouch(platform::TouchEvent& event);
     void onWheel(platform::MouseWheelEvent& event);
     void onStage(platform::Event& event);
-    void listenToWheel(bool on);
     void scrollTo(double position);
     void placeThumb();
     void showThumb();
@@ -85,7 +85,7 @@ private:
     float _touchStartY = 0;
     double _positionAtStart = 0;
     bool _dragging = false;
-    std::weak_ptr<platform::EventDispatcher> _wheelSource;
+    StageListeners _stageListeners;
 };
 
 using ScrollContainerPtr = std::shared_ptr<ScrollContainer>;

@@ -76,6 +76,12 @@ TextInput::TextInput(float width, float height)
     addEventListener(platform::TouchEvent::TOUCH, this, &TextInput::onTouch);
     addEventListener(platform::Event::ENTER_FRAME, this, &TextInput::onEnterFrame);
     addEventListener(platform::Event::REMOVED_FROM_STAGE, this, &TextInput::onRemovedFromStage);
+    // Typed text, keys and touches elsewhere reach the display tree on the stage.
+    _stageListeners.add(platform::TextInputEvent::TEXT_INPUT,
+                        platform::EventListener(this, &TextInput::onTextInput));
+    _stageListeners.add(platform::KeyboardEvent::KEY_DOWN,
+                        platform::EventListener(this, &TextInput::onKeyDown));
+    _stageListeners.add(platform::TouchEvent::TOUCH, platform::EventListener(this, &TextInput::onStageTouch));
     showState();
 }
 
@@ -113,7 +119,7 @@ void TextInput::setFocus(bool focus) {
         return;
     _hasFocus = focus;
     _blinkTime = 0;
-    listenToStage(focus);
+    _stageListeners.attachTo(focus ? stage() : nullptr);
     showState();
     dispatchEventWith(focus ? FOCUS_IN : FOCUS_OUT);
 }
@@ -167,28 +173,10 @@ void TextInput::onRemovedFromStage(platform::Event&) {
     setFocus(false);
 }
 
-// Typed text and keys reach the display tree on the stage; the listeners
-// lapse with the input.
-void TextInput::listenToStage(bool on) {
-    if (auto source = _stageSource.lock()) {
-        source->removeEventListener(platform::TextInputEvent::TEXT_INPUT, this, &TextInput::onTextInput);
-        source->removeEventListener(platform::KeyboardEvent::KEY_DOWN, this, &TextInput::onKeyDown);
-        source->removeEventListener(platform::TouchEvent::TOUCH, this, &TextInput::onStageTouch);
-    }
-    _stageSource.reset();
-    platform::Stage* stage = on ? this->stage() : nullptr;
-    if (!stage)
-        return;
-    _stageSource = stage->weak_from_this();
-    stage->addEventListener(platform::TextInputEvent::TEXT_INPUT, this, &TextInput::onTextInput);
-    stage->addEventListener(platform::KeyboardEvent::KEY_DOWN, this, &TextInput::onKeyDown);
-    stage->addEventListener(platform::TouchEvent::TOUCH, this, &TextInput::onStageTouch);
-}
-
 void TextInput::dispose() {
     if (disposed())
         return;
-    listenToStage(false);
+    _stageListeners.detach();
     removeEventListener(platform::TouchEvent::TOUCH, this, &TextInput::onTouch);
     removeEventListener(platform::Event::ENTER_FRAME, this, &TextInput::onEnterFrame);
     removeEventListener(platform::Event::REMOVED_FROM_STAGE, this, &TextInput::onRemovedFromStage);

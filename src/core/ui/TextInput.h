@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/ui/StageListeners.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
@@ -64,7 +65,6 @@ private:
     void onKeyDown(platform::KeyboardEvent& event);
     void onEnterFrame(platform::EnterFrameEvent& event);
     void onRemovedFromStage(platform::Event& event);
-    void listenToStage(bool on);
     void showState();
     void placeCaret();
 
@@ -78,7 +78,7 @@ private:
     platform::TextFieldPtr _textField;
     platform::TextFieldPtr _promptField;
     std::shared_ptr<platform::Quad> _caret;
-    std::weak_ptr<platform::EventDispatcher> _stageSource;
+    StageListeners _stageListeners;
 };
 
 using TextInputPtr = std::shared_ptr<TextInput>;

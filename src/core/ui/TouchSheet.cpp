@@ -41,6 +41,9 @@ TouchSheet::TouchSheet(platform::DisplayObjectPtr contents, const platform::Rect
     addEventListener(platform::TouchEvent::TOUCH, this, &TouchSheet::onTouch);
     addEventListener(platform::Event::ADDED_TO_STAGE, this, &TouchSheet::onAddedToStage);
     addEventListener(platform::Event::REMOVED_FROM_STAGE, this, &TouchSheet::onRemovedFromStage);
+    // The window's wheel reaches the display tree on the stage.
+    _stageListeners.add(platform::MouseWheelEvent::MOUSE_WHEEL,
+                        platform::EventListener(this, &TouchSheet::onWheel));
     if (_contents)
         addChild(_contents);
     applyClip();
@@ -386,30 +389,17 @@ platform::Point TouchSheet::scrollPos() const {
 }
 
 void TouchSheet::onAddedToStage(platform::Event&) {
-    listenToWheel(true);
+    _stageListeners.attachTo(stage());
 }
 
 void TouchSheet::onRemovedFromStage(platform::Event&) {
-    listenToWheel(false);
-}
-
-// The window's wheel events reach the display tree on the stage. The listener
-// lapses with the sheet, so the subscription never keeps it alive.
-void TouchSheet::listenToWheel(bool on) {
-    if (auto source = _wheelSource.lock())
-        source->removeEventListener(platform::MouseWheelEvent::MOUSE_WHEEL, this, &TouchSheet::onWheel);
-    _wheelSource.reset();
-    platform::Stage* stage = on ? this->stage() : nullptr;
-    if (!stage)
-        return;
-    _wheelSource = stage->weak_from_this();
-    stage->addEventListener(platform::MouseWheelEvent::MOUSE_WHEEL, this, &TouchSheet::onWheel);
+    _stageListeners.detach();
 }
 
 void TouchSheet::dispose() {
     if (disposed())
         return;
-    listenToWheel(false);
+    _stageListeners.detach();
     removeEventListener(platform::TouchEvent::TOUCH, this, &TouchSheet::onTouch);
     removeEventListener(platform::Event::CHANGE, this, &TouchSheet::onOwnChange);
     platform::Sprite::dispose();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/ui/StageListeners.h"
 #include "platform/display/Point.h"
 #include "platform/display/Rectangle.h"
 #include "platform/display/Sprite.h"
@@ -88,7 +89,6 @@ private:
     void tweenContentTo(const platform::Point& position, double duration, bool thenComplete);
     bool contentTweening() const;
     void reportEdge(int32_t code);
-    void listenToWheel(bool on);
     void applyClip();
 
     platform::DisplayObjectPtr _contents;
@@ -105,7 +105,7 @@ private:
     platform::Point _initialPos;
     std::optional<platform::Point> _lastThrow;
     bool _dragging = false;
-    std::weak_ptr<platform::EventDispatcher> _wheelSource;
+    StageListeners _stageListeners;
 };
 
 using TouchSheetPtr = std::shared_ptr<TouchSheet>;
