@@ -171,6 +171,9 @@ protected:
         expectOnTheStage(*lives);
         touchRow(*lives->shownItems()[0], 0);
         keepPicture("pickers_sendLives_" + size + ".png");
+        lives->list()->setVerticalScrollPosition(lives->list()->maxVerticalScrollPosition());
+        frames(1);
+        keepPicture("pickers_sendLives_faded_" + size + ".png");
         closeAll();
         for (const std::string& line : console)
             EXPECT_EQ(line.find("missing"), std::string::npos) << line;
