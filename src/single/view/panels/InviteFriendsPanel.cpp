@@ -80,6 +80,12 @@ void InviteFriendsPanel::createChildren() {
     announceContentReady();
 }
 
+// A frame without a title in its layout has none to change.
+void InviteFriendsPanel::setTitle(const std::string& title) {
+    if (platform::TextField* field = txtTitle())
+        field->setText(title);
+}
+
 void InviteFriendsPanel::createSearch() {
     const platform::Rectangle box = LayoutManager::askRectangle(key("txtSearch"));
     _txtSearch = std::make_shared<TextInput>(box.width, box.height);
@@ -111,7 +117,7 @@ void InviteFriendsPanel::applyMode() {
     Button& confirm = *confirmButton();
     const std::string giftName = gift();
     if (!giftName.empty()) {
-        txtTitle()->setText(lang("panel_sendGift_title"));
+        setTitle(lang("panel_sendGift_title"));
         _txtSubtitle->setText(
             Context::langManager().getLang("panel_sendGift_subtitle", lang("helper_" + giftName)));
         confirm.setLabel(lang("button_sendGiftAll"));
@@ -121,7 +127,7 @@ void InviteFriendsPanel::applyMode() {
             PanelParts::carryInto(confirm, symbol);
     }
     if (askGift()) {
-        txtTitle()->setText(lang("panel_askGift_title"));
+        setTitle(lang("panel_askGift_title"));
         _txtSubtitle->setText(lang("panel_askGift_subtitle"));
         confirm.setLabel(lang("button_askGift"));
     }

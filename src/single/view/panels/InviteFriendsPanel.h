@@ -55,6 +55,7 @@ private:
     void createSearch();
     void createConfirmButton();
     void applyMode();
+    void setTitle(const std::string& title);
     void refresh();
     void updateLater();
     void listen(bool add);
