@@ -43,24 +43,10 @@ protected:
         for (const std::string& id : {ANNA, BRUNO})
             ASSERT_EQ(init(id)["userData"]["userId"], id);
         // Bruno has played two levels and used two lives.
-        Value calls = Value::array();
-        for (int level = 1; level <= 2; ++level)
-            calls.push_back(
-                call("single/saveUserData",
-                     {{"levelNo", level}, {"score", 1000}, {"stars", 3}, {"fails", 0}, {"fuuu", 0}}));
-        calls.push_back(call("single/removeLife", Value::object()));
-        calls.push_back(call("single/removeLife", Value::object()));
-        servertest::callApi(client, server, "processCalls", calls, BRUNO);
+        servertest::playOnTheServer(client, server, BRUNO, 2, 2);
         std::filesystem::create_directories(shots());
     }
-    Value init(const std::string& id) {
-        return servertest::callApi(client, server, "single/initGame",
-                                   {{"token", "token-" + id}, {"ver", "v10.0.680"}, {"platform", "Android"}},
-                                   id);
-    }
-    static Value call(const char* endpoint, const Value& params) {
-        return {{"endpoint", endpoint}, {"params", params}, {"isEncrypted", false}, {"pendingAnswer", false}};
-    }
+    Value init(const std::string& id) { return servertest::socialStartUp(client, server, id); }
     // As the network's confirmation of Anna's request reports it.
     void annaSendsALife() {
         platform::HttpRequest request;

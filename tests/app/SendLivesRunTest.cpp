@@ -60,16 +60,7 @@ protected:
         ASSERT_TRUE(server.start());
         for (const std::string& id : {ANNA, BRUNO}) {
             ASSERT_EQ(init(id)["userData"]["userId"], id);
-            Value calls = Value::array();
-            for (int level = 1; level <= 2; ++level)
-                calls.push_back(
-                    call("single/saveUserData",
-                         {{"levelNo", level}, {"score", 1000}, {"stars", 3}, {"fails", 0}, {"fuuu", 0}}));
-            if (id == BRUNO) {
-                calls.push_back(call("single/removeLife", Value::object()));
-                calls.push_back(call("single/removeLife", Value::object()));
-            }
-            servertest::callApi(client, server, "processCalls", calls, id);
+            servertest::playOnTheServer(client, server, id, 2, id == BRUNO ? 2 : 0);
         }
         _api = SetupMap::DEPLOYMENT.apiPath;
         SetupMap::DEPLOYMENT.apiPath = server.url();
@@ -79,14 +70,7 @@ protected:
         SetupMap::DEPLOYMENT.apiPath = _api;
         servertest::resetCaller();
     }
-    Value init(const std::string& id) {
-        return servertest::callApi(client, server, "single/initGame",
-                                   {{"token", "token-" + id}, {"ver", "v10.0.680"}, {"platform", "Android"}},
-                                   id);
-    }
-    static Value call(const char* endpoint, const Value& params) {
-        return {{"endpoint", endpoint}, {"params", params}, {"isEncrypted", false}, {"pendingAnswer", false}};
-    }
+    Value init(const std::string& id) { return servertest::socialStartUp(client, server, id); }
     // Anna in this process, signed in with the sandbox, on the map.
     void startAnna() {
         platform::SandboxSocialNetwork& social = services.natives().socialNetwork();

@@ -40,6 +40,34 @@ inline platform::Value callApi(platform::CurlHttpClient& client, const ServerPro
     return reply.value_or(platform::Value());
 }
 
+// A call as the device queues it in a batch.
+inline platform::Value queuedCall(const char* endpoint, const platform::Value& params) {
+    return {{"endpoint", endpoint}, {"params", params}, {"isEncrypted", false}, {"pendingAnswer", false}};
+}
+
+// The start-up call of a player signed in with the social network under
+// this id; the reply.
+inline platform::Value socialStartUp(platform::CurlHttpClient& client, const ServerProcess& server,
+                                     const std::string& id) {
+    return callApi(client, server, "single/initGame",
+                   {{"token", "token-" + id}, {"ver", "v10.0.680"}, {"platform", "Android"}}, id);
+}
+
+// The player of this id has won levels 1 to `won` on the server, three stars
+// each, and used `livesUsed` lives.
+inline void playOnTheServer(platform::CurlHttpClient& client, const ServerProcess& server,
+                            const std::string& id, int won, int livesUsed = 0) {
+    using platform::Value;
+    Value calls = Value::array();
+    for (int level = 1; level <= won; ++level)
+        calls.push_back(
+            queuedCall("single/saveUserData",
+                       {{"levelNo", level}, {"score", 1000}, {"stars", 3}, {"fails", 0}, {"fuuu", 0}}));
+    for (int used = 0; used < livesUsed; ++used)
+        calls.push_back(queuedCall("single/removeLife", Value::object()));
+    callApi(client, server, "processCalls", calls, id);
+}
+
 // A guest of this server who has won levels 1 to `won` (3 unless told), on
 // the server and on the device alike (its record written into `storage`, by
 // way of a file in `scratch`), with `lives` whole lives of five left; the
@@ -51,10 +79,6 @@ inline std::string writeReturningPlayer(platform::CurlHttpClient& client, const 
     const Value start =
         callApi(client, server, "single/initGame", {{"ver", "v10.0.680"}, {"platform", "Android"}}, "");
     const std::string id = start["userData"]["userId"].get<std::string>();
-    auto call = [](const char* endpoint, const Value& params) {
-        return Value{
-            {"endpoint", endpoint}, {"params", params}, {"isEncrypted", false}, {"pendingAnswer", false}};
-    };
     Value calls = Value::array();
     Value levels = Value::array(), stars = Value::array(), scores = Value::array();
     for (int level = 1; level <= won; ++level) {
@@ -63,10 +87,11 @@ inline std::string writeReturningPlayer(platform::CurlHttpClient& client, const 
         scores.push_back(4000);
     }
     for (int level = 1; level <= won; ++level)
-        calls.push_back(call("single/saveUserData",
-                             {{"levelNo", level}, {"score", 4000}, {"stars", 2}, {"fails", 0}, {"fuuu", 0}}));
+        calls.push_back(
+            queuedCall("single/saveUserData",
+                       {{"levelNo", level}, {"score", 4000}, {"stars", 2}, {"fails", 0}, {"fuuu", 0}}));
     for (int lost = lives; lost < 5; ++lost)
-        calls.push_back(call("single/removeLife", Value::object()));
+        calls.push_back(queuedCall("single/removeLife", Value::object()));
     callApi(client, server, "processCalls", calls, id);
     const Value users = {{"activeUser", id},
                          {"users",
