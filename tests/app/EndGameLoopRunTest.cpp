@@ -12,6 +12,7 @@
 #include "platform/net/CurlHttpClient.h"
 #include "single/controller/SetupMap.h"
 #include "single/model/EndGameLoopModel.h"
+#include "single/model/UserModel.h"
 #include "single/view/bars/EglButtonBar.h"
 #include "single/view/components/egl/GAFUtils.h"
 #include "single/view/components/egl/ThermometerEGL.h"
@@ -158,6 +159,8 @@ TEST_F(EndGameLoopRun, AWonGiftPositionAdvancesTheThermometerAndTheServerPaysIts
     EXPECT_EQ(std::stoi(stored("json_extract(user_record, '$.coins')")),
               coinsBefore + loop.winCoinReward() + gift)
         << "the win's coins and the gift box's, once";
+    EXPECT_EQ(Context::userModel().coins(), std::stoi(stored("json_extract(user_record, '$.coins')")))
+        << "the device's coins are the server's";
 }
 
 }  // namespace

@@ -333,10 +333,14 @@ ApiCalls::Result ApiCalls::processCalls(Call call, Value& calls) {
     }
     std::optional<double> expiry;
     Value results = Value::array();
-    for (Value& entry : calls) {
+    const std::set<std::size_t> bookings = GameRules::giftAcceptCalls(calls);
+    for (std::size_t at = 0; at < calls.size(); ++at) {
+        Value& entry = calls[at];
         std::string endpoint = entry["endpoint"].get<std::string>();
         Value params = entry.contains("params") ? entry["params"] : Value();
-        std::string outcome = _rules.apply(call.player, endpoint, params, call.nowMs, _store);
+        std::string outcome = bookings.contains(at)
+                                  ? GameRules::GIFT_BOOKING
+                                  : _rules.apply(call.player, endpoint, params, call.nowMs, _store);
         if (endpoint == "single/setEndGameExpire" && outcome == GameRules::APPLIED)
             expiry = call.player.endGame["expire"].get<double>();
         entry["outcome"] = outcome;

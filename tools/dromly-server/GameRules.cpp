@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <set>
 
 #include "PlayerStore.h"
@@ -74,6 +75,9 @@ const std::set<std::string> WHOLE_FIELDS = {
 const char* const AWARDS = "awards_data";
 const char* const AWARD_HELPERS = "helpers";
 const char* const LIFE_REFILL = "lifeRefill";
+const char* const LIFE_GIFT = "life";
+// The boosters whose teaching package was given free, kept in the profile.
+const char* const FREE_PACKAGES = "freePackages";
 
 // "name value" of the first number of the call that its field cannot hold,
 // or empty. Such a number must never reach a conversion: the call is
@@ -174,9 +178,13 @@ GameRules::GameRules(const GameDataFile& data, Value content, DrawSource& draws)
         return [rule](const GameRules& rules, Player& player, const Value& params, std::int64_t,
                       PlayerStore&) { return (rules.*rule)(player, params); };
     };
-    auto balance = [](const char* currency) {
+    auto spend = [](const char* currency) {
         return [currency](const GameRules& rules, Player& player, const Value& params, std::int64_t,
                           PlayerStore&) {
+            // What the player wins is paid by what it was won with (a level
+            // result, a video, a purchase), never on the device's word.
+            if (number(params, "amount") < 0)
+                return refused("a negative spending credits nothing");
             return rules.alterBalance(player, currency, -number(params, "amount"));
         };
     };
@@ -200,8 +208,8 @@ GameRules::GameRules(const GameDataFile& data, Value content, DrawSource& draws)
     auto kept = [](const GameRules&, Player&, const Value&, std::int64_t, PlayerStore&) { return APPLIED; };
     _queued = {
         {"single/saveUserData", simple(&GameRules::saveUserData)},
-        {"removeCoins", balance("coins")},
-        {"removeCash", balance("cash")},
+        {"removeCoins", spend("coins")},
+        {"removeCash", spend("cash")},
         {"single/buyValue", simple(&GameRules::buyValue)},
         {"single/openChest", simple(&GameRules::openChest)},
         {"rateGame", simple(&GameRules::rateGame)},
@@ -228,16 +236,15 @@ GameRules::GameRules(const GameDataFile& data, Value content, DrawSource& draws)
         {"disableSpecialSale", sale(false)},
         {"awardTrophy", simple(&GameRules::awardTrophy)},
         {"removeHelper", helper(-1)},
-        {"addHelper", helper(1)},
-        {"deleteMessages",
-         [](const GameRules&, Player& player, const Value& params, std::int64_t, PlayerStore& store) {
-             auto requests = params.is_object() ? params.find("requests") : params.end();
-             if (!params.is_object() || requests == params.end() || !requests->is_array())
-                 return refused("no request list");
-             for (const Value& id : *requests)
-                 store.deleteGift(player.userId, id.is_string() ? id.get<std::string>() : id.dump());
-             return APPLIED;
+        {"addHelper",
+         [](const GameRules&, Player&, const Value&, std::int64_t, PlayerStore&) {
+             return refused("a booster is paid by its purchase or its gift, not on the device's word");
          }},
+        {"single/buyHelpers",
+         [](const GameRules& rules, Player& player, const Value& params, std::int64_t nowMs,
+            PlayerStore& store) { return rules.buyHelpers(player, params, nowMs, store); }},
+        {"deleteMessages", [](const GameRules& rules, Player& player, const Value& params, std::int64_t,
+                              PlayerStore& store) { return rules.acceptGifts(player, params, store); }},
         {"oneSignalId",
          [](const GameRules&, Player& player, const Value& params, std::int64_t, PlayerStore&) {
              player.device["oneSignalId"] = text(params, "oneSignalId");
@@ -444,9 +451,20 @@ std::string GameRules::changeLives(Player& player, const std::string& endpoint) 
             return refused("no life left");
         lives["lives"] = current - 1;
     } else if (endpoint == "single/addLife") {
-        lives["lives"] = std::min(current + 1, std::max(current, number(lives, "lifeSlots", 5)));
+        // As the device adds it: the life a won level gives back may stand
+        // one past the slots (the only one the device reports at full lives),
+        // its fraction dropped there; any other stops at the slots.
+        const double slots = number(lives, "lifeSlots", 5);
+        const double added = current + 1;
+        lives["lives"] = added < slots ? added : std::max(current, std::min(std::floor(added), slots + 1));
     }
     return APPLIED;
+}
+
+void GameRules::addLifeUpToSlots(Player& player) const {
+    Value& lives = lifeRecord(player);
+    const double current = number(lives, "lives");
+    lives["lives"] = std::min(current + 1, std::max(current, number(lives, "lifeSlots", 5)));
 }
 
 // The refill the device bought: an owned refill is used up first, as the
@@ -483,8 +501,12 @@ Value GameRules::helperRow(const std::string& name) const {
 std::string GameRules::changeHelper(Player& player, const std::string& name, int amount) const {
     if (name.empty())
         return refused("no booster named");
-    if (name == "life")
-        return changeLives(player, amount > 0 ? "single/addLife" : "single/removeLife");
+    if (name == LIFE_GIFT && amount > 0) {
+        addLifeUpToSlots(player);
+        return APPLIED;
+    }
+    if (name == LIFE_GIFT)
+        return changeLives(player, "single/removeLife");
     auto held = player.helpers.find(name);
     std::int64_t owned = held == player.helpers.end() ? 0 : whole(number(*held, "amount"));
     if (owned + amount < 0)
@@ -494,6 +516,127 @@ std::string GameRules::changeHelper(Player& player, const std::string& name, int
         record = {{"amount", 0}, {"cooldown", 0}};
     record["amount"] = owned + amount;
     return APPLIED;
+}
+
+// A booster package bought with coins, or a permanent booster (one unit,
+// in its own currency). The server's catalogue (the game data's HELPERS)
+// sets the units and the price; the call names what was bought and the
+// price the device paid, so that a teaching step's free package is told
+// from a forged one. A purchase id pays once, however often its batch is
+// sent.
+std::string GameRules::buyHelpers(Player& player, const Value& params, std::int64_t nowMs,
+                                  PlayerStore& store) const {
+    const std::string name = text(params, "helper");
+    const Value row = helperRow(name);
+    if (row.is_null())
+        return refused("no booster " + name);
+    const std::string purchaseId = text(params, "purchaseId");
+    if (purchaseId.empty())
+        return refused("no purchase id");
+    const bool permanent = row[1] == "permanent";
+    if (!permanent && row[1] != "preLevel" && row[1] != "inGame")
+        return refused(name + " is not sold in packages");
+    const std::int64_t units =
+        permanent ? 1 : whole(row.size() > 8 && row[8].is_number() ? row[8].get<double>() : 0);
+    if (!params.contains("inPackage") || whole(number(params, "inPackage")) != units)
+        return refused("a package of " + name + " holds " + std::to_string(units));
+    const char* currency = permanent && row[3] == "cash" ? "cash" : "coins";
+    const std::int64_t price =
+        std::max<std::int64_t>(0, whole(row[2].is_number() ? row[2].get<double>() : 0));
+    const std::int64_t paid = whole(number(params, "cost", static_cast<double>(price)));
+    const bool free = paid == 0 && price != 0;
+    if (free && !freePackageDue(player, name))
+        return refused("no free package of " + name + " is due");
+    if (!free && paid != price)
+        return refused("the price of " + name + " is " + std::to_string(price));
+    if (permanent && player.helpers.contains(name) && whole(number(player.helpers[name], "amount")) > 0)
+        return refused(name + " is owned");
+    const std::int64_t charged = free ? 0 : price;
+    if (number(player.user, currency) < static_cast<double>(charged))
+        return refused(std::string("not enough ") + currency);
+    if (!store.addPurchase(player.userId, purchaseId, name, units, charged, nowMs))
+        return refused("purchase " + purchaseId + " was paid before");
+    alterBalance(player, currency, -static_cast<double>(charged));
+    changeHelper(player, name, static_cast<int>(units));
+    if (free)
+        list(profile(player), FREE_PACKAGES).push_back(name);
+    return APPLIED;
+}
+
+// The step that teaches a booster (the content's `tutorialBoosters`) gives
+// one package of it free while it shows: due until the step is completed,
+// and only once.
+bool GameRules::freePackageDue(const Player& player, const std::string& name) const {
+    const Value& taught = _content.contains("tutorialBoosters") ? _content["tutorialBoosters"] : Value();
+    const std::string step = text(taught, name.c_str());
+    if (step.empty() || (player.tutorials.is_object() && player.tutorials.contains(step)))
+        return false;
+    const Value& given = player.profile.is_object() && player.profile.contains(FREE_PACKAGES)
+                             ? player.profile[FREE_PACKAGES]
+                             : Value();
+    return !given.is_array() || std::find(given.begin(), given.end(), Value(name)) == given.end();
+}
+
+// An accepted gift pays what the server sent, once: every request named
+// must be addressed to the player and still open, or the call pays nothing
+// and every request stays as it was (a batch sent again finds them closed).
+std::string GameRules::acceptGifts(Player& player, const Value& params, PlayerStore& store) const {
+    auto requests = params.find("requests");
+    if (requests == params.end() || !requests->is_array())
+        return refused("no request list");
+    std::vector<std::pair<std::string, PlayerStore::Gift>> accepted;
+    std::set<std::string> named;
+    for (const Value& id : *requests) {
+        const std::string requestId = id.is_string() ? id.get<std::string>() : id.dump();
+        std::optional<PlayerStore::Gift> gift = store.openGift(player.userId, requestId);
+        if (!gift || !named.insert(requestId).second)
+            return refused("request " + requestId + " is not an open gift to this player");
+        if (!isGiftable(gift->gift))
+            return refused(gift->gift + " is not given as a gift");
+        accepted.emplace_back(requestId, *gift);
+    }
+    for (const auto& [requestId, gift] : accepted) {
+        // A life, up to the slots, as the device adds it; a booster by units.
+        if (gift.gift == LIFE_GIFT)
+            addLifeUpToSlots(player);
+        else
+            changeHelper(player, gift.gift, std::max(gift.quantity, 1));
+        store.deleteGift(player.userId, requestId);
+    }
+    return APPLIED;
+}
+
+bool GameRules::isGiftable(const std::string& name) const {
+    const Value row = helperRow(name);
+    return row.is_array() && row.size() > 4 && row[4].is_boolean() && row[4].get<bool>();
+}
+
+// The device books an accepted gift as its own calls just before the
+// request's "deleteMessages": the gift's units ("addHelper" of one booster)
+// and, for a life, the life ("single/addLife") before them. The gift's
+// record pays the accept, so these are kept, never paid again.
+std::set<std::size_t> GameRules::giftAcceptCalls(const Value& calls) {
+    auto endpoint = [&calls](std::size_t at) { return text(calls[at], "endpoint"); };
+    auto helper = [&calls](std::size_t at) {
+        const Value& entry = calls[at];
+        return text(entry.is_object() && entry.contains("params") ? entry["params"] : Value(), "helper");
+    };
+    std::set<std::size_t> parts;
+    for (std::size_t at = 0; calls.is_array() && at < calls.size(); ++at) {
+        if (endpoint(at) != "deleteMessages")
+            continue;
+        std::size_t first = at;
+        std::string gift;
+        while (first > 0 && !parts.contains(first - 1) && endpoint(first - 1) == "addHelper" &&
+               (gift.empty() || helper(first - 1) == gift)) {
+            gift = helper(--first);
+            parts.insert(first);
+        }
+        if (gift == LIFE_GIFT && first > 0 && !parts.contains(first - 1) &&
+            endpoint(first - 1) == "single/addLife")
+            parts.insert(first - 1);
+    }
+    return parts;
 }
 
 // A sale is kept with its start, so that each start-up reply hands back the
@@ -533,6 +676,7 @@ std::int64_t GameRules::saleDuration() const {
 // once it ran out.
 Value GameRules::profileRecord(const Player& player, std::int64_t nowMs) const {
     Value record = player.profile.is_object() ? player.profile : Value::object();
+    record.erase(FREE_PACKAGES);
     const Value sale = record.contains("specialSale") ? record["specialSale"] : Value();
     if (!sale.is_object()) {
         record["specialSale"] = nullptr;
@@ -629,36 +773,43 @@ void GameRules::creditAwards(Player& player, const Value& awards) const {
     }
 }
 
-// The gift box of a position of the stored set, as the served END_GAME
-// gives it: the description of the set number, stretched as the device
-// stretches a set whose stored position lies beyond its end. Null for a
-// position without one.
-Value GameRules::giftBoxAt(const Value& loop, std::int64_t position) const {
-    const Value& info = _data.table("END_GAME").is_object() ? _data.table("END_GAME")["info"] : Value();
-    if (!info.is_array())
+// The served END_GAME's description of the stored set's number, or null.
+const Value* GameRules::setInfo(const Value& loop) const {
+    // Entries are handed out by address: read in place, never copied.
+    const Value& table = _data.table("END_GAME");
+    if (!table.is_object() || !table.contains("info") || !table["info"].is_array())
         return nullptr;
     const std::int64_t set = whole(number(loop, "complete_sets")) + 1;
-    for (const Value& entry : info) {
+    for (const Value& entry : table["info"]) {
         const Value& range = entry.is_object() ? entry["range"] : Value();
-        if (!range.is_array() || range.size() < 2 || !range[0].is_number() || !range[1].is_number() ||
-            set < whole(range[0].get<double>()) || set > whole(range[1].get<double>()))
-            continue;
-        std::vector<std::int64_t> gifts;
-        if (entry.contains("rewardLevels") && entry["rewardLevels"].is_array())
-            for (const Value& level : entry["rewardLevels"])
-                gifts.push_back(whole(wholeAmount(level)));
-        const std::int64_t lastPosition =
-            std::max(whole(number(entry, "numLevels")), whole(number(loop, "level_count")));
-        if (position > lastPosition && !gifts.empty())
-            gifts.back() = position;
-        auto gift = std::find(gifts.begin(), gifts.end(), position);
-        const Value& rewards = entry.contains("rewards") ? entry["rewards"] : Value();
-        const std::size_t index = static_cast<std::size_t>(gift - gifts.begin());
-        if (gift == gifts.end() || !rewards.is_array() || index >= rewards.size())
-            return nullptr;
-        return rewards[index];
+        if (range.is_array() && range.size() >= 2 && range[0].is_number() && range[1].is_number() &&
+            set >= whole(range[0].get<double>()) && set <= whole(range[1].get<double>()))
+            return &entry;
     }
     return nullptr;
+}
+
+// The gift box of a position of the stored set, as the served END_GAME
+// gives it, stretched as the device stretches a set whose stored position
+// lies beyond its end. Null for a position without one.
+Value GameRules::giftBoxAt(const Value& loop, std::int64_t position) const {
+    const Value* entry = setInfo(loop);
+    if (!entry)
+        return nullptr;
+    std::vector<std::int64_t> gifts;
+    if (entry->contains("rewardLevels") && (*entry)["rewardLevels"].is_array())
+        for (const Value& level : (*entry)["rewardLevels"])
+            gifts.push_back(whole(wholeAmount(level)));
+    const std::int64_t lastPosition =
+        std::max(whole(number(*entry, "numLevels")), whole(number(loop, "level_count")));
+    if (position > lastPosition && !gifts.empty())
+        gifts.back() = position;
+    auto gift = std::find(gifts.begin(), gifts.end(), position);
+    const Value& rewards = entry->contains("rewards") ? (*entry)["rewards"] : Value();
+    const std::size_t index = static_cast<std::size_t>(gift - gifts.begin());
+    if (gift == gifts.end() || !rewards.is_array() || index >= rewards.size())
+        return nullptr;
+    return rewards[index];
 }
 
 std::string GameRules::endGameCall(Player& player, const std::string& endpoint, const Value& params,
@@ -719,6 +870,10 @@ std::string GameRules::completeEndGame(Player& player, const Value& params) cons
     if (params.contains("set_complete") && flag(params, "set_complete") != setComplete)
         return refused("set_complete does not match the position");
     creditAwards(player, giftBox);
+    // Every won position pays the set's coins as well, which the device
+    // credits on its own copy.
+    const Value* info = setInfo(loop);
+    alterBalance(player, "coins", info ? std::max(0.0, number(*info, "winCoinReward")) : 0);
     historyEntry(loop, current)[1] = 1;
     loop["current_level"] = current + 1;
     if (setComplete) {

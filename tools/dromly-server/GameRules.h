@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
     // What one queued call came to, stored beside it.
     static inline const std::string APPLIED = "applied";
     static inline const std::string UNKNOWN = "unknownEndpoint";
+    // A device's own booking of an accepted gift, paid by the gift's record.
+    static inline const std::string GIFT_BOOKING = "kept: booked by the gift's acceptance";
 
     // Every draw of an outcome comes from `draws`, in the order asked.
     GameRules(const GameDataFile& data, platform::Value content, DrawSource& draws);
@@ -39,6 +42,10 @@ public:
     // APPLIED, UNKNOWN, or "refused: why" (the call is kept, nothing changes).
     std::string apply(Player& player, const std::string& endpoint, const platform::Value& params,
                       std::int64_t nowMs, PlayerStore& store) const;
+
+    // The positions of the batch's calls that book an accepted gift on the
+    // device (see GIFT_BOOKING); they are kept and never applied.
+    static std::set<std::size_t> giftAcceptCalls(const platform::Value& calls);
 
     // The daily bonus spin: the awarded pay-table id, drawn and credited
     // here; 0 when the spin is refused: no free spin waits for a free one,
@@ -75,9 +82,15 @@ private:
     std::string openChest(Player& player, const platform::Value& params) const;
     std::string rateGame(Player& player, const platform::Value& params) const;
     std::string changeLives(Player& player, const std::string& endpoint) const;
+    void addLifeUpToSlots(Player& player) const;
     std::string buyLives(Player& player, const platform::Value& params) const;
     platform::Value helperRow(const std::string& name) const;
     std::string changeHelper(Player& player, const std::string& name, int amount) const;
+    std::string buyHelpers(Player& player, const platform::Value& params, std::int64_t nowMs,
+                           PlayerStore& store) const;
+    bool freePackageDue(const Player& player, const std::string& name) const;
+    std::string acceptGifts(Player& player, const platform::Value& params, PlayerStore& store) const;
+    bool isGiftable(const std::string& name) const;
     void payPrize(Player& player, const platform::Value& award) const;
     static std::vector<double> spinWeights(const platform::Value& table);
     std::string changeSale(Player& player, const platform::Value& params, bool enable,
@@ -88,6 +101,7 @@ private:
     std::string endGameCall(Player& player, const std::string& endpoint, const platform::Value& params,
                             std::int64_t nowMs) const;
     std::string completeEndGame(Player& player, const platform::Value& params) const;
+    const platform::Value* setInfo(const platform::Value& loop) const;
     platform::Value giftBoxAt(const platform::Value& loop, std::int64_t position) const;
     void creditAwards(Player& player, const platform::Value& awards) const;
     const platform::Value* placement(const std::string& name) const;

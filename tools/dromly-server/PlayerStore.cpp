@@ -59,6 +59,15 @@ CREATE TABLE IF NOT EXISTS gifts (
     sent_at     INTEGER NOT NULL,
     deleted     INTEGER NOT NULL DEFAULT 0
 );
+CREATE TABLE IF NOT EXISTS purchases (
+    user_id     TEXT NOT NULL,
+    purchase_id TEXT NOT NULL,
+    helper      TEXT NOT NULL,
+    units       INTEGER NOT NULL,
+    price       INTEGER NOT NULL,
+    bought_at   INTEGER NOT NULL,
+    PRIMARY KEY (user_id, purchase_id)
+);
 CREATE TABLE IF NOT EXISTS payments (
     order_id    TEXT PRIMARY KEY,
     user_id     TEXT NOT NULL,
@@ -221,6 +230,16 @@ Value PlayerStore::pendingGifts(const std::string& userId) {
     return gifts;
 }
 
+std::optional<PlayerStore::Gift> PlayerStore::openGift(const std::string& userId,
+                                                       const std::string& requestId) {
+    Statement row = _db.prepare(
+        "SELECT gift, quantity FROM gifts WHERE to_user = ? AND CAST(id AS TEXT) = ? AND deleted = 0");
+    row.bind(1, userId).bind(2, requestId);
+    if (!row.step())
+        return std::nullopt;
+    return Gift{row.text(0), static_cast<int>(row.integer(1))};
+}
+
 void PlayerStore::deleteGift(const std::string& userId, const std::string& requestId) {
     _db.prepare("UPDATE gifts SET deleted = 1 WHERE to_user = ? AND CAST(id AS TEXT) = ?")
         .bind(1, userId)
@@ -248,6 +267,22 @@ bool PlayerStore::addPayment(const std::string& userId, const std::string& order
         .bind(3, packageId)
         .bind(4, platform)
         .bind(5, now)
+        .run();
+    return _db.changes() > 0;
+}
+
+bool PlayerStore::addPurchase(const std::string& userId, const std::string& purchaseId,
+                              const std::string& helper, std::int64_t units, std::int64_t price,
+                              std::int64_t now) {
+    _db.prepare(
+           "INSERT INTO purchases (user_id, purchase_id, helper, units, price, bought_at) "
+           "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING")
+        .bind(1, userId)
+        .bind(2, purchaseId)
+        .bind(3, helper)
+        .bind(4, units)
+        .bind(5, price)
+        .bind(6, now)
         .run();
     return _db.changes() > 0;
 }

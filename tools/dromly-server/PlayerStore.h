@@ -40,6 +40,13 @@ public:
     // Gifts waiting for the player, as the social network would deliver
     // them: {id, to {id, name}, from {id, name}, data {gift, qty}}.
     platform::Value pendingGifts(const std::string& userId);
+    // A gift still waiting for the player under that request id, or none
+    // (another player's, accepted before, or never sent).
+    struct Gift {
+        std::string gift;
+        int quantity = 1;
+    };
+    std::optional<Gift> openGift(const std::string& userId, const std::string& requestId);
     void deleteGift(const std::string& userId, const std::string& requestId);
     // When the sender last sent that gift to the recipient, if ever.
     std::optional<std::int64_t> lastGiftSentAt(const std::string& fromId, const std::string& toId,
@@ -48,6 +55,11 @@ public:
     // False when the order was verified before (a receipt sent twice).
     bool addPayment(const std::string& userId, const std::string& orderId, const std::string& packageId,
                     const std::string& platform, std::int64_t now);
+
+    // A booster purchase paid in coins. False when the player's purchase of
+    // that id was paid before (its batch sent again).
+    bool addPurchase(const std::string& userId, const std::string& purchaseId, const std::string& helper,
+                     std::int64_t units, std::int64_t price, std::int64_t now);
 
     void addReport(const std::string& kind, const std::string& userId, const platform::Value& fields,
                    std::int64_t now);

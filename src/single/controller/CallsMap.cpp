@@ -1,6 +1,8 @@
 #include "single/controller/CallsMap.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <random>
 
 #include "core/managers/MobileStorageManager.h"
 #include "core/managers/StorageManager.h"
@@ -406,6 +408,10 @@ void CallsMap::addLife() {
     queued("single/addLife", nullptr);
 }
 
+void CallsMap::addGiftLife() {
+    queued("single/addLife", nullptr, true);
+}
+
 void CallsMap::refillLives() {
     queued("single/buyLives", nullptr);
 }
@@ -440,8 +446,20 @@ void CallsMap::acceptGift(const std::string& helper, const std::string& requestI
     }
 }
 
-void CallsMap::addPermanentHelper(const std::string& helper) {
-    queued("addHelper", {{"helper", helper}});
+void CallsMap::buyHelpers(const std::string& helper, int32_t units, int32_t cost) {
+    queued("single/buyHelpers",
+           {{"helper", helper}, {"inPackage", units}, {"cost", cost}, {"purchaseId", newPurchaseId()}});
+}
+
+// Unique across devices and runs without taking a draw of the game's
+// seeded sources, so a scripted run still replays exactly.
+std::string CallsMap::newPurchaseId() {
+    static std::random_device system;
+    static std::uint64_t count = 0;
+    char id[48];
+    std::snprintf(id, sizeof id, "%08x%08x-%llu", system(), system(),
+                  static_cast<unsigned long long>(++count));
+    return id;
 }
 
 void CallsMap::buyValue(double currencyAmount) {

@@ -116,6 +116,8 @@ public:
     void openChest(int32_t chestNo);
     void removeLife();
     void addLife();
+    // "single/addLife" postponed: it leaves with the gift accept after it.
+    void addGiftLife();
     void refillLives();
     void enableSpecialSale(int32_t saleId);
     void disableSpecialSale(int32_t saleId);
@@ -124,7 +126,11 @@ public:
     // One "addHelper" per unit, travelling in one batch with the deletion of
     // the request (none for an empty request id).
     void acceptGift(const std::string& helper, const std::string& requestId, int32_t quantity = 1);
-    void addPermanentHelper(const std::string& helper);
+    // A booster bought with coins (a package, or a permanent booster of one
+    // unit) as one purchase the server prices itself: the booster, its
+    // units, the price paid here, and an id that pays it once however often
+    // its batch is sent.
+    void buyHelpers(const std::string& helper, int32_t units, int32_t cost);
     void buyValue(double currencyAmount);
     void rateGame(const std::string& platform);
     void changeLocale(const std::string& locale);
@@ -191,6 +197,7 @@ private:
     void onLoggedOut();
     void onGiftRequestSent(const std::string& gift, const std::vector<std::string>& friends);
     static platform::Value tokenValue();
+    static std::string newPurchaseId();
     // The page when it answers; none outside the browser build.
     platform::HostingPage* page() const;
 

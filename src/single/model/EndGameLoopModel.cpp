@@ -319,7 +319,8 @@ void EndGameLoopModel::endGame(int32_t levelNo, const std::string& ending) {
         const int32_t coins = winCoinReward();
         if (coins > 0) {
             Context::statsController().awardStat("coins", coins, "level_won", "soft", true, false, levelNo);
-            Context::userModel().alterCoins(coins, false, false, true);
+            // The device's copy: the server pays them with the won position.
+            Context::userModel().alterCoins(coins, true);
         }
         Context::callsMap().completeEndGame(_currentLevel, _levelRewards, setComplete);
         historyCell()[1] = 1;

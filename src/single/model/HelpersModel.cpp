@@ -201,11 +201,15 @@ bool HelpersModel::buyHelperPackage(const std::string& name) {
         return false;
     // A package is always paid in coins, so coins are what the alert names
     // when they fall short, whatever the booster's own currency.
-    if (!pay(*helper, COINS, false)) {
+    // The purchase call carries the price to the server, which debits it.
+    const int32_t price = helper->cost();
+    if (!pay(*helper, COINS, true)) {
         alertNoCurrency(COINS);
         return false;
     }
-    acceptGift(name, "", helper->inPackage());
+    addUnits(name, helper->inPackage());
+    Context::callsMap().buyHelpers(name, helper->inPackage(), price);
+    notify(HelperEvent::COOLDOWN_TICK);
     notify(HelperEvent::HELPER_DATA_CHANGE, name);
     writeDeviceCopy();
     if (helper->cost() != 0) {
@@ -254,19 +258,29 @@ void HelpersModel::acceptGift(const std::string& name, const std::string& reques
         quantity = 0;
     }
     markAccepted(requestId);
-    if (name == LIFE_GIFT)
+    if (name == LIFE_GIFT && !requestId.empty())
+        Context::livesModel().addGiftLife();
+    else if (name == LIFE_GIFT)
         Context::livesModel().addLife(true);
     else if (name == LIFE_REFILL)
         Context::livesModel().refillLives();
+    if (addUnits(name, quantity))
+        Context::callsMap().acceptGift(name, requestId, quantity);
+    notify(HelperEvent::COOLDOWN_TICK);
+}
+
+// The device's own copy of an accepted gift or a bought package; false when
+// the catalogue lacks the booster.
+bool HelpersModel::addUnits(const std::string& name, int32_t quantity) {
     if (HelperPtr helper = getHelper(name)) {
         helper->setAmount(helper->amount() + quantity);
         auto cooldown = COOLDOWNS.find(name);
         helper->setCooldown(cooldown == COOLDOWNS.end() ? 0 : cooldown->second);
         notify(HelperEvent::HELPERS_DATA_CHANGE);
         writeDeviceCopy();
-        Context::callsMap().acceptGift(name, requestId, quantity);
+        return true;
     }
-    notify(HelperEvent::COOLDOWN_TICK);
+    return false;
 }
 
 void HelpersModel::markAccepted(const std::string& requestId) {
@@ -298,7 +312,7 @@ void HelpersModel::addPermanentHelper(const std::string& name) {
     helper->setAmount(1);
     notify(HelperEvent::HELPERS_DATA_CHANGE);
     writeDeviceCopy();
-    Context::callsMap().addPermanentHelper(name);
+    Context::callsMap().buyHelpers(name, 1, helper->cost());
 }
 
 void HelpersModel::addLocalHelper(const std::string& name, int32_t amount) {

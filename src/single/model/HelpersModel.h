@@ -144,6 +144,7 @@ private:
     void recordUse(const HelperVO& helper, int32_t price);
     void alertNoCurrency(const std::string& currency);
     void markAccepted(const std::string& requestId);
+    bool addUnits(const std::string& name, int32_t quantity);
     void overrideCost(HelperVO& helper, int32_t cost);
     static void checkValues(HelperVO& helper);
     void switchMobileBoosters();

@@ -113,17 +113,25 @@ void LivesModel::addLife(bool checkLifeSlots) {
     afterChange(&CallsMap::addLife);
 }
 
+void LivesModel::addGiftLife() {
+    if (hasUnlimitedLives() || _lives >= _lifeSlots)
+        return;
+    _lives += 1;
+    capAtSlots();
+    afterChange(&CallsMap::addGiftLife);
+}
+
 void LivesModel::addLifeFromDailyBonus() {
     _lives += 1;
     dropFractionAtSlots();
     afterChange(nullptr);
 }
 
-void LivesModel::refillLives() {
+void LivesModel::refillLives(bool localOnly) {
     if (hasUnlimitedLives() || _lives >= _lifeSlots)
         return;
     _lives = _lifeSlots;
-    afterChange(&CallsMap::refillLives);
+    afterChange(localOnly ? nullptr : &CallsMap::refillLives);
 }
 
 void LivesModel::alterLives(int32_t amount) {

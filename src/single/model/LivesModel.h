@@ -61,8 +61,12 @@ public:
     // With the slot check off (a won level gives its life back) the lives
     // may exceed the slots by one.
     void addLife(bool checkLifeSlots = true);
+    // The life of an accepted gift, up to the slots. Its call waits for the
+    // gift's other calls, so that the server hears the accept in one batch.
+    void addGiftLife();
     void addLifeFromDailyBonus();
-    void refillLives();
+    // `localOnly`: the device's copy of a refill the server makes itself.
+    void refillLives(bool localOnly = false);
     // Changes the lives by `amount`, up to the slots, without a server call.
     void alterLives(int32_t amount);
     // A reward {type, amount}: "count" adds lives, "duration" unlimited

@@ -204,7 +204,9 @@ void UserModel::gainExperience(int32_t score) {
         changeBalance(CASH_CURRENCY, (*award)[1], false);
         changeBalance(COINS_CURRENCY, (*award)[2], false);
     }
-    Context::livesModel().refillLives();
+    // The server refills them with the level result; a "single/buyLives"
+    // would charge the player for the refill.
+    Context::livesModel().refillLives(true);
 }
 
 std::optional<int32_t> UserModel::experienceThreshold(int32_t row) {

@@ -178,14 +178,15 @@ TEST_F(RefusedRequestTest, AMalformedBatchIsRefusedWholeAndAnUnknownCallInsideOn
 
     Answer mixed = post("/processCalls", as,
                         {{"data", R"([{"endpoint":"single/flyAway","params":{}},)"
-                                  R"({"endpoint":"addHelper","params":{"helper":"hammer"}}])"}});
+                                  R"({"endpoint":"single/buyHelpers","params":{"helper":"movesBonus",)"
+                                  R"("inPackage":3,"cost":0,"purchaseId":"p1"}}])"}});
     ASSERT_EQ(mixed.status, 200);
     EXPECT_EQ(Value::parse(mixed.body)["results"],
               Value::parse(R"([{"endpoint":"single/flyAway","outcome":"unknownEndpoint"},)"
-                           R"({"endpoint":"addHelper","outcome":"applied"}])"));
+                           R"({"endpoint":"single/buyHelpers","outcome":"applied"}])"));
     EXPECT_EQ(servertest::rows(server->database(), "SELECT endpoint, outcome FROM calls ORDER BY id"),
               (std::vector<std::vector<std::string>>{{"single/flyAway", "unknownEndpoint"},
-                                                     {"addHelper", "applied"}}));
+                                                     {"single/buyHelpers", "applied"}}));
 }
 
 // The game's caller with signing, message ids and the cipher all on: the
@@ -212,7 +213,8 @@ TEST_F(RefusedRequestTest, TheGamesCallerWithEverySwitchOnIsUnderstood) {
 
     std::optional<Value> batchReply;
     caller.postAPI("single/startEndGame", {{"seed", 4711231}, {"level_count", 15}}, true);
-    caller.postAPI("addHelper", {{"helper", "hammer"}}, true);
+    caller.postAPI("single/buyHelpers",
+                   {{"helper", "movesBonus"}, {"inPackage", 3}, {"cost", 0}, {"purchaseId", "p1"}}, true);
     caller.postAPI("single/setEndGameExpire", {{"levels_remaining", 2}}, false,
                    {[&](const Value& r) { batchReply = r; }}, {[&] { batchReply = "<failed>"; }});
     servertest::runUntil(*client, [&] { return batchReply.has_value(); });
@@ -223,7 +225,7 @@ TEST_F(RefusedRequestTest, TheGamesCallerWithEverySwitchOnIsUnderstood) {
     EXPECT_NEAR(batchReply->get<double>(), expected, 5);
     EXPECT_EQ(servertest::rows(server->database(), "SELECT endpoint, outcome FROM calls ORDER BY id"),
               (std::vector<std::vector<std::string>>{{"single/startEndGame", "applied"},
-                                                     {"addHelper", "applied"},
+                                                     {"single/buyHelpers", "applied"},
                                                      {"single/setEndGameExpire", "applied"}}));
 }
 

@@ -146,13 +146,26 @@ TEST_F(ServerRulesTest, ExperienceLevelsAndTheirAwardsFollowTheGamesReadingOfThe
     EXPECT_EQ(reply["lives"]["lives"], reply["lives"]["lifeSlots"]) << "a level-up refills the lives";
 }
 
+// A purchase as the sandbox store signs it, in the Google Play form: the
+// JSON text and its signature.
+Value signedPurchase(const std::string& orderId, const std::string& storeId,
+                     const std::string& key = platform::SandboxReceipt::SIGNING_KEY, int purchaseState = 0) {
+    const std::string json =
+        Value{{"orderId", orderId}, {"productId", storeId}, {"purchaseState", purchaseState}}.dump();
+    return {
+        {"orderId", orderId}, {"receipt", json}, {"signature", platform::SandboxReceipt::sign(json, key)}};
+}
+
+const std::string COINS_2 = "com.tolvane.dromly.coins2";
+
 TEST_F(ServerRulesTest, QueuedCallsChangeTheRecordsTheNextStartUpHandsBack) {
     int coins = init(guest)["userData"]["coins"].get<int>();
     Value results = batch({{"removeCoins", {{"amount", 30}}},
                            {"removeCoins", {{"amount", -100}}},
-                           {"addHelper", {{"helper", "hammer"}}},
-                           {"addHelper", {{"helper", "hammer"}}},
-                           {"removeHelper", {{"helper", "hammer"}}},
+                           {"addHelper", {{"helper", "movesBonus"}}},
+                           {"single/buyHelpers",
+                            {{"helper", "movesBonus"}, {"inPackage", 3}, {"cost", 0}, {"purchaseId", "p1"}}},
+                           {"removeHelper", {{"helper", "movesBonus"}}},
                            {"removeHelper", {{"helper", "bomb"}}},
                            {"setTutorialStep", {{"tutorialStep", "level9_0_extraMovesPrelevel"}}},
                            {"changeLocale", {{"locale", "de"}}},
@@ -164,70 +177,27 @@ TEST_F(ServerRulesTest, QueuedCallsChangeTheRecordsTheNextStartUpHandsBack) {
     for (const Value& result : results)
         outcomes.push_back(result["outcome"].get<std::string>());
     EXPECT_EQ(outcomes,
-              (std::vector<std::string>{"applied", "applied", "applied", "applied", "applied",
-                                        "refused: no unit of bomb left", "applied", "applied", "applied",
-                                        "refused: rated before on this platform", "applied", "applied"}));
+              (std::vector<std::string>{
+                  "applied", "refused: a negative spending credits nothing",
+                  "refused: a booster is paid by its purchase or its gift, not on the device's word",
+                  "applied", "applied", "refused: no unit of bomb left", "applied", "applied", "applied",
+                  "refused: rated before on this platform", "applied", "applied"}));
     Value reply = init(guest);
     int rateBonus = shippedTable("CONFIG")["RATE_PANEL_BONUS"].get<int>();
-    EXPECT_EQ(reply["userData"]["coins"], coins - 30 + 100 + rateBonus)
-        << "a negative spending is a credit, and rating pays once";
-    EXPECT_EQ(reply["helpers"], Value::parse(R"([{"name":"hammer","amount":1,"cooldown":0}])"));
+    EXPECT_EQ(reply["userData"]["coins"], coins - 30 + rateBonus)
+        << "a negative spending credits nothing, and rating pays once";
+    EXPECT_EQ(reply["helpers"], Value::parse(R"([{"name":"movesBonus","amount":2,"cooldown":0}])"))
+        << "the teaching step's free package, one unit used";
     EXPECT_EQ(reply["tutorials"], Value::parse(R"({"level9_0_extraMovesPrelevel":true})"));
     EXPECT_EQ(reply["userData"]["locale"], "de");
     EXPECT_EQ(reply["userData"]["ratings"], Value::parse(R"({"Android":true})"));
     EXPECT_NEAR(reply["lives"]["lives"].get<double>(), 3, 0.01);
 
-    batch({{"removeCoins", {{"amount", -1000}}}, {"single/buyLives", nullptr}});
+    Value purchase = {{"packageId", "1002"}, {"currency", "USD"}, {"platform", "Android"}};
+    purchase.update(signedPurchase("GPA.71", COINS_2));
+    ASSERT_EQ(api("verifyPayment", purchase, guest).body["transactionStatus"], 800);
+    batch({{"single/buyLives", nullptr}});
     EXPECT_EQ(api("single/getLives", Value::object(), guest).body["lives"], 5) << "a refill paid for";
-}
-
-// A refill costs what the game data's HELPERS ask for it, unless the player
-// owns one; a player who cannot pay keeps the lives and the coins they had.
-TEST_F(ServerRulesTest, ARefillOfTheLivesIsPaidForOrRefused) {
-    const int price = [] {
-        for (const Value& row : shippedTable("HELPERS"))
-            if (row[0] == "lifeRefill")
-                return row[2].get<int>();
-        return 0;
-    }();
-    ASSERT_EQ(price, 900);
-    auto coinsTo = [&](int coins) {
-        batch({{"removeCoins", {{"amount", init(guest)["userData"]["coins"].get<int>() - coins}}}});
-        ASSERT_EQ(init(guest)["userData"]["coins"], coins);
-    };
-    auto outcome = [&](const std::vector<std::pair<std::string, Value>>& calls) {
-        return batch(calls)["results"].back()["outcome"].get<std::string>();
-    };
-    struct Case {
-        int coins;
-        int ownedRefills;
-        std::string outcome;
-        int livesAfter;
-        int coinsAfter;
-    } cases[] = {
-        {900, 0, "applied", 5, 0},
-        {100, 0, "refused: not enough coins", 3, 100},
-        {899, 0, "refused: not enough coins", 3, 899},
-        {100, 1, "applied", 5, 100},
-    };
-    for (const Case& c : cases) {
-        guest = signUp("");
-        ASSERT_NO_FATAL_FAILURE(coinsTo(c.coins));
-        for (int i = 0; i < c.ownedRefills; ++i)
-            batch({{"addHelper", {{"helper", "lifeRefill"}}}});
-        EXPECT_EQ(outcome({{"single/removeLife", nullptr},
-                           {"single/removeLife", nullptr},
-                           {"single/buyLives", nullptr}}),
-                  c.outcome)
-            << c.coins << " coins, " << c.ownedRefills << " refills";
-        Value reply = init(guest);
-        EXPECT_NEAR(reply["lives"]["lives"].get<double>(), c.livesAfter, 0.01) << c.coins << " coins";
-        EXPECT_EQ(reply["userData"]["coins"], c.coinsAfter) << c.coins << " coins";
-        int refillsLeft = 0;
-        for (const Value& helper : reply["helpers"])
-            refillsLeft += helper["name"] == "lifeRefill" ? helper["amount"].get<int>() : 0;
-        EXPECT_EQ(refillsLeft, 0) << "an owned refill is used up";
-    }
 }
 
 // The end-game loop's results: a won position is paid once, only as the
@@ -235,6 +205,8 @@ TEST_F(ServerRulesTest, ARefillOfTheLivesIsPaidForOrRefused) {
 // puts there; anything else is refused and pays nothing.
 TEST_F(ServerRulesTest, AWonLoopPositionPaysItsServedGiftBoxOnce) {
     const Value gifts = shippedTable("END_GAME")["info"][0]["rewards"];
+    const int winCoins = shippedTable("END_GAME")["info"][0]["winCoinReward"].get<int>();
+    ASSERT_GT(winCoins, 0);
     auto outcomes = [this](const std::vector<std::pair<std::string, Value>>& calls) {
         std::vector<std::string> list;
         const Value reply = batch(calls);
@@ -269,8 +241,8 @@ TEST_F(ServerRulesTest, AWonLoopPositionPaysItsServedGiftBoxOnce) {
                                         "refused: not the current position"}));
     const Value after = init(guest);
     EXPECT_EQ(after["userData"]["coins"],
-              before["userData"]["coins"].get<int>() + gifts[0]["coins"].get<int>())
-        << "the gift box pays once, the forged one never";
+              before["userData"]["coins"].get<int>() + gifts[0]["coins"].get<int>() + 5 * winCoins)
+        << "the gift box pays once, the forged one never, and each of the five won positions its coins";
     EXPECT_EQ(after["endGame"]["current_level"], 6);
     EXPECT_EQ(after["endGame"]["history"],
               Value::parse("[[1,1,0,0],[2,1,1,1],[3,1,0,0],[4,1,0,0],[5,1,0,0]]"));
@@ -306,18 +278,6 @@ TEST_F(ServerRulesTest, TheDailySpinIsFreeOnceThenPaidAndCreditsItsAward) {
               after["userData"]["coins"].get<int>() - 20 + award["coins"].get<int>())
         << "the spin cost is taken and the award paid";
 }
-
-// A purchase as the sandbox store signs it, in the Google Play form: the
-// JSON text and its signature.
-Value signedPurchase(const std::string& orderId, const std::string& storeId,
-                     const std::string& key = platform::SandboxReceipt::SIGNING_KEY, int purchaseState = 0) {
-    const std::string json =
-        Value{{"orderId", orderId}, {"productId", storeId}, {"purchaseState", purchaseState}}.dump();
-    return {
-        {"orderId", orderId}, {"receipt", json}, {"signature", platform::SandboxReceipt::sign(json, key)}};
-}
-
-const std::string COINS_2 = "com.tolvane.dromly.coins2";
 
 TEST_F(ServerRulesTest, AReceiptIsVerifiedOnceAndCreditsItsProduct) {
     int coins = init(guest)["userData"]["coins"].get<int>();
@@ -434,6 +394,72 @@ TEST_F(ServerRulesTest, AGiftSentToAPlayerWaitsInItsStartUpReplyUntilDeleted) {
     EXPECT_TRUE(init(friendId)["fbData"]["gifts"].empty());
     EXPECT_EQ(form("/sendGift", {{"src_user_id", "nobody"}, {"dst_users", "[]"}, {"payload", "{}"}}).status,
               403);
+}
+
+// An accepted gift pays once, from the server's record of what was sent:
+// the device's own bookings before its "deleteMessages" are kept and never
+// paid, and a request that is closed, another player's or never sent pays
+// nothing.
+TEST_F(ServerRulesTest, AnAcceptedGiftPaysOnceFromTheServersRecord) {
+    const std::string sender = signUp("");
+    const std::string other = signUp("");
+    auto send = [&](const std::string& to, const std::string& gift) {
+        form("/sendGift", {{"src_user_id", sender},
+                           {"dst_users", "[\"" + to + "\"]"},
+                           {"payload", R"({"gift":")" + gift + R"(","qty":1})"}});
+        return init(to)["fbData"]["gifts"].back()["id"].get<std::string>();
+    };
+    using Calls = std::vector<std::pair<std::string, Value>>;
+    auto accept = [](const Value& requests, const std::string& gift = "life") {
+        Calls calls = {{"addHelper", {{"helper", gift}}}, {"deleteMessages", {{"requests", requests}}}};
+        if (gift == "life")
+            calls.insert(calls.begin(), {"single/addLife", nullptr});
+        return calls;
+    };
+    const std::string mine = send(guest, "life");
+    const std::string theirs = send(other, "life");
+    const std::string booster = send(guest, "booster1");
+    const std::string twice = send(guest, "life");
+    batch({{"single/removeLife", nullptr}, {"single/removeLife", nullptr}});
+    const std::string booked = "kept: booked by the gift's acceptance";
+    auto notOpen = [](const std::string& id) {
+        return "refused: request " + id + " is not an open gift to this player";
+    };
+    struct Case {
+        std::string what;
+        Calls calls;
+        std::vector<std::string> outcomes;
+        double lives;
+    } cases[] = {
+        {"the accept at 3 of 5 lives", accept(Value::array({mine})), {booked, booked, "applied"}, 4},
+        {"the same batch sent again", accept(Value::array({mine})), {booked, booked, notOpen(mine)}, 4},
+        {"another player's request", accept(Value::array({theirs})), {booked, booked, notOpen(theirs)}, 4},
+        {"a request never sent", accept(Value::array({"9999"})), {booked, booked, notOpen("9999")}, 4},
+        {"one request named twice",
+         accept(Value::array({twice, twice})),
+         {booked, booked, notOpen(twice)},
+         4},
+        {"a booster that is no gift",
+         accept(Value::array({booster}), "booster1"),
+         {booked, "refused: booster1 is not given as a gift"},
+         4},
+        {"a life on the device's word",
+         {{"addHelper", {{"helper", "life"}}}},
+         {"refused: a booster is paid by its purchase or its gift, not on the device's word"},
+         4},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> outcomes;
+        const Value sent = batch(c.calls);
+        for (const Value& result : sent["results"])
+            outcomes.push_back(result["outcome"].get<std::string>());
+        EXPECT_EQ(outcomes, c.outcomes) << c.what << ": " << sent.dump();
+        Value reply = init(guest);
+        EXPECT_NEAR(reply["lives"]["lives"].get<double>(), c.lives, 0.01) << c.what;
+        EXPECT_EQ(reply["helpers"], Value::array()) << c.what << ": no booster credited";
+    }
+    EXPECT_EQ(init(other)["fbData"]["gifts"].size(), 1u) << "another player's gift still waits for them";
+    EXPECT_EQ(init(guest)["fbData"]["gifts"].size(), 2u) << "the refused requests stay open";
 }
 
 TEST_F(ServerRulesTest, ErrorReportsAndAnalyticsAreStoredWithoutTheirTokens) {
@@ -610,6 +636,122 @@ protected:
 
 }  // namespace
 
+// A refill costs what the game data's HELPERS ask for it, unless the player
+// owns one (here from the daily spin); a player who cannot pay keeps the
+// lives and the coins they had.
+TEST_F(ServerOptionsTest, ARefillOfTheLivesIsPaidForOrRefused) {
+    Value bonus = shippedContent()["dailyBonus"];
+    bonus["config"]["payTable"] = Value::parse(
+        R"([{"id": 1, "combination": [0, 0, 0], "award": {"coins": 0, "cash": 0, "helper": "lifeRefill"}}])");
+    Value content = {{"dailyBonus", bonus}, {"newPlayer", shippedContent()["newPlayer"]}};
+    content["newPlayer"]["coins"] = 5000;
+    ASSERT_NO_FATAL_FAILURE(startWith({"--content", write("refills.json", content.dump())}));
+    const int price = [] {
+        for (const Value& row : shippedTable("HELPERS"))
+            if (row[0] == "lifeRefill")
+                return row[2].get<int>();
+        return 0;
+    }();
+    ASSERT_EQ(price, 900);
+    auto coinsTo = [&](int coins) {
+        batch({{"removeCoins", {{"amount", init(guest)["userData"]["coins"].get<int>() - coins}}}});
+        ASSERT_EQ(init(guest)["userData"]["coins"], coins);
+    };
+    auto outcome = [&](const std::vector<std::pair<std::string, Value>>& calls) {
+        return batch(calls)["results"].back()["outcome"].get<std::string>();
+    };
+    struct Case {
+        int coins;
+        int ownedRefills;
+        std::string outcome;
+        int livesAfter;
+        int coinsAfter;
+    } cases[] = {
+        {900, 0, "applied", 5, 0},
+        {100, 0, "refused: not enough coins", 3, 100},
+        {899, 0, "refused: not enough coins", 3, 899},
+        {100, 1, "applied", 5, 100},
+    };
+    for (const Case& c : cases) {
+        guest = signUp("");
+        ASSERT_NO_FATAL_FAILURE(coinsTo(c.coins));
+        for (int i = 0; i < c.ownedRefills; ++i)
+            ASSERT_EQ(api("single/awardDailyBonus", {{"paid", false}, {"token", nullptr}}, guest).status,
+                      200);
+        EXPECT_EQ(outcome({{"single/removeLife", nullptr},
+                           {"single/removeLife", nullptr},
+                           {"single/buyLives", nullptr}}),
+                  c.outcome)
+            << c.coins << " coins, " << c.ownedRefills << " refills";
+        Value reply = init(guest);
+        EXPECT_NEAR(reply["lives"]["lives"].get<double>(), c.livesAfter, 0.01) << c.coins << " coins";
+        EXPECT_EQ(reply["userData"]["coins"], c.coinsAfter) << c.coins << " coins";
+        int refillsLeft = 0;
+        for (const Value& helper : reply["helpers"])
+            refillsLeft += helper["name"] == "lifeRefill" ? helper["amount"].get<int>() : 0;
+        EXPECT_EQ(refillsLeft, 0) << "an owned refill is used up";
+    }
+}
+
+// A booster bought with coins is one purchase the server prices from the
+// game data's HELPERS: what the device claims beyond the booster, the units
+// and the price it paid changes nothing, and a purchase id pays once.
+TEST_F(ServerOptionsTest, ABoosterPackageIsPricedByTheServerAndPaidOnce) {
+    Value content = {{"newPlayer", shippedContent()["newPlayer"]}};
+    content["newPlayer"]["coins"] = 2000;
+    ASSERT_NO_FATAL_FAILURE(startWith({"--content", write("rich.json", content.dump())}));
+    auto buy = [](const std::string& helper, int units, int cost, const std::string& id) {
+        Value params = {{"helper", helper}, {"inPackage", units}, {"cost", cost}};
+        if (!id.empty())
+            params["purchaseId"] = id;
+        return std::pair<std::string, Value>{"single/buyHelpers", params};
+    };
+    auto unitsOf = [](const Value& reply, const std::string& helper) {
+        for (const Value& entry : reply["helpers"])
+            if (entry["name"] == helper)
+                return entry["amount"].get<int>();
+        return 0;
+    };
+    struct Case {
+        std::string what;
+        std::pair<std::string, Value> call;
+        std::string outcome;
+        int coins;
+        std::string helper;
+        int units;
+    } cases[] = {
+        {"a package", buy("stripes", 3, 750, "a"), "applied", 1250, "stripes", 3},
+        {"its batch sent again", buy("stripes", 3, 750, "a"), "refused: purchase a was paid before", 1250,
+         "stripes", 3},
+        {"more units claimed", buy("stripes", 30, 750, "b"), "refused: a package of stripes holds 3", 1250,
+         "stripes", 3},
+        {"a lower price claimed", buy("stripes", 3, 1, "c"), "refused: the price of stripes is 750", 1250,
+         "stripes", 3},
+        {"the teaching step's free package", buy("stripes", 3, 0, "d"), "applied", 1250, "stripes", 6},
+        {"a second free package", buy("stripes", 3, 0, "e"), "refused: no free package of stripes is due",
+         1250, "stripes", 6},
+        {"a booster no step teaches, free", buy("areaBomb", 3, 0, "f"),
+         "refused: no free package of areaBomb is due", 1250, "areaBomb", 0},
+        {"too few coins", buy("booster4", 3, 1500, "g"), "refused: not enough coins", 1250, "booster4", 0},
+        {"no purchase id", buy("booster1", 3, 900, ""), "refused: no purchase id", 1250, "booster1", 0},
+        {"a booster of no catalogue", buy("hammer", 3, 100, "h"), "refused: no booster hammer", 1250,
+         "hammer", 0},
+        {"a booster sold otherwise", buy("lifeRefill", 1, 900, "i"),
+         "refused: lifeRefill is not sold in packages", 1250, "lifeRefill", 0},
+        {"the last coins", buy("movesBonus", 3, 600, "j"), "applied", 650, "movesBonus", 3},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(batch({c.call})["results"][0]["outcome"], c.outcome) << c.what;
+        const Value reply = init(guest);
+        EXPECT_EQ(reply["userData"]["coins"], c.coins) << c.what;
+        EXPECT_EQ(unitsOf(reply, c.helper), c.units) << c.what;
+    }
+    batch({{"setTutorialStep", {{"tutorialStep", "level46_0_colorBombPrelevel"}}}});
+    EXPECT_EQ(batch({buy("colorBomb", 3, 0, "k")})["results"][0]["outcome"],
+              "refused: no free package of colorBomb is due")
+        << "the step was completed";
+}
+
 TEST_F(ServerOptionsTest, AContentFileReplacesWholeKeysAndLeavesTheOthers) {
     const Value bonus = Value::parse(R"({"cooldown": 3600, "config": {
         "spinCost": 5, "spinCostCurrency": "coins", "returnDays": [], "returnDaysCurrency": "coins",
@@ -765,9 +907,10 @@ TEST_F(ServerOptionsTest, ASeedGivesTheSameAwardsOnEveryRunAndARefusedSpinTakesN
 // will credit: the booster or the life when the row names one, else its
 // coins, never its cash; the price of a paid spin is taken first.
 TEST_F(ServerOptionsTest, TheStoredBalanceFollowsEachPrizeExactly) {
-    ASSERT_NO_FATAL_FAILURE(
-        startWith({"--content", write("weighted.json", Value{{"dailyBonus", weightedBonus()}}.dump()),
-                   "--seed", "77"}));
+    // Coins enough for every paid spin.
+    Value content = {{"dailyBonus", weightedBonus()}, {"newPlayer", shippedContent()["newPlayer"]}};
+    content["newPlayer"]["coins"] = 5000;
+    ASSERT_NO_FATAL_FAILURE(startWith({"--content", write("weighted.json", content.dump()), "--seed", "77"}));
     const Value table = weightedBonus()["config"]["payTable"];
     std::set<int> seen;
     for (int spin = 0; spin < 24; ++spin) {
@@ -796,7 +939,6 @@ TEST_F(ServerOptionsTest, TheStoredBalanceFollowsEachPrizeExactly) {
         EXPECT_EQ(after.cash, expected.cash) << "spin " << spin << ", id " << id;
         EXPECT_EQ(after.lives, expected.lives) << "spin " << spin << ", id " << id;
         EXPECT_EQ(after.stripes, expected.stripes) << "spin " << spin << ", id " << id;
-        batch({{"removeCoins", {{"amount", -30}}}});
     }
     EXPECT_EQ(seen.count(15), 0u) << "a row of weight 0 is never drawn";
     EXPECT_EQ(seen.size(), 4u) << "every other row comes up";

@@ -95,10 +95,12 @@ void PermanentHelperPanel::buy() {
         Context::dispatcher()->dispatchEvent(noCurrency);
         return;
     }
+    // Only the device's copy: the purchase call carries the price to the
+    // server, which debits it from its own catalogue.
     if (currency == UserModel::CASH_CURRENCY)
-        user.alterCash(-_helper->cost());
+        user.alterCash(-_helper->cost(), true);
     else
-        user.alterCoins(-_helper->cost());
+        user.alterCoins(-_helper->cost(), true);
     Context::helpersModel().addPermanentHelper(_helper->name());
     close();
 }

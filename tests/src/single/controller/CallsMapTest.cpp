@@ -394,9 +394,13 @@ TEST_F(CallsMapTest, EachQueuedCallAddsExactlyItsEntriesToTheStoredQueue) {
         {"acceptGift of nothing",
          [](CallsMap& c) { c.acceptGift("bomb", "req-78", 0); },
          {R"(["deleteMessages",{"requests":["req-78"]}])"}},
-        {"addPermanentHelper",
-         [](CallsMap& c) { c.addPermanentHelper("magnet"); },
-         {R"(["addHelper",{"helper":"magnet"}])"}},
+        {"buyHelpers",
+         [](CallsMap& c) { c.buyHelpers("stripes", 3, 750); },
+         {R"(["single/buyHelpers",{"helper":"stripes","inPackage":3,"cost":750,"purchaseId":"<id>"}])"}},
+        {"buyHelpers of a permanent booster",
+         [](CallsMap& c) { c.buyHelpers("magnet", 1, 0); },
+         {R"(["single/buyHelpers",{"helper":"magnet","inPackage":1,"cost":0,"purchaseId":"<id>"}])"}},
+        {"addGiftLife", [](CallsMap& c) { c.addGiftLife(); }, {R"(["single/addLife",null])"}},
         {"buyValue", [](CallsMap& c) { c.buyValue(150); }, {R"(["single/buyValue",{"currencyAmount":150}])"}},
         {"changeLocale", [](CallsMap& c) { c.changeLocale("pt"); }, {R"(["changeLocale",{"locale":"pt"}])"}},
         {"sendOneSignalId",
@@ -439,7 +443,12 @@ TEST_F(CallsMapTest, EachQueuedCallAddsExactlyItsEntriesToTheStoredQueue) {
         Value queue = storedQueue();
         ASSERT_EQ(queue.size(), before + row.stored.size());
         for (std::size_t i = 0; i < row.stored.size(); ++i) {
-            const Value& entry = queue[before + i];
+            Value entry = queue[before + i];
+            // A purchase id is made fresh for each purchase.
+            if (entry["params"].is_object() && entry["params"].contains("purchaseId")) {
+                EXPECT_FALSE(entry["params"]["purchaseId"].get<std::string>().empty());
+                entry["params"]["purchaseId"] = "<id>";
+            }
             EXPECT_EQ(json({entry["endpoint"], entry["params"]}), row.stored[i]);
             EXPECT_EQ(entry["isEncrypted"], false);
             EXPECT_EQ(entry["pendingAnswer"], false);
@@ -469,6 +478,35 @@ TEST_F(CallsMapTest, AcceptingAGiftSendsItsBoostersAndTheDeletionInOneBatch) {
                                              R"(["addHelper",{"helper":"bomb"}])",
                                              R"(["addHelper",{"helper":"bomb"}])",
                                              R"(["deleteMessages",{"requests":["req-9"]}])"));
+}
+
+// The server pays a purchase once by its id: each purchase has its own, and
+// a batch that goes again carries the same.
+TEST_F(CallsMapTest, EachPurchaseHasItsOwnIdWhichItsStoredCallKeeps) {
+    start();
+    device.setReachable(false);
+    calls().buyHelpers("stripes", 3, 750);
+    calls().buyHelpers("stripes", 3, 750);
+    Value queue = storedQueue();
+    ASSERT_EQ(queue.size(), 2u);
+    const Value first = queue[0]["params"]["purchaseId"];
+    EXPECT_NE(first, queue[1]["params"]["purchaseId"]);
+    device.setReachable(true);
+    Context::serviceCaller().executePostCalls();
+    ASSERT_EQ(http->requests().size(), 1u);
+    EXPECT_EQ(sentData(lastRequest())[0]["params"]["purchaseId"], first);
+}
+
+TEST_F(CallsMapTest, AGiftsLifeWaitsForTheAcceptsOtherCalls) {
+    start();
+    calls().addGiftLife();
+    EXPECT_TRUE(http->requests().empty());
+    calls().acceptGift("life", "req-5");
+    ASSERT_EQ(http->requests().size(), 1u);
+    std::vector<std::string> sent;
+    for (const auto& call : sentData(lastRequest()))
+        sent.push_back(call["endpoint"].get<std::string>());
+    EXPECT_THAT(sent, ::testing::ElementsAre("single/addLife", "addHelper", "deleteMessages"));
 }
 
 // --- A failure is not an answer ------------------------------------------------------------

@@ -266,16 +266,15 @@ TEST_F(EndGameLoopModelTest, TheGiftBoxSegmentsRunBetweenTheRewardPositions) {
 
 // --- endGame ------------------------------------------------------------------------------------
 
+// The server pays the won position's coins with the position itself.
 TEST_F(EndGameLoopModelTest, AWonGiftPositionPaysItsCoinsAndTellsTheServerItsGiftBox) {
     loop().loadData(loopRecord(5));
     loop().run();
     loop().endGame(104, GameModel::END_SUCCESS);
-    EXPECT_THAT(
-        queued(),
-        ElementsAre(
-            Value{{"endpoint", "removeCoins"}, {"params", {{"amount", -20}}}},
-            Value{{"endpoint", "single/completeEndGame"},
-                  {"params", {{"end_game_level", 5}, {"awards_data", GIFT_1}, {"set_complete", false}}}}));
+    EXPECT_THAT(queued(),
+                ElementsAre(Value{
+                    {"endpoint", "single/completeEndGame"},
+                    {"params", {{"end_game_level", 5}, {"awards_data", GIFT_1}, {"set_complete", false}}}}));
     EXPECT_EQ(loop().currentLevel(), 6);
     EXPECT_EQ(loop().levelRewards(), GIFT_1);
     EXPECT_EQ(user().coins(), 520);

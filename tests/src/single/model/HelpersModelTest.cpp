@@ -99,8 +99,12 @@ protected:
     // What the device queue holds for the server: endpoint and params.
     std::vector<std::string> calls() {
         std::vector<std::string> calls;
-        for (const auto& call : Context::serviceCaller().queueObject())
+        for (Value call : Context::serviceCaller().queueObject()) {
+            // A purchase's id is fresh for each purchase.
+            if (call["params"].is_object() && call["params"].contains("purchaseId"))
+                call["params"]["purchaseId"] = "<id>";
             calls.push_back(json({call["endpoint"], call["params"]}));
+        }
         return calls;
     }
     void clearQueue() {
@@ -222,27 +226,24 @@ TEST_F(HelpersModelTest, APackageIsPaidInCoinsAndBookedUnitByUnit) {
     EXPECT_EQ(user().coins(), 100);
     EXPECT_EQ(helpers().getAmount("booster1"), 3);
     EXPECT_EQ(storedHelper("booster1")["amount"], 3);
-    EXPECT_THAT(
-        calls(),
-        ElementsAre(R"(["removeCoins",{"amount":900}])", R"(["addHelper",{"helper":"booster1"}])",
-                    R"(["addHelper",{"helper":"booster1"}])", R"(["addHelper",{"helper":"booster1"}])"));
+    EXPECT_THAT(calls(), ElementsAre(R"(["single/buyHelpers",{"helper":"booster1","inPackage":3,"cost":900,)"
+                                     R"("purchaseId":"<id>"}])"))
+        << "one purchase the server prices, with the price paid here";
     EXPECT_TRUE(CallsMap::hasBoughtHelper);
     EXPECT_EQ(afterPurchaseFlag("buyAfterCoinsPurchase"), false);
     EXPECT_THAT(seen, ElementsAre("helpersDataChange", "coolDownTick", "helperDataChange booster1",
                                   "GameEvent::playerUsedBooster"));
 }
 
-TEST_F(HelpersModelTest, APackageLeavesInOneBatchOnceItsLastUnitIsQueued) {
+TEST_F(HelpersModelTest, APackageLeavesAsOnePurchase) {
     user().setUserId("GUEST7");
     helpers().makeZeroCost("booster1");
     EXPECT_TRUE(helpers().buyHelperPackage("booster1"));
     ASSERT_EQ(http->requests().size(), 1u);
-    std::string body = http->requests()[0].body;
-    std::size_t units = 0;
-    for (std::size_t at = body.find("addHelper"); at != std::string::npos;
-         at = body.find("addHelper", at + 1))
-        ++units;
-    EXPECT_EQ(units, 3u);
+    const std::string& body = http->requests()[0].body;
+    EXPECT_NE(body.find("buyHelpers"), std::string::npos) << body;
+    EXPECT_EQ(body.find("addHelper"), std::string::npos) << body;
+    EXPECT_EQ(body.find("removeCoins"), std::string::npos) << body;
 }
 
 TEST_F(HelpersModelTest, AFreePackageTakesNoCoinsAndRecordsNoPurchase) {
@@ -251,7 +252,8 @@ TEST_F(HelpersModelTest, AFreePackageTakesNoCoinsAndRecordsNoPurchase) {
     EXPECT_TRUE(helpers().buyHelperPackage("booster1"));
     EXPECT_EQ(user().coins(), 1000);
     EXPECT_EQ(helpers().getAmount("booster1"), 3);
-    EXPECT_EQ(calls().size(), 3u);
+    EXPECT_THAT(calls(), ElementsAre(R"(["single/buyHelpers",{"helper":"booster1","inPackage":3,"cost":0,)"
+                                     R"("purchaseId":"<id>"}])"));
     EXPECT_FALSE(CallsMap::hasBoughtHelper);
     EXPECT_THAT(seen, ::testing::Not(::testing::Contains("GameEvent::playerUsedBooster")));
 }
@@ -337,6 +339,19 @@ TEST_F(HelpersModelTest, AcceptingALifeGiftGivesTheLifeBooksTheUnitAndDeletesThe
     EXPECT_FALSE(helpers().messages()[1]->accepted());
     EXPECT_EQ(helpers().giftsPendingAccept().size(), 1u);
     EXPECT_EQ(seen.back(), "coolDownTick");
+}
+
+// The server pays the gift from its own record and keeps the device's own
+// bookings of it, which it can tell only when they arrive together.
+TEST_F(HelpersModelTest, ALifeGiftsCallsLeaveInOneBatch) {
+    user().setUserId("GUEST7");
+    helpers().registerMessages(REQUESTS);
+    clearQueue();
+    helpers().acceptGift("life", "r1");
+    ASSERT_EQ(http->requests().size(), 1u);
+    const std::string& body = http->requests()[0].body;
+    for (const char* call : {"single%2FaddLife", "addHelper", "deleteMessages"})
+        EXPECT_NE(body.find(call), std::string::npos) << call << " in " << body;
 }
 
 TEST_F(HelpersModelTest, AGiftTheCatalogueLacksBooksNothingButStillTicks) {
@@ -451,7 +466,8 @@ TEST_F(HelpersModelTest, APermanentBoosterIsGrantedOnce) {
     helpers().addPermanentHelper("magnet");
     EXPECT_EQ(helpers().getAmount("booster1"), 0);
     EXPECT_EQ(helpers().getAmount("magnet"), 1);
-    EXPECT_THAT(calls(), ElementsAre(R"(["addHelper",{"helper":"magnet"}])"));
+    EXPECT_THAT(calls(), ElementsAre(R"(["single/buyHelpers",{"helper":"magnet","inPackage":1,"cost":500,)"
+                                     R"("purchaseId":"<id>"}])"));
     EXPECT_THAT(helpers().permanentHelpers(), ElementsAre(helpers().getHelper("magnet")));
 }
 
