@@ -64,26 +64,6 @@ protected:
         const auto found = servertest::rows(server.database(), "SELECT " + expression + " FROM players");
         return found.size() == 1 ? found[0][0] : "";
     }
-    // Taps the largest group each time the board rests, until the level ends.
-    void playLargestGroups() {
-        for (int move = 0; move < 80 && Context::gameModel().started(); ++move) {
-            if (!until([] { return boardTakesTaps() || !Context::gameModel().started(); }, 1800))
-                break;
-            std::optional<std::pair<int32_t, int32_t>> best;
-            std::size_t size = 0;
-            searchBoard([&](const GameObjectPtr& object, const auto& group) {
-                if (HintManager::isHintGroup(group) && group.size() > size) {
-                    size = group.size();
-                    best = {object->getCellX(), object->getCellY()};
-                }
-                return true;
-            });
-            if (!best)
-                break;
-            tapAt(cellPoint(*best));
-            frames(10);
-        }
-    }
 
     TempFolder serverFolder;
     servertest::ServerProcess server{(serverFolder.path() / "server.db").string(),

@@ -56,6 +56,7 @@
 #include "single/view/panels/LevelStartPanel.h"
 #include "single/view/screens/GameScreen.h"
 #include "single/view/screens/MapScreen.h"
+#include "single/view/screens/StartScreen.h"
 #include "tests/support/DromlyBinary.h"
 #include "tests/support/StageShot.h"
 #include "tests/support/TempFolder.h"
@@ -312,6 +313,42 @@ protected:
         if (any)
             return any->cell;
         return std::nullopt;
+    }
+
+    static StartScreen* startScreen() {
+        return dynamic_cast<StartScreen*>(Context::screensManager().getScreen(GameApp::START_SCREEN).get());
+    }
+    // Frames until the start screen shows its buttons.
+    void untilTheStartScreen() {
+        ASSERT_TRUE(until([] { return startScreen() && startScreen()->buttonsShown(); }, 1200))
+            << ::testing::PrintToString(console);
+        seconds(0.5);
+    }
+    // A returning player's way in: the start screen's play button, then the map.
+    void playFromTheStartScreen() {
+        ASSERT_NO_FATAL_FAILURE(untilTheStartScreen());
+        tapOn(*startScreen()->startGameButton());
+        ASSERT_NO_FATAL_FAILURE(untilScreen(GameApp::MAP_SCREEN));
+    }
+    // Taps the largest group each time the board rests, until the level ends.
+    void playLargestGroups() {
+        for (int move = 0; move < 80 && Context::gameModel().started(); ++move) {
+            if (!until([] { return boardTakesTaps() || !Context::gameModel().started(); }, 1800))
+                break;
+            std::optional<std::pair<int32_t, int32_t>> best;
+            std::size_t size = 0;
+            searchBoard([&](const GameObjectPtr& object, const auto& group) {
+                if (HintManager::isHintGroup(group) && group.size() > size) {
+                    size = group.size();
+                    best = {object->getCellX(), object->getCellY()};
+                }
+                return true;
+            });
+            if (!best)
+                break;
+            tapAt(cellPoint(*best));
+            frames(10);
+        }
     }
 
     // From the map: the house, its start panel and Play, until the board

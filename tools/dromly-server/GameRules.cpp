@@ -78,6 +78,8 @@ const char* const LIFE_REFILL = "lifeRefill";
 const char* const LIFE_GIFT = "life";
 // The boosters whose teaching package was given free, kept in the profile.
 const char* const FREE_PACKAGES = "freePackages";
+// A won level's life is still to come back, kept in the profile.
+const char* const LIFE_BACK = "lifeBackDue";
 
 // "name value" of the first number of the call that its field cannot hold,
 // or empty. Such a number must never reach a conversion: the call is
@@ -349,6 +351,11 @@ std::string GameRules::saveUserData(Player& player, const Value& params) const {
             alterBalance(player, "coins", prizes[index].get<double>());
     }
     raiseExperience(player, score);
+    // The device gives a won level's life back next.
+    if (stars > 0)
+        profile(player)[LIFE_BACK] = true;
+    else
+        profile(player).erase(LIFE_BACK);
     return APPLIED;
 }
 
@@ -450,13 +457,16 @@ std::string GameRules::changeLives(Player& player, const std::string& endpoint) 
         if (current < 1)
             return refused("no life left");
         lives["lives"] = current - 1;
-    } else if (endpoint == "single/addLife") {
+    } else if (endpoint == "single/addLife" && profile(player).value(LIFE_BACK, false)) {
         // As the device adds it: the life a won level gives back may stand
-        // one past the slots (the only one the device reports at full lives),
+        // one past the slots (a level-up refilled them during the level),
         // its fraction dropped there; any other stops at the slots.
         const double slots = number(lives, "lifeSlots", 5);
         const double added = current + 1;
         lives["lives"] = added < slots ? added : std::max(current, std::min(std::floor(added), slots + 1));
+        profile(player).erase(LIFE_BACK);
+    } else if (endpoint == "single/addLife") {
+        addLifeUpToSlots(player);
     }
     return APPLIED;
 }
@@ -677,6 +687,7 @@ std::int64_t GameRules::saleDuration() const {
 Value GameRules::profileRecord(const Player& player, std::int64_t nowMs) const {
     Value record = player.profile.is_object() ? player.profile : Value::object();
     record.erase(FREE_PACKAGES);
+    record.erase(LIFE_BACK);
     const Value sale = record.contains("specialSale") ? record["specialSale"] : Value();
     if (!sale.is_object()) {
         record["specialSale"] = nullptr;

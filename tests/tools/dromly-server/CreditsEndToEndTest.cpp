@@ -71,15 +71,8 @@ protected:
     void toTheMap() {
         player = servertest::writeReturningPlayer(client, server, storage, folder.path(), 3);
         startGame();
-        ASSERT_TRUE(until([] { return startScreen() && startScreen()->buttonsShown(); }, 1200))
-            << ::testing::PrintToString(console);
-        seconds(0.5);
-        tapOn(*startScreen()->startGameButton());
-        ASSERT_NO_FATAL_FAILURE(untilScreen(GameApp::MAP_SCREEN));
+        ASSERT_NO_FATAL_FAILURE(playFromTheStartScreen());
         seconds(1);
-    }
-    static StartScreen* startScreen() {
-        return dynamic_cast<StartScreen*>(Context::screensManager().getScreen(GameApp::START_SCREEN).get());
     }
 
     // Once the device has sent every call it queued.
@@ -106,27 +99,6 @@ protected:
     std::vector<std::vector<std::string>> outcomes(const std::string& endpoint) {
         return servertest::rows(server.database(),
                                 "SELECT outcome FROM calls WHERE endpoint = '" + endpoint + "' ORDER BY id");
-    }
-
-    // Taps the largest group each time the board rests, until the level ends.
-    void playLargestGroups() {
-        for (int move = 0; move < 80 && Context::gameModel().started(); ++move) {
-            if (!until([] { return boardTakesTaps() || !Context::gameModel().started(); }, 1800))
-                break;
-            std::optional<std::pair<int32_t, int32_t>> best;
-            std::size_t size = 0;
-            searchBoard([&](const GameObjectPtr& object, const auto& group) {
-                if (HintManager::isHintGroup(group) && group.size() > size) {
-                    size = group.size();
-                    best = {object->getCellX(), object->getCellY()};
-                }
-                return true;
-            });
-            if (!best)
-                break;
-            tapAt(cellPoint(*best));
-            frames(10);
-        }
     }
 
     servertest::ServerProcess server{(folder.path() / "server.db").string()};

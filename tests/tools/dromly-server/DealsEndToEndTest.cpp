@@ -63,18 +63,11 @@ protected:
     void toTheMap() {
         servertest::writeReturningPlayer(client, server, storage, folder.path());
         startGame(false, window());
-        ASSERT_TRUE(until([] { return startScreen() && startScreen()->buttonsShown(); }, 1200))
-            << ::testing::PrintToString(console);
-        seconds(0.5);
-        tapOn(*startScreen()->startGameButton());
-        ASSERT_NO_FATAL_FAILURE(untilScreen(GameApp::MAP_SCREEN));
+        ASSERT_NO_FATAL_FAILURE(playFromTheStartScreen());
         ASSERT_TRUE(until([] { return Context::productsModel().productsLoaded(); }, 300))
             << "the store's prices arrive";
         seconds(1);
         record({ProductEvent::PAYMENT_SUCCESS, ProductEvent::PAYMENT_FAILED});
-    }
-    static StartScreen* startScreen() {
-        return dynamic_cast<StartScreen*>(Context::screensManager().getScreen(GameApp::START_SCREEN).get());
     }
     // The shop opened as the coins bar opens it, and the package bought with
     // a finger on its buy button; frames until the store's outcome is heard.

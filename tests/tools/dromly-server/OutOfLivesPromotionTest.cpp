@@ -54,15 +54,8 @@ protected:
     // The returning guest's way in: the start screen's play button.
     void toTheMap() {
         startGame();
-        ASSERT_TRUE(until([] { return startScreen() && startScreen()->buttonsShown(); }, 1200))
-            << ::testing::PrintToString(console);
-        seconds(0.5);
-        tapOn(*startScreen()->startGameButton());
-        ASSERT_NO_FATAL_FAILURE(untilScreen(GameApp::MAP_SCREEN));
+        ASSERT_NO_FATAL_FAILURE(playFromTheStartScreen());
         seconds(1);
-    }
-    static StartScreen* startScreen() {
-        return dynamic_cast<StartScreen*>(Context::screensManager().getScreen(GameApp::START_SCREEN).get());
     }
 
     // The kinds of what the panels layer holds, for a reader of a failure.

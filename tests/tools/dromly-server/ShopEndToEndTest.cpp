@@ -80,20 +80,14 @@ protected:
     // A guest who has won levels 1 to 3, through the start screen.
     void toTheMap() {
         servertest::writeReturningPlayer(client, server, storage, folder.path());
-        ASSERT_NO_FATAL_FAILURE(toTheStartScreen());
-        tapOn(*startScreen()->startGameButton());
-        ASSERT_NO_FATAL_FAILURE(untilScreen(GameApp::MAP_SCREEN));
+        startGame();
+        ASSERT_NO_FATAL_FAILURE(playFromTheStartScreen());
         seconds(1);
     }
     // A new guest, whose start-up the server answers with its first coins.
     void toTheStartScreen() {
         startGame();
-        ASSERT_TRUE(until([] { return startScreen() && startScreen()->buttonsShown(); }, 1200))
-            << ::testing::PrintToString(console);
-        seconds(0.5);
-    }
-    static StartScreen* startScreen() {
-        return dynamic_cast<StartScreen*>(Context::screensManager().getScreen(GameApp::START_SCREEN).get());
+        ASSERT_NO_FATAL_FAILURE(untilTheStartScreen());
     }
 
     void openShop() {
