@@ -145,16 +145,6 @@ std::string randomHex(int count) {
     return text;
 }
 
-// A booster the catalogue lets friends send each other (the fifth value of
-// its row of the game data's HELPERS).
-bool giftable(const GameDataFile& data, const std::string& name) {
-    const Value& table = data.table("HELPERS");
-    for (const Value& row : table.is_array() ? table : Value::array())
-        if (row.is_array() && row.size() > 4 && row[0] == name)
-            return row[4] == true;
-    return false;
-}
-
 bool hashMatches(const std::map<std::string, std::string>& form) {
     return platform::Digest::md5Hex(field(form, "token") + field(form, "userId")) == field(form, "hash");
 }
@@ -430,7 +420,7 @@ ApiCalls::Result ApiCalls::sendGift(const std::map<std::string, std::string>& fo
     }
     const Value& gift = payload.value();
     // Without its game data the server cannot tell a gift from any other name.
-    if (_data.present() && !giftable(_data, text(gift, "gift")))
+    if (_data.present() && !_rules.isGiftable(text(gift, "gift")))
         return refused(400, "badGift", "the catalogue offers no such gift");
     double quantity = gift.contains("qty") && gift["qty"].is_number() ? gift["qty"].get<double>() : 1;
     if (!(quantity >= -MAX_GIFT_QUANTITY && quantity <= MAX_GIFT_QUANTITY))

@@ -618,7 +618,7 @@ std::string GameRules::acceptGifts(Player& player, const Value& params, PlayerSt
 
 bool GameRules::isGiftable(const std::string& name) const {
     const Value row = helperRow(name);
-    return row.is_array() && row.size() > 4 && row[4].is_boolean() && row[4].get<bool>();
+    return row.is_array() && row.size() > 4 && row[4] == true;
 }
 
 // The device books an accepted gift as its own calls just before the

@@ -47,6 +47,10 @@ public:
     // device (see GIFT_BOOKING); they are kept and never applied.
     static std::set<std::size_t> giftAcceptCalls(const platform::Value& calls);
 
+    // A booster the catalogue lets friends send each other (the fifth value
+    // of its row of the game data's HELPERS).
+    bool isGiftable(const std::string& name) const;
+
     // The daily bonus spin: the awarded pay-table id, drawn and credited
     // here; 0 when the spin is refused: no free spin waits for a free one,
     // a paid one cannot be paid for (no draw is taken, nothing changes).
@@ -90,7 +94,6 @@ private:
                            PlayerStore& store) const;
     bool freePackageDue(const Player& player, const std::string& name) const;
     std::string acceptGifts(Player& player, const platform::Value& params, PlayerStore& store) const;
-    bool isGiftable(const std::string& name) const;
     void payPrize(Player& player, const platform::Value& award) const;
     static std::vector<double> spinWeights(const platform::Value& table);
     std::string changeSale(Player& player, const platform::Value& params, bool enable,

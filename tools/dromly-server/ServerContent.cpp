@@ -14,9 +14,10 @@ namespace {
 using platform::Value;
 
 // Every key the rules read; a shipped file without one is not the server's.
-const char* const KEYS[] = {
-    "newPlayer", "freeLifeTime", "endGameSecondsPerLevel", "dailyBonus",     "products",        "ads",
-    "autoPop",   "config",       "placements",             "crossPromotion", "socialAccounts", "tutorialBoosters"};
+const char* const KEYS[] = {"newPlayer",      "freeLifeTime",   "endGameSecondsPerLevel",
+                            "dailyBonus",     "products",       "ads",
+                            "autoPop",        "config",         "placements",
+                            "crossPromotion", "socialAccounts", "tutorialBoosters"};
 
 std::optional<Value> readObject(const std::string& path, std::string& error) {
     std::ifstream in(path, std::ios::binary);

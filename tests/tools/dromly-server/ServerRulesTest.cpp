@@ -396,6 +396,19 @@ TEST_F(ServerRulesTest, AGiftSentToAPlayerWaitsInItsStartUpReplyUntilDeleted) {
               403);
 }
 
+// A gift written straight into the server's table; its request id.
+std::string storedGift(const std::string& database, const std::string& from, const std::string& to,
+                       const std::string& gift) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+    const std::string insert = "INSERT INTO gifts (from_user, to_user, gift, quantity, sent_at) VALUES ('" +
+                               from + "', '" + to + "', '" + gift + "', 1, 0)";
+    EXPECT_EQ(sqlite3_exec(db, insert.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    const std::string id = std::to_string(sqlite3_last_insert_rowid(db));
+    sqlite3_close(db);
+    return id;
+}
+
 // An accepted gift pays once, from the server's record of what was sent:
 // the device's own bookings before its "deleteMessages" are kept and never
 // paid, and a request that is closed, another player's or never sent pays
@@ -418,7 +431,9 @@ TEST_F(ServerRulesTest, AnAcceptedGiftPaysOnceFromTheServersRecord) {
     };
     const std::string mine = send(guest, "life");
     const std::string theirs = send(other, "life");
-    const std::string booster = send(guest, "booster1");
+    // A gift the catalogue does not let friends send, kept from before the
+    // server refused to take one.
+    const std::string booster = storedGift(server.database(), sender, guest, "booster1");
     const std::string twice = send(guest, "life");
     batch({{"single/removeLife", nullptr}, {"single/removeLife", nullptr}});
     const std::string booked = "kept: booked by the gift's acceptance";
