@@ -65,6 +65,11 @@ protected:
         return found;
     }
     static TutorialsModel& tutorials() { return Context::tutorialsModel(); }
+    // The colour of the picture at a stage point.
+    static testing::Rgb atStage(const testing::Picture& picture, platform::Point point) {
+        const float scale = static_cast<float>(picture.width()) / static_cast<float>(AlignUtil::STAGE_WIDTH);
+        return picture.at(point.x * scale, point.y * scale);
+    }
 };
 
 TEST_F(TutorialsInTheGameTest, AForcedStepLetsATapThroughItsBubbleOnlyAndClosesWhenTheMoveScores) {
@@ -72,6 +77,7 @@ TEST_F(TutorialsInTheGameTest, AForcedStepLetsATapThroughItsBubbleOnlyAndClosesW
     ASSERT_NO_FATAL_FAILURE(enter(5));
     ASSERT_TRUE(until([] { return !GameController::isPaused() && groupCell(); }, 900));
     const auto cell = *groupCell();
+    const testing::Picture before = screenshot("tutorial_forced_step_before.png");
     // The step's bubble lies on a cell of a group; the board's next rest
     // opens it.
     tutorials().loadTutorials(Value::parse(
@@ -84,7 +90,12 @@ TEST_F(TutorialsInTheGameTest, AForcedStepLetsATapThroughItsBubbleOnlyAndClosesW
     auto overlay = shown<TutorialPanel>();
     ASSERT_TRUE(overlay);
     frames(30);
-    screenshot("tutorial_forced_step.png");
+    const testing::Picture shot = screenshot("tutorial_forced_step.png");
+    // The stage beyond the bubble is darkened by the overlay's 0.7; the
+    // cube under the bubble shows as bright as before.
+    const platform::Point aside{20, AlignUtil::STAGE_HEIGHT * 0.6f};
+    EXPECT_LT(atStage(shot, aside).sum(), atStage(before, aside).sum() * 0.45);
+    EXPECT_GT(atStage(shot, cellPoint(cell)).sum(), atStage(before, cellPoint(cell)).sum() * 0.85);
     EXPECT_FALSE(logged("missing texture")) << ::testing::PrintToString(console);
     EXPECT_FALSE(logged("missing clip"));
 
