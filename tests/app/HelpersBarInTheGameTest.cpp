@@ -125,8 +125,8 @@ TEST_F(HelpersBarInTheGame, TheRowShowsTheFourBoostersInOrderWithTheLockedOnesGr
         int frame;
         bool number;
     };
-    for (const Case& c : {Case{"booster1", true, "", 1, true}, Case{"booster2", true, "", 0, false},
-                          Case{"booster3", false, "Unlocks at level 37.", 0, false},
+    for (const Case& c : {Case{"booster1", true, "", 1, true}, Case{"booster3", true, "", 0, false},
+                          Case{"booster2", false, "Unlocks at level 37.", 0, false},
                           Case{"booster4", false, "Unlocks at level 53.", 0, false}}) {
         EXPECT_EQ(button(c.helper).isEnabled(), c.enabled) << c.helper;
         EXPECT_EQ(unlockTip(c.helper), c.tip) << c.helper;
@@ -134,7 +134,7 @@ TEST_F(HelpersBarInTheGame, TheRowShowsTheFourBoostersInOrderWithTheLockedOnesGr
         EXPECT_EQ(bar().amountLabel(c.helper)->visible(), c.number) << c.helper;
     }
     EXPECT_EQ(bar().amountLabel("booster1")->text(), "3");
-    EXPECT_FLOAT_EQ(button("booster3").container()->alpha(), 0.5f) << "a locked booster is half clear";
+    EXPECT_FLOAT_EQ(button("booster2").container()->alpha(), 0.5f) << "a locked booster is half clear";
     // Touching and tapping a locked booster does nothing.
     tap(button("booster4"));
     EXPECT_EQ(bar().toolTip(), nullptr);
@@ -156,7 +156,7 @@ TEST_F(HelpersBarInTheGame, ATapTakesAnOwnedBoosterAndTheNextBoardTapAppliesIt) 
     EXPECT_TRUE(bar().glitter()->isPlaying());
     screenshot("helpers_bar_armed_phone.png");
     // A second booster while one is armed is refused, even one to buy.
-    tap(button("booster2"));
+    tap(button("booster3"));
     seconds(0.5);
     EXPECT_EQ(count(OpenPanelEvent::PURCHASE_PANEL), 0);
     EXPECT_EQ(armed(), "booster1");
@@ -212,30 +212,30 @@ TEST_F(HelpersBarInTheGame, WithNoneOwnedTheBoosterIsBoughtInThePurchasePanelAnd
     ASSERT_NO_FATAL_FAILURE(enter());
     const int32_t coins = Context::userModel().coins();
     // Closed without buying, nothing is taken.
-    tap(button("booster2"));
+    tap(button("booster3"));
     seconds(0.8);
     auto panel = shown<PurchasePanel>();
     ASSERT_NE(panel, nullptr) << "none owned opens the purchase panel";
-    EXPECT_EQ(panel->helper(), "booster2");
+    EXPECT_EQ(panel->helper(), "booster3");
     tap(*panel->closeButton());
     seconds(0.8);
     EXPECT_FALSE(armed());
     EXPECT_EQ(Context::userModel().coins(), coins);
-    EXPECT_EQ(bar().badge("booster2")->currentFrame(), 0);
+    EXPECT_EQ(bar().badge("booster3")->currentFrame(), 0);
     // Bought, it is armed at once: a package of three, one of them taken.
-    tap(button("booster2"));
+    tap(button("booster3"));
     seconds(0.8);
     panel = shown<PurchasePanel>();
     ASSERT_NE(panel, nullptr);
     tap(*panel->buyButton());
     seconds(0.8);
     EXPECT_EQ(shown<PurchasePanel>(), nullptr);
-    EXPECT_EQ(armed(), "booster2");
+    EXPECT_EQ(armed(), "booster3");
     EXPECT_EQ(Context::userModel().coins(), coins - 1050);
-    EXPECT_EQ(Context::helpersModel().getAmount("booster2"), 2);
-    EXPECT_EQ(bar().amountLabel("booster2")->text(), "2");
-    EXPECT_EQ(bar().badge("booster2")->currentFrame(), 1);
-    EXPECT_TRUE(glitterOn("booster2"));
+    EXPECT_EQ(Context::helpersModel().getAmount("booster3"), 2);
+    EXPECT_EQ(bar().amountLabel("booster3")->text(), "2");
+    EXPECT_EQ(bar().badge("booster3")->currentFrame(), 1);
+    EXPECT_TRUE(glitterOn("booster3"));
 }
 
 TEST_F(HelpersBarInTheGame, DuringTheBoosterTutorialAFreeBoosterIsAddedAndTakenAtOnce) {
@@ -264,18 +264,18 @@ TEST_F(HelpersBarInTheGame, DuringTheBoosterTutorialAPricedBoosterOpensThePurcha
 
 TEST_F(HelpersBarInTheGame, TouchingAnUnlockedBoosterDescribesItUnderTheButton) {
     ASSERT_NO_FATAL_FAILURE(enter());
-    touchButton("booster2", platform::TouchPhase::Began);
+    touchButton("booster3", platform::TouchPhase::Began);
     HelperToolTip* tip = bar().toolTip();
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->parent(), &bar());
-    EXPECT_EQ(tip->helper(), "booster2");
-    EXPECT_EQ(tip->txtTitle()->text(), "Snowblower");
-    EXPECT_EQ(tip->txtBody()->text(), "Clear the row you tap and the row below it.");
-    EXPECT_GT(tip->getBounds(nullptr).y, button("booster2").getBounds(nullptr).bottom())
+    EXPECT_EQ(tip->helper(), "booster3");
+    EXPECT_EQ(tip->txtTitle()->text(), "Firework");
+    EXPECT_EQ(tip->txtBody()->text(), "Clear the column you tap and the column to its right.");
+    EXPECT_GT(tip->getBounds(nullptr).y, button("booster3").getBounds(nullptr).bottom())
         << "under the button";
     expectOnTheStage(*tip);
     screenshot("helpers_bar_tooltip_phone.png");
-    touchButton("booster2", platform::TouchPhase::Ended);
+    touchButton("booster3", platform::TouchPhase::Ended);
     EXPECT_EQ(tip->parent(), nullptr) << "the finger lifted";
     EXPECT_FALSE(armed()) << "none owned: the tap asks to buy";
     EXPECT_EQ(count(OpenPanelEvent::PURCHASE_PANEL), 1);
@@ -284,11 +284,11 @@ TEST_F(HelpersBarInTheGame, TouchingAnUnlockedBoosterDescribesItUnderTheButton) 
 TEST_F(HelpersBarInTheGame, ABoosterUnlockedOnlyByItsSliceIsEnabledButNotDescribed) {
     // Level 37 lies in the slice of the next level, 31.
     ASSERT_NO_FATAL_FAILURE(enter(37));
-    EXPECT_TRUE(button("booster3").isEnabled());
-    EXPECT_EQ(unlockTip("booster3"), "");
-    touchButton("booster3", platform::TouchPhase::Began);
+    EXPECT_TRUE(button("booster2").isEnabled());
+    EXPECT_EQ(unlockTip("booster2"), "");
+    touchButton("booster2", platform::TouchPhase::Began);
     EXPECT_EQ(bar().toolTip(), nullptr);
-    touchButton("booster3", platform::TouchPhase::Ended);
+    touchButton("booster2", platform::TouchPhase::Ended);
     EXPECT_FALSE(button("booster4").isEnabled()) << "level 53 lies beyond";
 }
 

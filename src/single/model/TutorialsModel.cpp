@@ -180,6 +180,12 @@ std::vector<Value> TutorialsModel::getTutorialsByLevel(int32_t levelNo) const {
     return found;
 }
 
+bool TutorialsModel::hasStepToShow(int32_t levelNo) const {
+    return std::ranges::any_of(_tutorials, [levelNo](const TutorialVO& tutorial) {
+        return tutorial.level == levelNo && levelNo != 0 && !tutorial.viewed;
+    });
+}
+
 bool TutorialsModel::isPrelevelBoosterTutorial(int32_t levelNo) {
     // The table's zeros stand for no level.
     return levelNo != 0 &&
@@ -294,8 +300,10 @@ void TutorialsModel::writeDeviceCopy() {
 void TutorialsModel::runStartHooks(TutorialVO& tutorial) {
     if (tutorial.id == MAP_ADVANCE_STEP) {
         setMapDragging(false);
-        tutorial.bubblesOffset =
-            platform::Point{0, static_cast<float>(AlignUtil::STAGE_HEIGHT - ADVANCE_DESIGN_HEIGHT)};
+        // Measured from the map, the bubbles move with it already.
+        if (!tutorial.bubbleOrigin || !origin(*tutorial.bubbleOrigin))
+            tutorial.bubblesOffset =
+                platform::Point{0, static_cast<float>(AlignUtil::STAGE_HEIGHT - ADVANCE_DESIGN_HEIGHT)};
     }
     if (bombSteps().contains(tutorial.id))
         addBombBubbles(tutorial);

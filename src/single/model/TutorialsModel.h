@@ -85,6 +85,8 @@ public:
     const std::vector<TutorialVO>& tutorials() const { return _tutorials; }
     // The records of a level's steps, in data order.
     std::vector<platform::Value> getTutorialsByLevel(int32_t levelNo) const;
+    // A step of the level has not been shown yet (nor completed before).
+    bool hasStepToShow(int32_t levelNo) const;
     static bool isPrelevelBoosterTutorial(int32_t levelNo);
     static bool isInLevelBoosterTutorial(int32_t levelNo);
 

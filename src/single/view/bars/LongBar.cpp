@@ -82,6 +82,12 @@ void LongBar::clickShowGoalsButton() {
     slideTo(0, false);
 }
 
+void LongBar::showHelpersPage() {
+    Context::tweener().killTweensOf(this);
+    _currentPosition.x = -float(AlignUtil::STAGE_WIDTH);
+    setX(_currentPosition.x);
+}
+
 void LongBar::slideTo(float x, bool recordAtStart) {
     platform::TweenVars vars;
     if (!recordAtStart)

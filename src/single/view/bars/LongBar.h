@@ -21,6 +21,9 @@ public:
 
     void clickShowHelpersButton();
     void clickShowGoalsButton();
+    // The boosters page at once, without a slide and without closing a
+    // tutorial step.
+    void showHelpersPage();
     // x 0 on the goals page, minus the stage width on the boosters page.
     const platform::Point& currentPosition() const { return _currentPosition; }
     // Both panels and buttons where the layout and the stage width put them.

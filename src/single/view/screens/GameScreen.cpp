@@ -303,6 +303,10 @@ void GameScreen::onStartGame(platform::Event& event) {
             ? loop.currentLevel()
             : (start && start->level() > 0 ? start->level() : Context::userModel().currentLevel());
     _txtLevel->setText(Context::langManager().getLang("currentLevel_label") + " " + std::to_string(level));
+    // A level that teaches an in-game booster opens on the boosters page
+    // while its steps are still to come: they point at the booster's button.
+    if (TutorialsModel::isInLevelBoosterTutorial(level) && Context::tutorialsModel().hasStepToShow(level))
+        _longBar->showHelpersPage();
 }
 
 void GameScreen::onResize(platform::Event&) {

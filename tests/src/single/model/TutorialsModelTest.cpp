@@ -176,7 +176,10 @@ TEST_F(TutorialsModelTest, AResizeShowsTheStepAgainAfterAMomentWithoutSound) {
 
 TEST_F(TutorialsModelTest, CompletedStepsNeverShowAndTheDeviceKeepsTheMap) {
     tutorials().loadTutorials(Value::parse(R"([{"id": "level1_1_match4", "trigger": ["gameStarted", 1]}])"));
+    EXPECT_TRUE(tutorials().hasStepToShow(1));
+    EXPECT_FALSE(tutorials().hasStepToShow(2));
     tutorials().loadCompletedTutorials({{"level1_1_match4", true}});
+    EXPECT_FALSE(tutorials().hasStepToShow(1)) << "done before";
     EXPECT_EQ(deviceRecord()["tutorials"], Value({{"level1_1_match4", true}}));
     trigger("gameStarted", 1);
     EXPECT_FALSE(tutorials().isTutorial());
