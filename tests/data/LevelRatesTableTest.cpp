@@ -62,23 +62,34 @@ TEST(LevelRatesTable, WasPlayedOnTheLevelsAsTheyStand) {
     EXPECT_NE(table.find("--seed "), std::string::npos) << "the table names the seed it was played with";
 }
 
-TEST(LevelRatesTable, EachBandIsHarderThanTheOneBeforeAndWithinItsRange) {
+// The first sixty levels fall band by band; from there on the zone's bands of
+// about twenty levels mix in what came before and keep ranges of their own.
+constexpr int FALLING_UNTIL = 60;
+constexpr int LAST_LEVEL = 60;
+
+TEST(LevelRatesTable, EveryBandLiesWithinItsRangeAndTheFirstOnesFall) {
     const std::vector<Band> bands = bandsOf(recordedTable());
-    ASSERT_EQ(bands.size(), 4u) << "the four bands of the first zone";
+    ASSERT_GE(bands.size(), 4u) << "the bands of the first zone";
     EXPECT_EQ(bands.front().first, 1);
-    EXPECT_EQ(bands.back().last, 60);
+    EXPECT_EQ(bands.back().last, LAST_LEVEL);
     for (std::size_t i = 0; i < bands.size(); ++i) {
         const Band& band = bands[i];
         const std::string name = std::to_string(band.first) + "-" + std::to_string(band.last);
         EXPECT_LE(band.low, band.rate) << name;
         EXPECT_LE(band.rate, band.high) << name;
+        EXPECT_GE(band.low, 20) << name << ": no band is designed to be lost most of the time";
         if (i == 0)
             continue;
         const Band& before = bands[i - 1];
         EXPECT_EQ(band.first, before.last + 1) << name << " follows on";
-        EXPECT_LT(band.low, before.low) << name << ": its range falls below the band before";
-        EXPECT_LT(band.high, before.high) << name << ": its range falls below the band before";
-        EXPECT_LT(band.rate, before.rate) << name << ": harder than the band before";
+        if (band.last <= FALLING_UNTIL) {
+            EXPECT_LT(band.low, before.low) << name << ": its range falls below the band before";
+            EXPECT_LT(band.high, before.high) << name << ": its range falls below the band before";
+            EXPECT_LT(band.rate, before.rate) << name << ": harder than the band before";
+        } else {
+            EXPECT_TRUE(band.last - band.first + 1 >= 15 && band.last - band.first + 1 <= 25)
+                << name << ": a band of about twenty levels";
+        }
     }
 }
 
