@@ -31,17 +31,7 @@ void FriendsPickerPanel::createHolder() {
 void FriendsPickerPanel::createList(const std::string& listKey, const std::shared_ptr<Group>& group,
                                     const std::string& groupKey) {
     const platform::Rectangle view = LayoutManager::askRectangle(key(listKey));
-    _list = std::make_shared<ScrollContainer>(view.width, view.height);
-    _list->setX(view.x);
-    _list->setY(view.y);
-    const platform::Value* regions = LayoutManager::ask(THUMB_LAYOUT_KEY);
-    platform::TexturePtr thumb = PanelParts::texture(THUMB_TEXTURE, _layoutKey);
-    if (thumb && regions && regions->is_array() && regions->size() == 2)
-        _list->setThumbTextures(std::make_shared<platform::Scale3Textures>(
-            thumb, (*regions)[0].get<float>(), (*regions)[1].get<float>(),
-            platform::Scale3Textures::Direction::Vertical));
-    else
-        LogUtil::log(_layoutKey, "no thumb for the list: texture or", THUMB_LAYOUT_KEY, "missing");
+    _list = PanelParts::scrollList(view, _layoutKey);
     // Placed in the panel's space, carried into the list's.
     _friendsGroup = group;
     _friendsGroup->setX(static_cast<float>(PanelParts::number(key(groupKey + ".x"), 0)) - view.x);

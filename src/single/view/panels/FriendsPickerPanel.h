@@ -26,8 +26,6 @@ class ScrollContainer;
 class FriendsPickerPanel : public Panel {
 public:
     static inline const std::string HOLDER_TEXTURE = "panels/giftsHolder";
-    static inline const std::string THUMB_TEXTURE = "panels/scrollerPointer";
-    static inline const std::string THUMB_LAYOUT_KEY = "ScrollBarPointer";
     static inline const std::string SELECT_ALL_UNCHECKED_TEXTURE = "panels/selectAllButtonUnchecked";
     static inline const std::string SELECT_ALL_CHECKED_TEXTURE = "panels/selectAllButtonChecked";
     static inline const std::string CONFIRM_TEXTURE = "panels/playButton";
