@@ -9,6 +9,10 @@
 #include "single/board/objects/AbstractBomb.h"
 #include "single/board/objects/AbstractTaskItem.h"
 #include "single/board/registry/GameFieldView.h"
+#include "single/Context.h"
+#include "single/model/LevelsModel.h"
+#include "single/model/UserModel.h"
+#include "single/model/vos/LevelVO.h"
 
 namespace dromly::bot {
 
@@ -47,13 +51,50 @@ const AbstractGameObject& tapMember(const GameObjectPtr& object, const GameField
     return touchable != group.end() ? **touchable : *object;
 }
 
-// The group counts for an open goal: by the object it starts from, or by an
-// obstacle among its members whose hit sends something to an open goal.
+bool antigravityLevel() {
+    const auto level = Context::levelsModel().getLevel(Context::userModel().currentLevel());
+    return level && level->antigravity();
+}
+
+bool wantedPenguin(const GameObjectPtr& object) {
+    return object && object->is(Capability::IGroundCollectedToy) &&
+           GoalManager::getObjectAmount(object->objectType()) > 0;
+}
+
+// A baby penguin still wanted stands in the object's column, from the row
+// after `from` on towards the edge where new objects enter.
+bool penguinAbove(const AbstractGameObject& object, int32_t from, int32_t towardsEntry) {
+    if (!GameFieldView::listsAny(Capability::IGroundCollectedToy))
+        return false;
+    for (int32_t row = from + towardsEntry; row >= 0 && row < GameFieldView::gameFieldRows(); row += towardsEntry) {
+        if (wantedPenguin(GameFieldView::getObjectFromCell(object.getCellX(), row)))
+            return true;
+    }
+    return false;
+}
+
+// Taking the member lets a wanted penguin above it drop a row nearer its goal.
+bool bringsAPenguinDown(const AbstractGameObject& member, int32_t towardsEntry) {
+    return penguinAbove(member, member.getCellY(), towardsEntry);
+}
+
+// A bomb blasts through its column's cells, so one in the column of a
+// wanted penguin, above it or below, clears the way for it.
+bool clearsAPenguinsColumn(const AbstractGameObject& bomb, int32_t towardsEntry) {
+    const int32_t edge = towardsEntry < 0 ? GameFieldView::gameFieldRows() : -1;
+    return penguinAbove(bomb, edge, towardsEntry);
+}
+
+// The group counts for an open goal: by the object it starts from, by an
+// obstacle among its members whose hit sends something to an open goal, or
+// by a member under a baby penguin the goals still want.
 bool servesGoal(const GameObjectPtr& object, const GameFieldView::Objects& group) {
+    const int32_t towardsEntry = antigravityLevel() ? 1 : -1;
     return GoalManager::isActiveTask(*object) ||
-           std::any_of(group.begin(), group.end(), [](const GameObjectPtr& member) {
+           std::any_of(group.begin(), group.end(), [towardsEntry](const GameObjectPtr& member) {
                AbstractTaskItem* item = member->asTaskItem();
-               return item && GoalManager::getObjectAmount(item->getPreWinObjectType()) > 0;
+               return (item && GoalManager::getObjectAmount(item->getPreWinObjectType()) > 0) ||
+                      bringsAPenguinDown(*member, towardsEntry);
            });
 }
 
@@ -85,7 +126,8 @@ std::vector<Candidate> TapChooser::candidates() {
                 found.push_back(
                     {cellOf(tapMember(object, group)), group.size(), false, servesGoal(object, group)});
             } else if (const AbstractBomb* bomb = object->asBomb(); bomb && !bomb->isActivated()) {
-                found.push_back({cellOf(*object), 1, true, false});
+                found.push_back(
+                    {cellOf(*object), 1, true, clearsAPenguinsColumn(*object, antigravityLevel() ? 1 : -1)});
             }
             return true;
         },
@@ -101,12 +143,13 @@ std::optional<Tap> TapChooser::choose(const std::vector<Candidate>& candidates) 
     std::vector<const Candidate*> groups;
     std::vector<const Candidate*> goalGroups;
     std::vector<const Candidate*> bombs;
+    std::vector<const Candidate*> goalBombs;
     for (const Candidate& candidate : candidates) {
         if (passedOver(candidate))
             continue;
         (candidate.bomb ? bombs : groups).push_back(&candidate);
-        if (!candidate.bomb && candidate.servesGoal)
-            goalGroups.push_back(&candidate);
+        if (candidate.servesGoal)
+            (candidate.bomb ? goalBombs : goalGroups).push_back(&candidate);
     }
     const Candidate* chosen = nullptr;
     switch (_strategy) {
@@ -119,6 +162,8 @@ std::optional<Tap> TapChooser::choose(const std::vector<Candidate>& candidates) 
         }
         case Strategy::Goals:
             chosen = biggest(goalGroups);
+            if (!chosen)
+                chosen = biggest(goalBombs);
             [[fallthrough]];
         case Strategy::Largest:
             if (!chosen)

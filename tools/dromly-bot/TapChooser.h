@@ -19,13 +19,16 @@ struct Candidate {
     Tap cell;
     std::size_t size = 0;
     bool bomb = false;
-    // The group serves a goal that is still open.
+    // The group serves a goal that is still open (a bomb: it clears the
+    // column of a baby penguin the goals still want).
     bool servesGoal = false;
 };
 
 // Chooses the runner's tap by its strategy:
 // - largest: the biggest group, ties to the top row, then the left;
-// - goals: the groups that serve an open goal first, then the biggest;
+// - goals: the groups that serve an open goal first (a group under a wanted
+//   baby penguin brings it down), then a bomb in such a penguin's column,
+//   then the biggest;
 // - random: any candidate, uniformly, drawn from a generator of the
 //   chooser's own seeded with the run's seed: a draw of the board's would
 //   change its refills, and the taps would not replay in the game.
