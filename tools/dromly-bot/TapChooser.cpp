@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "single/Context.h"
 #include "single/board/controllers/GameController.h"
 #include "single/board/managers/GoalManager.h"
 #include "single/board/managers/HintManager.h"
 #include "single/board/objects/AbstractBomb.h"
 #include "single/board/objects/AbstractTaskItem.h"
 #include "single/board/registry/GameFieldView.h"
-#include "single/Context.h"
 #include "single/model/LevelsModel.h"
 #include "single/model/UserModel.h"
 #include "single/model/vos/LevelVO.h"
@@ -66,7 +66,8 @@ bool wantedPenguin(const GameObjectPtr& object) {
 bool penguinAbove(const AbstractGameObject& object, int32_t from, int32_t towardsEntry) {
     if (!GameFieldView::listsAny(Capability::IGroundCollectedToy))
         return false;
-    for (int32_t row = from + towardsEntry; row >= 0 && row < GameFieldView::gameFieldRows(); row += towardsEntry) {
+    for (int32_t row = from + towardsEntry; row >= 0 && row < GameFieldView::gameFieldRows();
+         row += towardsEntry) {
         if (wantedPenguin(GameFieldView::getObjectFromCell(object.getCellX(), row)))
             return true;
     }

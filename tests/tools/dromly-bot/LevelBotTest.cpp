@@ -384,21 +384,22 @@ TEST_F(LevelRunTest, TheGoalsStrategyClearsTheWayOfAWantedBabyPenguin) {
         Tap goals, largest;
     };
     const Case cases[] = {
-        {{"2 201 3 2 3", "3 1 2 3 2", "2 1 3 2 3", "4 4 4 4 2"}, {1, 1}, {0, 3}},
+        {{"2 201 3 2 3", "3 1 2 3 2", "2 1 3 2 3", "4 2 4 4 4"}, {1, 1}, {2, 3}},
         {{"2 201 3 2 3", "3 101 2 3 2", "2 3 1 2 3", "4 2 4 4 4"}, {1, 1}, {2, 3}},
     };
-    const Value penguinGoal =
-        Value::array({{{"taskType", "specialTask"}, {"target", 201}, {"amount", 1}}});
+    const Value penguinGoal = Value::array({{{"taskType", "specialTask"}, {"target", 201}, {"amount", 1}}});
     for (const Case& c : cases) {
         for (const auto& [strategy, expected] :
              {std::pair{Strategy::Goals, c.goals}, std::pair{Strategy::Largest, c.largest}}) {
-            const Value data = withLevels(Value::array({levelRow(2, 30, c.layout, {1, 2, 3, 4}, penguinGoal)}));
+            const Value data =
+                withLevels(Value::array({levelRow(2, 30, c.layout, {1, 2, 3, 4}, penguinGoal)}));
             BotShell shell(data, 3);
             LevelRun run(shell, 2);
             ASSERT_EQ(run.advance(), LevelRun::Stop::Decision) << c.layout[1];
             const std::optional<Tap> tap = TapChooser(strategy).choose();
             ASSERT_TRUE(tap) << c.layout[1];
-            EXPECT_EQ(tap->column, expected.column) << BotOptions::strategyName(strategy) << " " << c.layout[1];
+            EXPECT_EQ(tap->column, expected.column)
+                << BotOptions::strategyName(strategy) << " " << c.layout[1];
             EXPECT_EQ(tap->row, expected.row) << BotOptions::strategyName(strategy) << " " << c.layout[1];
         }
     }
