@@ -30,7 +30,7 @@ TEST(AnchorsInTheGame, ATapFreesTheCubesOfBothAnchorsOfItsGroupAndTheirTokensCou
     EXPECT_EQ(dromly::testing::cellOf(moved[3], 2), "1:1m") << "a free red jewel cube: " << moved[3];
     EXPECT_EQ(dromly::testing::cellOf(moved[1], 5), "432:2#1")
         << "the anchors the group missed stay: " << moved[1];
-    EXPECT_EQ(built[7], "score 0 movesLeft 20 goals 217:6/6");
+    EXPECT_EQ(built[7], "score 0 movesLeft 20 goals 217:6/6 2:25/25");
     EXPECT_NE(moved[7].find("movesLeft 19 goals 217:4/4"), std::string::npos) << moved[7];
     EXPECT_EQ(run.err.find("missingTexture"), std::string::npos) << run.err;
     dromly::testing::expectBoardDrawnWhole(run, picture);

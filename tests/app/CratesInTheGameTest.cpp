@@ -36,7 +36,7 @@ TEST_P(CratesInTheGame, TheTestLevelShowsCratesAndTheFirstMoveOpensTheRedOne) {
     EXPECT_EQ(cellsOf(built[1])[5], "442:2#1") << built[1];
     EXPECT_EQ(cellsOf(built[5])[1], "443:3#1") << built[5];
     EXPECT_EQ(cellsOf(built[3])[3].rfind("44", 0), 0u) << "the random crate: " << built[3];
-    EXPECT_EQ(built[ROWS], "score 0 movesLeft 20 goals 216:4/4");
+    EXPECT_EQ(built[ROWS], "score 0 movesLeft 20 goals 216:4/4 2:25/25");
     const std::string revealed = cellsOf(moved[1])[1];
     EXPECT_NE(revealed.rfind("44", 0), 0u) << "the crate is gone: " << moved[1];
     EXPECT_NE(revealed.rfind("0:", 0), 0u) << "and something took its cell: " << moved[1];

@@ -86,15 +86,30 @@ bool clearsAPenguinsColumn(const AbstractGameObject& bomb, int32_t towardsEntry)
     return penguinAbove(bomb, edge, towardsEntry);
 }
 
+// A hit on the object sends something to a goal that is still open.
+bool hitServesGoal(const GameObjectPtr& object) {
+    AbstractTaskItem* item = object ? object->asTaskItem() : nullptr;
+    return item && GoalManager::getObjectAmount(item->getPreWinObjectType()) > 0;
+}
+
+// A group hits the obstacles beside its members as a player aims at them.
+bool besideAWantedObstacle(const AbstractGameObject& member) {
+    static constexpr int32_t STEPS[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (const auto& [dx, dy] : STEPS) {
+        if (hitServesGoal(GameFieldView::getObjectFromCell(member.getCellX() + dx, member.getCellY() + dy)))
+            return true;
+    }
+    return false;
+}
+
 // The group counts for an open goal: by the object it starts from, by an
-// obstacle among its members whose hit sends something to an open goal, or
-// by a member under a baby penguin the goals still want.
+// obstacle among its members or beside them whose hit sends something to an
+// open goal, or by a member under a baby penguin the goals still want.
 bool servesGoal(const GameObjectPtr& object, const GameFieldView::Objects& group) {
     const int32_t towardsEntry = antigravityLevel() ? 1 : -1;
     return GoalManager::isActiveTask(*object) ||
            std::any_of(group.begin(), group.end(), [towardsEntry](const GameObjectPtr& member) {
-               AbstractTaskItem* item = member->asTaskItem();
-               return (item && GoalManager::getObjectAmount(item->getPreWinObjectType()) > 0) ||
+               return hitServesGoal(member) || besideAWantedObstacle(*member) ||
                       bringsAPenguinDown(*member, towardsEntry);
            });
 }

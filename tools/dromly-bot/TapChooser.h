@@ -26,8 +26,9 @@ struct Candidate {
 
 // Chooses the runner's tap by its strategy:
 // - largest: the biggest group, ties to the top row, then the left;
-// - goals: the groups that serve an open goal first (a group under a wanted
-//   baby penguin brings it down), then a bomb in such a penguin's column,
+// - goals: the groups that serve an open goal first (by an obstacle among or
+//   beside their cubes whose hit counts for it, or under a wanted baby
+//   penguin, which they bring down), then a bomb in such a penguin's column,
 //   then the biggest;
 // - random: any candidate, uniformly, drawn from a generator of the
 //   chooser's own seeded with the run's seed: a draw of the board's would

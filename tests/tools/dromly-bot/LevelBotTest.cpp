@@ -375,32 +375,36 @@ TEST_F(LevelRunTest, TheLargestStrategyTakesTheBiggestGroupTopRowThenLeft) {
     EXPECT_TRUE(chooser.choose(candidates));
 }
 
-// A baby penguin drops only when what lies below it in its column goes: the
-// goals strategy takes the pair under a wanted penguin before a bigger group,
-// and when no group lies under it, the bomb in its column.
-TEST_F(LevelRunTest, TheGoalsStrategyClearsTheWayOfAWantedBabyPenguin) {
+// The goals strategy aims as a player does: a baby penguin drops only when
+// what lies below it in its column goes, so the pair under a wanted penguin
+// comes before a bigger group, and when no group lies under it, the bomb in
+// its column; a stone breaks to the group beside it, so that pair comes first
+// too. The largest strategy takes the bigger group each time.
+TEST_F(LevelRunTest, TheGoalsStrategyAimsAtAWantedPenguinsWayAndAtAWantedObstacle) {
     struct Case {
         std::vector<std::string> layout;
+        int target;
         Tap goals, largest;
     };
     const Case cases[] = {
-        {{"2 201 3 2 3", "3 1 2 3 2", "2 1 3 2 3", "4 2 4 4 4"}, {1, 1}, {2, 3}},
-        {{"2 201 3 2 3", "3 101 2 3 2", "2 3 1 2 3", "4 2 4 4 4"}, {1, 1}, {2, 3}},
+        {{"2 201 3 2 3", "3 1 2 3 2", "2 1 3 2 3", "4 2 4 4 4"}, 201, {1, 1}, {2, 3}},
+        {{"2 201 3 2 3", "3 101 2 3 2", "2 3 1 2 3", "4 2 4 4 4"}, 201, {1, 1}, {2, 3}},
+        {{"2 414 3 2 3", "3 1 2 3 2", "2 1 3 2 3", "4 2 4 4 4"}, 414, {1, 1}, {2, 3}},
     };
-    const Value penguinGoal = Value::array({{{"taskType", "specialTask"}, {"target", 201}, {"amount", 1}}});
     for (const Case& c : cases) {
+        const Value goal = Value::array({{{"taskType", "specialTask"}, {"target", c.target}, {"amount", 1}}});
         for (const auto& [strategy, expected] :
              {std::pair{Strategy::Goals, c.goals}, std::pair{Strategy::Largest, c.largest}}) {
-            const Value data =
-                withLevels(Value::array({levelRow(2, 30, c.layout, {1, 2, 3, 4}, penguinGoal)}));
+            const Value data = withLevels(Value::array({levelRow(2, 30, c.layout, {1, 2, 3, 4}, goal)}));
             BotShell shell(data, 3);
             LevelRun run(shell, 2);
-            ASSERT_EQ(run.advance(), LevelRun::Stop::Decision) << c.layout[1];
+            ASSERT_EQ(run.advance(), LevelRun::Stop::Decision) << c.layout[0] << " " << c.layout[1];
             const std::optional<Tap> tap = TapChooser(strategy).choose();
             ASSERT_TRUE(tap) << c.layout[1];
-            EXPECT_EQ(tap->column, expected.column)
-                << BotOptions::strategyName(strategy) << " " << c.layout[1];
-            EXPECT_EQ(tap->row, expected.row) << BotOptions::strategyName(strategy) << " " << c.layout[1];
+            const std::string named =
+                std::string(BotOptions::strategyName(strategy)) + " on " + c.layout[0] + " / " + c.layout[1];
+            EXPECT_EQ(tap->column, expected.column) << named;
+            EXPECT_EQ(tap->row, expected.row) << named;
         }
     }
 }
