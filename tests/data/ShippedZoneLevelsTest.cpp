@@ -145,9 +145,9 @@ TEST(ShippedZoneLevels, EveryKindOfTheZoneIsPlacedAndDealtSomewhere) {
     }
 }
 
-TEST(ShippedZoneLevels, TheBossesAndShipsHaveTheirColoursAndTheBossesThrow) {
+TEST(ShippedZoneLevels, TheBossesShipsAndCratesHaveTheirColoursAndLivesAndTheBossesThrow) {
     std::set<int> bossColours, shipColours;
-    bool throws = false;
+    bool throws = false, crateWithLives = false;
     for (const Value& row : levels()) {
         for (const Value& item : row[3].value("taskitems", Value::array())) {
             const int type = item.value("objectType", 0);
@@ -156,6 +156,8 @@ TEST(ShippedZoneLevels, TheBossesAndShipsHaveTheirColoursAndTheBossesThrow) {
                 bossColours.insert(colour);
             else if ((type == 408 || type == 427) && colour > 0)
                 shipColours.insert(colour);
+            else if (type >= 441 && type <= 446 && item.value("lives", 0) > 1)
+                crateWithLives = true;
         }
         throws = throws ||
                  !row[3].value("bossThrow", Value::object()).value("throwObjects", Value::array()).empty();
@@ -163,6 +165,7 @@ TEST(ShippedZoneLevels, TheBossesAndShipsHaveTheirColoursAndTheBossesThrow) {
     EXPECT_FALSE(bossColours.empty() || bossColours.contains(0)) << "every boss is immune to a colour";
     EXPECT_FALSE(shipColours.empty()) << "some ship takes only the cubes of its colour";
     EXPECT_TRUE(throws) << "some boss throws";
+    EXPECT_TRUE(crateWithLives) << "some mystery crate placed as a task item with lives of its own";
 }
 
 TEST(ShippedZoneLevels, EveryGoalKindIsSomeLevelsGoal) {

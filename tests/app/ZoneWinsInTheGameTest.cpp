@@ -1,0 +1,71 @@
+// Three levels of the zone won in the game with the taps the level runner
+// found: the level against the clock (110), the boss's castle (120) and the
+// board that falls upwards (105). `dromly-bot play` wins a run, the game
+// plays its taps from the same seed and ends the level as the runner did,
+// with its score and stars; the pictures taken while it plays and once the
+// goals are met (build/screenshots/zone_win_<level>_*.png) are drawn whole.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/value/Value.h"
+#include "tests/support/BoardRunChecks.h"
+#include "tests/support/DromlyBinary.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Win {
+    int level;
+    int seed;
+    const char* what;
+};
+
+class ZoneWinsInTheGame : public ::testing::TestWithParam<Win> {};
+
+TEST_P(ZoneWinsInTheGame, TheRunnersWinningTapsWinTheLevelInTheGame) {
+    const Win& win = GetParam();
+    const std::string level = std::to_string(win.level), seed = std::to_string(win.seed);
+    TempFolder folder;
+    const auto played =
+        dromly::testing::runProgram(fs::path(DROMLY_BINARY_DIR) / "tools" / "dromly-bot",
+                                    "play --levels " + level + " --seed " + seed, folder.path());
+    ASSERT_EQ(played.code, 0) << played.err;
+    const platform::Value line = platform::Value::parse(played.out.substr(0, played.out.find('\n')));
+    ASSERT_EQ(line.at("result"), "win") << win.what << ": " << played.out;
+    if (std::string(win.what) == "against the clock") {
+        EXPECT_FALSE(line.at("timeLeft").is_null()) << "a level against the clock: " << played.out;
+    }
+
+    const fs::path shots = fs::path(DROMLY_BINARY_DIR) / "screenshots";
+    fs::create_directories(shots);
+    const fs::path playing = shots / ("zone_win_" + level + "_playing.png");
+    const fs::path won = shots / ("zone_win_" + level + "_won.png");
+    const int frames = line.at("frames").get<int>();
+    const auto game = dromly::testing::runDromly(
+        "--headless --offline --level " + level + " --seed " + seed + " --storage '" +
+            (folder.path() / "storage").string() + "' --board-taps '" + line.at("taps").get<std::string>() +
+            "' --screenshot '" + playing.string() + "@" + std::to_string(frames / 3) + "' --screenshot '" +
+            won.string() + "@" + std::to_string(frames - 100) + "'",
+        folder.path());
+    ASSERT_EQ(game.code, 0) << game.err;
+    const std::string ending = "GameModel,endGame,endSuccess,level," + level + ",score," +
+                               std::to_string(line.at("score").get<int>()) + ",stars," +
+                               std::to_string(line.at("stars").get<int>());
+    EXPECT_NE(game.err.find(ending), std::string::npos) << win.what << ": " << played.out << game.err;
+    EXPECT_EQ(game.err.find("missing"), std::string::npos) << game.err;
+    dromly::testing::expectBoardDrawnWhole(game, playing);
+    dromly::testing::expectBoardDrawnWhole(game, won);
+}
+
+INSTANTIATE_TEST_SUITE_P(ZoneLevels, ZoneWinsInTheGame,
+                         ::testing::Values(Win{110, 3, "against the clock"}, Win{120, 1, "the boss"},
+                                           Win{105, 1, "falling upwards"}),
+                         [](const ::testing::TestParamInfo<Win>& info) {
+                             return "Level" + std::to_string(info.param.level);
+                         });
+
+}  // namespace
