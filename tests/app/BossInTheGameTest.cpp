@@ -11,6 +11,7 @@
 #include "tests/support/BoardLog.h"
 #include "tests/support/BoardRunChecks.h"
 #include "tests/support/DromlyBinary.h"
+#include "tests/support/PlayerRecord.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -25,7 +26,8 @@ TEST_P(BossInTheGame, TwoPairsBesideTheBossTakeTwoOfItsLives) {
     const auto run = dromly::testing::runDromly(
         std::string("--headless --offline --window ") + GetParam() + " --level " + LEVEL +
             " --seed 4 --frames 302 --log-board --board-taps '4,5;0,6' --storage '" +
-            (folder.path() / "storage").string() + "' --screenshot '" + picture.string() + "@300'",
+            dromly::testing::taughtStorage(folder.path()).string() + "' --screenshot '" + picture.string() +
+            "@300'",
         folder.path());
     ASSERT_EQ(run.code, 0) << run.err;
     const std::vector<std::vector<std::string>> boards = dromly::testing::settledBoards(run.err);

@@ -12,6 +12,7 @@
 
 #include "tests/support/BoardRunChecks.h"
 #include "tests/support/DromlyBinary.h"
+#include "tests/support/PlayerRecord.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -73,8 +74,8 @@ TEST(CagesAndIgloosInTheGame, TheTestLevelsShowBarsBrokenAndClosedAgainAndIgloos
         const auto picture = folder.path() / "board.png";
         const auto run = dromly::testing::runDromly(
             "--headless --offline --level " + level + " --seed 4 --frames 400 --log-board --board-taps '" +
-                c.taps + "' --storage '" + (folder.path() / "storage").string() + "' --screenshot '" +
-                picture.string() + "@390'",
+                c.taps + "' --storage '" + dromly::testing::taughtStorage(folder.path()).string() +
+                "' --screenshot '" + picture.string() + "@390'",
             folder.path());
         ASSERT_EQ(run.code, 0) << run.err;
         const std::vector<Board> boards = boardsOf(run.err);

@@ -13,6 +13,7 @@
 #include "tests/support/BoardLog.h"
 #include "tests/support/BoardRunChecks.h"
 #include "tests/support/DromlyBinary.h"
+#include "tests/support/PlayerRecord.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -36,7 +37,8 @@ TEST_P(IceInTheGame, TheTestLevelShowsIceBlocksAndTheFirstMoveFreesTheRedOne) {
     const auto run = dromly::testing::runDromly(
         "--headless --offline --window " + GetParam() +
             " --level 64 --seed 4 --frames 290 --log-board --board-taps '0,0' --storage '" +
-            (folder.path() / "storage").string() + "' --screenshot '" + picture.string() + "@289'",
+            dromly::testing::taughtStorage(folder.path()).string() + "' --screenshot '" + picture.string() +
+            "@289'",
         folder.path());
     const std::optional<dromly::testing::FirstMoveBoards> boards =
         dromly::testing::firstMoveBoards(run, ROWS);

@@ -12,6 +12,7 @@
 #include "tests/support/BoardLog.h"
 #include "tests/support/BoardRunChecks.h"
 #include "tests/support/DromlyBinary.h"
+#include "tests/support/PlayerRecord.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -38,7 +39,8 @@ TEST_P(OilInTheGame, EachMoveThatTouchesNoOilEndsWithOneNewBlob) {
     const auto run = dromly::testing::runDromly(
         "--headless --offline --window " + GetParam() +
             " --level 67 --seed 4 --frames 262 --log-board --board-taps '4,5;4,5' --storage '" +
-            (folder.path() / "storage").string() + "' --screenshot '" + picture.string() + "@260'",
+            dromly::testing::taughtStorage(folder.path()).string() + "' --screenshot '" + picture.string() +
+            "@260'",
         folder.path());
     ASSERT_EQ(run.code, 0) << run.err;
     const std::vector<std::vector<std::string>> boards = dromly::testing::settledBoards(run.err);

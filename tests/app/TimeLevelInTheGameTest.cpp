@@ -11,6 +11,7 @@
 
 #include "tests/support/BoardRunChecks.h"
 #include "tests/support/DromlyBinary.h"
+#include "tests/support/PlayerRecord.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -24,8 +25,8 @@ TEST_P(TimeLevelInTheGame, TheCountdownStandsInPlaceOfTheMovesAndCounts) {
     const auto picture = folder.path() / "board.png";
     const auto run = dromly::testing::runDromly(
         std::string("--headless --offline --window ") + GetParam() + " --level " + LEVEL +
-            " --seed 4 --frames 302 --storage '" + (folder.path() / "storage").string() + "' --screenshot '" +
-            picture.string() + "@300'",
+            " --seed 4 --frames 302 --storage '" + dromly::testing::taughtStorage(folder.path()).string() +
+            "' --screenshot '" + picture.string() + "@300'",
         folder.path());
     ASSERT_EQ(run.code, 0) << run.err;
     const std::size_t shot = run.err.find("screenshot ");
@@ -58,7 +59,7 @@ TEST_P(TimeLevelInTheGame, WhenTheMinuteIsUpWithTheScoreShortTheOutOfTimeAlertOp
     // from the level's start, a few frames after the run's.
     const auto run = dromly::testing::runDromly(
         std::string("--headless --offline --window ") + GetParam() + " --level " + LEVEL +
-            " --seed 4 --frames 3902 --storage '" + (folder.path() / "storage").string() +
+            " --seed 4 --frames 3902 --storage '" + dromly::testing::taughtStorage(folder.path()).string() +
             "' --screenshot '" + start.string() + "@120' --screenshot '" + end.string() + "@3900'",
         folder.path());
     ASSERT_EQ(run.code, 0) << run.err;

@@ -36,12 +36,7 @@ class TutorialsInTheGameTest : public testing::GameRunFixture {
 protected:
     void SetUp() override {
         RandomSource::seed(7);
-        startGame(false, window());
-        ASSERT_NO_FATAL_FAILURE(untilStartUpFed());
-        withoutTryAgainAlert();
-        Context::popUpManager().closeAllPanels();
-        frames(90);
-        fullLives();
+        ASSERT_NO_FATAL_FAILURE(startAsANewcomer(window()));
         record({GameEvent::GAME_STARTED});
     }
     void TearDown() override {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/DromlyBinary.h"
+#include "tests/support/PlayerRecord.h"
 
 namespace dromly::testing {
 
@@ -59,17 +60,17 @@ inline std::string cellOf(const std::string& row, std::size_t column) {
     return column < cells.size() ? cells[column] : std::string();
 }
 
-// A level played headless by the game with seed 4 and its storage in
-// `folder`: the taps made on its cells ("col,row;..."), its boards logged
-// as they settle and the frame `shotFrame` drawn into `picture`, on a stage
-// of `window` ("WxH"; the phone's by default).
+// A level played headless by the game with seed 4, by a player who has been
+// through the objects' tutorial steps, its storage in `folder`: the taps made on its cells ("col,row;..."),
+// its boards logged as they settle and the frame `shotFrame` drawn into `picture`, on a stage of `window`
+// ("WxH"; the phone's by default).
 inline BinaryRun playLevelLogged(const std::filesystem::path& folder, int level, const std::string& taps,
                                  int frames, const std::filesystem::path& picture, int shotFrame,
                                  const std::string& window = {}) {
     const std::string stage = window.empty() ? "" : " --window " + window;
     return runDromly("--headless --offline" + stage + " --level " + std::to_string(level) +
                          " --seed 4 --frames " + std::to_string(frames) + " --log-board --board-taps '" +
-                         taps + "' --storage '" + (folder / "storage").string() + "' --screenshot '" +
+                         taps + "' --storage '" + taughtStorage(folder).string() + "' --screenshot '" +
                          picture.string() + "@" + std::to_string(shotFrame) + "'",
                      folder);
 }

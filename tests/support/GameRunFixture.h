@@ -58,6 +58,7 @@
 #include "single/view/screens/MapScreen.h"
 #include "single/view/screens/StartScreen.h"
 #include "tests/support/DromlyBinary.h"
+#include "tests/support/PlayerRecord.h"
 #include "tests/support/StageShot.h"
 #include "tests/support/TempFolder.h"
 
@@ -79,7 +80,7 @@ protected:
     static inline const std::filesystem::path WON_FIVE =
         std::filesystem::path(DROMLY_SOURCE_DIR) / "tests" / "app" / "fixtures" / "won_five";
     // The name of the player's record in the storage folder.
-    static inline const std::string STORAGE_NAME = "com.tolvane.DromlySO";
+    static inline const std::string STORAGE_NAME = RECORD_NAME;
 
     void TearDown() override {
         game.reset();
@@ -125,11 +126,7 @@ protected:
     // The player in `fixture` (its users.json) written into the storage
     // folder as the game writes its record.
     void writePlayer(const std::filesystem::path& fixture = WON_THREE) {
-        std::filesystem::create_directories(storage);
-        const std::string command = "'" + (BUILD / "tools" / "dromly-data").string() + "' encode '" +
-                                    (fixture / "users.json").string() + "' > '" +
-                                    (storage / STORAGE_NAME).string() + "'";
-        ASSERT_EQ(shell(command), 0) << command;
+        ASSERT_EQ(writePlayerRecord(fixture, storage), 0) << fixture;
     }
     // Offline, from the player written into the storage folder, until the
     // map is shown and has settled.
@@ -147,6 +144,16 @@ protected:
         ASSERT_NO_FATAL_FAILURE(untilScreen(GameApp::MAP_SCREEN));
         frames(60);
         game->device().setNetworkOverride(true);
+    }
+    // A newcomer's first launch, its start-up fed without a server and the
+    // panels it opened closed, with full lives: a level entered then starts.
+    void startAsANewcomer(Options::WindowSize window = Options().window) {
+        startGame(false, window);
+        ASSERT_NO_FATAL_FAILURE(untilStartUpFed());
+        withoutTryAgainAlert();
+        Context::popUpManager().closeAllPanels();
+        frames(90);
+        fullLives();
     }
     // A first launch without a server asks to try again: kept out of the way
     // of tests about something else.

@@ -68,6 +68,15 @@ inline void playOnTheServer(platform::CurlHttpClient& client, const ServerProces
     callApi(client, server, "processCalls", calls, id);
 }
 
+// The player of this id has been through these tutorial steps on the server.
+inline void passStepsOnTheServer(platform::CurlHttpClient& client, const ServerProcess& server,
+                                 const std::string& id, const std::vector<std::string>& steps) {
+    platform::Value calls = platform::Value::array();
+    for (const std::string& step : steps)
+        calls.push_back(queuedCall("setTutorialStep", {{"tutorialStep", step}}));
+    callApi(client, server, "processCalls", calls, id);
+}
+
 // A guest of this server who has won levels 1 to `won` (3 unless told), on
 // the server and on the device alike (its record written into `storage`, by
 // way of a file in `scratch`), with `lives` whole lives of five left; the

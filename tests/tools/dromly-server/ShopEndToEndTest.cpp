@@ -77,9 +77,11 @@ protected:
         servertest::resetCaller();
     }
 
-    // A guest who has won levels 1 to 3, through the start screen.
-    void toTheMap() {
-        servertest::writeReturningPlayer(client, server, storage, folder.path());
+    // A guest who has won levels 1 to 3 and been through these tutorial
+    // steps, through the start screen.
+    void toTheMap(const std::vector<std::string>& stepsDone = {}) {
+        const std::string id = servertest::writeReturningPlayer(client, server, storage, folder.path());
+        servertest::passStepsOnTheServer(client, server, id, stepsDone);
         startGame();
         ASSERT_NO_FATAL_FAILURE(playFromTheStartScreen());
         seconds(1);
@@ -340,7 +342,8 @@ TEST_F(ShopEndToEnd, AVideoWatchedToItsEndGivesTheMovesAndOnlyTheRestOfTheLevelP
 // offers the extra seconds once; bought with the shop's coins they count
 // on the bar, and at their end the player ends the level.
 TEST_F(ShopEndToEnd, OutOfTimeTheExtraSecondsAreBoughtAndCountOnUntilThePlayerEnds) {
-    ASSERT_NO_FATAL_FAILURE(toTheMap());
+    // The time level's clock explained before, it runs from the level's start.
+    ASSERT_NO_FATAL_FAILURE(toTheMap({"level72_1_time"}));
     record({GameEvent::END_GAME});
     fullLives();
     const int32_t coins = Context::userModel().coins();
