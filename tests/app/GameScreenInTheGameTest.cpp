@@ -53,6 +53,7 @@
 #include "single/model/HelpersModel.h"
 #include "single/model/LevelsModel.h"
 #include "single/model/LivesModel.h"
+#include "single/model/TutorialsModel.h"
 #include "single/model/vos/HelperVO.h"
 #include "single/model/vos/TaskVO.h"
 #include "single/view/GameApp.h"
@@ -258,6 +259,8 @@ TEST_F(GameScreenInTheGameTest, TheMovesBoosterFliesToTheMovesBarAndAddsItsMoves
 TEST_F(GameScreenInTheGameTest, TheTimeBoosterFliesToTheClockAndAddsItsSecondsOnLanding) {
     HelpersModel& helpers = Context::helpersModel();
     helpers.loadUserHelpers(Value::array({{{"name", "timeBonus"}, {"amount", 3}}}));
+    // A player who has been told about the clock: the level starts at once.
+    Context::tutorialsModel().loadCompletedTutorials({{"level72_1_time", true}});
     ASSERT_NO_FATAL_FAILURE(enter(72, Value::array({"timeBonus"})));
     for (int i = 0; i < 600 && count(STARTED_TRIGGER) == 0; ++i)
         frames(1);

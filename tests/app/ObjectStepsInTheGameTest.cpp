@@ -218,5 +218,19 @@ TEST_F(ObjectStepsInTheGame, TheSnowballsStepLetsTheTapOnThemThroughAndTheMovePl
     EXPECT_FALSE(tutorials().isTutorial());
 }
 
+// The player leaves the game while a step is on screen: the game closes
+// cleanly, and the next run shows the step again, since it was never read.
+TEST_F(ObjectStepsInTheGame, AStepLeftOpenWhenTheGameClosesShowsAgainInTheNextRun) {
+    ASSERT_NO_FATAL_FAILURE(start({450, 800}));
+    ASSERT_NO_FATAL_FAILURE(enter(62));
+    ASSERT_TRUE(tutorials().isTutorialDisplayed("level62_1_stone"));
+    frames(30);
+    stopGame();
+    EXPECT_FALSE(Context::hasInstance());
+    ASSERT_NO_FATAL_FAILURE(start({450, 800}));
+    ASSERT_NO_FATAL_FAILURE(enter(62));
+    EXPECT_TRUE(tutorials().isTutorialDisplayed("level62_1_stone"));
+}
+
 }  // namespace
 }  // namespace dromly

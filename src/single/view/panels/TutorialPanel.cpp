@@ -255,6 +255,7 @@ void TutorialPanel::createCloseIcon() {
     _closeIcon->setX((supportWidth - _closeIcon->width()) / 2);
     _closeIcon->setY(supportBottom + CLOSE_ICON_DROP - _closeIcon->height());
     _textPanel->addChild(_closeIcon);
+    _iconStage = Context::sharedStage();
     Context::stage().juggler().add(_closeIcon);
     _closeIcon->play();
 }
@@ -331,7 +332,8 @@ bool TutorialPanel::isInBubble(const platform::Point& point) const {
 void TutorialPanel::dispose() {
     _replay.cancel();
     if (_closeIcon) {
-        Context::stage().juggler().remove(_closeIcon.get());
+        if (const std::shared_ptr<platform::Stage> stage = _iconStage.lock())
+            stage->juggler().remove(_closeIcon.get());
         _closeIcon->stop();
     }
     if (_character)

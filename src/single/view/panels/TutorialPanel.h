@@ -13,6 +13,7 @@ namespace platform {
 class GAFClip;
 class MovieClip;
 class Scale9Image;
+class Stage;
 class TouchEvent;
 }  // namespace platform
 
@@ -93,6 +94,10 @@ private:
     std::shared_ptr<platform::Image> _arrow;
     std::shared_ptr<Button> _skipButton;
     platform::ScheduledCall _replay;
+    // The stage whose juggler plays the close icon: the overlay may be
+    // disposed while the game itself is torn down, when the locator no
+    // longer reaches a stage.
+    std::weak_ptr<platform::Stage> _iconStage;
 };
 
 }  // namespace dromly
