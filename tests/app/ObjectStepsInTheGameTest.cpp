@@ -2,12 +2,15 @@
 // the way `main` starts a headless run, by a player who has not seen them:
 // on each teaching level the chain opens as the level starts, every bubble
 // lies on the cells of its object on the board in play (or on the clock of
-// the time level), and the text stays clear of the bubbles, on a phone's and
-// a tablet's stage. The snowballs' step lets the tap on them through, the
+// the time level, the row new cubes enter a board falling upwards through,
+// the heads of the columns jewels drop in through), and the text stays clear of the
+// bubbles, on a phone's and a tablet's stage. The snowballs' step lets the tap on them through, the
 // move plays, and the step is done for good.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +30,7 @@
 #include "single/board/registry/GameFieldView.h"
 #include "single/events/GameEvent.h"
 #include "single/model/GameModel.h"
+#include "single/model/LevelsModel.h"
 #include "single/model/TutorialsModel.h"
 #include "single/view/GameApp.h"
 #include "single/view/bars/TimeLeftBar.h"
@@ -108,24 +112,48 @@ protected:
                     << step.id << ": the text panel (" << part.x << ", " << part.y << ", " << part.width
                     << ", " << part.height << ") covers a bubble (" << area.x << ", " << area.y << ", "
                     << area.width << ", " << area.height << ")";
-            if (step.kinds.empty()) {
-                const TimeLeftBar* clock = gameScreen().timeLeftBar();
-                ASSERT_NE(clock, nullptr) << step.id;
-                const Rectangle bar = clock->getBounds(nullptr);
-                EXPECT_TRUE(area.containsPoint({bar.x + bar.width / 2, bar.y + bar.height / 2})) << step.id;
-                continue;
-            }
-            const auto cells = cellsIn(area);
-            EXPECT_FALSE(cells.empty()) << step.id << ": a bubble off the board";
-            bool onTheObject = false;
-            for (const auto& cell : cells) {
-                const int64_t kind = kindAt(cell);
-                EXPECT_TRUE(step.kinds.contains(kind) || kind == BODY_PART)
-                    << step.id << ": cell " << cell.first << "," << cell.second << " holds " << kind;
-                onTheObject = onTheObject || step.kinds.contains(kind);
-            }
-            EXPECT_TRUE(onTheObject) << step.id;
+            expectBubbleOn(step, area);
         }
+    }
+    // A bubble of the step lies on what the step is about.
+    void expectBubbleOn(const testing::ObjectStep& step, const Rectangle& area) {
+        if (step.shows == testing::Shows::Clock) {
+            const TimeLeftBar* clock = gameScreen().timeLeftBar();
+            ASSERT_NE(clock, nullptr) << step.id;
+            const Rectangle bar = clock->getBounds(nullptr);
+            EXPECT_TRUE(area.containsPoint({bar.x + bar.width / 2, bar.y + bar.height / 2})) << step.id;
+            return;
+        }
+        const auto cells = cellsIn(area);
+        ASSERT_FALSE(cells.empty()) << step.id << ": a bubble off the board";
+        const std::shared_ptr<const LevelVO> level = Context::levelsModel().getLevel(step.level);
+        ASSERT_TRUE(level) << step.id;
+        const int32_t rows = GameFieldView::gameFieldRows(), columns = GameFieldView::gameFieldColumns();
+        if (step.shows == testing::Shows::EntryRow) {
+            EXPECT_TRUE(level->antigravity()) << step.id;
+            EXPECT_EQ(cells.size(), static_cast<std::size_t>(columns)) << step.id << ": the whole row";
+            for (const auto& cell : cells)
+                EXPECT_EQ(cell.second, rows - 1) << step.id << ": new cubes enter through the bottom row";
+            return;
+        }
+        if (step.shows == testing::Shows::DropColumns) {
+            const int32_t column = cells.front().first;
+            for (std::size_t at = 0; at < cells.size(); ++at)
+                EXPECT_EQ(cells[at], std::make_pair(column, static_cast<int32_t>(at)))
+                    << step.id << ": the head of a column";
+            const std::vector<int32_t>& drops = level->dropColumns();
+            EXPECT_NE(std::find(drops.begin(), drops.end(), column + 1), drops.end())
+                << step.id << ": column " << column << " lets no jewel in";
+            return;
+        }
+        bool onTheObject = false;
+        for (const auto& cell : cells) {
+            const int64_t kind = kindAt(cell);
+            EXPECT_TRUE(step.kinds.contains(kind) || kind == BODY_PART)
+                << step.id << ": cell " << cell.first << "," << cell.second << " holds " << kind;
+            onTheObject = onTheObject || step.kinds.contains(kind);
+        }
+        EXPECT_TRUE(onTheObject) << step.id;
     }
     // Closes the open step as a player who has read it.
     void closeStep() {

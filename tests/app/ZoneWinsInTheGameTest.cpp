@@ -1,7 +1,8 @@
 // Three levels of the zone won in the game with the taps the level runner
 // found: the level against the clock (110), the boss's castle (120) and the
 // board that falls upwards (105). `dromly-bot play` wins a run, the game
-// plays its taps from the same seed and ends the level as the runner did,
+// plays its taps from the same seed, as a player who has seen the objects'
+// tutorial steps, and ends the level as the runner did,
 // with its score and stars; the pictures taken while it plays and once the
 // goals are met (build/screenshots/zone_win_<level>_*.png) are drawn whole.
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "platform/value/Value.h"
 #include "tests/support/BoardRunChecks.h"
 #include "tests/support/DromlyBinary.h"
+#include "tests/support/PlayerRecord.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -47,9 +49,10 @@ TEST_P(ZoneWinsInTheGame, TheRunnersWinningTapsWinTheLevelInTheGame) {
     const int frames = line.at("frames").get<int>();
     const auto game = dromly::testing::runDromly(
         "--headless --offline --level " + level + " --seed " + seed + " --storage '" +
-            (folder.path() / "storage").string() + "' --board-taps '" + line.at("taps").get<std::string>() +
-            "' --screenshot '" + playing.string() + "@" + std::to_string(frames / 3) + "' --screenshot '" +
-            won.string() + "@" + std::to_string(frames - 100) + "'",
+            dromly::testing::taughtStorage(folder.path()).string() + "' --board-taps '" +
+            line.at("taps").get<std::string>() + "' --screenshot '" + playing.string() + "@" +
+            std::to_string(frames / 3) + "' --screenshot '" + won.string() + "@" +
+            std::to_string(frames - 100) + "'",
         folder.path());
     ASSERT_EQ(game.code, 0) << game.err;
     const std::string ending = "GameModel,endGame,endSuccess,level," + level + ",score," +

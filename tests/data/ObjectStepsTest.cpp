@@ -1,8 +1,9 @@
 // The tutorial steps that introduce the zone's objects, read from the packaged
 // game data as the game reads it: each chain opens on the level that teaches
 // its object, its steps follow one another, every board bubble lies on a cell
-// that holds the object when the level starts, and every step has its title
-// and text in each offered language. A failure names the step.
+// that holds the object when the level starts (or on the entry row of a board
+// that falls upwards, or on the heads of the columns jewels drop through), and every step
+// has its title and text in each offered language. A failure names the step.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -21,6 +22,7 @@ namespace {
 using dromly::testing::ObjectStep;
 using dromly::testing::objectSteps;
 using dromly::testing::packagedTable;
+using dromly::testing::Shows;
 using platform::Value;
 
 // The cells a multi-cell object covers from its top left corner.
@@ -50,6 +52,8 @@ public:
                     set(item["cellX"].get<int64_t>() + x, item["cellY"].get<int64_t>() + y, kind);
         }
     }
+    int64_t rows() const { return static_cast<int64_t>(_kinds.size()); }
+    int64_t columns() const { return _kinds.empty() ? 0 : static_cast<int64_t>(_kinds.front().size()); }
     int64_t at(int64_t column, int64_t row) const {
         if (row < 0 || row >= static_cast<int64_t>(_kinds.size()) || column < 0 ||
             column >= static_cast<int64_t>(_kinds[row].size()))
@@ -109,9 +113,9 @@ TEST_F(ObjectSteps, EachChainOpensOnItsLevelAndItsStepsFollowOneAnother) {
     }
 }
 
-TEST_F(ObjectSteps, EveryBubbleLiesOnACellOfItsObjectWhenTheLevelStarts) {
+TEST_F(ObjectSteps, EveryBubbleLiesOnWhatItsStepShowsWhenTheLevelStarts) {
     for (const ObjectStep& expected : objectSteps()) {
-        if (expected.kinds.empty())
+        if (expected.shows == Shows::Clock)
             continue;
         const Value* entry = step(expected.id);
         const Value* row = level(expected.level);
@@ -121,15 +125,38 @@ TEST_F(ObjectSteps, EveryBubbleLiesOnACellOfItsObjectWhenTheLevelStarts) {
         const Value& bubbles = (*entry)["bubbles"];
         ASSERT_TRUE(bubbles.is_array() && !bubbles.empty()) << expected.id;
         const StartBoard board(*row);
+        const Value& settings = (*row)[3];
+        std::set<int64_t> dropColumns;
+        for (const Value& number : settings.value("dropColumns", Value::array()))
+            dropColumns.insert(number.get<int64_t>() - 1);
+        std::set<int64_t> bubbleColumns;
         for (const Value& bubble : bubbles) {
             ASSERT_TRUE(bubble.is_array() && bubble.size() == 4) << expected.id << ": " << bubble.dump();
-            for (int64_t y = 0; y < bubble[3].get<int64_t>(); ++y)
-                for (int64_t x = 0; x < bubble[2].get<int64_t>(); ++x) {
-                    const int64_t column = bubble[0].get<int64_t>() + x, line = bubble[1].get<int64_t>() + y;
-                    EXPECT_TRUE(expected.kinds.contains(board.at(column, line)))
-                        << expected.id << ": cell " << column << "," << line << " holds "
-                        << board.at(column, line);
-                }
+            const Value whole = Value::array({0, board.rows() - 1, board.columns(), 1});
+            switch (expected.shows) {
+                case Shows::EntryRow:
+                    EXPECT_EQ(settings.value("antigravity", false), true) << expected.id;
+                    EXPECT_EQ(bubble, whole) << expected.id << ": the bottom row, where new cubes enter";
+                    break;
+                case Shows::DropColumns:
+                    EXPECT_EQ(bubble, Value::array({bubble[0], 0, 1, bubble[3]}))
+                        << expected.id << ": a column's head";
+                    bubbleColumns.insert(bubble[0].get<int64_t>());
+                    break;
+                default:
+                    for (int64_t y = 0; y < bubble[3].get<int64_t>(); ++y)
+                        for (int64_t x = 0; x < bubble[2].get<int64_t>(); ++x) {
+                            const int64_t column = bubble[0].get<int64_t>() + x,
+                                          line = bubble[1].get<int64_t>() + y;
+                            EXPECT_TRUE(expected.kinds.contains(board.at(column, line)))
+                                << expected.id << ": cell " << column << "," << line << " holds "
+                                << board.at(column, line);
+                        }
+            }
+        }
+        if (expected.shows == Shows::DropColumns) {
+            EXPECT_FALSE(dropColumns.empty()) << expected.id;
+            EXPECT_EQ(bubbleColumns, dropColumns) << expected.id << ": one bubble for each drop column";
         }
     }
 }

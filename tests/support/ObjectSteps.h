@@ -7,14 +7,20 @@
 
 namespace dromly::testing {
 
-// A tutorial step that introduces one of the zone's objects: its level and
-// the object kinds (type ids, as the board reports them at the level start)
-// its board bubbles lie on, none for a step about something off the board.
-// The first step of a level opens its chain; the others follow in order.
+// What the bubbles of a step lie on: cells of its object kinds, the clock of
+// a time level, the row through which new cubes enter a board that falls
+// upwards, or the columns through which a board's jewels drop in.
+enum class Shows { Objects, Clock, EntryRow, DropColumns };
+
+// A tutorial step that introduces one of the zone's objects: its level, the
+// object kinds (type ids, as the board reports them at the level start) its
+// board bubbles lie on, and what else it shows when it has none. The first
+// step of a level opens its chain; the others follow in order.
 struct ObjectStep {
     std::string id;
     int32_t level;
     std::set<int64_t> kinds;
+    Shows shows = Shows::Objects;
 };
 
 inline std::set<int64_t> kindsFrom(int64_t first, int64_t last) {
@@ -41,8 +47,7 @@ inline const std::vector<ObjectStep>& objectSteps() {
         {"level70_1_boss", 70, {405}},
         {"level71_1_ship", 71, {408, 427}},
         {"level71_2_minion", 71, {424}},
-        // The clock of a time level stands above the board.
-        {"level72_1_time", 72, {}},
+        {"level72_1_time", 72, {}, Shows::Clock},
         {"level74_1_anchormarked", 74, kindsFrom(551, 556)},
         {"level76_1_icemarked", 76, kindsFrom(541, 546)},
         {"level78_1_stones", 78, kindsFrom(411, 414)},
@@ -51,6 +56,9 @@ inline const std::vector<ObjectStep>& objectSteps() {
         {"level88_1_snowball", 88, {406, 407}},
         {"level92_1_icecream", 92, {400}},
         {"level95_1_cone", 95, {425}},
+        {"level102_1_droppenguins", 102, kindsFrom(201, 205)},
+        {"level105_1_antigravity", 105, {}, Shows::EntryRow},
+        {"level108_1_dropcolumns", 108, {}, Shows::DropColumns},
     };
     return steps;
 }
