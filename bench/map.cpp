@@ -1,7 +1,9 @@
 // The level map of a full zone: 200 houses on their ground, built again as a
 // zone switch builds it, and one frame of it drawn. The game is the headless
 // run after its start-up (the packaged map art loaded); the catalogue holds
-// 200 levels in rows of two and three houses, half of them won.
+// 200 levels in rows of two and three houses, half of them won. The shipped
+// zone is measured too: the packaged levels on their route and grounds, every
+// one of them won.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -52,7 +54,9 @@ Value zoneOfLevels(int count) {
 // The game started and fed, and the map in its sheet on the screens layer.
 class MapScene {
 public:
-    MapScene() {
+    enum class Zone { Rows, Shipped };
+
+    explicit MapScene(Zone zone = Zone::Rows) {
         dromly::AssetsManager::PACKAGE_PATH = std::string(DROMLY_BINARY_DIR) + "/data";
         dromly::SetupMap::DEPLOYMENT.apiPath.clear();
         _folder = fs::temp_directory_path() / ("dromly-bench-map-" + std::to_string(::getpid()));
@@ -62,9 +66,11 @@ public:
         const dromly::LoadController& chain = dromly::Context::loadController();
         while (chain.firstTimeLoading() || !chain.loadingFinished())
             _game->advanceFrame();
-        dromly::Context::levelsModel().loadLevels(zoneOfLevels(200));
+        if (zone == Zone::Rows)
+            dromly::Context::levelsModel().loadLevels(zoneOfLevels(200));
+        const int won = zone == Zone::Rows ? 100 : dromly::Context::levelsModel().maxBatchedLevel();
         Value stars = Value::array(), numbers = Value::array();
-        for (int n = 1; n <= 100; ++n) {
+        for (int n = 1; n <= won; ++n) {
             stars.push_back(2);
             numbers.push_back(n);
         }
@@ -106,8 +112,8 @@ void buildZoneOf200Houses(benchmark::State& state) {
 BENCHMARK(buildZoneOf200Houses)->Unit(benchmark::kMillisecond);
 
 // Goal: at most 10 batches a frame.
-void drawMapFrame(benchmark::State& state) {
-    MapScene scene;
+void drawFrameOf(MapScene::Zone zone, benchmark::State& state) {
+    MapScene scene(zone);
     std::size_t batches = 0;
     for (auto _ : state) {
         platform::DrawFrame frame = platform::Painter::drawFrame(scene.stage());
@@ -115,8 +121,18 @@ void drawMapFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(frame.batches.data());
     }
     state.counters["batches"] = static_cast<double>(batches);
+    state.counters["houses"] = static_cast<double>(scene.map->mapLevels().size());
+}
+
+void drawMapFrame(benchmark::State& state) {
+    drawFrameOf(MapScene::Zone::Rows, state);
 }
 BENCHMARK(drawMapFrame)->Unit(benchmark::kMicrosecond);
+
+void drawShippedZoneFrame(benchmark::State& state) {
+    drawFrameOf(MapScene::Zone::Shipped, state);
+}
+BENCHMARK(drawShippedZoneFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

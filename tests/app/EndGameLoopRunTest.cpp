@@ -29,8 +29,8 @@ namespace {
 
 using platform::Value;
 
-// The number of released levels: every one of them won.
-constexpr int RELEASED = 72;
+// The levels of the first zone, the whole release: every one of them won.
+constexpr int RELEASED = 200;
 // A set's seed, and the seed of the board of its fifth position, which the
 // largest groups win.
 constexpr int SEED = 1234561;

@@ -201,10 +201,14 @@ bool LevelsModel::isCurrentLevelRigged() const {
 }
 
 int32_t LevelsModel::maxBatchedLevel() const {
+    const int32_t highest = _levels.empty() ? 0 : static_cast<int32_t>(_levels.size() - 1);
     const int32_t maxLevel = ValueConvert::toInt32(levelsBatching().value("maxLevel", platform::Value()));
-    if (maxLevel != 0)
-        return maxLevel;
-    return _levels.empty() ? 0 : static_cast<int32_t>(_levels.size() - 1);
+    if (maxLevel == 0)
+        return highest;
+    // Past the last level held a finished player would never count as
+    // having passed them all, and the map would wait for houses it cannot
+    // build; before any rows are read the batch stands as configured.
+    return _levels.empty() ? maxLevel : std::min(maxLevel, highest);
 }
 
 std::string LevelsModel::batchedLevelsReleaseDate() const {

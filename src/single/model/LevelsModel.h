@@ -71,7 +71,8 @@ public:
     int32_t getLevelMapSlice(int32_t level) const;
     int32_t currentLevelColorCount() const;
     bool isCurrentLevelRigged() const;
-    // LEVELS_BATCHING's maxLevel when set, else the highest level number.
+    // LEVELS_BATCHING's maxLevel when set, else the highest level number; a
+    // batch naming levels the rows do not hold yet ends at the last one held.
     int32_t maxBatchedLevel() const;
     // The text the map shows beyond the last released level.
     std::string batchedLevelsReleaseDate() const;

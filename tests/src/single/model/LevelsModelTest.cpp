@@ -80,6 +80,9 @@ TEST_F(LevelsModelTest, BatchingConfigurationNamesTheLastReleasedLevel) {
     Context::registerConfig({{"LEVELS_BATCHING", {{"maxLevel", 0}, {"releaseDate", ""}}}});
     EXPECT_EQ(levels().maxBatchedLevel(), 4);
     EXPECT_EQ(levels().batchedLevelsReleaseDate(), "...");
+    // A batch reaching past the rows the data holds yet ends at the last one.
+    Context::registerConfig({{"LEVELS_BATCHING", {{"maxLevel", 200}, {"releaseDate", "in May"}}}});
+    EXPECT_EQ(levels().maxBatchedLevel(), 4);
 }
 
 TEST_F(LevelsModelTest, ThresholdsArePercentsOfTheScore) {

@@ -3,6 +3,7 @@
 // names the level and the cell or key at fault.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,6 +28,8 @@ using platform::Value;
 const std::filesystem::path PACKAGE = std::filesystem::path(DROMLY_BINARY_DIR) / "data";
 constexpr int FIRST_LEVEL = 1;
 constexpr int LAST_LEVEL = 60;
+// The last level of the map's first zone.
+constexpr int ZONE_LAST_LEVEL = 200;
 constexpr std::size_t BOARD_LIMIT = 9;
 const std::set<std::string> MAP_KEYS = {"mapPos",       "mapSlice",         "mapNextRow",
                                         "emptyRowNext", "emptyRowSliceNum", "sliceAnim"};
@@ -162,16 +165,19 @@ TEST_F(ShippedLevelsTest, LevelsOneToSixtyComeInOrderAsSevenEntryRows) {
     }
 }
 
-TEST_F(ShippedLevelsTest, RowsAfterTheZoneComeInOrderPastTheReleasedBatch) {
+// The batch releases the whole zone, as far as its rows are written.
+TEST_F(ShippedLevelsTest, RowsAfterTheFirstSixtyComeInOrderAndTheBatchReleasesTheZone) {
     start(packagedData()["CONFIG"]);
     Context::levelsModel().loadLevels(packagedData()["LEVELS"]);
-    ASSERT_EQ(Context::levelsModel().maxBatchedLevel(), LAST_LEVEL) << "no player goes past the zone";
+    EXPECT_EQ(packagedData()["CONFIG"]["LEVELS_BATCHING"]["maxLevel"], ZONE_LAST_LEVEL);
     int expected = LAST_LEVEL + 1;
     for (const Value& row : testRows()) {
         ASSERT_TRUE(row.is_array() && row.size() == 7) << levelName(expected) << ": a row of 7 entries";
-        EXPECT_EQ(row[0], expected) << "after the zone, without gaps";
+        EXPECT_EQ(row[0], expected) << "after the first sixty, without gaps";
         ++expected;
     }
+    EXPECT_EQ(Context::levelsModel().maxBatchedLevel(), std::min(expected - 1, ZONE_LAST_LEVEL))
+        << "no player goes past the zone";
 }
 
 TEST_F(ShippedLevelsTest, EverySettingIsOneThisZoneBuilds) {

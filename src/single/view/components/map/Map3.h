@@ -71,7 +71,9 @@ public:
     static constexpr float LOOK_ABOVE_OPEN_ROW = 668;
     static constexpr float BARRICADE_X = 200;
     static constexpr float BARRICADE_SCALE = 1.3f;
-    static inline const platform::Point MORE_LEVELS_SIGN_AT{650, 160};
+    // The sign stands in the zone's top row, which the last level leaves
+    // empty, over the middle of the map where the road would go on.
+    static inline const platform::Point MORE_LEVELS_SIGN_AT{425, 0};
     static inline const platform::Point COLLAPSE_OFFSET{30, -20};
     // Seconds of the delayed steps.
     static constexpr double CULLING_DELAY = 0.1;

@@ -125,8 +125,8 @@ void MapLevel3::drawHouse() {
         LogUtil::log("MapLevel3", "missingTexture", texture);
     auto style = std::make_shared<TextStyle>(LayoutManager::askStyle("MapLevel.levelButton.label"));
     if (isBoss()) {
-        if (_buildingMark != FINISHED)
-            style->y -= static_cast<int32_t>(BOSS_LABEL_RAISE);
+        // Lower down, the number would lie under the stars of a castle won.
+        style->y -= static_cast<int32_t>(BOSS_LABEL_RAISE);
         style->x += static_cast<int32_t>(BOSS_BUTTON_SHIFT);
     }
     _level = Button::createButton(
@@ -169,8 +169,10 @@ platform::ImagePtr MapLevel3::addStar(const std::string& texture, const std::str
     }
     auto star = std::make_shared<platform::Image>(found);
     LayoutManager::apply(star.get(), layout);
-    if (isBoss())
+    if (isBoss()) {
+        star->setX(star->x() + BOSS_STARS_SHIFT);
         star->setY(star->y() - BOSS_STARS_RAISE);
+    }
     star->setTouchable(false);
     addChild(star);
     return star;

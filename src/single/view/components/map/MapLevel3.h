@@ -41,9 +41,13 @@ public:
     static inline const std::string EMPTY_STAR_TEXTURE = "level/emptyLevelStar";
     static inline const std::string FULL_STAR_TEXTURE = "level/fullLevelStar";
     static inline const std::string ARROW_TEXTURE = "panels/tutorialArrow";
+    // A castle's number stands on the plaque high on its keep, built or
+    // not, and its stars in a row below it, over the gate: the house's
+    // stars 20 units higher and as far right as the number.
     static constexpr float BOSS_LABEL_RAISE = 40;
     static constexpr float BOSS_BUTTON_SHIFT = 18;
     static constexpr float BOSS_STARS_RAISE = 20;
+    static constexpr float BOSS_STARS_SHIFT = 55;
     static constexpr float MARKER_OVERLAP = 30;
     static constexpr double MARKER_MOVE_SECONDS = 2;
     static constexpr float ARROW_Y = -100;

@@ -98,8 +98,8 @@ TEST_F(Map3Test, TheMoreLevelsSignWaitsUntilEveryReleasedLevelIsPassed) {
     playerWith(starsUpTo(30));
     map->updateMap(false, true);
     EXPECT_TRUE(map->moreLevelsSign()->visible());
-    EXPECT_EQ(map->moreLevelsSign()->x(), 650);
-    EXPECT_EQ(map->moreLevelsSign()->y(), 160);
+    EXPECT_EQ(map->moreLevelsSign()->x(), 425) << "over the middle of the map";
+    EXPECT_EQ(map->moreLevelsSign()->y(), 0) << "in the zone's top row";
 }
 
 TEST_F(Map3Test, TheFirstRunsGroundHasSeventyRows) {

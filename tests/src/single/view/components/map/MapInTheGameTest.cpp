@@ -266,29 +266,34 @@ TEST_F(MapInTheGame, LevelOnesHouseIsBuiltBeforeItsLevelEndPanel) {
     EXPECT_EQ(Context::popUpManager().panelsNo(), 1) << "the level end panel comes after";
 }
 
-// The first zone as it ships, for a player who has passed all 60 levels:
+// The first zone as it ships, for a player who has passed every level of it:
 // every house finished in its band's style on the winding path, and the sign
 // announcing the next levels with their date.
-TEST_F(MapInTheGame, TheShippedZoneStandsFinishedOnAWindingPathOnceLevelSixtyIsPassed) {
+TEST_F(MapInTheGame, TheShippedZoneStandsFinishedOnAWindingPathOnceEveryLevelIsPassed) {
     places.clear();
-    startWith(std::vector<int32_t>(60, 3), false);
+    startWith(std::vector<int32_t>(Map3::LEVELS_PER_SCREEN, 3), false);
     showMap();
     frames(30);
     EXPECT_FALSE(logged("missing")) << ::testing::PrintToString(console);
-    ASSERT_EQ(map->mapLevels().size(), 60u);
-    EXPECT_EQ(map->currentLevel(), map->getMapLevel(60));
+    const int32_t last = Context::levelsModel().maxBatchedLevel();
+    ASSERT_GT(last, 60);
+    ASSERT_EQ(map->mapLevels().size(), static_cast<std::size_t>(last));
+    EXPECT_EQ(map->currentLevel(), map->getMapLevel(last));
 
     // Houses of a row stand side by side, one to three of them; rows never overlap.
     std::map<int32_t, std::vector<platform::Rectangle>> rows;
     for (const auto& [number, level] : map->mapLevels()) {
         EXPECT_EQ(level->buildingMark(), MapLevel3::FINISHED) << number;
-        const std::string picture = MapLevel3::pictureName(Map3::getPlaceHolderIndexByLevel(number));
+        const std::string picture = level->isBoss()
+                                        ? "level/" + Map3::getBossPlaceHolderNameByLevel(number)
+                                        : MapLevel3::pictureName(Map3::getPlaceHolderIndexByLevel(number));
         EXPECT_EQ(level->level()->upSkin(), Context::assetsManager().getTexture(picture)) << number;
         rows[map->rowOf(number)].push_back(onStage(*level->level()));
     }
     EXPECT_EQ(map->getMapLevel(5)->level()->upSkin(), map->getMapLevel(1)->level()->upSkin());
     EXPECT_NE(map->getMapLevel(11)->level()->upSkin(), map->getMapLevel(10)->level()->upSkin())
         << "a new band, a new style of house";
+    EXPECT_NE(map->getMapLevel(61)->level()->upSkin(), map->getMapLevel(60)->level()->upSkin());
     float rowBottom = 1e9f;
     for (const auto& [row, houses] : rows) {
         EXPECT_GE(houses.size(), 1u);
@@ -314,7 +319,7 @@ TEST_F(MapInTheGame, TheShippedZoneStandsFinishedOnAWindingPathOnceLevelSixtyIsP
     Picture top = screenshot("level_map_first_zone_top.png");
     const platform::Rectangle sign = onStage(*map->moreLevelsSign());
     EXPECT_GT(top.count(sign, [](Rgb c) { return c.r > 120 && c.g < c.r; }), 200) << "the wooden sign";
-    for (int32_t n : {58, 59, 60}) {
+    for (int32_t n = last - 2; n <= last; ++n) {
         const platform::Rectangle star = onStage(*house(n).stars()[2]);
         EXPECT_GT(top.count(star, [](Rgb c) { return c.r > 220 && c.g > 150 && c.b < 90; }), 60) << n;
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "MapFixture.h"
 #include "core/managers/LayoutManager.h"
 #include "platform/tween/Tweener.h"
@@ -134,7 +136,9 @@ TEST_F(MapLevel3Test, ADragThatStartsOnAHouseDoesNotScrollTheMap) {
     EXPECT_LT(map->y(), before);
 }
 
-TEST_F(MapLevel3Test, ABossHouseShowsItsBossPictureAndRaisesItsNumberUntilBuilt) {
+// The castle's number stands on the plaque high on its keep, and once it is
+// won its stars stand in a row under the number.
+TEST_F(MapLevel3Test, ABossHouseShowsItsBossPictureWithItsNumberAboveItsStars) {
     std::vector<HousePlace> places = standardZone(30);
     places[3].mode = "boss";
     places[3].mapPos = 1;
@@ -152,10 +156,22 @@ TEST_F(MapLevel3Test, ABossHouseShowsItsBossPictureAndRaisesItsNumberUntilBuilt)
     map->updateMap(true);
     EXPECT_EQ(house(4).buildingMark(), MapLevel3::FINISHED);
     EXPECT_EQ(house(4).level()->upSkin(), Context::assetsManager().getTexture("level/levelPlaceholderBoss"));
-    EXPECT_EQ(house(4).level()->labelField()->y(), labelStyle().y);
+    const ButtonPtr& built = house(4).level();
+    EXPECT_EQ(built->labelField()->y(), labelStyle().y - 40) << "built too";
     ASSERT_EQ(house(4).estars().size(), 3u);
     EXPECT_EQ(house(4).estars()[0]->y(), LayoutManager::askPoint("MapLevel.estar1").y - 20);
+    EXPECT_EQ(house(4).estars()[0]->x(), LayoutManager::askPoint("MapLevel.estar1").x + 55);
     EXPECT_EQ(house(4).stars()[1]->y(), LayoutManager::askPoint("MapLevel.star2").y - 20);
+    // The stars' row lies under the number, centred on it.
+    const platform::Rectangle number = built->labelField()->getBounds(&house(4));
+    float left = 1e9f, right = -1e9f;
+    for (const auto& star : house(4).estars()) {
+        const platform::Rectangle box = star->getBounds(&house(4));
+        EXPECT_GE(box.top(), number.bottom()) << "below the number";
+        left = std::min(left, box.left());
+        right = std::max(right, box.right());
+    }
+    EXPECT_NEAR((left + right) / 2, number.x + number.width / 2, 4);
 }
 
 TEST_F(MapLevel3Test, PicturesFollowTheRangesAndALevelOutsideThemStaysBroken) {
