@@ -90,6 +90,23 @@ TEST_F(Map3Test, NoHouseStandsBeyondTheLastReleasedLevel) {
     EXPECT_EQ(date->text(), "in June");
 }
 
+// A batch that names levels the rows do not hold yet: the map stands as if
+// the batch ended at the last level held, with no house for the others.
+TEST_F(Map3Test, ABatchReachingPastTheRowsEndsAtTheLastLevelHeld) {
+    loadLevels(standardZone(30));
+    Context::registerConfig({{"LEVELS_BATCHING", {{"maxLevel", 200}, {"releaseDate", "in June"}}}});
+    playerWith(starsUpTo(30));
+    showMap();
+    EXPECT_EQ(map->highLimit(), 30);
+    EXPECT_EQ(map->mapLevels().size(), 30u);
+    EXPECT_FALSE(map->getMapLevel(31));
+    ASSERT_TRUE(map->currentLevel());
+    EXPECT_EQ(map->currentLevel()->levelNo(), 30);
+    for (const auto& [number, house] : map->mapLevels())
+        EXPECT_EQ(house->buildingMark(), MapLevel3::FINISHED) << number;
+    EXPECT_TRUE(map->moreLevelsSign()->visible()) << "every level held is passed";
+}
+
 TEST_F(Map3Test, TheMoreLevelsSignWaitsUntilEveryReleasedLevelIsPassed) {
     loadLevels(standardZone(30));
     playerWith(starsUpTo(29));
