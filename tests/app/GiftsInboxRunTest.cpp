@@ -48,20 +48,7 @@ protected:
     }
     Value init(const std::string& id) { return servertest::socialStartUp(client, server, id); }
     // As the network's confirmation of Anna's request reports it.
-    void annaSendsALife() {
-        platform::HttpRequest request;
-        request.url = server.url("/sendGift");
-        request.setForm(
-            std::vector<std::pair<std::string, std::string>>{{"src_user_id", ANNA},
-                                                             {"dst_users", "[\"" + BRUNO + "\"]"},
-                                                             {"payload", R"({"gift": "life", "qty": 1})"}});
-        int status = 0;
-        client.send(
-            std::move(request), [&](const platform::HttpResponse& r) { status = r.status; },
-            [&](const platform::HttpError& e) { status = e.status; });
-        servertest::runUntil(client, [&] { return status != 0; });
-        ASSERT_EQ(status, 200);
-    }
+    void annaSendsALife() { ASSERT_EQ(servertest::sendGift(client, server, ANNA, BRUNO), 200); }
     testing::BinaryRun runBruno(const std::string& more) {
         return runBinary("--headless --seed 1 --server '" + server.url() + "' --window 450x800 --storage '" +
                          storage.string() + "' --sandbox '" + (folder.path() / "bruno.json").string() + "' " +

@@ -64,6 +64,22 @@
 
 namespace dromly::testing {
 
+// A point of the target that a touch there reaches (the target's own part
+// not covered by anything drawn over it), the first of a grid over its
+// bounds; none when it is wholly covered.
+inline std::optional<platform::Point> visiblePointOf(platform::DisplayObject& target,
+                                                     platform::Stage& stage) {
+    const platform::Rectangle box = target.getBounds(nullptr);
+    constexpr int STEPS = 16;
+    for (int row = 1; row < STEPS; ++row)
+        for (int column = 1; column < STEPS; ++column) {
+            const platform::Point at{box.x + box.width * column / STEPS, box.y + box.height * row / STEPS};
+            if (stage.hitTest(at, true) == &target)
+                return at;
+        }
+    return std::nullopt;
+}
+
 // The game started the way `main` starts a headless run, on the build's
 // package, its storage in a fresh folder and its console kept, and the steps
 // a player takes in it: frames on the virtual clock, taps, screens, panels,

@@ -1,5 +1,6 @@
 #include "ApiCalls.h"
 
+#include <openssl/crypto.h>
 #include <openssl/rand.h>
 
 #include <algorithm>
@@ -145,6 +146,17 @@ std::string randomHex(int count) {
     return text;
 }
 
+const char* const SESSION_DIGEST = "sessionDigest";
+
+std::string sessionDigest(const std::string& token) {
+    return platform::Digest::hmacSha256Hex("session", token);
+}
+
+// Compared in a time that does not tell how much of it matched.
+bool sameText(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
 bool hashMatches(const std::map<std::string, std::string>& form) {
     return platform::Digest::md5Hex(field(form, "token") + field(form, "userId")) == field(form, "hash");
 }
@@ -178,6 +190,12 @@ ApiCalls::Result ApiCalls::initGame(const ApiRequest& request, std::int64_t nowM
     // The network's account names its player, as the network shows it.
     if (std::string name = _social.nameOf(player->userId); !name.empty())
         player->user["username"] = name;
+    if (std::string picture = _social.pictureOf(player->userId); !picture.empty())
+        player->user["photoPath"] = baseUrl + "/assets/graphics/" + picture + ".png";
+    // The session a player starts here with a token is what later proves
+    // its plain form posts; only a digest of the token is kept.
+    if (const std::string token = text(request.params, "token"); !token.empty())
+        player->device[SESSION_DIGEST] = sessionDigest(token);
     _rules.catchUp(*player, nowMs);
     for (const char* key : {"platform", "os", "manufacturer", "model", "ver"}) {
         if (std::string value = text(request.params, key); !value.empty())
@@ -404,8 +422,15 @@ ApiCalls::Result ApiCalls::openGraphPost(Call call) {
 
 ApiCalls::Result ApiCalls::sendGift(const std::map<std::string, std::string>& form, std::int64_t nowMs) {
     std::string sender = field(form, "src_user_id");
-    if (!_store.find(sender))
+    std::optional<Player> player = _store.find(sender);
+    if (!player)
         return refused(403, "unknownUser", "no player " + sender + " on this server");
+    // The sender is whoever holds the session it started here, not whoever
+    // names it.
+    const std::string token = field(form, "token");
+    const std::string digest = text(player->device, SESSION_DIGEST);
+    if (token.empty() || digest.empty() || !sameText(sessionDigest(token), digest))
+        return refused(403, "notSender", "the gift does not come from the session of " + sender);
     auto recipients = platform::JsonText::parse(field(form, "dst_users"));
     auto payload = platform::JsonText::parse(field(form, "payload"));
     if (!recipients || !recipients.value().is_array() || !payload || text(payload.value(), "gift").empty())
@@ -422,6 +447,14 @@ ApiCalls::Result ApiCalls::sendGift(const std::map<std::string, std::string>& fo
     // Without its game data the server cannot tell a gift from any other name.
     if (_data.present() && !_rules.isGiftable(text(gift, "gift")))
         return refused(400, "badGift", "the catalogue offers no such gift");
+    // A life goes to a friend once per the game's wait, as the device
+    // counts it down: one sent again before is refused whole.
+    if (text(gift, "gift") == "life") {
+        for (const Value& id : recipients.value())
+            if (id.is_string() && sendLifeCooldown(sender, id.get<std::string>(), nowMs) > 0)
+                return refused(409, "lifeCoolingDown",
+                               "a life was sent to " + id.get<std::string>() + " before");
+    }
     double quantity = gift.contains("qty") && gift["qty"].is_number() ? gift["qty"].get<double>() : 1;
     if (!(quantity >= -MAX_GIFT_QUANTITY && quantity <= MAX_GIFT_QUANTITY))
         return refused(400, "badGift", "the quantity is out of range");

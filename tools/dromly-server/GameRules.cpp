@@ -80,6 +80,9 @@ const char* const LIFE_GIFT = "life";
 const char* const FREE_PACKAGES = "freePackages";
 // A won level's life is still to come back, kept in the profile.
 const char* const LIFE_BACK = "lifeBackDue";
+// The placement whose paid video the lives bar tops up with one more life.
+const char* const AD_LIVES = "adLives";
+const char* const AD_LIFE_DUE = "adLifeDue";
 
 // "name value" of the first number of the call that its field cannot hold,
 // or empty. Such a number must never reach a conversion: the call is
@@ -452,11 +455,12 @@ std::string GameRules::changeLives(Player& player, const std::string& endpoint) 
     Value& lives = lifeRecord(player);
     double current = number(lives, "lives");
     if (endpoint == "single/removeLife") {
-        if (number(lives, "freeLives") > 0)
-            return APPLIED;
-        if (current < 1)
+        if (current < 1 && number(lives, "freeLives") <= 0)
             return refused("no life left");
-        lives["lives"] = current - 1;
+        // A level starts: a life back left unclaimed is no longer due.
+        profile(player).erase(LIFE_BACK);
+        if (number(lives, "freeLives") <= 0)
+            lives["lives"] = current - 1;
     } else if (endpoint == "single/addLife" && profile(player).value(LIFE_BACK, false)) {
         // As the device adds it: the life a won level gives back may stand
         // one past the slots (a level-up refilled them during the level),
@@ -465,8 +469,15 @@ std::string GameRules::changeLives(Player& player, const std::string& endpoint) 
         const double added = current + 1;
         lives["lives"] = added < slots ? added : std::max(current, std::min(std::floor(added), slots + 1));
         profile(player).erase(LIFE_BACK);
-    } else if (endpoint == "single/addLife") {
+    } else if (endpoint == "single/addLife" && profile(player).value(AD_LIFE_DUE, false)) {
+        // The life the lives bar adds after its paid video, up to the slots.
         addLifeUpToSlots(player);
+        profile(player).erase(AD_LIFE_DUE);
+    } else if (endpoint == "single/addLife") {
+        // Every other life the device adds is paid by its own call (a gift's
+        // accept, a purchase) or grows with time here: one on its word alone
+        // pays nothing.
+        return refused("no life is due");
     }
     return APPLIED;
 }
@@ -688,6 +699,7 @@ Value GameRules::profileRecord(const Player& player, std::int64_t nowMs) const {
     Value record = player.profile.is_object() ? player.profile : Value::object();
     record.erase(FREE_PACKAGES);
     record.erase(LIFE_BACK);
+    record.erase(AD_LIFE_DUE);
     const Value sale = record.contains("specialSale") ? record["specialSale"] : Value();
     if (!sale.is_object()) {
         record["specialSale"] = nullptr;
@@ -1038,6 +1050,8 @@ std::string GameRules::setPlacement(Player& player, const std::string& name, std
     for (const Value& award : awards.is_array() ? awards : Value::array())
         payPlacementAward(player, award);
     paid[name] = now;
+    if (name == AD_LIVES)
+        profile(player)[AD_LIFE_DUE] = true;
     return APPLIED;
 }
 

@@ -18,7 +18,10 @@ SocialGraph::SocialGraph(const platform::Value& accounts) {
     for (const platform::Value& entry : accounts) {
         if (!entry.is_object() || textOf(entry.value("id", platform::Value())).empty())
             continue;
-        Account account{textOf(entry["id"]), textOf(entry.value("name", platform::Value())), {}};
+        Account account{textOf(entry["id"]),
+                        textOf(entry.value("name", platform::Value())),
+                        {},
+                        textOf(entry.value("picture", platform::Value()))};
         for (const platform::Value& id : entry.value("friends", platform::Value::array()))
             if (!textOf(id).empty() && textOf(id) != account.id)
                 account.friends.push_back(textOf(id));
@@ -39,6 +42,11 @@ bool SocialGraph::knows(const std::string& id) const {
 std::string SocialGraph::nameOf(const std::string& id) const {
     const Account* account = find(id);
     return account ? account->name : std::string();
+}
+
+std::string SocialGraph::pictureOf(const std::string& id) const {
+    const Account* account = find(id);
+    return account ? account->picture : std::string();
 }
 
 std::vector<std::string> SocialGraph::friendsOf(const std::string& id) const {

@@ -559,6 +559,8 @@ void CallsMap::sendGifts(const std::string& gift, std::vector<std::string>& frie
 void CallsMap::onGiftRequestSent(const std::string& gift, const std::vector<std::string>& friends) {
     Value form = Value::object();
     form["src_user_id"] = Context::userModel().userId();
+    // The server takes the sender from the session, not from the id.
+    form["token"] = userToken();
     form["dst_users"] = platform::JsonText::write(idList(friends));
     form["payload"] = "{\"gift\": " + platform::JsonText::write(Value(gift)) + ", \"qty\": 1}";
     ScriptCaller::call(StringUtil::joinPath(ServiceCaller::API_PATH, "sendGift"), nullptr, nullptr, form);

@@ -33,20 +33,26 @@
 #include "single/view/panels/CrossPromotionPanel.h"
 #include "single/view/panels/DailyBonusPanel.h"
 #include "single/view/panels/DealsPanel.h"
+#include "single/view/panels/FBConnectingPanel.h"
 #include "single/view/panels/GiftsPanel.h"
 #include "single/view/panels/InviteFriendsPanel.h"
 #include "single/view/panels/LevelEndPanel.h"
 #include "single/view/panels/LevelEndPanelEgl.h"
 #include "single/view/panels/LevelStartPanel.h"
 #include "single/view/panels/LevelStartPanelEgl.h"
+#include "single/view/panels/LikePanel.h"
 #include "single/view/panels/LocalesPanel.h"
+#include "single/view/panels/PassedFriendPanel.h"
 #include "single/view/panels/PermanentHelperPanel.h"
+#include "single/view/panels/PermissionsPanel.h"
 #include "single/view/panels/PurchasePanel.h"
 #include "single/view/panels/RatePanel.h"
 #include "single/view/panels/RewardPanelEgl.h"
 #include "single/view/panels/SalePanel.h"
 #include "single/view/panels/SendLivesPanel.h"
+#include "single/view/panels/SharePanel.h"
 #include "single/view/panels/UnlockPanel.h"
+#include "single/view/panels/WelcomePanel.h"
 
 namespace dromly {
 
@@ -108,11 +114,11 @@ const std::vector<EventsMap::Route>& EventsMap::panelRoutes() {
         {P::DAILY_BONUS_PANEL, shown<DailyBonusPanel>()},
         {P::CROSS_PROMOTION_PANEL, shown<CrossPromotionPanel>()},
         {P::GIFTS_PANEL, shown<GiftsPanel>(), Rule::ZOOM_FROM_START},
-        {P::LIKE_PANEL, NOT_BUILT},
-        {P::SHARE_PANEL, NOT_BUILT},
+        {P::LIKE_PANEL, shown<LikePanel>()},
+        {P::SHARE_PANEL, shown<SharePanel>()},
         {P::RATE_PANEL, shown<RatePanel>()},
         {P::PERMANENT_HELPER_PANEL, shown<PermanentHelperPanel>()},
-        {P::PASSED_FRIEND_PANEL, NOT_BUILT},
+        {P::PASSED_FRIEND_PANEL, shown<PassedFriendPanel>()},
         {P::INVITE_FRIENDS_PANEL, shown<InviteFriendsPanel>()},
         {P::SEND_LIVES_PANEL, shown<SendLivesPanel>()},
         {P::LEVEL_START_PANEL, shown<LevelStartPanel>(), Rule::LEVEL_START},
@@ -123,10 +129,10 @@ const std::vector<EventsMap::Route>& EventsMap::panelRoutes() {
         {P::UNLOCK_PANEL, shown<UnlockPanel>()},
         {P::PROFILE_PANEL, NOT_BUILT},
         {P::TUTORIAL_PANEL, NOT_BUILT},
-        {P::FB_CONNECTING_PANEL, NOT_BUILT},
+        {P::FB_CONNECTING_PANEL, shown<FBConnectingPanel>()},
         {P::CONFIRM_BUY_PANEL, shown<ConfirmBuyPanel>()},
-        {P::WELCOME_PANEL, NOT_BUILT},
-        {P::PERMISSIONS_PANEL, NOT_BUILT},
+        {P::WELCOME_PANEL, shown<WelcomePanel>()},
+        {P::PERMISSIONS_PANEL, shown<PermissionsPanel>()},
         {P::DEALS_PANEL, shown<DealsPanel>()},
         {P::REWARD_PANEL_EGL, shown<RewardPanelEgl>(), Rule::FADE},
     };

@@ -130,17 +130,8 @@ TEST_F(CreditsEndToEnd, APackageAWonLevelAndALifeGiftLeaveTheDeviceAndTheServerE
     // A life another player sent, accepted below full lives.
     const std::string sender =
         servertest::writeReturningPlayer(client, server, folder.path() / "sender", folder.path());
-    platform::HttpRequest gift;
-    gift.url = server.url("/sendGift");
-    gift.setForm(std::vector<std::pair<std::string, std::string>>{{"src_user_id", sender},
-                                                                  {"dst_users", "[\"" + player + "\"]"},
-                                                                  {"payload", R"({"gift":"life","qty":1})"}});
-    std::optional<int> sent;
-    client.send(
-        std::move(gift), [&](const platform::HttpResponse& r) { sent = r.status; },
-        [&](const platform::HttpError& e) { sent = e.status; });
-    servertest::runUntil(client, [&] { return sent.has_value(); });
-    ASSERT_EQ(sent, 200);
+    servertest::socialStartUp(client, server, sender);
+    ASSERT_EQ(servertest::sendGift(client, server, sender, player), 200);
     const auto requests = servertest::rows(server.database(), "SELECT id FROM gifts WHERE deleted = 0");
     ASSERT_EQ(requests.size(), 1u);
     ASSERT_LT(bought.lives, 5);

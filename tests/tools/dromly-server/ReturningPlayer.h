@@ -53,6 +53,27 @@ inline platform::Value socialStartUp(platform::CurlHttpClient& client, const Ser
                    {{"token", "token-" + id}, {"ver", "v10.0.680"}, {"platform", "Android"}}, id);
 }
 
+// The network's confirmation of a gift request, posted as the device posts
+// it, with the token of a session (by default the one `socialStartUp`
+// starts); the reply's status.
+inline int sendGift(platform::CurlHttpClient& client, const ServerProcess& server, const std::string& from,
+                    const std::string& to, const std::string& gift = "life",
+                    const std::optional<std::string>& token = std::nullopt) {
+    platform::HttpRequest request;
+    request.url = server.url("/sendGift");
+    request.setForm(std::vector<std::pair<std::string, std::string>>{
+        {"src_user_id", from},
+        {"dst_users", "[\"" + to + "\"]"},
+        {"payload", "{\"gift\": \"" + gift + "\", \"qty\": 1}"},
+        {"token", token.value_or("token-" + from)}});
+    int status = 0;
+    client.send(
+        std::move(request), [&](const platform::HttpResponse& r) { status = r.status; },
+        [&](const platform::HttpError& e) { status = e.status; });
+    runUntil(client, [&] { return status != 0; });
+    return status;
+}
+
 // The player of this id has won levels 1 to `won` on the server, three stars
 // each, and used `livesUsed` lives.
 inline void playOnTheServer(platform::CurlHttpClient& client, const ServerProcess& server,

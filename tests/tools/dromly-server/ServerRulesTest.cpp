@@ -75,6 +75,13 @@ protected:
             api("single/initGame", {{"token", token}, {"ver", "v10.0.680"}, {"platform", "Android"}}, userId);
         return reply.status == 200 ? reply.body["userData"]["userId"].get<std::string>() : "";
     }
+    // The player starts a session with a token, as a signed-in device does;
+    // the token, which proves the player's gift posts.
+    std::string session(const std::string& userId) {
+        const std::string token = "session-" + userId;
+        api("single/initGame", {{"token", token}, {"ver", "v10.0.680"}, {"platform", "Android"}}, userId);
+        return token;
+    }
     Value init(const std::string& userId) {
         return api("single/initGame", {{"token", nullptr}, {"ver", "v10.0.680"}, {"platform", "Android"}},
                    userId)
@@ -384,7 +391,8 @@ TEST_F(ServerRulesTest, AGiftSentToAPlayerWaitsInItsStartUpReplyUntilDeleted) {
     std::string friendId = signUp("");
     Reply sent = form("/sendGift", {{"src_user_id", guest},
                                     {"dst_users", "[\"" + friendId + "\"]"},
-                                    {"payload", R"({"gift": "life", "qty": 1})"}});
+                                    {"payload", R"({"gift": "life", "qty": 1})"},
+                                    {"token", session(guest)}});
     EXPECT_EQ(sent.body["sent"], 1);
     Value gifts = init(friendId)["fbData"]["gifts"];
     ASSERT_EQ(gifts.size(), 1u);
@@ -416,10 +424,15 @@ std::string storedGift(const std::string& database, const std::string& from, con
 TEST_F(ServerRulesTest, AnAcceptedGiftPaysOnceFromTheServersRecord) {
     const std::string sender = signUp("");
     const std::string other = signUp("");
-    auto send = [&](const std::string& to, const std::string& gift) {
-        form("/sendGift", {{"src_user_id", sender},
+    // A friend's life a second time comes from someone else: one sender
+    // waits a day before the next.
+    const std::string second = signUp("");
+    auto send = [&](const std::string& to, const std::string& gift, const std::string& from = "") {
+        const std::string by = from.empty() ? sender : from;
+        form("/sendGift", {{"src_user_id", by},
                            {"dst_users", "[\"" + to + "\"]"},
-                           {"payload", R"({"gift":")" + gift + R"(","qty":1})"}});
+                           {"payload", R"({"gift":")" + gift + R"(","qty":1})"},
+                           {"token", session(by)}});
         return init(to)["fbData"]["gifts"].back()["id"].get<std::string>();
     };
     using Calls = std::vector<std::pair<std::string, Value>>;
@@ -434,7 +447,7 @@ TEST_F(ServerRulesTest, AnAcceptedGiftPaysOnceFromTheServersRecord) {
     // A gift the catalogue does not let friends send, kept from before the
     // server refused to take one.
     const std::string booster = storedGift(server.database(), sender, guest, "booster1");
-    const std::string twice = send(guest, "life");
+    const std::string twice = send(guest, "life", second);
     batch({{"single/removeLife", nullptr}, {"single/removeLife", nullptr}});
     const std::string booked = "kept: booked by the gift's acceptance";
     auto notOpen = [](const std::string& id) {
@@ -582,8 +595,9 @@ TEST_F(ServerRulesTest, AFreeLifeVideoFromTheMapPaysItsAwardAndOneMoreLifeUpToTh
     EXPECT_EQ(results["results"][0]["outcome"], "applied");
     EXPECT_EQ(results["results"][1]["outcome"], "applied");
     EXPECT_EQ(init(guest)["lives"]["lives"].get<int>(), 4);
-    batch({{"single/addLife", nullptr}, {"single/addLife", nullptr}});
-    EXPECT_EQ(init(guest)["lives"]["lives"].get<int>(), 5) << "no more than the slots";
+    const Value more = batch({{"single/addLife", nullptr}, {"single/addLife", nullptr}});
+    EXPECT_EQ(more["results"][0]["outcome"], "refused: no life is due");
+    EXPECT_EQ(init(guest)["lives"]["lives"].get<int>(), 4) << "the video's one life is paid once";
 }
 
 // A claim for a placement the player is not offered yet (below its

@@ -40,27 +40,7 @@ protected:
                                    {{"token", token}, {"ver", "v10.0.680"}, {"platform", "Android"}}, userId);
     }
     int sendLife(const std::string& from, const std::string& to, const std::string& gift = "life") {
-        platform::HttpRequest request;
-        request.url = server.url("/sendGift");
-        request.setForm(std::vector<std::pair<std::string, std::string>>{
-            {"src_user_id", from},
-            {"dst_users", "[\"" + to + "\"]"},
-            {"payload", "{\"gift\": \"" + gift + "\", \"qty\": 1}"}});
-        return send(std::move(request)).first;
-    }
-    std::pair<int, Value> send(platform::HttpRequest request) {
-        std::optional<std::pair<int, Value>> reply;
-        client.send(
-            std::move(request),
-            [&](const platform::HttpResponse& r) {
-                auto parsed = platform::JsonText::parse(r.body);
-                reply = {r.status, parsed ? parsed.value() : Value(r.body)};
-            },
-            [&](const platform::HttpError& e) {
-                reply = {e.status, Value(e.body)};
-            });
-        servertest::runUntil(client, [&] { return reply.has_value(); });
-        return reply.value_or(std::pair<int, Value>{0, nullptr});
+        return servertest::sendGift(client, server, from, to, gift);
     }
 
     TempFolder folder;

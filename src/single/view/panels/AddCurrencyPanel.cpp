@@ -250,7 +250,7 @@ void AddCurrencyPanel::startPaymentTimer() {
     if (_paymentTimeout)
         _paymentTimeout->reset();
     // The player may leave; the rows stay off until the store answers.
-    _paymentTimeout = PanelParts::paymentTimer(
+    _paymentTimeout = PanelParts::timeout(
         PAYMENT_TIMEOUT,
         [this] {
             Context::callsMap().logToPage("onPaymentTimeout");

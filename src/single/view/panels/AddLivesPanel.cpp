@@ -148,11 +148,7 @@ void AddLivesPanel::onRefill() {
 }
 
 void AddLivesPanel::onFacebook() {
-    if (!Context::isOnline())
-        return ServerErrorAlert::openOffline();
-    MapScreen::forceCreateChildren = true;
-    Context::callsMap().loginUser();
-    close();
+    PanelParts::connectSocialNetwork(*this);
 }
 
 void AddLivesPanel::onAsk() {

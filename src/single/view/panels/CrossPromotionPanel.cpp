@@ -16,6 +16,7 @@
 #include "platform/display/TouchEvent.h"
 #include "single/Context.h"
 #include "single/model/CrossPromotionModel.h"
+#include "single/view/panels/PanelParts.h"
 
 namespace dromly {
 
@@ -77,7 +78,7 @@ void CrossPromotionPanel::createChildren() {
     createPicture();
     createArrows();
     createPlayButton();
-    bringDecorationsForward();
+    PanelParts::raiseDecorations(*this);
     announceContentReady();
 }
 
@@ -144,16 +145,6 @@ void CrossPromotionPanel::createPlayButton() {
 }
 
 // The puffs peek over the frame and the picture.
-void CrossPromotionPanel::bringDecorationsForward() {
-    if (!decorations())
-        return;
-    for (const auto& [name, image] : *decorations())
-        if (image) {
-            removeChild(image.get());
-            addChild(image);
-        }
-}
-
 void CrossPromotionPanel::onPictureTouch(platform::Event& event) {
     auto& touch = static_cast<platform::TouchEvent&>(event);
     if (touch.getTouch(*_framed, platform::TouchPhase::Began))

@@ -59,7 +59,6 @@ private:
     void createArrows();
     void createPlayButton();
     std::shared_ptr<Button> createArrow(int direction);
-    void bringDecorationsForward();
     void onPictureTouch(platform::Event& event);
 
     std::shared_ptr<platform::TextField> _txtSubtitle;

@@ -93,7 +93,7 @@ void OfferPanel::startPaymentTimer() {
     if (_paymentTimeout)
         _paymentTimeout->reset();
     // The player may leave; nothing else is bought before the store answers.
-    _paymentTimeout = PanelParts::paymentTimer(
+    _paymentTimeout = PanelParts::timeout(
         paymentTimeout(),
         [this] {
             if (_closeButton)

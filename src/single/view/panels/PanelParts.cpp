@@ -20,7 +20,10 @@
 #include "platform/tween/Timeline.h"
 #include "platform/tween/Tweener.h"
 #include "single/Context.h"
+#include "single/controller/CallsMap.h"
+#include "single/view/alerts/ServerErrorAlert.h"
 #include "single/view/components/HighScores.h"
+#include "single/view/screens/MapScreen.h"
 
 namespace dromly {
 
@@ -149,6 +152,24 @@ void PanelParts::dressFacebookButton(Button& button, const std::string& symbolKe
     carryInto(button, image);
 }
 
+void PanelParts::connectSocialNetwork(Panel& panel) {
+    if (!Context::isOnline())
+        return ServerErrorAlert::openOffline();
+    MapScreen::forceCreateChildren = true;
+    Context::callsMap().loginUser();
+    panel.close();
+}
+
+void PanelParts::raiseDecorations(Panel& panel) {
+    if (!panel.decorations())
+        return;
+    for (const auto& [name, image] : *panel.decorations())
+        if (image) {
+            panel.removeChild(image.get());
+            panel.addChild(image);
+        }
+}
+
 void PanelParts::pairButtons(Button& other, Button& video, const Panel& panel, const std::string& otherKey) {
     if (!video.visible() || !panel.support()) {
         other.setX(LayoutManager::askPoint(otherKey).x);
@@ -220,13 +241,20 @@ void PanelParts::popIn(platform::DisplayObject& object, const platform::Lifetime
         timeline->call(std::move(onEnd));
 }
 
+std::string PanelParts::inputText(const platform::Value& initObj, const char* name) {
+    if (!initObj.is_object() || !initObj.contains(name))
+        return "";
+    const platform::Value& value = initObj[name];
+    return value.is_string() ? value.get<std::string>() : value.is_number() ? value.dump() : "";
+}
+
 double PanelParts::number(const std::string& layoutKey, double fallback) {
     const platform::Value* found = LayoutManager::ask(layoutKey);
     return found && found->is_number() ? found->get<double>() : fallback;
 }
 
-std::shared_ptr<platform::Timer> PanelParts::paymentTimer(double seconds, std::function<void()> onEnd,
-                                                          const platform::LifetimeRef& owner) {
+std::shared_ptr<platform::Timer> PanelParts::timeout(double seconds, std::function<void()> onEnd,
+                                                     const platform::LifetimeRef& owner) {
     if (std::isnan(seconds) || seconds <= 0)
         return nullptr;
     auto timer = std::make_shared<platform::Timer>(Context::clock(), seconds * 1000, 1);

@@ -58,6 +58,12 @@ public:
     // The social network's button dressed as everywhere: its logo at the
     // left and the currency picture of `symbolKey` inside it, a little raised.
     static void dressFacebookButton(Button& button, const std::string& symbolKey, const std::string& who);
+    // The connect buttons' action: offline, the offline alert and the panel
+    // stays; online, the map is rebuilt at its next showing, the login
+    // starts and the panel closes.
+    static void connectSocialNetwork(Panel& panel);
+    // The frame's decorations drawn over everything the panel added since.
+    static void raiseDecorations(Panel& panel);
     // A button and the video button beside it, side by side in the middle of
     // the panel's support while the video shows; alone, the button goes back
     // to the place of its layout key.
@@ -75,6 +81,9 @@ public:
                                    const std::string& who);
     static std::string starTexture(int index, bool filled);
 
+    // A panel input's entry as text: a text as it is, a number written out,
+    // anything else (or no entry) empty.
+    static std::string inputText(const platform::Value& initObj, const char* name);
     // The number at the layout key, or the fallback.
     static double number(const std::string& layoutKey, double fallback);
 
@@ -93,11 +102,12 @@ public:
     // The space kept between the panel, the strip and the stage's top.
     static constexpr float STRIP_GAP = 8;
 
-    // The timer of a purchase that waits for the store: started, it calls
-    // `onEnd` once after the seconds, and lapses with the owner. None for 0
-    // seconds or an unset time: such a purchase waits for its answer.
-    static std::shared_ptr<platform::Timer> paymentTimer(double seconds, std::function<void()> onEnd,
-                                                         const platform::LifetimeRef& owner);
+    // The timer of a panel that waits for a service (a store's purchase, a
+    // login): started, it calls `onEnd` once after the seconds of the game
+    // clock, and lapses with the owner. None for 0 seconds or an unset time:
+    // such a wait lasts until its answer.
+    static std::shared_ptr<platform::Timer> timeout(double seconds, std::function<void()> onEnd,
+                                                    const platform::LifetimeRef& owner);
 
     // Whole numbers with a comma between every three digits.
     static std::string digits(int64_t number);

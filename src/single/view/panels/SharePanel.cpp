@@ -1,0 +1,78 @@
+#include "single/view/panels/SharePanel.h"
+
+#include "core/managers/LangManager.h"
+#include "core/managers/LayoutManager.h"
+#include "single/Context.h"
+#include "single/view/panels/PanelParts.h"
+
+namespace dromly {
+
+namespace {
+
+std::string key(const std::string& part) {
+    return SharePanel::LAYOUT_KEY + "." + part;
+}
+
+}  // namespace
+
+SharePanel::SharePanel() {
+    commonElements["decorations"] = platform::Value::array({"puff1", "puff2"});
+}
+
+std::string SharePanel::input(const char* name) const {
+    return PanelParts::inputText(initObj, name);
+}
+
+// The language text of the key given under `keyName`, filled with the
+// parameter under `paramName` when there is one.
+std::string SharePanel::textOf(const char* keyName, const char* paramName) const {
+    const std::string textKey = input(keyName);
+    if (textKey.empty())
+        return "";
+    const std::string param = input(paramName);
+    LangManager& lang = Context::langManager();
+    return param.empty() ? lang.getLang(textKey) : lang.getLang(textKey, param);
+}
+
+void SharePanel::createChildren() {
+    createCommonChildren(LAYOUT_KEY, textOf("title", ""));
+    _txtSubtitle = PanelParts::text(*this, key("txtSubtitle"), textOf("subtitle", "subtitleParam"));
+    _txtFooter = PanelParts::text(*this, key("txtFooter"), textOf("footer", "footerParam"));
+    _holder = PanelParts::image(*this, HOLDER_TEXTURE, key("holder"), LAYOUT_KEY);
+    createPicture();
+    const bool connected = Context::isFBConnected();
+    LangManager& lang = Context::langManager();
+    _shareButton = PanelParts::button(
+        *this, SHARE_TEXTURE, lang.getLang("button_continue"), key("shareButton"), [this] { close(); },
+        LAYOUT_KEY);
+    _shareButton->setVisible(connected);
+    _continueButton = PanelParts::button(
+        *this, CONTINUE_TEXTURE, lang.getLang("button_continue"), key("continueButton"), [this] { close(); },
+        LAYOUT_KEY);
+    _continueButton->setVisible(!connected);
+    PanelParts::raiseDecorations(*this);
+    announceContentReady();
+}
+
+void SharePanel::createPicture() {
+    const std::string name = input("picture");
+    if (name.empty())
+        return;
+    _picture = PanelParts::image(*this, name, "", LAYOUT_KEY);
+    if (_picture) {
+        _picture->setTouchable(false);
+        PanelParts::fitInto(*_picture, LayoutManager::askRectangle(key("picture")), false);
+    }
+}
+
+void SharePanel::dispose() {
+    _txtSubtitle.reset();
+    _txtFooter.reset();
+    _holder.reset();
+    _picture.reset();
+    _shareButton.reset();
+    _continueButton.reset();
+    Panel::dispose();
+}
+
+}  // namespace dromly
