@@ -451,6 +451,8 @@ TEST_F(AutoPopControllerTest, EveryBoosterUnlockedByTheWinIsOfferedForSharing) {
                      {"shareType", "shareBoosterUnlocked"},
                      {"subtitleParam", "Hammer"},
                      {"helperId", "booster1"}}));
+    // The next waits until the player has closed the first.
+    closeOpenPanels();
     clock.advance(500);
     EXPECT_EQ(lastSent(P::SHARE_PANEL).data["initObj"]["helperId"], "timeBonus");
 

@@ -7,6 +7,7 @@
 #include "core/managers/LangManager.h"
 #include "core/managers/LayoutManager.h"
 #include "core/managers/PopUpManager.h"
+#include "core/utils/AlignUtil.h"
 #include "platform/display/EventDispatcher.h"
 #include "platform/display/TouchPhase.h"
 #include "single/Context.h"
@@ -28,7 +29,10 @@ const std::string KEY = "MapFriend.";
 }  // namespace
 
 MapFriend::MapFriend(std::shared_ptr<FriendVO> friendVO) : _friendVO(std::move(friendVO)) {
-    _isFriend = _friendVO && _friendVO->userId() != Context::userModel().userId();
+    // The player's own record, as the friends model keeps it, or one under
+    // the player's id, is no friend.
+    _isFriend = _friendVO && _friendVO != Context::friendsModel().myself() &&
+                _friendVO->userId() != Context::userModel().userId();
     _frame = PanelParts::image(*this, FRAME_TEXTURE, "", WHO);
     createPhoto();
     if (_isFriend)
@@ -41,7 +45,7 @@ void MapFriend::createPhoto() {
     if (!placeholder)
         return;
     _photo = std::make_shared<platform::Image>(placeholder);
-    PanelParts::fitInto(*_photo, LayoutManager::askRectangle(KEY + "picture"), false, 1);
+    AlignUtil::fit(LayoutManager::askRectangle(KEY + "picture"), _photo.get());
     addChild(_photo);
     if (!Context::isFBConnected() || !_friendVO || _friendVO->photoPath().empty())
         return;
