@@ -1,6 +1,7 @@
 #include "TapChooser.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <unordered_set>
 
 #include "single/Context.h"
@@ -10,6 +11,7 @@
 #include "single/board/objects/AbstractBomb.h"
 #include "single/board/objects/AbstractTaskItem.h"
 #include "single/board/registry/GameFieldView.h"
+#include "single/board/types/GameObjectId.h"
 #include "single/model/LevelsModel.h"
 #include "single/model/UserModel.h"
 #include "single/model/vos/LevelVO.h"
@@ -79,11 +81,38 @@ bool bringsAPenguinDown(const AbstractGameObject& member, int32_t towardsEntry) 
     return penguinAbove(member, member.getCellY(), towardsEntry);
 }
 
-// A bomb blasts through its column's cells, so one in the column of a
-// wanted penguin, above it or below, clears the way for it.
-bool clearsAPenguinsColumn(const AbstractGameObject& bomb, int32_t towardsEntry) {
-    const int32_t edge = towardsEntry < 0 ? GameFieldView::gameFieldRows() : -1;
-    return penguinAbove(bomb, edge, towardsEntry);
+// Whether a bomb's blast reaches a cell on a penguin's way out, the penguin
+// `ahead` rows nearer the entry than the bomb (above it under gravity) and
+// `aside` columns from it.
+bool blastFreesThePenguin(int32_t type, int32_t ahead, int32_t aside) {
+    const bool sameColumn = aside == 0, belowIt = ahead > 0;
+    switch (type) {
+        case GameObjectId::OBJECT_BOMB_ROW_BOMB:
+            return belowIt;
+        case GameObjectId::OBJECT_BOMB_COLUMN_BOMB:
+            return sameColumn;
+        case GameObjectId::OBJECT_BOMB_CROSS_BOMB:
+            return sameColumn || belowIt;
+        case GameObjectId::OBJECT_BOMB_AREA_BOMB:
+            return std::abs(aside) <= 1 && ahead >= 0 && ahead <= 2;
+        default:  // the colour bomb, across the board
+            return true;
+    }
+}
+
+// A tap on the bomb clears the way of a baby penguin the goals still want.
+bool clearsAPenguinsWay(const AbstractGameObject& bomb, int32_t towardsEntry) {
+    if (!GameFieldView::listsAny(Capability::IGroundCollectedToy))
+        return false;
+    for (int32_t column = 0; column < GameFieldView::gameFieldColumns(); ++column) {
+        for (int32_t row = 0; row < GameFieldView::gameFieldRows(); ++row) {
+            if (wantedPenguin(GameFieldView::getObjectFromCell(column, row)) &&
+                blastFreesThePenguin(bomb.objectType(), (row - bomb.getCellY()) * towardsEntry,
+                                     column - bomb.getCellX()))
+                return true;
+        }
+    }
+    return false;
 }
 
 // A hit on the object sends something to a goal that is still open.
@@ -143,7 +172,7 @@ std::vector<Candidate> TapChooser::candidates() {
                     {cellOf(tapMember(object, group)), group.size(), false, servesGoal(object, group)});
             } else if (const AbstractBomb* bomb = object->asBomb(); bomb && !bomb->isActivated()) {
                 found.push_back(
-                    {cellOf(*object), 1, true, clearsAPenguinsColumn(*object, antigravityLevel() ? 1 : -1)});
+                    {cellOf(*object), 1, true, clearsAPenguinsWay(*object, antigravityLevel() ? 1 : -1)});
             }
             return true;
         },

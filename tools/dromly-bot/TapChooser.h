@@ -19,8 +19,8 @@ struct Candidate {
     Tap cell;
     std::size_t size = 0;
     bool bomb = false;
-    // The group serves a goal that is still open (a bomb: it clears the
-    // column of a baby penguin the goals still want).
+    // The group serves a goal that is still open (a bomb: its blast frees
+    // the way of a baby penguin the goals still want).
     bool servesGoal = false;
 };
 
@@ -28,8 +28,8 @@ struct Candidate {
 // - largest: the biggest group, ties to the top row, then the left;
 // - goals: the groups that serve an open goal first (by an obstacle among or
 //   beside their cubes whose hit counts for it, or under a wanted baby
-//   penguin, which they bring down), then a bomb in such a penguin's column,
-//   then the biggest;
+//   penguin, which they bring down), then a bomb whose blast frees such a
+//   penguin's way, then the biggest;
 // - random: any candidate, uniformly, drawn from a generator of the
 //   chooser's own seeded with the run's seed: a draw of the board's would
 //   change its refills, and the taps would not replay in the game.

@@ -377,9 +377,10 @@ TEST_F(LevelRunTest, TheLargestStrategyTakesTheBiggestGroupTopRowThenLeft) {
 
 // The goals strategy aims as a player does: a baby penguin drops only when
 // what lies below it in its column goes, so the pair under a wanted penguin
-// comes before a bigger group, and when no group lies under it, the bomb in
-// its column; a stone breaks to the group beside it, so that pair comes first
-// too. The largest strategy takes the bigger group each time.
+// comes before a bigger group, and when no group lies under it, a bomb whose
+// blast frees its way (one in its column, a row bomb in a row below it); a
+// stone breaks to the group beside it, so that pair comes first too. The
+// largest strategy takes the bigger group each time.
 TEST_F(LevelRunTest, TheGoalsStrategyAimsAtAWantedPenguinsWayAndAtAWantedObstacle) {
     struct Case {
         std::vector<std::string> layout;
@@ -389,6 +390,7 @@ TEST_F(LevelRunTest, TheGoalsStrategyAimsAtAWantedPenguinsWayAndAtAWantedObstacl
     const Case cases[] = {
         {{"2 201 3 2 3", "3 1 2 3 2", "2 1 3 2 3", "4 2 4 4 4"}, 201, {1, 1}, {2, 3}},
         {{"2 201 3 2 3", "3 101 2 3 2", "2 3 1 2 3", "4 2 4 4 4"}, 201, {1, 1}, {2, 3}},
+        {{"2 201 3 2 3", "3 2 100 3 2", "2 3 1 2 3", "4 2 4 4 4"}, 201, {2, 1}, {2, 3}},
         {{"2 414 3 2 3", "3 1 2 3 2", "2 1 3 2 3", "4 2 4 4 4"}, 414, {1, 1}, {2, 3}},
     };
     for (const Case& c : cases) {
