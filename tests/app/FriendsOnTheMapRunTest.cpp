@@ -11,13 +11,17 @@
 #include <vector>
 
 #include "core/managers/PopUpManager.h"
+#include "core/utils/RandomSource.h"
 #include "platform/native/DesktopNativeServices.h"
 #include "platform/net/CurlHttpClient.h"
 #include "single/Context.h"
 #include "single/controller/SetupMap.h"
 #include "single/model/FriendsModel.h"
+#include "single/model/UserModel.h"
 #include "single/model/vos/FriendVO.h"
 #include "single/view/components/map/MapFriend.h"
+#include "single/view/panels/FBConnectingPanel.h"
+#include "single/view/panels/WelcomePanel.h"
 #include "tests/support/GameRunFixture.h"
 #include "tests/tools/dromly-server/ReturningPlayer.h"
 #include "tests/tools/dromly-server/ServerProcess.h"
@@ -30,6 +34,8 @@ using platform::Value;
 const std::string ANNA = "100000000000001";
 const std::string BRUNO = "100000000000002";
 const std::string CARLA = "100000000000003";
+// Level 3 is won by the largest groups from this seed.
+constexpr uint64_t SEED = 7;
 
 class FriendsOnTheMapRun : public testing::GameRunFixture {
 protected:
@@ -50,6 +56,7 @@ protected:
     }
     void TearDown() override {
         GameRunFixture::TearDown();
+        RandomSource::seedFromSystem();
         SetupMap::DEPLOYMENT.apiPath = _api;
         servertest::resetCaller();
     }
@@ -122,6 +129,47 @@ TEST_F(FriendsOnTheMapRun, TheFriendsStandAtHousesTwoAndFourAndATouchOnCarlasPho
     EXPECT_EQ(giftsTo(BRUNO), 0u);
     EXPECT_TRUE(carla.maxLivesButton()->visible()) << "Carla's wait started";
     screenshot("friends_on_the_map_sent_phone.png");
+}
+
+// The way a guest meets the friends: level 3 won, the welcome panel offers
+// the social network, the connecting panel covers the login and closes when
+// the account's data has loaded, and the rebuilt map shows the friends.
+TEST_F(FriendsOnTheMapRun, AGuestWhoWinsLevelThreeConnectsFromTheWelcomePanelAndMeetsTheFriends) {
+    platform::SandboxSocialNetwork& social = services.natives().socialNetwork();
+    platform::SandboxSocialNetwork::Account anna;
+    anna.userId = ANNA;
+    anna.name = "Anna Player";
+    anna.friends = {{BRUNO, "Bruno Player", true}, {CARLA, "Carla Player", true}};
+    social.setAccount(anna);
+    social.setSignedIn(false);
+    servertest::writeReturningPlayer(client, server, storage, folder.path(), 5, 2);
+    RandomSource::seed(SEED);
+    startGame(false, {450, 800});
+    ASSERT_NO_FATAL_FAILURE(playFromTheStartScreen());
+    seconds(2);
+    Context::popUpManager().closeAllPanels();
+    seconds(1);
+    ASSERT_TRUE(Context::isRegisteredGuest());
+    ASSERT_NO_FATAL_FAILURE(playFromHouse(3));
+    ASSERT_NO_FATAL_FAILURE(playLargestGroups());
+    ASSERT_NO_FATAL_FAILURE(untilBackOnTheMap());
+    ASSERT_EQ(Context::userModel().maxCompletedLevel(), 3) << "level 3 won";
+    ASSERT_TRUE(until([] { return shown<WelcomePanel>() != nullptr; }, 1200)) << "the welcome panel";
+    seconds(1);
+    screenshot("friends_on_the_map_welcome_phone.png");
+    tapOn(*shown<WelcomePanel>()->facebookButton());
+    ASSERT_TRUE(until([] { return shown<FBConnectingPanel>() != nullptr; }, 120)) << "the connecting panel";
+    ASSERT_TRUE(until([] { return shown<FBConnectingPanel>() == nullptr; }, 1800))
+        << "it closes once the account's data has loaded\n"
+        << ::testing::PrintToString(console);
+    EXPECT_EQ(Context::userModel().userId(), ANNA);
+    ASSERT_TRUE(until([&] { return onScreen(GameApp::MAP_SCREEN) && house(4).friends().size() == 1; }, 1200))
+        << "Carla at house 4";
+    Context::popUpManager().closeAllPanels();
+    seconds(1);
+    ASSERT_EQ(house(2).friends().size(), 1u) << "Bruno at house 2";
+    EXPECT_EQ(house(4).friends().front()->friendVO()->username(), "Carla Player");
+    screenshot("friends_on_the_map_connected_phone.png");
 }
 
 TEST_F(FriendsOnTheMapRun, TheFriendsFramesStandWholeOnATablet) {

@@ -321,12 +321,15 @@ ApiCalls::Result ApiCalls::mergeGuestToFb(const ApiRequest& request, std::int64_
         // Both have played: the account keeps its balances and takes the
         // guest's better level results.
         mergeLevels(account->user, guest->user);
+        // Paid once: the guest is gone after its merge.
+        _rules.payMergeBonus(*account);
         _store.save(*account, nowMs);
         _store.remove(guestId);
     } else {
         _store.rename(guestId, request.userId, nowMs);
         guest->userId = request.userId;
         guest->user["userId"] = request.userId;
+        _rules.payMergeBonus(*guest);
         _store.save(*guest, nowMs);
     }
     return Value{{"merged", true}, {"userId", request.userId}, {"guestId", guestId}};

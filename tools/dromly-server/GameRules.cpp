@@ -446,6 +446,11 @@ std::string GameRules::rateGame(Player& player, const Value& params) const {
     return APPLIED;
 }
 
+void GameRules::payMergeBonus(Player& account) const {
+    const Value& config = _content.contains("config") ? _content["config"] : Value();
+    alterBalance(account, "coins", std::max(0.0, number(config, "MERGE_GUEST_BONUS")));
+}
+
 void GameRules::refillLives(Player& player) const {
     Value& lives = lifeRecord(player);
     lives["lives"] = std::max(number(lives, "lives"), number(lives, "lifeSlots", 5));

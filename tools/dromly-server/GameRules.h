@@ -75,6 +75,9 @@ public:
     platform::Value profileRecord(const Player& player, std::int64_t nowMs) const;
     platform::Value dailyBonusRecord(const Player& player, std::int64_t nowMs) const;
     const platform::Value& content() const { return _content; }
+    // The coins a guest earns by joining a social account (`MERGE_GUEST_BONUS`
+    // of the content's configuration), paid to the account it became.
+    void payMergeBonus(Player& account) const;
 
 private:
     using Rule = std::function<std::string(const GameRules&, Player&, const platform::Value&, std::int64_t,

@@ -372,12 +372,22 @@ TEST_F(ServerRulesTest, ReceiptsForAPackageAndTheBalanceEachLeaves) {
 TEST_F(ServerRulesTest, AGuestMergedIntoASocialAccountKeepsItsProgressUnderTheNewId) {
     batch(
         {{"single/saveUserData", {{"levelNo", 1}, {"score", 700}, {"stars", 3}, {"fails", 0}, {"fuuu", 0}}}});
+    const int coins = init(guest)["userData"]["coins"].get<int>();
+    const Value bonus = init(guest)["config"]["MERGE_GUEST_BONUS"];
+    ASSERT_TRUE(bonus.is_number()) << "the welcome panel names the bonus";
     Value merged =
         api("single/mergeGuestToFb", {{"guestId", guest}, {"token", "tok"}, {"platform", "Android"}}, "10001")
             .body;
     EXPECT_EQ(merged["userId"], "10001");
     Value reply = init("10001");
     EXPECT_EQ(reply["userData"]["userId"], "10001");
+    EXPECT_EQ(reply["userData"]["coins"], coins + bonus.get<int>()) << "the guest's coins and the bonus";
+    EXPECT_EQ(
+        api("single/mergeGuestToFb", {{"guestId", guest}, {"token", "tok"}, {"platform", "Android"}}, "10001")
+            .status,
+        403)
+        << "a merge sent again pays nothing";
+    EXPECT_EQ(init("10001")["userData"]["coins"], coins + bonus.get<int>());
     EXPECT_EQ(reply["userData"]["highScores"], Value::parse("[700]"));
     EXPECT_EQ(api("single/getLives", Value::object(), guest).status, 403) << "the guest id is gone";
 
