@@ -154,6 +154,9 @@ TEST_F(FriendsOnTheMapRun, AGuestWhoWinsLevelThreeConnectsFromTheWelcomePanelAnd
     ASSERT_NO_FATAL_FAILURE(playLargestGroups());
     ASSERT_NO_FATAL_FAILURE(untilBackOnTheMap());
     ASSERT_EQ(Context::userModel().maxCompletedLevel(), 3) << "level 3 won";
+    ASSERT_TRUE(until([] { return shown<LevelEndPanel>() != nullptr; }, 600));
+    seconds(3);
+    tapOn(*shown<LevelEndPanel>()->continueButton());
     ASSERT_TRUE(until([] { return shown<WelcomePanel>() != nullptr; }, 1200)) << "the welcome panel";
     seconds(1);
     screenshot("friends_on_the_map_welcome_phone.png");
