@@ -160,6 +160,8 @@ TEST_F(FriendsOnTheMapRun, AGuestWhoWinsLevelThreeConnectsFromTheWelcomePanelAnd
     ASSERT_TRUE(until([] { return shown<WelcomePanel>() != nullptr; }, 1200)) << "the welcome panel";
     seconds(1);
     screenshot("friends_on_the_map_welcome_phone.png");
+    EXPECT_NE(shown<WelcomePanel>()->txtBody()->text().find("100"), std::string::npos)
+        << "the panel promises the coins the server pays: " << shown<WelcomePanel>()->txtBody()->text();
     tapOn(*shown<WelcomePanel>()->facebookButton());
     ASSERT_TRUE(until([] { return shown<FBConnectingPanel>() != nullptr; }, 120)) << "the connecting panel";
     ASSERT_TRUE(until([] { return shown<FBConnectingPanel>() == nullptr; }, 1800))

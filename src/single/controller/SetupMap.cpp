@@ -510,6 +510,19 @@ void SetupMap::applySocialSwitches(const Value& config) {
     FriendsModel::SELECT_ALL_FRIENDS_MODE =
         ValueConvert::toInt32(ObjectUtil::member(config, "selectAllFriends"));
     HelpersModel::ENABLE_LIFE_GIFT = ValueConvert::truthy(ObjectUtil::member(config, "enableLifeGift"));
+    adoptServerFigure(config, "MERGE_GUEST_BONUS");
+}
+
+// A figure the server pays by (the coins for joining a social account) is
+// promised by the panels too, so the server's own figure replaces the game
+// data's copy when the reply carries one.
+void SetupMap::adoptServerFigure(const Value& config, const std::string& key) {
+    const Value& figure = ObjectUtil::member(config, key.c_str());
+    if (!figure.is_number())
+        return;
+    Value merged = Context::config().is_object() ? Context::config() : Value::object();
+    merged[key] = figure;
+    Context::registerConfig(std::move(merged));
 }
 
 void SetupMap::loadCrossPromotion(const Value& reply) {

@@ -115,6 +115,7 @@ public:
     static void loadSocialRecords(const platform::Value& reply);
     // The friends and gifts switches of the reply's configuration.
     static void applySocialSwitches(const platform::Value& config);
+    static void adoptServerFigure(const platform::Value& config, const std::string& key);
     // The cross-promotion document the reply's configuration names.
     static void loadCrossPromotion(const platform::Value& reply);
     // The extra vertical offset of the friends' score strip on a few phones
