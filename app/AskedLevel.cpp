@@ -38,6 +38,12 @@ void AskedLevel::frame() {
         openHeldServerError();
     if (_entered || !_options.level || !ready())
         return;
+    // The row asked for takes its number's place once the start-up has fed
+    // the catalogue, which it would otherwise replace.
+    if (!_options.levelRow.is_null() && !_rowPut) {
+        _rowPut = true;
+        putRow(_options.levelRow);
+    }
     // A level the game data does not hold is refused before the game moves
     // or plays anything.
     if (!inCatalogue()) {
@@ -53,6 +59,20 @@ void AskedLevel::frame() {
     _entered = true;
     enter();
     holdServerError();
+}
+
+// The row in place of the catalogue's row of its number, or added to it.
+void AskedLevel::putRow(const platform::Value& row) {
+    LevelsModel& catalogue = Context::levelsModel();
+    LevelsModel::Levels read = LevelsModel::readLevels(platform::Value::array({row}));
+    if (read.empty() || !read.back())
+        return;
+    LevelsModel::Levels levels = catalogue.levels();
+    const std::size_t number = read.size() - 1;
+    if (levels.size() <= number)
+        levels.resize(number + 1);
+    levels[number] = read.back();
+    catalogue.setLevels(levels);
 }
 
 bool AskedLevel::ready() const {

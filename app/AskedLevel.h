@@ -11,7 +11,7 @@ class Event;
 
 namespace dromly {
 
-// The level a run was asked to play (--level, --boosters): on the first
+// The level a run was asked to play (--level, --level-row, --boosters): on the first
 // frame the start-up has fed the models, the game changes to the game
 // screen with it instead of showing the map. A returning player whom the
 // start screen offers its buttons (online, not signed in to the social
@@ -46,6 +46,7 @@ private:
     bool waitsAtStartButtons() const;
     bool inCatalogue() const;
     void enter();
+    static void putRow(const platform::Value& row);
     void holdServerError();
     void listen(bool add);
     void onScreenReady(platform::Event& event);
@@ -54,6 +55,7 @@ private:
     const Options& _options;
     bool _entered = false;
     bool _passedStart = false;
+    bool _rowPut = false;
     bool _refused = false;
     bool _held = false;
     bool _levelLeft = false;

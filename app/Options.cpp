@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 
 #include "BoardTaps.h"
 #include "platform/value/NumberText.h"
+#include "single/model/Serializer.h"
 
 namespace dromly {
 
@@ -15,7 +17,7 @@ namespace {
 // that is not printable ASCII (and the quote and backslash) escaped, cut to a
 // length a terminal line holds. A binary file's line cannot garble the
 // terminal or hide the reason.
-std::string quoted(const std::string& text) {
+std::string shownQuoted(const std::string& text) {
     constexpr std::size_t SHOWN = 60;
     static const char* HEX = "0123456789abcdef";
     std::string out = "\"";
@@ -123,11 +125,31 @@ bool Options::readTaps(const std::string& path, std::vector<Tap>& taps, std::str
         Tap tap;
         if (!parseTap(line.substr(first, last - first + 1), tap)) {
             error = path + ":" + std::to_string(lineNo) +
-                    ": not a tap (x,y@frame or x,y@frame+n): " + quoted(line);
+                    ": not a tap (x,y@frame or x,y@frame+n): " + shownQuoted(line);
             return false;
         }
         taps.push_back(tap);
     }
+    return true;
+}
+
+bool Options::readLevelRow(const std::string& path, platform::Value& row, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read the level row " + path;
+        return false;
+    }
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    platform::Value read = platform::Value::parse(text, nullptr, false);
+    if (read.is_discarded()) {
+        error = "the level row in " + path + " is not JSON";
+        return false;
+    }
+    if (std::optional<std::string> fault = Serializer::findRowFault(read)) {
+        error = "the level row in " + path + " cannot be a level: " + *fault;
+        return false;
+    }
+    row = std::move(read);
     return true;
 }
 
@@ -160,7 +182,7 @@ bool Options::parse(int argc, char** argv, Options& options, std::string& error)
             if (!value(text))
                 return false;
             if (!platform::NumberText::parse(text, frames) || frames < 0) {
-                error = "--frames takes a number of frames, not " + quoted(text);
+                error = "--frames takes a number of frames, not " + shownQuoted(text);
                 return false;
             }
             options.frames = frames;
@@ -173,14 +195,14 @@ bool Options::parse(int argc, char** argv, Options& options, std::string& error)
             } else if (parseShot(text, shot)) {
                 options.shots.push_back(shot);
             } else {
-                error = "--screenshot takes FILE or FILE@FRAME, not " + quoted(text);
+                error = "--screenshot takes FILE or FILE@FRAME, not " + shownQuoted(text);
                 return false;
             }
         } else if (arg == "--window") {
             if (!value(text))
                 return false;
             if (!parseWindow(text, options.window)) {
-                error = "--window takes WIDTHxHEIGHT in pixels (100 to 4096 each), not " + quoted(text);
+                error = "--window takes WIDTHxHEIGHT in pixels (100 to 4096 each), not " + shownQuoted(text);
                 return false;
             }
         } else if (arg == "--stats") {
@@ -200,7 +222,7 @@ bool Options::parse(int argc, char** argv, Options& options, std::string& error)
             if (!value(text))
                 return false;
             if (!parseTap(text, tap)) {
-                error = "--tap takes x,y@frame or x,y@frame+n, not " + quoted(text);
+                error = "--tap takes x,y@frame or x,y@frame+n, not " + shownQuoted(text);
                 return false;
             }
             options.taps.push_back(tap);
@@ -212,10 +234,13 @@ bool Options::parse(int argc, char** argv, Options& options, std::string& error)
             if (!value(text))
                 return false;
             if (!platform::NumberText::parse(text, level) || level < 1 || level > 1000000) {
-                error = "--level takes a level number, not " + quoted(text);
+                error = "--level takes a level number, not " + shownQuoted(text);
                 return false;
             }
             options.level = int(level);
+        } else if (arg == "--level-row") {
+            if (!value(text) || !readLevelRow(text, options.levelRow, error))
+                return false;
         } else if (arg == "--boosters") {
             if (!value(text))
                 return false;
@@ -229,7 +254,7 @@ bool Options::parse(int argc, char** argv, Options& options, std::string& error)
             if (!value(text))
                 return false;
             if (!platform::NumberText::parse(text, seed)) {
-                error = "--seed takes a whole number, not " + quoted(text);
+                error = "--seed takes a whole number, not " + shownQuoted(text);
                 return false;
             }
             options.seed = seed;
@@ -245,15 +270,24 @@ bool Options::parse(int argc, char** argv, Options& options, std::string& error)
             for (const Cell& cell : *cells) {
                 if (!cell.booster.empty() && !BoardTaps::isInGameBooster(cell.booster)) {
                     error = "a board tap's booster is booster1, booster2, booster3 or booster4, not " +
-                            quoted(cell.booster);
+                            shownQuoted(cell.booster);
                     return false;
                 }
             }
             options.boardTaps = std::move(*cells);
         } else {
-            error = "unknown option " + quoted(arg);
+            error = "unknown option " + shownQuoted(arg);
             return false;
         }
+    }
+    if (!options.levelRow.is_null()) {
+        const int number = options.levelRow[0].get<int>();
+        if (options.level && *options.level != number) {
+            error = "--level " + std::to_string(*options.level) + " is not the number of the level row, " +
+                    std::to_string(number);
+            return false;
+        }
+        options.level = number;
     }
     if (!options.boardTaps.empty() && !options.level) {
         error = "--board-taps needs --level N";
@@ -277,6 +311,8 @@ std::string Options::usage() {
            "  --tap X,Y@FRAME+N  touch it there on that frame and let go N frames later (held)\n"
            "  --taps FILE        taps from a file, one X,Y@FRAME or X,Y@FRAME+N a line\n"
            "  --level N          play level N once the game has started, instead of the map\n"
+           "  --level-row FILE   play the level row (a LEVELS entry, JSON) in FILE as the level of its\n"
+           "                     number, in place of the game data's row (implies --level)\n"
            "  --boosters A,B     the boosters chosen for that level (movesBonus, stripes, colorBomb, "
            "areaBomb)\n"
            "  --seed S           seed the random source, so that a run replays exactly\n"

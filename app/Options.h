@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/utils/CellList.h"
+#include "platform/value/Value.h"
 
 namespace dromly {
 
@@ -46,6 +47,10 @@ struct Options {
     // Straight into this level once the start-up has fed the models, with
     // these boosters chosen, instead of the map.
     std::optional<int> level;
+    // A level row (a `LEVELS` entry) played as that level in place of the
+    // game data's row of its number ("--level-row FILE"): a board made for
+    // a test or a tuning session, entered as `--level` enters a level.
+    platform::Value levelRow;
     std::vector<std::string> boosters;
     // Seeds the random source, so that a scripted run replays exactly.
     std::optional<unsigned long long> seed;
@@ -78,6 +83,9 @@ struct Options {
     // A file of taps, one per line; blank lines and lines starting with '#'
     // are skipped.
     static bool readTaps(const std::string& path, std::vector<Tap>& taps, std::string& error);
+    // The level row in the file, refused with the reason when it cannot be
+    // a level.
+    static bool readLevelRow(const std::string& path, platform::Value& row, std::string& error);
     static std::string usage();
 };
 

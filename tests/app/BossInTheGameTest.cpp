@@ -1,8 +1,9 @@
-// The boss level, played by the game itself: a yeti of eight lives, immune to
-// blue, standing on the bottom of a board of four colours. A green pair beside its right side and a
-// yellow pair beside its left each take one life, which its health bar shows
-// as three quarters; its pictures, on a phone's and a tablet's stage, are
-// drawn with no texture or clip missing.
+// The boss level as the yeti was first placed on it (a row of its own),
+// played by the game itself: a yeti of eight lives, immune to blue, standing
+// on the bottom of a board of four colours. A green pair beside its right
+// side and a yellow pair beside its left each take one life, which its
+// health bar shows as three quarters; its pictures, on a phone's and a
+// tablet's stage, are drawn with no texture or clip missing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,7 +17,8 @@
 
 namespace {
 
-constexpr const char* LEVEL = "70";
+// The level's row as the yeti was first placed on it.
+const std::string ROW = "boss_level.json";
 
 class BossInTheGame : public ::testing::TestWithParam<std::string> {};
 
@@ -24,7 +26,8 @@ TEST_P(BossInTheGame, TwoPairsBesideTheBossTakeTwoOfItsLives) {
     TempFolder folder;
     const auto picture = folder.path() / "board.png";
     const auto run = dromly::testing::runDromly(
-        std::string("--headless --offline --window ") + GetParam() + " --level " + LEVEL +
+        std::string("--headless --offline --window ") + GetParam() + " " +
+            dromly::testing::levelRowOption(ROW) +
             " --seed 4 --frames 302 --log-board --board-taps '4,5;0,6' --storage '" +
             dromly::testing::taughtStorage(folder.path()).string() + "' --screenshot '" + picture.string() +
             "@300'",

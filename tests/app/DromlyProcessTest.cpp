@@ -752,6 +752,37 @@ TEST(DromlyProcess, BoardTapsOutsideTheBoardOrMalformedAreOneLineAndStatusTwo) {
     }
 }
 
+TEST(DromlyProcess, ALevelRowThatCannotBeALevelIsOneLineAndStatusTwo) {
+    TempFolder folder;
+    const std::string storage = " --storage '" + (folder.path() / "s").string() + "'";
+    const auto write = [&folder](const std::string& name, const std::string& text) {
+        const std::string path = (folder.path() / name).string();
+        std::ofstream(path) << text;
+        return path;
+    };
+    const std::string notJson = write("broken.json", "[73, \"score\", [30, 60");
+    const std::string noLayout = write("bare.json", R"([73, "score", [30, 60, 100], {"moves": 5}])");
+    const std::string row = FIXTURES + "score_level.json";
+    struct Case {
+        std::string arguments;
+        std::string line;
+    };
+    for (const Case& c :
+         {Case{"--headless --level-row '" + (folder.path() / "none.json").string() + "'",
+               "dromly: cannot read the level row "},
+          Case{"--headless --level-row '" + notJson + "'",
+               "dromly: the level row in " + notJson + " is not JSON"},
+          Case{"--headless --level-row '" + noLayout + "'",
+               "dromly: the level row in " + noLayout + " cannot be a level: has no layout list"},
+          Case{"--headless --level 5 --level-row '" + row + "'",
+               "dromly: --level 5 is not the number of the level row, 73"}}) {
+        Outcome run = dromly(c.arguments + storage, folder);
+        EXPECT_EQ(run.code, 2) << c.arguments << ": " << run.err;
+        EXPECT_EQ(run.err.rfind(c.line, 0), 0u) << c.arguments << ": " << run.err;
+        EXPECT_EQ(run.err.find("dromly: stage "), std::string::npos) << "the game did not start: " << run.err;
+    }
+}
+
 // Every option the command line reads is in the help, and in the usage an
 // error prints.
 TEST(DromlyProcess, HelpAndTheUsageAfterAnErrorListEveryOption) {

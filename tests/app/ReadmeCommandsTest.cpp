@@ -74,6 +74,10 @@ TEST(ReadmeCommands, EveryOptionOfTheGameInTheTableRunsAsWritten) {
         {"--server", {"--headless --frames 2 --server http://127.0.0.1:9", "2 frames"}},
         {"--offline", {"--headless --frames 2 --offline", "2 frames"}},
         {"--level", {"--headless --frames 30 --level 1", "30 frames"}},
+        {"--level-row",
+         {"--headless --seed 5 --frames 200 --log-board --level-row '" + std::string(DROMLY_SOURCE_DIR) +
+              "/tests/app/fixtures/score_level.json'",
+          "board settled on frame"}},
         {"--boosters", {"--headless --frames 30 --level 2 --boosters stripes,areaBomb", "30 frames"}},
         {"--seed", {"--headless --frames 2 --seed 7", "2 frames"}},
         {"--sandbox", {"--headless --frames 2 --sandbox '" + sandbox + "'", "2 frames"}},

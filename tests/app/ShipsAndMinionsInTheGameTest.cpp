@@ -1,9 +1,10 @@
-// The level of ships and bear minions, played by the game itself: a red
-// group that touches both boats (the left one wants red, the mirrored one any
-// colour) and neither minion fills each boat by one, and at the move's end
-// each minion walks into a neighbouring cube and leaves a cone where it
-// stood. The boards it logs show all of it, and its pictures on a phone's and
-// a tablet's stage are drawn with no clip or sequence missing.
+// The level of ships and bear minions as they were first placed (a row of
+// its own), played by the game itself: a red group that touches both boats
+// (the left one wants red, the mirrored one any colour) and neither minion
+// fills each boat by one, and at the move's end each minion walks into a
+// neighbouring cube and leaves a cone where it stood. The boards it logs
+// show all of it, and its pictures on a phone's and a tablet's stage are
+// drawn with no clip or sequence missing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,7 +17,8 @@
 
 namespace {
 
-constexpr int LEVEL = 71;
+// The level's row as the boats and minions were first placed on it.
+const std::string ROW = "ships_and_minions_level.json";
 constexpr std::size_t ROWS = 7;
 
 // A cell as (column, row).
@@ -47,8 +49,8 @@ class ShipsAndMinionsInTheGame : public ::testing::TestWithParam<std::string> {}
 TEST_P(ShipsAndMinionsInTheGame, AGroupBesideBothBoatsFillsThemAndEachMinionWalksLeavingACone) {
     TempFolder folder;
     const auto picture = folder.path() / "board.png";
-    const auto run =
-        dromly::testing::playLevelLogged(folder.path(), LEVEL, "2,5", 302, picture, 300, GetParam());
+    const auto run = dromly::testing::playLogged(folder.path(), dromly::testing::levelRowOption(ROW), "2,5",
+                                                 302, picture, 300, GetParam());
     const auto boards = dromly::testing::firstMoveBoards(run, ROWS);
     ASSERT_TRUE(boards) << run.code << run.err;
     const std::vector<std::string>& built = boards->built;

@@ -60,19 +60,33 @@ inline std::string cellOf(const std::string& row, std::size_t column) {
     return column < cells.size() ? cells[column] : std::string();
 }
 
+// The options that enter a level row of the tests' fixtures
+// (tests/app/fixtures/NAME) in place of the game data's row of its number.
+inline std::string levelRowOption(const std::string& name) {
+    return "--level-row '" + std::string(DROMLY_SOURCE_DIR) + "/tests/app/fixtures/" + name + "'";
+}
+
 // A level played headless by the game with seed 4, by a player who has been
-// through the objects' tutorial steps, its storage in `folder`: the taps made on its cells ("col,row;..."),
-// its boards logged as they settle and the frame `shotFrame` drawn into `picture`, on a stage of `window`
+// through the objects' tutorial steps, its storage in `folder`, entered by
+// `levelOptions` ("--level N" or a level row): the taps
+// made on its cells ("col,row;..."), its boards logged as they settle and
+// the frame `shotFrame` drawn into `picture`, on a stage of `window`
 // ("WxH"; the phone's by default).
+inline BinaryRun playLogged(const std::filesystem::path& folder, const std::string& levelOptions,
+                            const std::string& taps, int frames, const std::filesystem::path& picture,
+                            int shotFrame, const std::string& window = {}) {
+    const std::string stage = window.empty() ? "" : " --window " + window;
+    return runDromly("--headless --offline" + stage + " " + levelOptions + " --seed 4 --frames " +
+                         std::to_string(frames) + " --log-board --board-taps '" + taps + "' --storage '" +
+                         taughtStorage(folder).string() + "' --screenshot '" + picture.string() + "@" +
+                         std::to_string(shotFrame) + "'",
+                     folder);
+}
+
 inline BinaryRun playLevelLogged(const std::filesystem::path& folder, int level, const std::string& taps,
                                  int frames, const std::filesystem::path& picture, int shotFrame,
                                  const std::string& window = {}) {
-    const std::string stage = window.empty() ? "" : " --window " + window;
-    return runDromly("--headless --offline" + stage + " --level " + std::to_string(level) +
-                         " --seed 4 --frames " + std::to_string(frames) + " --log-board --board-taps '" +
-                         taps + "' --storage '" + taughtStorage(folder).string() + "' --screenshot '" +
-                         picture.string() + "@" + std::to_string(shotFrame) + "'",
-                     folder);
+    return playLogged(folder, "--level " + std::to_string(level), taps, frames, picture, shotFrame, window);
 }
 
 }  // namespace dromly::testing
