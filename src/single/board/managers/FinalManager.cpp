@@ -276,9 +276,13 @@ void FinalManager::checkOutOfMoves() {
 }
 
 void FinalManager::openOutOfMovesAlert() {
-    const GameModel& model = Context::gameModel();
+    GameModel& model = Context::gameModel();
     if (model.isPreWin() || model.goalsComplete())
         return;
+    if (model.mode() == GameModel::SCORE_MODE && wonOnScore()) {
+        model.endGame(GameModel::END_SUCCESS);
+        return;
+    }
     LogUtil::log("FinalManager", "no moves left", "asking for", OpenAlertEvent::OUT_OF_MOVES_ALERT);
     OpenAlertEvent alert(OpenAlertEvent::OUT_OF_MOVES_ALERT);
     BoardRuntime::send(alert);
@@ -302,13 +306,17 @@ void FinalManager::endOutOfTime() {
     // More time may have come meanwhile, or the level ended its own way.
     if (!model.started() || model.timeLeft() > 0 || model.isPreWin() || model.goalsComplete())
         return;
-    if (model.score() >= Context::levelsModel().getLevelThreshold(1, currentLevel())) {
+    if (wonOnScore()) {
         model.endGame(GameModel::END_SUCCESS);
         return;
     }
     LogUtil::log("FinalManager", "no time left", "asking for", OpenAlertEvent::OUT_OF_TIME_ALERT);
     OpenAlertEvent alert(OpenAlertEvent::OUT_OF_TIME_ALERT, {{"offset", {{"x", 0}, {"y", -30}}}});
     BoardRuntime::send(alert);
+}
+
+bool FinalManager::wonOnScore() {
+    return Context::gameModel().score() >= Context::levelsModel().getLevelThreshold(1, currentLevel());
 }
 
 // --- The level-end bonus ---------------------------------------------------------------

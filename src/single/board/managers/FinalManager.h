@@ -74,8 +74,9 @@ public:
     void finishTurn();
     // With no move left and the goals open the level pauses and, half a
     // second later on a stable board, the out-of-moves alert opens (unless
-    // the goals were met meanwhile). Not while the board is paused, and not
-    // in a level played on time.
+    // the goals were met meanwhile); a level played for its score is won
+    // there instead when the score has reached its first star. Not while
+    // the board is paused, and not in a level played on time.
     static void checkOutOfMoves();
     // The clock of a level played on time has just run out (the level is
     // paused, its board not locked): once the move under way has played
@@ -111,6 +112,9 @@ private:
     void doFinalIteration();
     static void openOutOfMovesAlert();
     static void endOutOfTime();
+    // A level played for its score (on moves or on time) ends won when it
+    // has reached the score of its first star.
+    static bool wonOnScore();
     std::shared_ptr<platform::Tween> later(double seconds, std::function<void()> step);
 
     GameFieldView* _gameFieldView;

@@ -106,7 +106,10 @@ bool GoalManager::isActiveTask(AbstractGameObject& object) {
 
 void GoalManager::checkPreWin(int32_t type) {
     GameModel& model = Context::gameModel();
-    if (model.isPreWin())
+    // A level without goals is played for its score until its moves or its
+    // time run out; the last hit of an obstacle wins nothing there, and a
+    // pre-win would refuse every tap from then on.
+    if (model.isPreWin() || model.tasks().empty())
         return;
     const auto& goals = model.tasks();
     const auto done = std::count_if(goals.begin(), goals.end(), [type](const std::shared_ptr<TaskVO>& task) {

@@ -52,8 +52,8 @@ public:
     static bool isActiveTask(AbstractGameObject& object);
     // Whether finishing one more object of `type` completes every goal: when
     // it does, the level is as good as won (`isPreWin` of the game model)
-    // before the last goal objects arrive. A level without goals is so at
-    // the first call; once set, it stays.
+    // before the last goal objects arrive. A level without goals (one played
+    // for its score) never is; once set, it stays.
     static void checkPreWin(int32_t type);
     // Of the first goal for that type; 0 without one.
     static int32_t getObjectAmount(int32_t type);

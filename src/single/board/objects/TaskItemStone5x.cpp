@@ -27,7 +27,8 @@ int32_t TaskItemStone5x::objectType() const {
 void TaskItemStone5x::update() {
     AbstractTaskItemLayeringObject::update();
     // At rest the clip shows the layers left: state 1 whole, state 5 with one.
-    if (!inAction())
+    // A broken stone has none to show; its last hit plays on.
+    if (!inAction() && !checkMaxMatchCount())
         stopAnimationAtFrame(STATE_PREFIX + std::to_string(_matchCount + 1));
 }
 

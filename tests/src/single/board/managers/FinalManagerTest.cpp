@@ -14,6 +14,7 @@
 #include "core/utils/RandomSource.h"
 #include "single/board/managers/FinalManager.h"
 #include "single/board/objects/AbstractBomb.h"
+#include "single/controller/AutoPopController.h"
 #include "single/controller/StatsController.h"
 #include "single/events/GameEvent.h"
 #include "single/events/OpenAlertEvent.h"
@@ -336,6 +337,52 @@ TEST_F(TurnEndTest, ALevelPlayedOnTimeNeverRunsOutOfMoves) {
     EXPECT_TRUE(heardOf(GameEvent::PAUSE_GAME).empty());
     seconds(3);
     EXPECT_TRUE(heardOf(OpenAlertEvent::OUT_OF_MOVES_ALERT).empty());
+}
+
+// A level played for its score has no goals: its one move spent, it is won
+// when the score has reached its first star (30 % of the level's score
+// here), and otherwise the out-of-moves alert offers more moves.
+TEST_F(TurnEndTest, ALevelPlayedForItsScoreIsWonWhenItsMovesRunOutPastTheFirstStar) {
+    struct Case {
+        const char* what;
+        int32_t levelScore;
+        bool won;
+    };
+    for (const Case& c : {Case{"first star reached", 0, true}, Case{"score short", 1000000, false}}) {
+        const std::vector<std::string> rows = {"1 1 2", "2 3 3"};
+        playLevel(rows, {}, 1);
+        platform::Value settings = {{"objectTypes", {1, 2, 3}}, {"moves", 1}, {"score", c.levelScore}};
+        Context::levelsModel().loadLevels(platform::Value::array(
+            {platform::Value::array({LEVEL, "score", {30, 60, 100}, settings, platform::Value(rows)})}));
+        AutoPopController::registerGameEndData(nullptr);
+        startInModel();
+        ASSERT_EQ(model().mode(), GameModel::SCORE_MODE);
+        ASSERT_EQ(model().movesLeft(), 1);
+        heard.clear();
+        settle();
+        tap(0, 0);
+        EXPECT_TRUE(model().isOutOfMoves()) << c.what;
+        seconds(3);
+        EXPECT_EQ(heardOf(OpenAlertEvent::OUT_OF_MOVES_ALERT).size(), c.won ? 0u : 1u) << c.what;
+        EXPECT_EQ(model().started(), !c.won) << c.what;
+        const platform::Value& ended = AutoPopController::gameEndData();
+        EXPECT_EQ(ended.is_object() ? ended.value("ending", "") : "", c.won ? GameModel::END_SUCCESS : "")
+            << c.what;
+        if (model().started())
+            model().endGame(GameModel::END_EXIT);
+    }
+}
+
+// A level without goals played on time: the last hit of a stone leaves the
+// board taking taps, as a level for its score must until its time is up.
+TEST_F(TurnEndTest, AStoneBrokenInALevelWithoutGoalsLeavesTheBoardTakingTaps) {
+    playLevel({"414 1 1", "2 3 3", "3 2 2"}, {}, 20);
+    settle();
+    tap(1, 0);
+    finishMove();
+    EXPECT_NE(typeAt(0, 0), GameObjectId::OBJECT_TASKITEM_STONE_1X) << "the stone's last layer broke";
+    EXPECT_FALSE(model().isPreWin());
+    EXPECT_TRUE(controller->canProcessObjects(cell(1, 1)));
 }
 
 TEST_F(TurnEndTest, TimeBombsThatGoOffCostTheirMovesTwoSecondsLater) {

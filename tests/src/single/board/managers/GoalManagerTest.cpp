@@ -31,7 +31,7 @@ TEST_F(GoalManagerTest, PreWinComesWhenTheFinishedObjectClosesTheLastOpenGoal) {
         {"the goal at 1 is of another type", {{1, 0}, {411, 1}}, 410, false},
         {"two still needed of this type", {{410, 2}}, 410, false},
         {"every goal already at 0", {{2, 0}, {3, -1}}, 410, true},
-        {"no goals at all", {}, 410, true},
+        {"no goals at all: played for its score", {}, 410, false},
     };
     for (const Case& c : cases) {
         goals(c.goals);

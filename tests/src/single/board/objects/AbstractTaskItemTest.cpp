@@ -8,6 +8,7 @@
 #include "single/board/objects/AbstractTaskItem.h"
 #include "single/board/types/GameObjectId.h"
 #include "single/model/GameModel.h"
+#include "single/model/vos/TaskVO.h"
 #include "tests/src/single/board/BoardFixture.h"
 #include "tests/src/single/board/RiggedAttempt.h"
 
@@ -40,6 +41,15 @@ public:
 
 class AbstractTaskItemTest : public BoardFixture {
 protected:
+    // One goal, of the obstacles' own kind: the pre-win question is asked of
+    // the goals, and a level without any is never as good as won.
+    void SetUp() override {
+        BoardFixture::SetUp();
+        GameModel::Tasks tasks;
+        tasks.push_back(
+            GenericVO::makeShared<TaskVO>({{"target", TestObstacle().getPreWinObjectType()}, {"amount", 1}}));
+        model().setTasks(std::move(tasks));
+    }
     std::shared_ptr<TestObstacle> obstacle(int32_t lives) {
         auto made = this->made<TestObstacle>();
         made->setMaxLives(lives);
