@@ -88,7 +88,7 @@ const std::vector<std::string>& BotOptions::preLevelBoosters() {
 std::string BotOptions::usage() {
     return "usage: dromly-bot play [--data FILE] --levels A-B --seed S [--runs N] "
            "[--strategy largest|goals|random] [--boosters a,b]\n"
-           "                        [--rig FILE.json] [--fails N] [--close N]\n"
+           "                        [--in-game-boosters] [--rig FILE.json] [--fails N] [--close N]\n"
            "       dromly-bot replay [--data FILE] --level FILE.json --seed S --taps "
            "\"col,row;NAME:col,row;...\" "
            "[--boosters a,b] [--print]\n"
@@ -127,6 +127,10 @@ std::string BotOptions::help() {
            "          positions 1 to P, as the game deals them from the data's END_GAME and\n"
            "          LEVEL_POOL for the stored (signed) seed S and the description of set N\n"
            "          (default 1); level 0 when a pool is empty.\n"
+           "--in-game-boosters (play): when an open goal counts an object that nothing but the hammer\n"
+           "          removes (the oil rig), the runner arms a hammer (booster1) from its stock of 9 and "
+           "taps\n"
+           "          the object before any group; its tap is written booster1:col,row.\n"
            "--boosters: the boosters chosen on the start panel (stripes, colorBomb, areaBomb), thrown\n"
            "          onto the board as the level starts; with --print the \"board build\" is the board\n"
            "          once they have landed.\n"
@@ -182,6 +186,12 @@ BotOptions::Result BotOptions::parse(const std::vector<std::string>& args) {
         const std::string& name = args[i];
         if (name == "--print") {
             options.print = true;
+            continue;
+        }
+        if (name == "--in-game-boosters") {
+            if (options.command != Command::Play)
+                return failed("--in-game-boosters is an option of play");
+            options.useInGameBoosters = true;
             continue;
         }
         if (i + 1 >= args.size())

@@ -25,7 +25,7 @@ struct PastAttempts {
 // The command line of `dromly-bot`, read whole before anything runs.
 //
 //   dromly-bot play [--data FILE] --levels A-B --seed S [--runs N] [--strategy largest|goals|random]
-//                   [--boosters a,b] [--rig FILE.json] [--fails N] [--close N]
+//                   [--boosters a,b] [--in-game-boosters] [--rig FILE.json] [--fails N] [--close N]
 //   dromly-bot replay [--data FILE] --level FILE.json --seed S --taps "col,row;NAME:col,row;..."
 //                     [--boosters a,b] [--print] [--rig FILE.json] [--fails N] [--close N]
 //   dromly-bot loop [--data FILE] --seed S [--set N] --positions P
@@ -48,6 +48,9 @@ struct BotOptions {
     // The boosters chosen on the start panel, thrown onto the board as the
     // level starts.
     std::vector<std::string> boosters;
+    // The runner takes a hammer from its stock to a goal object that nothing
+    // but the hammer removes, as a player must to win such a level.
+    bool useInGameBoosters = false;
     bool print = false;
     // The difficulty configuration used in place of the packaged one; empty
     // keeps the packaged one.

@@ -298,7 +298,8 @@ RunResult LevelBot::playLevel(const platform::Value& gameData, int32_t level, ui
 }
 
 RunResult LevelBot::playLevel(const BotShell::Feed& feed, int32_t level, uint64_t seed, Strategy strategy,
-                              const PastAttempts& attempts, const std::vector<std::string>& boosters) {
+                              const PastAttempts& attempts, const std::vector<std::string>& boosters,
+                              bool inGameBoosters) {
     const Clock::time_point start = Clock::now();
     RunResult result;
     result.level = level;
@@ -312,7 +313,7 @@ RunResult LevelBot::playLevel(const BotShell::Feed& feed, int32_t level, uint64_
             result.reason = "level " + std::to_string(level) + " is not in the game data";
             return result;
         }
-        TapChooser chooser(strategy, seed);
+        TapChooser chooser(strategy, seed, inGameBoosters);
         int taps = 0;
         std::optional<Tap> last;
         // Settled boards on which there is nothing to tap: a run that finds
@@ -375,8 +376,9 @@ int LevelBot::play(const BotOptions& options, const platform::Value& gameData, s
         }
         LevelSummary summary(level);
         for (int32_t k = 0; k < options.runs; ++k) {
-            const RunResult result = playLevel(feed, level, options.seed + static_cast<uint64_t>(k),
-                                               options.strategy, options.attempts, options.boosters);
+            const RunResult result =
+                playLevel(feed, level, options.seed + static_cast<uint64_t>(k), options.strategy,
+                          options.attempts, options.boosters, options.useInGameBoosters);
             out << result.jsonLine() << "\n" << std::flush;
             summary.add(result);
             frames += result.frames;

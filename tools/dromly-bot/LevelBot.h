@@ -77,7 +77,7 @@ public:
     // process; or on game data read for this run alone.
     static RunResult playLevel(const BotShell::Feed& feed, int32_t level, uint64_t seed, Strategy strategy,
                                const PastAttempts& attempts = {},
-                               const std::vector<std::string>& boosters = {});
+                               const std::vector<std::string>& boosters = {}, bool inGameBoosters = false);
     static RunResult playLevel(const platform::Value& gameData, int32_t level, uint64_t seed,
                                Strategy strategy, const std::vector<std::string>& boosters = {});
     // The difficulty figures of the board as the runner prints them:

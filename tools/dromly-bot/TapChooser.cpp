@@ -12,6 +12,7 @@
 #include "single/board/objects/AbstractTaskItem.h"
 #include "single/board/registry/GameFieldView.h"
 #include "single/board/types/GameObjectId.h"
+#include "single/model/HelpersModel.h"
 #include "single/model/LevelsModel.h"
 #include "single/model/UserModel.h"
 #include "single/model/vos/LevelVO.h"
@@ -143,6 +144,11 @@ bool servesGoal(const GameObjectPtr& object, const GameFieldView::Objects& group
            });
 }
 
+// Neither a match beside it nor a blast over it hits it (the oil rig).
+bool onlyTheHammerRemoves(AbstractGameObject& object) {
+    return object.is(Capability::INotExplodingObject) && object.asTaskItem() != nullptr;
+}
+
 const Candidate* biggest(const std::vector<const Candidate*>& list) {
     const Candidate* best = nullptr;
     for (const Candidate* candidate : list) {
@@ -177,7 +183,22 @@ std::vector<Candidate> TapChooser::candidates() {
             return true;
         },
         [&](const AbstractGameObject& object) { return grouped.contains(&object); });
+    for (const GameObjectPtr& object : GameFieldView::objects()) {
+        if (object && object->isOnBoard() && onlyTheHammerRemoves(*object) &&
+            GoalManager::isActiveTask(*object))
+            found.push_back({cellOf(*object), 1, false, true, true});
+    }
     return found;
+}
+
+std::optional<Tap> TapChooser::hammerTap(const std::vector<Candidate>& candidates) const {
+    if (!_inGameBoosters || Context::helpersModel().getAmount(HAMMER) <= 0)
+        return std::nullopt;
+    for (const Candidate& candidate : candidates) {
+        if (candidate.hammer && !passedOver(candidate))
+            return Tap(candidate.cell.column, candidate.cell.row, HAMMER);
+    }
+    return std::nullopt;
 }
 
 bool TapChooser::passedOver(const Candidate& candidate) const {
@@ -185,12 +206,14 @@ bool TapChooser::passedOver(const Candidate& candidate) const {
 }
 
 std::optional<Tap> TapChooser::choose(const std::vector<Candidate>& candidates) {
+    if (std::optional<Tap> hammer = hammerTap(candidates))
+        return hammer;
     std::vector<const Candidate*> groups;
     std::vector<const Candidate*> goalGroups;
     std::vector<const Candidate*> bombs;
     std::vector<const Candidate*> goalBombs;
     for (const Candidate& candidate : candidates) {
-        if (passedOver(candidate))
+        if (passedOver(candidate) || candidate.hammer)
             continue;
         (candidate.bomb ? bombs : groups).push_back(&candidate);
         if (candidate.servesGoal)

@@ -5,6 +5,7 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "BotOptions.h"
@@ -22,6 +23,8 @@ struct Candidate {
     // The group serves a goal that is still open (a bomb: its blast frees
     // the way of a baby penguin the goals still want).
     bool servesGoal = false;
+    // A goal object only the hammer removes: `cell` arms it first.
+    bool hammer = false;
 };
 
 // Chooses the runner's tap by its strategy:
@@ -35,10 +38,15 @@ struct Candidate {
 //   change its refills, and the taps would not replay in the game.
 // Groups come before bombs for the first two. Cells whose tap made no move
 // since the last move are passed over, so a refused kind of tap is not
-// repeated for ever.
+// repeated for ever. With the in-game boosters on, a goal object that only
+// the hammer removes is hammered first, whatever the strategy, while the
+// stock holds a hammer.
 class TapChooser {
 public:
-    explicit TapChooser(Strategy strategy, uint64_t seed = 0) : _strategy(strategy), _draws(seed) {}
+    static inline const std::string HAMMER = "booster1";
+
+    explicit TapChooser(Strategy strategy, uint64_t seed = 0, bool inGameBoosters = false)
+        : _strategy(strategy), _draws(seed), _inGameBoosters(inGameBoosters) {}
 
     static std::vector<Candidate> candidates();
     std::optional<Tap> choose(const std::vector<Candidate>& candidates);
@@ -50,8 +58,11 @@ public:
 private:
     bool passedOver(const Candidate& candidate) const;
 
+    std::optional<Tap> hammerTap(const std::vector<Candidate>& candidates) const;
+
     Strategy _strategy;
     std::mt19937_64 _draws;
+    bool _inGameBoosters;
     std::set<std::pair<int32_t, int32_t>> _noMove;
 };
 

@@ -66,6 +66,20 @@ TEST(BotOptionsTest, BothCommandsTakeADifficultyConfigurationAndThePlayersAttemp
     EXPECT_NE(BotOptions::help().find("--fails N, --close N"), std::string::npos);
 }
 
+TEST(BotOptionsTest, PlayMayUseTheInGameBoostersAndReplayLeavesThemToItsTaps) {
+    auto [play, problem] = BotOptions::parse({"play", "--levels", "3", "--seed", "1", "--in-game-boosters"});
+    ASSERT_TRUE(play) << problem;
+    EXPECT_TRUE(play->useInGameBoosters);
+    auto [plain, plainProblem] = BotOptions::parse({"play", "--levels", "3", "--seed", "1"});
+    ASSERT_TRUE(plain) << plainProblem;
+    EXPECT_FALSE(plain->useInGameBoosters);
+    auto [replay, replayProblem] = BotOptions::parse(
+        {"replay", "--level", "r.json", "--seed", "2", "--taps", "1,1", "--in-game-boosters"});
+    EXPECT_FALSE(replay);
+    EXPECT_EQ(replayProblem, "--in-game-boosters is an option of play");
+    EXPECT_NE(BotOptions::help().find("--in-game-boosters"), std::string::npos);
+}
+
 TEST(BotOptionsTest, TapsMayArmAnInGameBoosterAndBothCommandsTakeTheStartsBoosters) {
     auto [replay, problem] = BotOptions::parse({"replay", "--level", "r.json", "--seed", "2", "--taps",
                                                 "booster2:4,4;1,1", "--boosters", "stripes, colorBomb"});

@@ -7,6 +7,7 @@
 // that never takes a tap again counts as stuck, saying what held it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <map>
 #include <regex>
@@ -181,6 +182,73 @@ TEST_F(LevelBotTest, ALevelAgainstTheClockIsPlayedOnTheFramesClockAndEndsWhenIts
         EXPECT_LT(line["frames"].get<int>(), 1200 + 20 * 60) << score;
         EXPECT_GT(line["moves"].get<int>(), 5) << "the bot plays until the time is up: " << score;
         EXPECT_EQ(line["stars"].get<int>() > 0, std::string(result) == "win") << score;
+    }
+}
+
+// Levels without goals, played for their score on moves or on the clock,
+// with stones among the cubes whose last layers the moves break: each is
+// played to its end, won past the first star and lost short of it.
+TEST_F(LevelBotTest, ALevelPlayedForItsScoreEndsWonPastItsFirstStarWithStonesOnItsBoard) {
+    const std::vector<std::string> stones = {"6 6 6 6 6 6 6",   "6 414 6 6 6 414 6", "6 6 6 6 6 6 6",
+                                             "6 6 6 414 6 6 6", "6 6 6 6 6 6 6",     "414 6 6 6 6 6 414",
+                                             "6 6 6 6 6 6 6"};
+    struct Case {
+        const char* mode;
+        int score;
+        const char* result;
+        const char* ending;
+    };
+    for (const auto& [mode, score, result, ending] :
+         {Case{"time", 100, "win", "endSuccess"}, Case{"time", 1000000, "lose", "endTimeOut"},
+          Case{"score", 100, "win", "endSuccess"}, Case{"score", 1000000, "lose", "endMovesOut"}}) {
+        Value row = std::string(mode) == "time" ? timeLevelRow(6, 20, score)
+                                                : levelRow(6, 12, stones, {1, 2, 3}, Value::array(), score);
+        row[1] = mode;
+        row[4] = Value(stones);
+        const std::string data = writeData(withLevels(Value::array({row})));
+        const BotOutput run = runBot({"play", "--data", data, "--levels", "6", "--seed", "4"});
+        ASSERT_EQ(run.status, 0) << mode << " " << score << ": " << run.err;
+        ASSERT_EQ(run.lines().size(), 1u) << run.out;
+        const Value line = parsed(run.lines()[0]);
+        EXPECT_EQ(line["result"], result) << mode << " " << score;
+        EXPECT_EQ(line["ending"], ending) << mode << " " << score;
+        EXPECT_GT(line["moves"].get<int>(), 5)
+            << "played on after the stones broke: " << mode << " " << score;
+        EXPECT_EQ(line["stars"].get<int>() > 0, std::string(result) == "win") << mode << " " << score;
+    }
+}
+
+// A rig goal: nothing but the hammer removes a rig, so a runner that only
+// taps groups and bombs never meets it; told to use the in-game boosters, it
+// hammers the rig first, and the game replays its taps to the same win.
+TEST_F(LevelBotTest, WithTheInGameBoostersTheRunnerHammersARigThatAGoalCounts) {
+    const std::vector<std::string> rig = {"6 6 6 6 6", "6 6 6 6 6", "6 6 422 6 6", "6 6 6 6 6", "6 6 6 6 6"};
+    const Value tasks = Value::array({{{"taskType", "specialTask"}, {"target", 422}, {"amount", 1}}});
+    const Value row = levelRow(6, 8, rig, {1, 2, 3}, tasks);
+    const std::string data = writeData(withLevels(Value::array({row})));
+    struct Case {
+        bool inGameBoosters;
+        const char* result;
+    };
+    for (const auto& [inGameBoosters, result] : {Case{false, "lose"}, Case{true, "win"}}) {
+        std::vector<std::string> args = {"play", "--data", data, "--levels", "6", "--seed", "4"};
+        if (inGameBoosters)
+            args.push_back("--in-game-boosters");
+        const BotOutput run = runBot(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const Value line = parsed(run.lines().at(0));
+        EXPECT_EQ(line["result"], result) << inGameBoosters;
+        const std::string taps = line["taps"].get<std::string>();
+        EXPECT_EQ(taps.rfind("booster1:2,2", 0) == 0, inGameBoosters) << taps;
+        EXPECT_EQ(std::count(taps.begin(), taps.end(), ':'), inGameBoosters ? 1 : 0)
+            << "one hammer: " << taps;
+        if (!inGameBoosters)
+            continue;
+        const std::string level = writeFile("rig.json", row.dump());
+        const BotOutput replayed =
+            runBot({"replay", "--data", data, "--level", level, "--seed", "4", "--taps", taps});
+        ASSERT_EQ(replayed.status, 0) << replayed.err;
+        EXPECT_EQ(parsed(replayed.lines().at(0))["result"], "win") << replayed.out;
     }
 }
 
