@@ -65,7 +65,7 @@ TEST(LevelRatesTable, WasPlayedOnTheLevelsAsTheyStand) {
 // The first sixty levels fall band by band; from there on the zone's bands of
 // about twenty levels mix in what came before and keep ranges of their own.
 constexpr int FALLING_UNTIL = 60;
-constexpr int LAST_LEVEL = 60;
+constexpr int LAST_LEVEL = 200;
 
 TEST(LevelRatesTable, EveryBandLiesWithinItsRangeAndTheFirstOnesFall) {
     const std::vector<Band> bands = bandsOf(recordedTable());
