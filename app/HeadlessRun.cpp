@@ -30,6 +30,7 @@ bool drawThroughGl(HeadlessGame& game) {
 
 int runHeadless(const Options& options, RuntimeServices& services) {
     HeadlessGame game(services, options.offline, options.window);
+    switchTutorials(options);
     reportStage(game.stage(), options.window.width, options.window.height);
     if (!options.taps.empty())
         traceTouches(game.stage(), [&game] { return game.clock().frameCount(); });

@@ -173,6 +173,8 @@ bool Options::parse(int argc, char** argv, Options& options, std::string& error)
             options.drawGl = true;
         } else if (arg == "--log-board") {
             options.logBoard = true;
+        } else if (arg == "--no-tutorials") {
+            options.noTutorials = true;
         } else if (arg == "--version") {
             options.version = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -323,6 +325,7 @@ std::string Options::usage() {
            "                     ends with the level. NAME:C,R first arms the in-game booster NAME\n"
            "                     (booster1 .. booster4), one out of the player's stock or bought\n"
            "  --log-board        write the board and its counters each time it settles\n"
+           "  --no-tutorials     play without the tutorial steps, as dromly-bot does (--board-taps too)\n"
            "  --stats FILE       headless: write a JSON line a frame (its time, batches, draw calls,\n"
            "                     quads, display objects and screen)\n"
            "  --draw-gl          headless: draw every frame through headless GL too (no picture written),\n"

@@ -63,6 +63,9 @@ struct Options {
     std::vector<Cell> boardTaps;
     // The board on standard error each time it settles.
     bool logBoard = false;
+    // Plays without the tutorial steps, as the level runner does, so that its
+    // taps replay to the same boards; board taps imply it.
+    bool noTutorials = false;
     // Headless: one JSON line a frame with what the frame cost and drew.
     std::optional<std::string> stats;
     // Headless: every frame drawn through a headless GL context as well, as

@@ -25,6 +25,7 @@
 #include "platform/display/TouchPhase.h"
 #include "platform/render/GameWindow.h"
 #include "single/Context.h"
+#include "single/model/TutorialsModel.h"
 
 namespace dromly {
 
@@ -44,7 +45,8 @@ std::string className(const T& object) {
     return scope == std::string::npos ? name : name.substr(scope + 2);
 }
 
-// "screen mapScreen, panels LevelEndPanel": what a picture shows, for a
+// "screen mapScreen, panels LevelEndPanel" (and ", tutorial ID" while a
+// tutorial step is on screen): what a picture shows, for a
 // scripted run's reader.
 std::string shownOnStage() {
     if (!Context::hasInstance())
@@ -55,6 +57,9 @@ std::string shownOnStage() {
         shown += " none";
     for (std::size_t i = 0; i < panels.size(); ++i)
         shown += (i == 0 ? " " : ",") + className(*panels[i]);
+    // The overlay of a tutorial step stands apart from the panels.
+    if (const TutorialVO* step = Context::tutorialsModel().getCurrentTutorial())
+        shown += ", tutorial " + step->id;
     return shown;
 }
 
@@ -147,6 +152,11 @@ void ShownLog::frame(long number) {
 void reportStage(const platform::Stage& stage, int windowWidth, int windowHeight) {
     std::cerr << "dromly: stage " << stage.stageWidth() << "x" << stage.stageHeight() << " in a "
               << windowWidth << "x" << windowHeight << " window\n";
+}
+
+void switchTutorials(const Options& options) {
+    if (options.noTutorials || !options.boardTaps.empty())
+        TutorialsModel::TUTORIALS_ENABLED = false;
 }
 
 void injectTaps(const Options& options, long frame, platform::Stage& stage) {

@@ -34,6 +34,10 @@ private:
 };
 // Presses and releases the stage at the places the options give for this frame.
 void injectTaps(const Options& options, long frame, platform::Stage& stage);
+// Off for a run asked to play without them and for one replaying the level
+// runner's board taps: the runner's play meets no tutorial step. Called once
+// the game is made, before its start-up loads the steps.
+void switchTutorials(const Options& options);
 // Writes the stage as PNG through a headless context; false with a line on
 // standard error when it cannot.
 // The runtime's overlays, when given, are drawn above the stage.

@@ -76,6 +76,7 @@ int runWindow(const Options& options, RuntimeServices& services) {
     long lastFrame = 0;
     AskedLevel asked(options);
     BoardLog boards(std::cerr);
+    switchTutorials(options);
     BoardTaps boardTaps(options.boardTaps, std::cerr);
     ShownLog shown;
     traceTouches(framework.stage(), [&clock] { return clock.frameCount(); });

@@ -92,6 +92,8 @@ protected:
             settings["tasks"] = tasks;
         Context::levelsModel().loadLevels(Value::array(
             {Value::array({level, tasks.is_null() ? "score" : "tasks", {30, 60, 100}, settings, layout})}));
+        // The board stands in for the level's own, past its tutorial.
+        tutorialsDoneUpTo(level);
         changeScreen(GameApp::GAME_SCREEN, {{"level", level}, {"boosters", Value::array()}});
         for (int i = 0; i < 600 && !gameScreen().getGame(); ++i)
             frames(1);

@@ -38,6 +38,7 @@
 #include "single/view/panels/PanelParts.h"
 #include "single/view/panels/PurchasePanel.h"
 #include "single/view/panels/StartGoals.h"
+#include "single/view/panels/TutorialPanel.h"
 #include "tests/support/GameRunFixture.h"
 
 namespace dromly {
@@ -319,16 +320,22 @@ TEST_F(BoostersSelectorInTheGame, OnATutorialLevelTheTaughtBoosterIsFreeAndItsTu
         int32_t level;
         const char* booster;
         const char* tutorial;
+        const char* next;
     };
-    for (const Case& c : {Case{9, "movesBonus", "level9_0_extraMovesPrelevel"},
-                          Case{24, "stripes", "level24_0_rcBombsPrelevel"},
-                          Case{46, "colorBomb", "level46_0_colorBombPrelevel"}}) {
+    TutorialsModel& tutorials = Context::tutorialsModel();
+    for (const Case& c : {Case{9, "movesBonus", "level9_0_extraMovesPrelevel", "level9_1_play"},
+                          Case{24, "stripes", "level24_0_rcBombsPrelevel", "level24_1_play"},
+                          Case{46, "colorBomb", "level46_0_colorBombPrelevel", "level46_1_play"}}) {
         SCOPED_TRACE(c.level);
         player(c.level - 1, 0, {});
+        // The start panel opens the level's own step, which makes its
+        // booster free while it shows and points at it.
         ASSERT_NE(openStart(c.level), nullptr);
-        // The tutorial on screen makes its booster free while it shows.
-        Context::tutorialsModel().setIsTutorial(true);
-        Context::helpersModel().makeZeroCost(c.booster);
+        ASSERT_TRUE(until([&] { return tutorials.isTutorialDisplayed(c.tutorial); }, 120));
+        seconds(0.4);
+        EXPECT_EQ(Context::helpersModel().getHelper(c.booster)->cost(), 0);
+        EXPECT_TRUE(tutorials.tutorialPanel()->isInBubble(centreOf(cell(c.booster))))
+            << "the bubble on the cell";
         closedTutorials.clear();
         tap(cell(c.booster));
         EXPECT_EQ(shown<PurchasePanel>(), nullptr) << "free, no purchase panel";
@@ -336,8 +343,13 @@ TEST_F(BoostersSelectorInTheGame, OnATutorialLevelTheTaughtBoosterIsFreeAndItsTu
         EXPECT_EQ(Context::helpersModel().getAmount(c.booster),
                   Context::helpersModel().getHelper(c.booster)->inPackage());
         EXPECT_EQ(closedTutorials, std::vector<std::string>{c.tutorial});
-        Context::tutorialsModel().setIsTutorial(false);
-        Context::helpersModel().restoreAllCosts();
+        EXPECT_TRUE(tutorials.isTutorialDisplayed(c.next)) << "the chain goes on to Play";
+        EXPECT_GT(Context::helpersModel().getHelper(c.booster)->cost(), 0) << "the price is back";
+        // The player skips the step on Play and leaves the panel.
+        seconds(0.4);
+        ASSERT_NE(tutorials.tutorialPanel()->skipButton(), nullptr);
+        tap(*tutorials.tutorialPanel()->skipButton());
+        EXPECT_FALSE(tutorials.isTutorial());
         Context::popUpManager().closeAllPanels();
         frames(40);
     }

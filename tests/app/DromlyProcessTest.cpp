@@ -173,10 +173,12 @@ public:
         std::string shots;
         for (int frame : frames)
             shots += " --screenshot '" + picture(frame).string() + "@" + std::to_string(frame) + "'";
-        run = dromly("--headless --level 3 --seed 7 --frames " + std::to_string(frames.back()) +
-                         " --storage '" + (folder.path() / ("storage_" + name)).string() + "'" + shots +
-                         (taps.empty() ? "" : " --taps '" + FIXTURES + taps + "'") + more,
-                     folder);
+        // The taps are the level runner's, which plays without the tutorial.
+        run =
+            dromly("--headless --no-tutorials --level 3 --seed 7 --frames " + std::to_string(frames.back()) +
+                       " --storage '" + (folder.path() / ("storage_" + name)).string() + "'" + shots +
+                       (taps.empty() ? "" : " --taps '" + FIXTURES + taps + "'") + more,
+                   folder);
         const std::filesystem::path kept = std::filesystem::path(DROMLY_BINARY_DIR) / "screenshots";
         std::filesystem::create_directories(kept);
         std::error_code ignored;
@@ -225,11 +227,11 @@ std::string boardColours(const StagePicture& shot) {
 TEST(DromlyProcess, LevelThreeIsPlayedFromItsGoalAlertToAWinOnAFirstLaunchWithoutAServer) {
     TempFolder folder;
     // The goal alert at frame 100, the board ready at 330, four taps later at
-    // 1150, the bonus at 2080, the win at 2400 and the level left at 2700:
-    // the winning taps start at frame 360 and Continue is tapped at 2550.
-    enum Frame { ALERT = 100, READY = 330, TAPPED = 1150, BONUS = 2080, WON = 2400, CONTINUED = 2700 };
+    // 1150, the bonus at 2680, the win at 3000 and the level left at 3300:
+    // the winning taps start at frame 360 and Continue is tapped at 3150.
+    enum Frame { ALERT = 100, READY = 330, TAPPED = 1150, BONUS = 2680, WON = 3000, CONTINUED = 3300 };
     LevelThreeRun level(folder, "level3", {ALERT, READY, TAPPED, BONUS, WON, CONTINUED},
-                        "level3_seed7_won.taps", " --tap 384,990@2550");
+                        "level3_seed7_won.taps", " --tap 384,990@3150");
     ASSERT_EQ(level.run.code, 0) << level.run.err;
     EXPECT_FALSE(level.loggedBy(WON, "missing")) << level.run.err;
 
@@ -276,7 +278,7 @@ TEST(DromlyProcess, LevelThreeIsPlayedFromItsGoalAlertToAWinOnAFirstLaunchWithou
             EXPECT_LT(share, 0.01) << r.name;
     }
 
-    // The ninth tap wins: the moves left go off as bonus bombs, then the
+    // The twelfth tap wins: the moves left go off as bonus bombs, then the
     // level ends with its success and the map shows its result.
     EXPECT_FALSE(level.loggedBy(BONUS, "endGame")) << "the bonus still runs";
     const std::string won = level.logBy(WON);
@@ -600,11 +602,11 @@ TEST(DromlyProcess, ALevelTheRunnerPlayedReplaysInTheGameToTheSameBoardsAndResul
 
         const auto taps = folder.path() / ("taps_" + std::string(c.strategy));
         const long lastTap = writeGameTaps(cells, c.gaps, taps);
-        const Outcome game =
-            dromly("--headless --level 3 --seed " + seed + " --frames " + std::to_string(lastTap + 900) +
-                       " --storage '" + (folder.path() / ("storage_" + what)).string() +
-                       "' --log-board --taps '" + taps.string() + "'",
-                   folder);
+        const Outcome game = dromly("--headless --no-tutorials --level 3 --seed " + seed + " --frames " +
+                                        std::to_string(lastTap + 900) + " --storage '" +
+                                        (folder.path() / ("storage_" + what)).string() +
+                                        "' --log-board --taps '" + taps.string() + "'",
+                                    folder);
         ASSERT_EQ(game.code, 0) << what << ": " << game.err;
         const std::vector<std::string> gameBoards = boardsOf(game.err, "board settled on frame ");
         ASSERT_GE(gameBoards.size(), botBoards.size()) << what << ": " << game.err;

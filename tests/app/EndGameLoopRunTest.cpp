@@ -34,7 +34,7 @@ constexpr int RELEASED = 200;
 // A set's seed, and the seed of the board of its fifth position, which the
 // largest groups win.
 constexpr int SEED = 1234561;
-constexpr uint64_t BOARD_SEED = 7;
+constexpr uint64_t BOARD_SEED = 2;
 
 Value call(const char* endpoint, const Value& params) {
     return {{"endpoint", endpoint}, {"params", params}, {"isEncrypted", false}, {"pendingAnswer", false}};

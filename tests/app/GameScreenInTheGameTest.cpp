@@ -357,6 +357,8 @@ TEST_F(GameScreenInTheGameTest, TheBarsShowTheLevelAndAResizeLeavesThemWhereANew
 // the dial keeps its distance from the right edge, its needle drawn there,
 // and the goals stay in the middle.
 TEST_F(GameScreenInTheGameTest, OnAWideStageTheDialStaysAtTheRightEdgeOfTheStrip) {
+    // A returning player, past level 3's tutorial.
+    tutorialsDoneUpTo(3);
     ASSERT_NO_FATAL_FAILURE(enter(3));
     untilReleased();
     untilAlertGone();
@@ -392,6 +394,8 @@ TEST_F(GameScreenInTheGameTest, OnAWideStageTheDialStaysAtTheRightEdgeOfTheStrip
 // no score to the first star's mark at the first threshold, the second's at
 // the second and the top at the third: on the picture the game draws.
 TEST_F(GameScreenInTheGameTest, TheDialsHandPointsAtEachStarAsItIsWon) {
+    // A returning player, past level 3's tutorial.
+    tutorialsDoneUpTo(3);
     ASSERT_NO_FATAL_FAILURE(enter(3));
     untilReleased();
     untilAlertGone();
@@ -456,11 +460,14 @@ TEST_F(GameScreenInTheGameTest, AWinSwitchesTheControlsOffUntilTheLevelEnds) {
 }
 
 // Taps the largest group the board offers, as a player would, until the
-// level's goals are met.
+// level's goals are met, after the bomb its tutorial points at.
 TEST_F(GameScreenInTheGameTest, TappedGroupsPlayLevelThreeToItsGoals) {
     ASSERT_NO_FATAL_FAILURE(enter(3));
     untilReleased();
     untilAlertGone();
+    // A newcomer meets the level's bomb first and taps it as the tutorial asks.
+    ASSERT_TRUE(until([] { return Context::tutorialsModel().isTutorial(); }, 120));
+    ASSERT_TRUE(playThroughTutorials());
     const int32_t startMoves = Context::gameModel().movesLeft();
     for (int move = 0; move < 60 && Context::gameModel().started(); ++move) {
         for (int i = 0; i < 600 && !GameController::isBoardStable() && Context::gameModel().started(); ++i)

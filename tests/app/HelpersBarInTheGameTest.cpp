@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,7 @@
 #include "single/view/screens/GameScreen.h"
 #include "single/view/screens/StartScreen.h"
 #include "tests/support/GameRunFixture.h"
+#include "tests/support/TempFolder.h"
 #include "tests/tools/dromly-server/ReturningPlayer.h"
 #include "tests/tools/dromly-server/ServerProcess.h"
 
@@ -52,7 +54,7 @@ constexpr int32_t LEVEL = 30;
 class HelpersBarInTheGame : public testing::GameRunFixture {
 protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(writePlayer(WON_THIRTY));
+        ASSERT_NO_FATAL_FAILURE(writePlayer(playerFixture()));
         startGame(true, window());
         ASSERT_NO_FATAL_FAILURE(untilScreen(GameApp::MAP_SCREEN));
         frames(60);
@@ -62,6 +64,8 @@ protected:
                 GameEvent::GAME_STARTED});
     }
     virtual Options::WindowSize window() const { return {450, 800}; }
+    // The folder of the player's users.json.
+    virtual std::filesystem::path playerFixture() { return WON_THIRTY; }
 
     static inline const std::filesystem::path WON_THIRTY =
         std::filesystem::path(DROMLY_SOURCE_DIR) / "tests" / "app" / "fixtures" / "won_thirty";
@@ -238,17 +242,39 @@ TEST_F(HelpersBarInTheGame, WithNoneOwnedTheBoosterIsBoughtInThePurchasePanelAnd
     EXPECT_TRUE(glitterOn("booster3"));
 }
 
-TEST_F(HelpersBarInTheGame, DuringTheBoosterTutorialAFreeBoosterIsAddedAndTakenAtOnce) {
-    // The tutorial of level 17 makes the hammer free while it runs.
-    ASSERT_NO_FATAL_FAILURE(enter(17));
-    Context::helpersModel().makeZeroCost("booster1");
-    Context::tutorialsModel().setIsTutorial(true);
+// The player of won_thirty, the hammer's steps of level 17 not yet done.
+class HelpersBarBeforeTheHammerTutorial : public HelpersBarInTheGame {
+protected:
+    std::filesystem::path playerFixture() override {
+        std::ifstream in(WON_THIRTY / "users.json");
+        Value users = Value::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+        Value& done = users["users"]["GUEST0001"]["tutorials"];
+        for (const char* step :
+             {"level17_0_booster1", "level17_1_booster1", "level17_2_usebooster1", "level17_3_booster1"})
+            done.erase(step);
+        std::ofstream(folder.path() / "users.json") << users.dump();
+        return folder.path();
+    }
+    TempFolder folder;
+};
+
+TEST_F(HelpersBarBeforeTheHammerTutorial, DuringTheBoosterTutorialAFreeBoosterIsAddedAndTakenAtOnce) {
+    // Level 17's second step makes the hammer free and points at its button.
+    TutorialsModel& tutorials = Context::tutorialsModel();
+    changeScreen(GameApp::GAME_SCREEN, {{"level", 17}, {"boosters", Value::array()}});
+    ASSERT_TRUE(until([&] { return tutorials.isTutorialDisplayed("level17_0_booster1"); }, 1200));
+    seconds(0.5);
+    tapAt({AlignUtil::STAGE_WIDTH / 2.f, 20});
+    ASSERT_TRUE(until([&] { return tutorials.isTutorialDisplayed("level17_1_booster1"); }, 120));
+    seconds(LongBar::SLIDE_TIME + 0.3);
+    EXPECT_EQ(Context::helpersModel().getHelper("booster1")->cost(), 0);
     tap(button("booster1"));
     EXPECT_EQ(armed(), "booster1");
     EXPECT_EQ(Context::helpersModel().getAmount("booster1"), 3 + 3 - 1) << "a free package, one taken";
     EXPECT_EQ(count(OpenPanelEvent::PURCHASE_PANEL), 0);
-    Context::tutorialsModel().setIsTutorial(false);
-    Context::helpersModel().restoreNormalCost("booster1");
+    EXPECT_TRUE(tutorials.isTutorialDisplayed("level17_2_usebooster1"))
+        << "the step taken goes on to the next";
+    EXPECT_GT(Context::helpersModel().getHelper("booster1")->cost(), 0) << "and the price comes back";
 }
 
 TEST_F(HelpersBarInTheGame, DuringTheBoosterTutorialAPricedBoosterOpensThePurchasePanelThoughOwned) {
@@ -415,17 +441,8 @@ protected:
         Button* button = screen ? screen->startGameButton() : nullptr;
         return button && button->visible() && onScreen(GameApp::START_SCREEN) ? button : nullptr;
     }
-    // What the server holds for the player, as a new start-up reply tells it.
-    Value serverRecord() {
-        return servertest::callApi(client, *server, "single/initGame",
-                                   {{"ver", "v10.0.680"}, {"platform", "Android"}}, userId);
-    }
-    static int ownedOn(const Value& reply, const std::string& helper) {
-        for (const Value& held : reply["helpers"])
-            if (held.value("name", "") == helper)
-                return held.value("amount", 0);
-        return 0;
-    }
+    // What the server holds for the player now.
+    platform::Value serverRecord() { return servertest::heldOnTheServer(client, *server, userId); }
 
     std::unique_ptr<servertest::ServerProcess> server;
     platform::CurlHttpClient client;
@@ -460,10 +477,10 @@ TEST_F(HelpersBarAgainstTheServer, AHammerBoughtWithNoneOwnedIsArmedUsedAndPaidO
     for (int wait = 0; wait < 40; ++wait) {
         seconds(0.5);
         reply = serverRecord();
-        if (ownedOn(reply, "booster1") == 2 && reply["userData"].value("coins", 0) == coins - 900)
+        if (servertest::ownedOn(reply, "booster1") == 2 && reply["userData"].value("coins", 0) == coins - 900)
             break;
     }
-    EXPECT_EQ(ownedOn(reply, "booster1"), 2) << "a package of three, one used";
+    EXPECT_EQ(servertest::ownedOn(reply, "booster1"), 2) << "a package of three, one used";
     EXPECT_EQ(reply["userData"].value("coins", 0), coins - 900) << "paid once";
 }
 

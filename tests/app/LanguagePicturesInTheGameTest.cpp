@@ -74,6 +74,8 @@ const std::string PACKAGE = std::string(DROMLY_BINARY_DIR) + "/data";
 constexpr uint64_t LEVEL_SEED = 11;
 // A text the auto-scale shrank below this share of its size no longer reads.
 constexpr float LEGIBLE_SHARE = 0.7f;
+// The levels these tests enter all lie below this one.
+constexpr int32_t LAST_LEVEL_READ = 100;
 
 Value sourceTable(const std::string& name) {
     std::ifstream in(std::string(DROMLY_SOURCE_DIR) + "/data/gamedata/" + name + ".json");
@@ -98,6 +100,8 @@ protected:
         Context::popUpManager().closeAllPanels();
         frames(90);
         ASSERT_NO_FATAL_FAILURE(loadPackagedFonts());
+        // A returning player: no tutorial step stands over the views read.
+        tutorialsDoneUpTo(LAST_LEVEL_READ);
     }
     void TearDown() override {
         GameRunFixture::TearDown();

@@ -185,6 +185,8 @@ INSTANTIATE_TEST_SUITE_P(Goals, StartGoalRow,
                                            GoalRowCase{5, 4, 0}));
 
 TEST_F(LevelPanelsInTheGame, TheCloseButtonStartsNothingAndKeepsTheRound) {
+    // Past level 2's tutorial, whose step leaves only Play open on this panel.
+    tutorialsDoneUpTo(2);
     openStart(2);
     auto panel = shown<LevelStartPanel>();
     ASSERT_NE(panel, nullptr);

@@ -46,7 +46,8 @@ struct Shown {
 // frame N: screen S, panels P", then its texts and what sits at the corner.
 std::map<std::string, Shown> shownByPicture(const std::string& log) {
     std::map<std::string, Shown> shown;
-    const std::regex head(R"(^dromly: screenshot (\S+) on frame \d+: screen (\S*), panels (\S+)$)");
+    // The panels may be followed by ", tutorial ID" while a step is on screen.
+    const std::regex head(R"(^dromly: screenshot (\S+) on frame \d+: screen (\S*), panels (.+)$)");
     const std::regex text("\"([^\"]*)\"");
     std::istringstream lines(log);
     Shown* current = nullptr;
@@ -75,6 +76,13 @@ bool reddish(Rgb c) {
 }
 bool greenish(Rgb c) {
     return c.g > 120 && c.g > c.r + 30 && c.g > c.b + 30;
+}
+bool bright(Rgb c) {
+    return c.r + c.g + c.b > 600;
+}
+// Under the tutorial's dark layer even the snow is dim.
+bool darkened(Rgb c) {
+    return c.r + c.g + c.b < 300;
 }
 bool golden(Rgb c) {
     return c.r > 180 && c.g > 120 && c.b < 90;
@@ -133,15 +141,16 @@ const std::vector<Step>& phoneSteps() {
         {"newcomer_4_level1",
          290,
          "gameScreen",
-         "none",
-         {"Level 1", "Moves", "10"},
+         "none, tutorial level1_2_match2",
+         {"Level 1", "Moves", "10", "Tap the red group to match it!"},
          {"Select"},
          [](const Picture& p) {
              EXPECT_GT(share(p, {160, 340, 120, 100}, reddish), 0.4)
-                 << "the designed red group in the middle";
+                 << "the designed red group in the middle, bright in the tutorial's bubble";
+             EXPECT_GT(share(p, {20, 600, 40, 40}, darkened), 0.9) << "the snow beyond the bubble";
          }},
         {"newcomer_5_won",
-         500,
+         560,
          "gameScreen",
          "none",
          {"Level 1", "9"},
@@ -150,14 +159,18 @@ const std::vector<Step>& phoneSteps() {
              EXPECT_GT(share(p, {110, 450, 40, 50}, greenish), 0.5) << "the level-complete banner";
              EXPECT_LT(share(p, {160, 340, 120, 100}, reddish), 0.2) << "the red group is gone";
          }},
-        {"newcomer_6_map_end_panel",
-         720,
+        {"newcomer_6_map_step",
+         800,
          "mapScreen",
-         "LevelEndPanel",
-         {"1", "2", "3", "Level 1 complete!", "Score: 500", "10/10", "Continue"},
-         {},
+         "none, tutorial level2_1_advance",
+         {"1", "2", "3", "Tap the next house on the map.", "Skip"},
+         {"Continue"},
          [](const Picture& p) {
-             EXPECT_GT(share(p, {160, 575, 30, 25}, greenish), 0.35) << "Continue";
+             EXPECT_GT(share(p, {340, 758, 80, 15}, [](Rgb c) { return c.r > 200 && c.g > 100 && c.b < 80; }),
+                       0.5)
+                 << "the orange Skip";
+             EXPECT_GT(share(p, {140, 340, 40, 15}, bright), 0.5) << "the snow by house 2, in the bubble";
+             EXPECT_GT(share(p, {280, 580, 40, 40}, darkened), 0.9) << "the snow beyond it";
          }},
         {"newcomer_7_map",
          990,
@@ -173,8 +186,8 @@ const std::vector<Step>& phoneSteps() {
         {"newcomer_8_level2_panel",
          1060,
          "mapScreen",
-         "LevelStartPanel",
-         {"Level 2", "Play"},
+         "LevelStartPanel, tutorial level2_2_play",
+         {"Level 2", "Play", "Tap Play to start the level."},
          {"Level 1"},
          [](const Picture& p) {
              EXPECT_GT(share(p, {160, 615, 30, 25}, greenish), 0.5) << "Play";
@@ -220,15 +233,16 @@ const std::vector<Step>& tabletSteps() {
         {"newcomer_tablet_4_level1",
          290,
          "gameScreen",
-         "none",
-         {"Level 1", "Moves", "10"},
+         "none, tutorial level1_2_match2",
+         {"Level 1", "Moves", "10", "Tap the red group to match it!"},
          {"Select"},
          [](const Picture& p) {
              EXPECT_GT(share(p, {280, 400, 200, 150}, reddish), 0.4)
-                 << "the designed red group in the middle";
+                 << "the designed red group in the middle, bright in the tutorial's bubble";
+             EXPECT_GT(share(p, {20, 800, 40, 100}, darkened), 0.9) << "the snow beyond the bubble";
          }},
         {"newcomer_tablet_5_won",
-         500,
+         560,
          "gameScreen",
          "none",
          {"Level 1", "9"},
@@ -237,14 +251,18 @@ const std::vector<Step>& tabletSteps() {
              EXPECT_GT(share(p, {102, 600, 30, 60}, greenish), 0.5) << "the level-complete banner";
              EXPECT_LT(share(p, {280, 400, 200, 150}, reddish), 0.2) << "the red group is gone";
          }},
-        {"newcomer_tablet_6_map_end_panel",
-         720,
+        {"newcomer_tablet_6_map_step",
+         800,
          "mapScreen",
-         "LevelEndPanel",
-         {"Level 1 complete!", "Score: 500", "10/10", "Continue"},
-         {},
+         "none, tutorial level2_1_advance",
+         {"Tap the next house on the map.", "Skip"},
+         {"Continue"},
          [](const Picture& p) {
-             EXPECT_GT(share(p, {260, 690, 20, 30}, greenish), 0.35) << "Continue";
+             EXPECT_GT(
+                 share(p, {580, 955, 120, 20}, [](Rgb c) { return c.r > 200 && c.g > 100 && c.b < 80; }), 0.5)
+                 << "the orange Skip";
+             EXPECT_GT(share(p, {225, 585, 40, 10}, bright), 0.5) << "the snow by house 2, in the bubble";
+             EXPECT_GT(share(p, {450, 850, 60, 40}, darkened), 0.9) << "the snow beyond it";
          }},
         {"newcomer_tablet_7_map",
          990,
@@ -260,8 +278,8 @@ const std::vector<Step>& tabletSteps() {
         {"newcomer_tablet_8_level2_panel",
          1060,
          "mapScreen",
-         "LevelStartPanel",
-         {"Level 2", "Play"},
+         "LevelStartPanel, tutorial level2_2_play",
+         {"Level 2", "Play", "Tap Play to start the level."},
          {"Level 1"},
          [](const Picture& p) {
              EXPECT_GT(share(p, {275, 745, 20, 25}, greenish), 0.5) << "Play";

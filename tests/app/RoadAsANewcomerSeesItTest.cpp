@@ -239,6 +239,8 @@ TEST_F(RoadSeen, CubesThatDropInComeFromUnderTheFramesTopEdgeNotFromTheSky) {
 TEST_F(RoadSeen, CubesUnderJellyKeepTheirOwnColour) {
     ASSERT_NO_FATAL_FAILURE(startAs("won_three"));
     fullLives();
+    // Back on the level after its tutorial, which pictures stand over.
+    tutorialsDoneUpTo(JELLY_LEVEL);
     changeScreen(GameApp::GAME_SCREEN, {{"level", JELLY_LEVEL}, {"boosters", platform::Value::array()}});
     ASSERT_TRUE(until([] { return levelTakesTaps(); }, 1200)) << "the jelly level";
     seconds(0.5);

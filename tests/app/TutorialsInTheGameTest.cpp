@@ -10,22 +10,35 @@
 
 #include "HeadlessGame.h"
 #include "core/managers/PopUpManager.h"
+#include "core/ui/Button.h"
 #include "core/utils/AlignUtil.h"
 #include "core/utils/RandomSource.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Stage.h"
+#include "platform/net/CurlHttpClient.h"
 #include "single/Context.h"
 #include "single/board/controllers/GameController.h"
 #include "single/board/registry/GameFieldView.h"
+#include "single/controller/SetupMap.h"
 #include "single/events/GameEvent.h"
 #include "single/events/HelperEvent.h"
+#include "single/events/OpenPanelEvent.h"
 #include "single/events/TutorialEvent.h"
 #include "single/model/GameModel.h"
+#include "single/model/HelpersModel.h"
 #include "single/model/TutorialsModel.h"
+#include "single/model/UserModel.h"
+#include "single/model/vos/HelperVO.h"
 #include "single/view/GameApp.h"
+#include "single/view/bars/HelpersBar.h"
+#include "single/view/panels/LevelStartPanel.h"
 #include "single/view/panels/TutorialPanel.h"
 #include "single/view/panels/TutorialScreen.h"
+#include "single/view/screens/GameScreen.h"
 #include "tests/support/GameRunFixture.h"
+#include "tests/support/TempFolder.h"
+#include "tests/tools/dromly-server/ReturningPlayer.h"
+#include "tests/tools/dromly-server/ServerProcess.h"
 
 namespace dromly {
 namespace {
@@ -134,6 +147,8 @@ TEST_F(TutorialsInTheGameTest, AClickStepClosesOnTheFirstTouchAnywhereAndTheNext
 // board stays open to the taps, the text rests at the foot of the stage, and
 // the help goes once the booster has been used.
 TEST_F(TutorialsInTheGameTest, AnArmedBoosterShowsItsHelpUntilItHasBeenUsed) {
+    // A player past level 5's own steps.
+    tutorialsDoneUpTo(5);
     ASSERT_NO_FATAL_FAILURE(enter(5));
     ASSERT_TRUE(until([] { return !GameController::isPaused() && groupCell(); }, 900));
     const auto cell = *groupCell();
@@ -151,6 +166,96 @@ TEST_F(TutorialsInTheGameTest, AnArmedBoosterShowsItsHelpUntilItHasBeenUsed) {
     screenshot("tutorial_booster_help.png");
     tapAt(cellPoint(cell));
     EXPECT_TRUE(until([] { return !shown<TutorialPanel>(); }, 240)) << "the help goes with the hammer's blow";
+}
+
+// A returning player of the development server who has won levels 1 to 16
+// and owns no hammer meets level 17's tutorial from the map: it hands out a
+// free hammer on its button, the hammer's blow on the board closes the
+// chain, and the server keeps the package and the four steps, with no coin
+// spent.
+class HammerTutorialAgainstTheServer : public testing::GameRunFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.start());
+        userId = servertest::writeReturningPlayer(client, server, storage, folder.path(), 5, 16);
+        _api = SetupMap::DEPLOYMENT.apiPath;
+        SetupMap::DEPLOYMENT.apiPath = server.url();
+        ASSERT_NO_FATAL_FAILURE(startWrittenPlayerWithNetwork({450, 800}));
+        fullLives();
+        record({HelperEvent::HELPER_USED, OpenPanelEvent::PURCHASE_PANEL});
+    }
+    void TearDown() override {
+        GameRunFixture::TearDown();
+        SetupMap::DEPLOYMENT.apiPath = _api;
+        servertest::resetCaller();
+    }
+    // What the server holds for the player now.
+    platform::Value serverRecord() { return servertest::heldOnTheServer(client, server, userId); }
+    static TutorialsModel& tutorials() { return Context::tutorialsModel(); }
+    bool untilStep(const std::string& id) {
+        return until([&] { return tutorials().isTutorialDisplayed(id) && tutorials().tutorialPanel(); }, 600);
+    }
+
+    TempFolder folder;
+    servertest::ServerProcess server{(folder.path() / "server.db").string(),
+                                     {"--data", servertest::GAME_DATA}};
+    platform::CurlHttpClient client;
+    std::string userId;
+
+private:
+    std::string _api;
+};
+
+TEST_F(HammerTutorialAgainstTheServer, LevelSeventeensStepsHandOutAFreeHammerWhoseBlowClosesTheChain) {
+    HelpersModel& helpers = Context::helpersModel();
+    ASSERT_EQ(helpers.getAmount("booster1"), 0);
+    const int32_t normalPrice = helpers.getHelper("booster1")->cost();
+    ASSERT_GT(normalPrice, 0);
+    const int32_t coins = Context::userModel().coins();
+    tapAt(houseCentre(17));
+    auto start = shown<LevelStartPanel>();
+    ASSERT_NE(start, nullptr) << "house 17 opens its start panel";
+    seconds(0.8);
+    tapOn(*start->playButton());
+    ASSERT_TRUE(untilStep("level17_0_booster1")) << ::testing::PrintToString(console);
+    ASSERT_TRUE(until([&] { return tutorials().tutorialPanel()->alpha() >= 1; }, 60));
+    tapAt({AlignUtil::STAGE_WIDTH / 2.f, 20});
+
+    // The hammer's own step: its button lies in the bubble and costs nothing.
+    ASSERT_TRUE(untilStep("level17_1_booster1"));
+    EXPECT_EQ(helpers.getHelper("booster1")->cost(), 0) << "free while its step shows";
+    Button* hammer = gameScreen().helpersBar()->button("booster1");
+    ASSERT_NE(hammer, nullptr);
+    seconds(0.5);
+    screenshot("tutorial_level17_hammer.png");
+    EXPECT_TRUE(tutorials().tutorialPanel()->isInBubble(centreOf(*hammer)))
+        << "the bubble lies on the button";
+    tapOn(*hammer);
+    EXPECT_EQ(count(OpenPanelEvent::PURCHASE_PANEL), 0) << "no purchase: the package is free";
+    EXPECT_EQ(Context::gameModel().activeHelper(), std::optional<std::string>("booster1"));
+
+    // Its blow on the board closes the next step; the last is a word to tap away.
+    ASSERT_TRUE(untilStep("level17_2_usebooster1"));
+    EXPECT_EQ(helpers.getHelper("booster1")->cost(), normalPrice)
+        << "the price is back with the chain closed";
+    ASSERT_TRUE(playThroughTutorials());
+    EXPECT_EQ(count(HelperEvent::HELPER_USED), 1) << "the hammer struck";
+    EXPECT_EQ(helpers.getAmount("booster1"), helpers.getHelper("booster1")->inPackage() - 1);
+    EXPECT_EQ(Context::userModel().coins(), coins) << "not a coin spent";
+
+    // The server keeps the package, one blow taken, and the four steps done.
+    platform::Value reply;
+    for (int wait = 0; wait < 40; ++wait) {
+        seconds(0.5);
+        reply = serverRecord();
+        if (reply["tutorials"].contains("level17_3_booster1"))
+            break;
+    }
+    for (const char* step :
+         {"level17_0_booster1", "level17_1_booster1", "level17_2_usebooster1", "level17_3_booster1"})
+        EXPECT_TRUE(reply["tutorials"].value(step, false)) << step << " " << reply["tutorials"].dump();
+    EXPECT_EQ(servertest::ownedOn(reply, "booster1"), helpers.getHelper("booster1")->inPackage() - 1);
+    EXPECT_EQ(reply["userData"].value("coins", 0), coins) << "nothing charged";
 }
 
 }  // namespace

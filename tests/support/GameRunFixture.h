@@ -46,6 +46,7 @@
 #include "single/model/HelpersModel.h"
 #include "single/model/LivesModel.h"
 #include "single/model/RigSystemManager.h"
+#include "single/model/TutorialsModel.h"
 #include "single/view/GameApp.h"
 #include "single/view/alerts/OutOfMovesAlert.h"
 #include "single/view/components/map/Map3.h"
@@ -54,6 +55,8 @@
 #include "single/view/game/Game.h"
 #include "single/view/panels/LevelEndPanel.h"
 #include "single/view/panels/LevelStartPanel.h"
+#include "single/view/panels/TutorialPanel.h"
+#include "single/view/panels/TutorialScreen.h"
 #include "single/view/screens/GameScreen.h"
 #include "single/view/screens/MapScreen.h"
 #include "single/view/screens/StartScreen.h"
@@ -156,6 +159,10 @@ protected:
     // reports the network, as for a player whose phone found it again.
     void startOnTheMapWithNetwork(Options::WindowSize window) {
         ASSERT_NO_FATAL_FAILURE(writePlayer());
+        ASSERT_NO_FATAL_FAILURE(startWrittenPlayerWithNetwork(window));
+    }
+    // The same with the player already in the storage folder.
+    void startWrittenPlayerWithNetwork(Options::WindowSize window) {
         startGame(true, window);
         ASSERT_NO_FATAL_FAILURE(untilScreen(GameApp::MAP_SCREEN));
         frames(60);
@@ -372,6 +379,39 @@ protected:
             tapAt(cellPoint(*best));
             frames(10);
         }
+    }
+
+    // What a player does about the tutorial step on screen, until none shows
+    // (at most `limit` steps): a tap anywhere closes a click step; a forced
+    // step gets a tap on the middle of its first touch bubble, the cell, the
+    // house or the button it points at. Whether none shows at the end.
+    bool playThroughTutorials(int limit = 8) {
+        for (int step = 0; step < limit && Context::tutorialsModel().isTutorial(); ++step) {
+            std::shared_ptr<TutorialPanel> overlay = Context::tutorialsModel().tutorialPanel();
+            if (!overlay || !until([&] { return overlay->alpha() >= 1; }, 60))
+                return false;
+            const platform::Value& touchable = overlay->screen()->bubbles();
+            if (touchable.is_array() && !touchable.empty()) {
+                const platform::Value& bubble = touchable[0];
+                tapAt({bubble["x"].get<float>() + bubble["width"].get<float>() / 2,
+                       bubble["y"].get<float>() + bubble["height"].get<float>() / 2});
+            } else {
+                tapAt({AlignUtil::STAGE_WIDTH / 2.f, 20});
+            }
+            until([&] { return overlay->disposed() || !Context::tutorialsModel().isTutorialDisplayed(); },
+                  240);
+            frames(2);
+        }
+        return !Context::tutorialsModel().isTutorial();
+    }
+    // A returning player's record of the tutorial steps of levels up to
+    // `level` done, as the start-up reads it from the device.
+    static void tutorialsDoneUpTo(int32_t level) {
+        platform::Value done = platform::Value::object();
+        for (int32_t number = 1; number <= level; ++number)
+            for (const platform::Value& step : Context::tutorialsModel().getTutorialsByLevel(number))
+                done[step["id"].get<std::string>()] = true;
+        Context::tutorialsModel().loadCompletedTutorials(done);
     }
 
     // From the map: the house, its start panel and Play, until the board

@@ -291,8 +291,9 @@ protected:
 
 TEST_F(WindowRun, ANewPlayerClicksThroughTheChoiceALanguageLevelOneTheMapAndIntoLevelTwo) {
     const std::vector<platform::Point> taps = newcomerTaps();
-    ASSERT_EQ(taps.size(), 5u) << NEWCOMER_TAPS;
-    const platform::Point guest = taps[0], select = taps[1], continueButton = taps[3], houseTwo = taps[4];
+    ASSERT_EQ(taps.size(), 7u) << NEWCOMER_TAPS;
+    const platform::Point guest = taps[0], select = taps[1], aside = taps[2], skip = taps[5],
+                          houseTwo = taps[6];
 
     // The start screen offers the choice.
     expectShown("shows screen startScreen, panels none");
@@ -314,42 +315,60 @@ TEST_F(WindowRun, ANewPlayerClicksThroughTheChoiceALanguageLevelOneTheMapAndInto
     Picture languages = game->picture("window_2_languages");
     EXPECT_GT(around(languages, game->pixelOf(select), greenish), 0.35) << "Select";
 
-    // Select: English, and level 1 on the game screen, its board at rest.
+    // Select: English, and level 1 on the game screen, its board at rest
+    // and its tutorial's first word over it; a click anywhere takes it away.
     game->click(select);
     expectShown("shows screen gameScreen, panels none");
+    expectShown("tutorial level1_1_match4");
     expectShown("board settled on frame");
-    std::this_thread::sleep_for(std::chrono::seconds(3));  // the goal alert leaves
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    game->click(aside);
+    expectShown("tutorial level1_2_match2");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
     RestingBoard levelOne;
     const platform::Point group = groupOnBoard(levelOne);
     EXPECT_EQ(levelOne.movesLeft, 10);
     Picture level1 = game->picture("window_3_level1");
-    EXPECT_GT(around(level1, game->pixelOf(group), reddish, 10, 10), 0.4) << "the red group under the click";
+    EXPECT_GT(around(level1, game->pixelOf(group), reddish, 10, 10), 0.4)
+        << "the red group under the click, bright in the tutorial's bubble";
 
-    // The group: the level is won, and the map shows its result.
+    // The group, through the bubble: the goal's word, a click, and the level
+    // is won.
     game->click(group);
+    expectShown("tutorial level1_3_task");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    game->click(aside);
     expectShown("GameModel,endGame,endSuccess,level,1");
-    expectShown("shows screen mapScreen, panels LevelEndPanel");
-    std::this_thread::sleep_for(std::chrono::seconds(3));  // the stars drop in
-    Picture ended = game->picture("window_4_level_end_panel");
-    EXPECT_GT(around(ended, game->pixelOf(continueButton), greenish), 0.35) << "Continue";
-
-    // Continue: the map.
-    game->click(continueButton);
-    expectShown("shows screen mapScreen, panels none");
+    // On the map the next house's step: Skip.
+    expectShown("shows screen mapScreen, panels none, tutorial level2_1_advance");
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    Picture step = game->picture("window_4_map_step");
+    EXPECT_GT(around(step, game->pixelOf(skip), [](Rgb c) { return c.r > 200 && c.g > 100 && c.b < 80; }),
+              0.35)
+        << "the orange Skip";
+    game->click(skip);
+    expectShown("shows screen mapScreen, panels none\n");
     std::this_thread::sleep_for(std::chrono::seconds(1));
     Picture map = game->picture("window_5_map");
     EXPECT_GT(coloursOf(map), 60) << "a drawn map";
 
     // House 2: its start panel, then Play.
     game->click(houseTwo);
-    expectShown("shows screen mapScreen, panels LevelStartPanel");
+    expectShown("shows screen mapScreen, panels LevelStartPanel, tutorial level2_2_play");
     std::this_thread::sleep_for(std::chrono::seconds(1));
     Picture panel = game->picture("window_6_level2_panel");
-    EXPECT_GT(around(panel, game->pixelOf(PLAY), greenish), 0.35) << "Play";
+    EXPECT_GT(around(panel, game->pixelOf(PLAY), greenish), 0.35) << "Play, in the step's bubble";
     game->click(PLAY);
-    expectShown("shows screen gameScreen, panels none");
+    // Level 2's words on the moves and the score, a click each.
+    expectShown("tutorial level2_3_movesbar");
     expectShown("board settled on frame");
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    game->click(aside);
+    expectShown("tutorial level2_4_scorebar");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    game->click(aside);
+    expectShown("shows screen gameScreen, panels none\n");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
     RestingBoard levelTwo;
     const platform::Point cube = groupOnBoard(levelTwo);
     EXPECT_EQ(levelTwo.movesLeft, 12);

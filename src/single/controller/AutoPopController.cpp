@@ -32,7 +32,9 @@
 #include "single/model/UserModel.h"
 #include "single/model/vos/FriendVO.h"
 #include "single/model/vos/HelperVO.h"
+#include "single/view/GameApp.h"
 #include "single/view/bars/ButtonsBar.h"
+#include "single/view/screens/MapScreen.h"
 
 namespace dromly {
 
@@ -175,7 +177,9 @@ void AutoPopController::releaseStep(uint64_t listNo) {
         Context::clock().callLater(RELEASE_INTERVAL_MS, [listNo] { AutoPopController::releaseStep(listNo); });
 }
 
-// Everything goes, except that the map still builds the house it prepared.
+// Everything goes, except that the map still builds the house it prepared
+// and, without the level end panel whose Continue would have sent it, the
+// marker still walks on to the next house.
 void AutoPopController::dropList(Run& current) {
     List dropped = std::move(current.pending);
     current.pending.clear();
@@ -184,6 +188,9 @@ void AutoPopController::dropList(Run& current) {
         const std::string& type = event->type();
         if (type == MapEvent::BUILD_HOUSE_PREPARE_EVENT || type == MapEvent::BUILD_HOUSE_EVENT)
             dispatch(*event);
+        if (type == OpenPanelEvent::LEVEL_END_PANEL)
+            if (MapScreen* map = Context::root().mapScreen())
+                map->showLaunchLevel();
     }
 }
 

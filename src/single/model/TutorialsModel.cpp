@@ -18,6 +18,7 @@
 #include "single/board/registry/GameFieldView.h"
 #include "single/controller/CallsMap.h"
 #include "single/controller/FunnelController.h"
+#include "single/events/GameEvent.h"
 #include "single/events/TutorialEvent.h"
 #include "single/model/AdsModel.h"
 #include "single/model/GameModel.h"
@@ -111,6 +112,14 @@ const std::vector<Milestone>& milestones() {
     return table;
 }
 
+// Where an origin stands on the stage and how large it is drawn there,
+// whatever holds it (the map lies in the sheet that scrolls it).
+TutorialGeometry::Origin onStage(const platform::DisplayObject& object) {
+    const platform::Point at = object.localToGlobal({0, 0});
+    const platform::Point unit = object.localToGlobal({1, 1});
+    return {at.x, at.y, unit.x - at.x, unit.y - at.y};
+}
+
 void appendAll(Value& list, const Value& more) {
     if (!list.is_array())
         list = Value::array();
@@ -122,6 +131,7 @@ void appendAll(Value& list, const Value& more) {
 
 TutorialsModel::~TutorialsModel() {
     _reshow.cancel();
+    _originWatch.cancel();
 }
 
 void TutorialsModel::loadTutorials(const Value& entries) {
@@ -132,6 +142,7 @@ void TutorialsModel::loadTutorials(const Value& entries) {
         bus->addEventListener(TutorialEvent::TRIGGER_TUTORIAL, this, &TutorialsModel::onTrigger);
         bus->addEventListener(TutorialEvent::CLOSE_TUTORIAL, this, &TutorialsModel::hideTutorial);
         bus->addEventListener(ScreenEvent::RESIZE, this, &TutorialsModel::onResize);
+        bus->addEventListener(GameEvent::END_GAME, this, &TutorialsModel::onLevelEnd);
         _listening = true;
     }
     _tutorials.clear();
@@ -230,6 +241,36 @@ void TutorialsModel::showTutorial(size_t index, bool withSound) {
     tutorial.viewed = true;
     Context::gameModel().pauseGame(false);
     GameController::resetLockBoard();
+    watchOrigin();
+}
+
+// Bubbles measured from a screen object are placed where it stands as the
+// overlay is built; when it moves on (the map still gliding to the house a
+// step points at), the overlay is rebuilt where it came to rest.
+void TutorialsModel::watchOrigin() {
+    _originWatch.cancel();
+    _laidOutFrom.reset();
+    if (!_current || !_tutorials[*_current].bubbleOrigin)
+        return;
+    const std::string name = *_tutorials[*_current].bubbleOrigin;
+    const auto standing = [this, name]() -> std::optional<TutorialGeometry::Origin> {
+        std::shared_ptr<platform::DisplayObject> object = origin(name);
+        if (!object)
+            return std::nullopt;
+        return onStage(*object);
+    };
+    _laidOutFrom = standing();
+    if (!_laidOutFrom)
+        return;
+    _originWatch = Context::clock().callLater(ORIGIN_WATCH_MS, [this, standing] {
+        const std::optional<TutorialGeometry::Origin> now = standing();
+        const TutorialGeometry::Origin& then = *_laidOutFrom;
+        if (now && now->x == then.x && now->y == then.y && now->scaleX == then.scaleX &&
+            now->scaleY == then.scaleY)
+            watchOrigin();
+        else
+            reshowCurrent();
+    });
 }
 
 void TutorialsModel::hideTutorial(platform::Event& event) {
@@ -250,6 +291,7 @@ void TutorialsModel::hideTutorial(platform::Event& event) {
 
 void TutorialsModel::closeCurrent() {
     const size_t index = *_current;
+    _originWatch.cancel();
     if (_panel) {
         _panel->close();
         _panel.reset();
@@ -267,8 +309,13 @@ void TutorialsModel::closeCurrent() {
 
 // The overlay is rebuilt for the new stage once it has settled.
 void TutorialsModel::onResize(platform::Event&) {
+    reshowCurrent();
+}
+
+void TutorialsModel::reshowCurrent() {
     if (!_current)
         return;
+    _originWatch.cancel();
     const size_t index = *_current;
     if (_panel) {
         Context::popUpManager().removePanel(_panel);
@@ -280,6 +327,25 @@ void TutorialsModel::onResize(platform::Event&) {
         if (index < _tutorials.size())
             showTutorial(index, false);
     });
+}
+
+// A level that ends, however it ends, takes a step still open over it
+// along: left on the map, a forced step would hold every touch for good. The
+// step is not done, so its chain goes no further and records nothing.
+void TutorialsModel::onLevelEnd(platform::Event&) {
+    _reshow.cancel();
+    if (!_current)
+        return;
+    const TutorialVO& tutorial = _tutorials[*_current];
+    LogUtil::log("TutorialsModel", "the level ended under the step", tutorial.id);
+    _originWatch.cancel();
+    if (_panel) {
+        _panel->close();
+        _panel.reset();
+    }
+    if (const BoosterChain* chain = chainOf(tutorial.id))
+        Context::helpersModel().restoreNormalCost(chain->booster);
+    _current.reset();
 }
 
 void TutorialsModel::recordCompleted(const std::string& id, bool postpone) {
@@ -385,7 +451,7 @@ TutorialGeometry::Origin TutorialsModel::originOf(const Value& record) const {
         LogUtil::log("TutorialsModel", "bubbles measured from the stage: no origin", name.get<std::string>());
         return {};
     }
-    return {object->x(), object->y(), object->scaleX(), object->scaleY()};
+    return onStage(*object);
 }
 
 Value TutorialsModel::transformBoardBubble(const Value& bubble) const {

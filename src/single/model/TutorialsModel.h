@@ -40,6 +40,9 @@ public:
     static inline const std::string DEVICE_KEY = "tutorials";
     // The re-show after a resize waits for the stage to settle.
     static inline double RESHOW_DELAY_MS = 100;
+    // How often an open step measured from a screen object looks whether
+    // that object has moved (the map gliding to a house, a panel sliding in).
+    static inline double ORIGIN_WATCH_MS = 100;
     // The levels whose tutorial teaches a pre-level booster (the zeros match
     // no level), and those whose tutorial teaches an in-game booster.
     static inline const std::vector<int32_t> PRELEVEL_BOOSTER_TUTORIALS = {9, 24, 46, 0, 0};
@@ -104,6 +107,11 @@ public:
 private:
     void onTrigger(platform::Event& event);
     void onResize(platform::Event& event);
+    void onLevelEnd(platform::Event& event);
+    // The open step again, rebuilt for the stage and origins as they are
+    // now, once they have settled.
+    void reshowCurrent();
+    void watchOrigin();
     void showTutorial(size_t index, bool withSound);
     void closeCurrent();
     void recordCompleted(const std::string& id, bool postpone);
@@ -120,6 +128,9 @@ private:
     platform::Value _completed = platform::Value::object();
     std::map<std::string, std::weak_ptr<platform::DisplayObject>> _origins;
     platform::ScheduledCall _reshow;
+    platform::ScheduledCall _originWatch;
+    // Where the open step's origin stood when its bubbles were placed.
+    std::optional<TutorialGeometry::Origin> _laidOutFrom;
     bool _listening = false;
     bool _isTutorial = false;
 };

@@ -176,7 +176,8 @@ protected:
 TEST_P(DailyBonusEndToEnd, AfterTheSecondLevelTheFreeSpinPopsUpAndTheReelsStopOnTheServersAward) {
     const WindowCase& row = GetParam();
     const fs::path storage = folder.path() / "player";
-    servertest::writeReturningPlayer(client, server, storage, folder.path(), 5, 1);
+    // Back on level 2 after its tutorial: the winning taps play the board alone.
+    servertest::writeReturningPlayer(client, server, storage, folder.path(), 5, 1, 2);
     const fs::path taps = folder.path() / "taps.txt";
     const long lastBoardTap =
         servertest::writeWinningTaps(taps, folder.path(), 2, LEVEL_SEED, 600, row.firstRowY);

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -98,13 +100,44 @@ inline void passStepsOnTheServer(platform::CurlHttpClient& client, const ServerP
     callApi(client, server, "processCalls", calls, id);
 }
 
+// What the server holds for the player of this id, as a new start-up reply
+// tells it.
+inline platform::Value heldOnTheServer(platform::CurlHttpClient& client, const ServerProcess& server,
+                                       const std::string& id) {
+    return callApi(client, server, "single/initGame", {{"ver", "v10.0.680"}, {"platform", "Android"}}, id);
+}
+
+// How many of a booster a start-up reply says the player owns.
+inline int ownedOn(const platform::Value& reply, const std::string& helper) {
+    for (const platform::Value& held : reply["helpers"])
+        if (held.value("name", "") == helper)
+            return held.value("amount", 0);
+    return 0;
+}
+
+// The ids of the shipped tutorial steps of levels 1 to `level`.
+inline std::vector<std::string> tutorialStepsUpTo(int level) {
+    std::ifstream in(std::string(DROMLY_SOURCE_DIR) + "/data/gamedata/TUTORIALS.json");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> steps;
+    for (const platform::Value& step : platform::Value::parse(text)) {
+        const std::string id = step["id"].get<std::string>();
+        const int of = std::atoi(id.c_str() + std::string("level").size());
+        if (of >= 1 && of <= level)
+            steps.push_back(id);
+    }
+    return steps;
+}
+
 // A guest of this server who has won levels 1 to `won` (3 unless told), on
 // the server and on the device alike (its record written into `storage`, by
 // way of a file in `scratch`), with `lives` whole lives of five left; the
-// guest's id.
+// guest's id. The tutorial steps of levels 1 to `tutorialsDone` (those it
+// has won unless told) are done.
 inline std::string writeReturningPlayer(platform::CurlHttpClient& client, const ServerProcess& server,
                                         const std::filesystem::path& storage,
-                                        const std::filesystem::path& scratch, int lives = 5, int won = 3) {
+                                        const std::filesystem::path& scratch, int lives = 5, int won = 3,
+                                        std::optional<int> tutorialsDone = std::nullopt) {
     using platform::Value;
     const Value start =
         callApi(client, server, "single/initGame", {{"ver", "v10.0.680"}, {"platform", "Android"}}, "");
@@ -122,6 +155,11 @@ inline std::string writeReturningPlayer(platform::CurlHttpClient& client, const 
                        {{"levelNo", level}, {"score", 4000}, {"stars", 2}, {"fails", 0}, {"fuuu", 0}}));
     for (int lost = lives; lost < 5; ++lost)
         calls.push_back(queuedCall("single/removeLife", Value::object()));
+    Value tutorials = Value::object();
+    for (const std::string& step : tutorialStepsUpTo(tutorialsDone.value_or(won))) {
+        calls.push_back(queuedCall("setTutorialStep", {{"tutorialStep", step}}));
+        tutorials[step] = true;
+    }
     callApi(client, server, "processCalls", calls, id);
     const Value users = {{"activeUser", id},
                          {"users",
@@ -134,7 +172,8 @@ inline std::string writeReturningPlayer(platform::CurlHttpClient& client, const 
                                {"levelNums", levels},
                                {"levelStars", stars},
                                {"highScores", scores}}},
-                             {"lives", {{"lives", lives}, {"lifeSlots", 5}, {"freeLives", 0}}}}}}}};
+                             {"lives", {{"lives", lives}, {"lifeSlots", 5}, {"freeLives", 0}}},
+                             {"tutorials", tutorials}}}}}};
     std::filesystem::create_directories(storage);
     const std::filesystem::path json = scratch / "users.json";
     std::ofstream(json) << users.dump();

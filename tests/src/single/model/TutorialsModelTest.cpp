@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "core/events/ScreenEvent.h"
+#include "platform/display/Sprite.h"
 #include "platform/value/Value.h"
 #include "single/Context.h"
 #include "single/board/controllers/GameController.h"
+#include "single/events/GameEvent.h"
 #include "single/events/TutorialEvent.h"
 #include "single/model/HelpersModel.h"
 #include "single/model/TutorialsModel.h"
@@ -172,6 +174,58 @@ TEST_F(TutorialsModelTest, AResizeShowsTheStepAgainAfterAMomentWithoutSound) {
     EXPECT_NE(tutorials().tutorialPanel(), first);
     ASSERT_TRUE(tutorials().tutorialPanel()->sounds);
     EXPECT_EQ(tutorials().tutorialPanel()->sounds->front(), "");
+}
+
+// A level that ends under an open step takes it along, the free price
+// with it; the step is not done, so its chain stops and nothing is recorded.
+TEST_F(TutorialsModelTest, ALevelThatEndsUnderAStepTakesItAlongWithoutGoingOnOrRecording) {
+    tutorials().loadTutorials(Value::parse(
+        R"([{"id": "level17_1_booster1", "type": "forcedClick", "trigger": ["gameStarted", 17], "persistency": true},
+            {"id": "level17_2_usebooster1", "trigger": ["tutorialClosed", "level17_1_booster1"]}])"));
+    trigger("gameStarted", 17);
+    ASSERT_EQ(current(), "level17_1_booster1");
+    EXPECT_EQ(price("booster1"), 0);
+    const auto overlay = tutorials().tutorialPanel();
+    GameEvent ended(GameEvent::END_GAME, {{"endType", "endExit"}});
+    Context::dispatcher()->dispatchEvent(ended);
+    EXPECT_FALSE(tutorials().isTutorial());
+    EXPECT_FALSE(tutorials().tutorialPanel());
+    EXPECT_EQ(price("booster1"), 900) << "the normal price is back";
+    EXPECT_TRUE(queuedSteps().empty()) << "nothing recorded";
+    EXPECT_FALSE(tutorials().completedTutorials().contains("level17_1_booster1"));
+    clock.advance(1000);
+    EXPECT_TRUE(overlay->disposed()) << "the overlay faded out and went";
+}
+
+// A step measured from a screen object follows it when it moves on: the
+// overlay is rebuilt where the object came to rest, and not while it stays.
+TEST_F(TutorialsModelTest, AStepMeasuredFromAnOriginThatMovesIsRebuiltWhereItCameToRest) {
+    auto sheet = std::make_shared<platform::Sprite>();
+    auto map = std::make_shared<platform::Sprite>();
+    sheet->addChild(map);
+    map->setScale(0.5f);
+    map->setY(100);
+    tutorials().registerOrigin("map", map);
+    tutorials().loadTutorials(Value::parse(
+        R"([{"id": "level2_1_advance", "type": "forcedClick", "trigger": ["returnToMap", 2], "bubbleOrigin": "map",
+             "bubble": {"x": 20, "y": 40, "width": 100, "height": 60}}])"));
+    trigger("returnToMap", 2);
+    const auto first = tutorials().tutorialPanel();
+    ASSERT_TRUE(first);
+    TutorialGeometry::Origin placed = tutorials().originOf(first->preparedRecord());
+    EXPECT_FLOAT_EQ(static_cast<float>(placed.y), 100);
+    clock.advance(TutorialsModel::ORIGIN_WATCH_MS * 3);
+    EXPECT_EQ(tutorials().tutorialPanel(), first) << "the map stays: the overlay stays";
+    // The sheet that holds the map scrolls it by 300.
+    sheet->setY(-300);
+    clock.advance(TutorialsModel::ORIGIN_WATCH_MS + 1);
+    EXPECT_FALSE(tutorials().isTutorial()) << "taken down to be rebuilt";
+    clock.advance(TutorialsModel::RESHOW_DELAY_MS + 1);
+    ASSERT_EQ(current(), "level2_1_advance");
+    ASSERT_NE(tutorials().tutorialPanel(), first);
+    placed = tutorials().originOf(tutorials().tutorialPanel()->preparedRecord());
+    EXPECT_FLOAT_EQ(static_cast<float>(placed.y), -200) << "where the map stands on the stage";
+    EXPECT_FLOAT_EQ(static_cast<float>(placed.scaleY), 0.5f);
 }
 
 TEST_F(TutorialsModelTest, CompletedStepsNeverShowAndTheDeviceKeepsTheMap) {

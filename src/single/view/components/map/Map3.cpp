@@ -258,7 +258,11 @@ void Map3::createChildren() {
     stackLayer();
     makeMoreLevelsSign();
     listen(true);
-    Context::tutorialsModel().registerOrigin("map", sharedFromThis());
+    _tutorialOrigin = std::make_shared<platform::Sprite>();
+    _tutorialOrigin->setTouchable(false);
+    _tutorialOrigin->setY(_rows->rowTop(0) + MapRows::ROW_HEIGHT);
+    addChild(_tutorialOrigin);
+    Context::tutorialsModel().registerOrigin("map", _tutorialOrigin);
 }
 
 void Map3::makeClips() {

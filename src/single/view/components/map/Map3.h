@@ -154,6 +154,9 @@ public:
     // The ground below the first row.
     const std::vector<platform::ImagePtr>& foot() const { return _foot; }
     const platform::SpritePtr& levelsLayer() const { return _levels; }
+    // What the map's tutorial bubbles are measured from: the foot of the
+    // ground rows, which stays under house 1 however many rows stand above.
+    const platform::SpritePtr& tutorialOrigin() const { return _tutorialOrigin; }
     const MapLevel3Ptr& currentLevel() const { return _currentLevel; }
     // The first house without stars, or the zone's last house.
     const MapLevel3Ptr& lastActiveLevel() const { return _lastActiveLevel; }
@@ -216,6 +219,7 @@ private:
     std::vector<platform::ImagePtr> _ground;
     std::vector<platform::ImagePtr> _foot;
     platform::SpritePtr _levels;
+    platform::SpritePtr _tutorialOrigin;
     std::map<int32_t, MapLevel3Ptr> _mapLevels;
     MapLevel3Ptr _currentLevel;
     MapLevel3Ptr _lastActiveLevel;

@@ -307,11 +307,22 @@ TEST_F(Map3Test, AStartedLevelPausesTheMap) {
     EXPECT_TRUE(rigShown(Map3::RIG5));
 }
 
-TEST_F(Map3Test, TheMapIsTheTutorialsOriginMap) {
-    loadLevels(standardZone(30));
-    playerWith({});
-    showMap();
-    EXPECT_EQ(Context::tutorialsModel().origin("map"), map);
+// The tutorials' origin "map" stands at the foot of the ground rows, so a
+// bubble measured from it finds house 1's row whatever the zone's height.
+TEST_F(Map3Test, TheTutorialsOriginMapStandsAtTheFootOfTheMapsRows) {
+    for (const int levels : {12, 30}) {
+        SCOPED_TRACE(levels);
+        loadLevels(standardZone(levels));
+        playerWith({});
+        showMap();
+        std::shared_ptr<platform::DisplayObject> origin = Context::tutorialsModel().origin("map");
+        ASSERT_NE(origin, nullptr);
+        EXPECT_EQ(origin, map->tutorialOrigin());
+        EXPECT_EQ(origin->parent(), map.get());
+        const platform::Rectangle house = map->getMapLevel(1)->getBounds(origin.get());
+        EXPECT_LT(house.y, 0) << "house 1 stands on the lowest row, above the foot";
+        EXPECT_GT(house.y, -MapRows::ROW_HEIGHT - 40);
+    }
 }
 
 TEST_F(Map3Test, CreaturesOfTheRowsWaitForTheirAtlas) {

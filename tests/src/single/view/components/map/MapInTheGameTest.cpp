@@ -47,7 +47,9 @@ protected:
 
     // The design-sized phone starts the game; the start-up runs to its end.
     // A player back for another session is past the first run's long map.
-    void startWith(const std::vector<int32_t>& stars, bool firstRun = true) {
+    // `tutorials`: the steps the reply lists as done.
+    void startWith(const std::vector<int32_t>& stars, bool firstRun = true,
+                   const platform::Value& tutorials = platform::Value::object()) {
         platform::Value list = platform::Value::array(), numbers = platform::Value::array();
         for (std::size_t i = 0; i < stars.size(); ++i) {
             list.push_back(stars[i]);
@@ -56,7 +58,8 @@ protected:
         reply = startUpReply(
             {{"userData", {{"userId", "GUEST0001"}, {"levelNums", numbers}, {"levelStars", list}}},
              {"lives", {{"lives", 5}, {"lifeSlots", 5}, {"freeLives", 0}}},
-             {"firstRun", firstRun}});
+             {"firstRun", firstRun},
+             {"tutorials", tutorials}});
         data = gameDataFile(shippedTables(places));
         startMobile(iosFacts(), 768, 1024);
         firstContext();
@@ -251,7 +254,9 @@ TEST_F(MapInTheGame, AFirstWinRebuildsTheHouseAfterTheLevelEndPanelCloses) {
 }
 
 TEST_F(MapInTheGame, LevelOnesHouseIsBuiltBeforeItsLevelEndPanel) {
-    startWith({2});
+    // A player whose map step for level 2 is done: a newcomer's would drop
+    // the end panel still queued.
+    startWith({2}, true, {{"level2_1_advance", true}});
     Context::userModel().setJustWonLevel(1);
     Context::eventsMap().setPanelClass(OpenPanelEvent::LEVEL_END_PANEL, EventsMap::shown<PlainPanel>());
     record({MapEvent::BUILD_HOUSE_EVENT, MapEvent::BUILD_HOUSE_COMPLETE});
