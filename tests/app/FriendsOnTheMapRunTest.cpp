@@ -142,7 +142,8 @@ TEST_F(FriendsOnTheMapRun, AGuestWhoWinsLevelThreeConnectsFromTheWelcomePanelAnd
     anna.friends = {{BRUNO, "Bruno Player", true}, {CARLA, "Carla Player", true}};
     social.setAccount(anna);
     social.setSignedIn(false);
-    servertest::writeReturningPlayer(client, server, storage, folder.path(), 5, 2);
+    // Level 3's steps are behind this guest: the run is about what follows its win.
+    servertest::writeReturningPlayer(client, server, storage, folder.path(), 5, 2, 3);
     RandomSource::seed(SEED);
     startGame(false, {450, 800});
     ASSERT_NO_FATAL_FAILURE(playFromTheStartScreen());
