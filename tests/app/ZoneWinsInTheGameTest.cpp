@@ -1,6 +1,8 @@
-// Three levels of the zone won in the game with the taps the level runner
-// found: the level against the clock (110), the boss's castle (120) and the
-// board that falls upwards (105). `dromly-bot play` wins a run, the game
+// Levels of the zone won in the game with the taps the level runner found:
+// the levels against the clock (110, and 150 with its stones), the boss's
+// castle (120), the board that falls upwards (105) and the level played for
+// its score alone (141), won as its last move leaves the score past its
+// first star. `dromly-bot play` wins a run, the game
 // plays its taps from the same seed, as a player who has seen the objects'
 // tutorial steps, and ends the level as the runner did,
 // with its score and stars; the pictures taken while it plays and once the
@@ -38,8 +40,14 @@ TEST_P(ZoneWinsInTheGame, TheRunnersWinningTapsWinTheLevelInTheGame) {
     ASSERT_EQ(played.code, 0) << played.err;
     const platform::Value line = platform::Value::parse(played.out.substr(0, played.out.find('\n')));
     ASSERT_EQ(line.at("result"), "win") << win.what << ": " << played.out;
-    if (std::string(win.what) == "against the clock") {
+    const std::string what = win.what;
+    if (what.starts_with("against the clock")) {
         EXPECT_FALSE(line.at("timeLeft").is_null()) << "a level against the clock: " << played.out;
+    }
+    if (what == "for its score") {
+        EXPECT_EQ(line.at("movesLeft"), 0) << "won on its last move: " << played.out;
+        EXPECT_TRUE(line.at("movesLeftAtGoals").is_null()) << "no goal but the score: " << played.out;
+        EXPECT_EQ(line.at("goals").size(), 0u) << played.out;
     }
 
     const fs::path shots = fs::path(DROMLY_BINARY_DIR) / "screenshots";
@@ -60,15 +68,15 @@ TEST_P(ZoneWinsInTheGame, TheRunnersWinningTapsWinTheLevelInTheGame) {
                                std::to_string(line.at("stars").get<int>());
     EXPECT_NE(game.err.find(ending), std::string::npos) << win.what << ": " << played.out << game.err;
     EXPECT_EQ(game.err.find("missing"), std::string::npos) << game.err;
+    EXPECT_EQ(game.err.find("outOfMovesAlert"), std::string::npos) << "no more moves offered: " << game.err;
     dromly::testing::expectBoardDrawnWhole(game, playing);
     dromly::testing::expectBoardDrawnWhole(game, won);
 }
 
-INSTANTIATE_TEST_SUITE_P(ZoneLevels, ZoneWinsInTheGame,
-                         ::testing::Values(Win{110, 3, "against the clock"}, Win{120, 1, "the boss"},
-                                           Win{105, 1, "falling upwards"}),
-                         [](const ::testing::TestParamInfo<Win>& info) {
-                             return "Level" + std::to_string(info.param.level);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    ZoneLevels, ZoneWinsInTheGame,
+    ::testing::Values(Win{110, 3, "against the clock"}, Win{150, 1, "against the clock with stones"},
+                      Win{120, 1, "the boss"}, Win{105, 1, "falling upwards"}, Win{141, 1, "for its score"}),
+    [](const ::testing::TestParamInfo<Win>& info) { return "Level" + std::to_string(info.param.level); });
 
 }  // namespace

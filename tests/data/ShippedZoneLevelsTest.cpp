@@ -2,7 +2,8 @@
 // tool lists every row, and among them every kind of object the zone brings
 // stands on some board (or comes with the refill its share names), every goal
 // kind the game counts is some level's goal, every mode is played and each
-// level's mode is the one of its goals. Each failure names what is missing.
+// level's mode is the one of its goals (a level played for its score has
+// none). Each failure names what is missing.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -145,25 +146,50 @@ TEST(ShippedZoneLevels, EveryKindOfTheZoneIsPlacedAndDealtSomewhere) {
     }
 }
 
+std::set<int> levelColours(const Value& row) {
+    std::set<int> colours;
+    for (const Value& type : row[3].value("objectTypes", Value::array()))
+        colours.insert(type.get<int>());
+    return colours;
+}
+
+bool isShip(int type) {
+    return type == 408 || type == 427;
+}
+
+// A crate of one colour (441 red to 445 purple); the random one draws its own.
+bool isColouredCrate(int type) {
+    return type >= 441 && type <= 445;
+}
+
 TEST(ShippedZoneLevels, TheBossesShipsAndCratesHaveTheirColoursAndLivesAndTheBossesThrow) {
-    std::set<int> bossColours, shipColours;
+    int bosses = 0, ships = 0, mirroredShips = 0;
     bool throws = false, crateWithLives = false;
     for (const Value& row : levels()) {
+        const std::string level = "level " + std::to_string(row[0].get<int>());
+        const std::set<int> colours = levelColours(row);
         for (const Value& item : row[3].value("taskitems", Value::array())) {
             const int type = item.value("objectType", 0);
             const int colour = item.value("featuredObjectColor", 0);
-            if (type == 405)
-                bossColours.insert(colour);
-            else if ((type == 408 || type == 427) && colour > 0)
-                shipColours.insert(colour);
-            else if (type >= 441 && type <= 446 && item.value("lives", 0) > 1)
-                crateWithLives = true;
+            const std::string named = level + ", task item " + std::to_string(type);
+            if (type == 405) {
+                ++bosses;
+                EXPECT_TRUE(colours.contains(colour)) << named << ": immune to one of the level's colours";
+            } else if (isShip(type)) {
+                ++ships;
+                mirroredShips += type == 427 ? 1 : 0;
+                EXPECT_TRUE(colours.contains(colour)) << named << ": filled by one of the level's colours";
+            } else if (isColouredCrate(type)) {
+                EXPECT_EQ(colour, type - 440) << named << ": hurt by the cubes of its own colour";
+                crateWithLives = crateWithLives || item.value("lives", 0) > 1;
+            }
         }
         throws = throws ||
                  !row[3].value("bossThrow", Value::object()).value("throwObjects", Value::array()).empty();
     }
-    EXPECT_FALSE(bossColours.empty() || bossColours.contains(0)) << "every boss is immune to a colour";
-    EXPECT_FALSE(shipColours.empty()) << "some ship takes only the cubes of its colour";
+    EXPECT_GT(bosses, 0);
+    EXPECT_GT(ships, 0);
+    EXPECT_GT(mirroredShips, 0) << "some ship sails mirrored";
     EXPECT_TRUE(throws) << "some boss throws";
     EXPECT_TRUE(crateWithLives) << "some mystery crate placed as a task item with lives of its own";
 }
@@ -207,10 +233,12 @@ TEST(ShippedZoneLevels, EveryGoalKindIsSomeLevelsGoal) {
         EXPECT_TRUE(asked.contains(target)) << name << " (" << target << "): no level's goal";
 }
 
-// The goal that names a level's mode; "tasks" when none of its goals does
-// and "collect" when it collects colours only.
+// The goal that names a level's mode; "score" when it has none, "tasks" when
+// none of its goals does and "collect" when it collects colours only.
 std::string modeOfGoals(const Value& row) {
     const std::set<int> targets = goalTargets(row);
+    if (targets.empty())
+        return "score";
     if (targets.contains(405))
         return "boss";
     for (int penguin = 201; penguin <= 204; ++penguin) {
@@ -240,13 +268,32 @@ TEST(ShippedZoneLevels, EveryModeIsPlayedAndTheZonesModesMatchTheirGoals) {
         if (mode == "time") {
             EXPECT_GT(setting(row, "time"), 0) << "level " << number << ": seconds";
             EXPECT_FALSE(row[3].contains("moves")) << "level " << number << ": no moves against the clock";
+        } else if (mode == "score") {
+            EXPECT_GT(setting(row, "moves"), 0) << "level " << number << ": played for its score on moves";
+            EXPECT_GT(setting(row, "score"), 0) << "level " << number << ": a score to reach";
+            EXPECT_TRUE(goalTargets(row).empty()) << "level " << number << ": no goal but the score";
         } else {
             EXPECT_EQ(mode, modeOfGoals(row)) << "level " << number;
         }
     }
     for (const char* mode :
-         {"tasks", "jelly", "collect", "boss", "marked cubes", "drop penguins", "snowman", "time"})
+         {"tasks", "score", "jelly", "collect", "boss", "marked cubes", "drop penguins", "snowman", "time"})
         EXPECT_TRUE(played.contains(mode)) << "no level of the mode \"" << mode << "\"";
+}
+
+// Stones keep their layers against the clock as on moves: some level played
+// on time has them on its board, from one layer up.
+TEST(ShippedZoneLevels, SomeLevelAgainstTheClockHasStonesOfSeveralLayers) {
+    std::set<int> stones;
+    for (const Value& row : levels()) {
+        if (row[1] != "time")
+            continue;
+        for (int type : placedTypes(row))
+            if (type >= 410 && type <= 414)
+                stones.insert(type);
+    }
+    EXPECT_TRUE(stones.contains(414)) << "a stone of one layer on a time level";
+    EXPECT_GE(stones.size(), 2u) << "stones of more than one starting layer on a time level";
 }
 
 TEST(ShippedZoneLevels, SomeLevelsFallUpwardsDropInChosenColumnsOrAreRigged) {
