@@ -13,10 +13,7 @@
 
 #include "core/managers/PopUpManager.h"
 #include "core/ui/Button.h"
-#include "platform/native/DesktopNativeServices.h"
-#include "platform/net/CurlHttpClient.h"
 #include "single/Context.h"
-#include "single/controller/SetupMap.h"
 #include "single/model/FriendsModel.h"
 #include "single/model/vos/FriendVO.h"
 #include "single/view/bars/ButtonsBar.h"
@@ -25,10 +22,9 @@
 #include "single/view/panels/GiftsPanel.h"
 #include "single/view/panels/InviteFriendsPanel.h"
 #include "single/view/panels/SendLivesPanel.h"
-#include "tests/support/GameRunFixture.h"
 #include "tests/support/RunAccount.h"
+#include "tests/support/SocialServerRun.h"
 #include "tests/tools/dromly-server/ReturningPlayer.h"
-#include "tests/tools/dromly-server/ServerProcess.h"
 
 namespace dromly {
 namespace {
@@ -42,14 +38,9 @@ const std::string CARLA = "100000000000003";
 
 // The server knows both as social accounts and friends; each has played two
 // levels there, and Bruno has used two lives.
-class SendLivesRun : public testing::GameRunFixture {
+class SendLivesRun : public testing::SocialServerRun {
 protected:
     void SetUp() override {
-        std::ofstream(folder.path() / "social.json")
-            << Value{{"socialAccounts",
-                      {{{"id", ANNA}, {"name", "Anna Player"}, {"friends", {BRUNO, CARLA}}},
-                       {{"id", BRUNO}, {"name", "Bruno Player"}},
-                       {{"id", CARLA}, {"name", "Carla Friend"}}}}};
         std::ofstream(folder.path() / "bruno.json")
             << Value{{"social",
                       {{"signedIn", true},
@@ -57,34 +48,19 @@ protected:
                         {{"userId", BRUNO},
                          {"name", "Bruno Player"},
                          {"friends", {{{"id", ANNA}, {"name", "Anna Player"}}}}}}}}};
-        ASSERT_TRUE(server.start());
-        for (const std::string& id : {ANNA, BRUNO}) {
-            ASSERT_EQ(init(id)["userData"]["userId"], id);
-            servertest::playOnTheServer(client, server, id, 2, id == BRUNO ? 2 : 0);
-        }
-        _api = SetupMap::DEPLOYMENT.apiPath;
-        SetupMap::DEPLOYMENT.apiPath = server.url();
+        ASSERT_NO_FATAL_FAILURE(
+            startServer(Value{{{"id", ANNA}, {"name", "Anna Player"}, {"friends", {BRUNO, CARLA}}},
+                              {{"id", BRUNO}, {"name", "Bruno Player"}},
+                              {{"id", CARLA}, {"name", "Carla Friend"}}},
+                        {{ANNA, 2}, {BRUNO, 2, 2}}));
     }
-    void TearDown() override {
-        GameRunFixture::TearDown();
-        SetupMap::DEPLOYMENT.apiPath = _api;
-        servertest::resetCaller();
-    }
-    Value init(const std::string& id) { return servertest::socialStartUp(client, server, id); }
     // Anna in this process, signed in with the sandbox, on the map.
     void startAnna() {
-        platform::SandboxSocialNetwork& social = services.natives().socialNetwork();
         platform::SandboxSocialNetwork::Account anna;
         anna.userId = ANNA;
         anna.name = "Anna Player";
         anna.friends = {{BRUNO, "Bruno Player", true}, {CARLA, "Carla Friend", false}};
-        social.setAccount(anna);
-        social.setSignedIn(true);
-        startGame(false, {450, 800});
-        ASSERT_NO_FATAL_FAILURE(untilScreen(GameApp::MAP_SCREEN, 1500));
-        frames(120);
-        Context::popUpManager().closeAllPanels();
-        frames(60);
+        ASSERT_NO_FATAL_FAILURE(startSignedIn(anna, {450, 800}));
     }
     testing::BinaryRun runBruno(const std::string& more) {
         return runBinary("--headless --seed 1 --server '" + server.url() + "' --window 450x800 --storage '" +
@@ -95,14 +71,6 @@ protected:
         return servertest::rows(server.database(), sql);
     }
     static std::string shot(const std::string& name) { return (BUILD / "screenshots" / name).string(); }
-
-    servertest::ServerProcess server{
-        (folder.path() / "server.db").string(),
-        {"--data", servertest::GAME_DATA, "--content", (folder.path() / "social.json").string()}};
-    platform::CurlHttpClient client;
-
-private:
-    std::string _api;
 };
 
 TEST_F(SendLivesRun, AnnaSendsBrunoALifeFromThePickerAndHisNextLaunchShowsIt) {

@@ -5,26 +5,24 @@
 #include <sqlite3.h>
 
 #include <chrono>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "ReturningPlayer.h"
-#include "ServerProcess.h"
 #include "platform/net/CurlHttpClient.h"
 #include "tests/support/TempFolder.h"
+#include "tests/tools/dromly-server/SocialServer.h"
 
 namespace {
 
 using platform::Value;
 
 // Al is friends with Bea and Cid; Dee plays but is nobody's friend.
-const char* const ACCOUNTS = R"({"socialAccounts": [
-    {"id": "1001", "name": "Al", "friends": ["1002", "1003"]},
-    {"id": "1002", "name": "Bea"},
-    {"id": "1003", "name": "Cid"},
-    {"id": "1004", "name": "Dee"}]})";
+const Value ACCOUNTS = {{{"id", "1001"}, {"name", "Al"}, {"friends", {"1002", "1003"}}},
+                        {{"id", "1002"}, {"name", "Bea"}},
+                        {{"id", "1003"}, {"name", "Cid"}},
+                        {{"id", "1004"}, {"name", "Dee"}}};
 
 // A statement run on the server's database, as an engineer would run it.
 void execute(const std::string& database, const std::string& sql) {
@@ -37,15 +35,9 @@ void execute(const std::string& database, const std::string& sql) {
 class GiftChecksTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::ofstream(content) << ACCOUNTS;
-        ASSERT_TRUE(server.start());
-        for (const char* id : {"1001", "1002", "1003", "1004"})
-            ASSERT_EQ(servertest::socialStartUp(client, server, id)["userData"]["userId"], id);
+        ASSERT_TRUE(server.startWith(client, ACCOUNTS, {"1001", "1002", "1003", "1004"}));
     }
-    std::size_t giftsTo(const std::string& id) {
-        return servertest::rows(server.database(), "SELECT id FROM gifts WHERE to_user = '" + id + "'")
-            .size();
-    }
+    std::size_t giftsTo(const std::string& id) const { return server.giftsTo(id); }
     Value batch(const std::string& id, const std::vector<std::pair<const char*, Value>>& calls) {
         Value list = Value::array();
         for (const auto& [endpoint, params] : calls)
@@ -58,9 +50,7 @@ protected:
     }
 
     TempFolder folder;
-    std::string content = (folder.path() / "social.json").string();
-    servertest::ServerProcess server{(folder.path() / "server.db").string(),
-                                     {"--data", servertest::GAME_DATA, "--content", content}};
+    servertest::SocialServer server{folder.path()};
     platform::CurlHttpClient client;
 };
 
