@@ -5,26 +5,21 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/managers/PopUpManager.h"
 #include "core/utils/RandomSource.h"
-#include "platform/native/DesktopNativeServices.h"
-#include "platform/net/CurlHttpClient.h"
 #include "single/Context.h"
-#include "single/controller/SetupMap.h"
 #include "single/model/FriendsModel.h"
 #include "single/model/UserModel.h"
 #include "single/model/vos/FriendVO.h"
 #include "single/view/components/map/MapFriend.h"
 #include "single/view/panels/FBConnectingPanel.h"
 #include "single/view/panels/WelcomePanel.h"
-#include "tests/support/GameRunFixture.h"
+#include "tests/support/SocialServerRun.h"
 #include "tests/tools/dromly-server/ReturningPlayer.h"
-#include "tests/tools/dromly-server/ServerProcess.h"
 
 namespace dromly {
 namespace {
@@ -37,48 +32,39 @@ const std::string CARLA = "100000000000003";
 // Level 3 is won by the largest groups from this seed.
 constexpr uint64_t SEED = 7;
 
-class FriendsOnTheMapRun : public testing::GameRunFixture {
+// Anna's account on the sandbox's social network.
+platform::SandboxSocialNetwork::Account anna() {
+    platform::SandboxSocialNetwork::Account account;
+    account.userId = ANNA;
+    account.name = "Anna Player";
+    account.friends = {{BRUNO, "Bruno Player", true}, {CARLA, "Carla Player", true}};
+    return account;
+}
+
+class FriendsOnTheMapRun : public testing::SocialServerRun {
 protected:
     void SetUp() override {
-        std::ofstream(folder.path() / "social.json")
-            << Value{{"socialAccounts",
-                      {{{"id", ANNA}, {"name", "Anna Player"}, {"friends", {BRUNO, CARLA}}},
-                       {{"id", BRUNO}, {"name", "Bruno Player"}, {"picture", "avatar_seal"}},
-                       {{"id", CARLA}, {"name", "Carla Player"}, {"picture", "avatar_fox"}}}}};
-        ASSERT_TRUE(server.start());
-        for (const auto& [id, won] :
-             std::vector<std::pair<std::string, int>>{{ANNA, 5}, {BRUNO, 2}, {CARLA, 4}}) {
-            ASSERT_EQ(servertest::socialStartUp(client, server, id)["userData"]["userId"], id);
-            servertest::playOnTheServer(client, server, id, won);
-        }
-        _api = SetupMap::DEPLOYMENT.apiPath;
-        SetupMap::DEPLOYMENT.apiPath = server.url();
+        ASSERT_NO_FATAL_FAILURE(
+            startServer(Value{{{"id", ANNA}, {"name", "Anna Player"}, {"friends", {BRUNO, CARLA}}},
+                              {{"id", BRUNO}, {"name", "Bruno Player"}, {"picture", "avatar_seal"}},
+                              {{"id", CARLA}, {"name", "Carla Player"}, {"picture", "avatar_fox"}}},
+                        {{ANNA, 5}, {BRUNO, 2}, {CARLA, 4}}));
     }
     void TearDown() override {
-        GameRunFixture::TearDown();
+        SocialServerRun::TearDown();
         RandomSource::seedFromSystem();
-        SetupMap::DEPLOYMENT.apiPath = _api;
-        servertest::resetCaller();
     }
-    void startAnna(Options::WindowSize window) {
-        platform::SandboxSocialNetwork& social = services.natives().socialNetwork();
-        platform::SandboxSocialNetwork::Account anna;
-        anna.userId = ANNA;
-        anna.name = "Anna Player";
-        anna.friends = {{BRUNO, "Bruno Player", true}, {CARLA, "Carla Player", true}};
-        social.setAccount(anna);
-        social.setSignedIn(true);
-        startGame(false, window);
-        ASSERT_NO_FATAL_FAILURE(untilScreen(GameApp::MAP_SCREEN, 1500));
-        frames(120);
-        Context::popUpManager().closeAllPanels();
-        frames(60);
-    }
+    void startAnna(Options::WindowSize window) { ASSERT_NO_FATAL_FAILURE(startSignedIn(anna(), window)); }
     MapLevel3& house(int32_t number) { return *map().map()->getMapLevel(number); }
-    std::size_t giftsTo(const std::string& id) const {
-        return servertest::rows(server.database(), "SELECT id FROM gifts WHERE to_user = '" + id + "'")
-            .size();
+    // What a touch at this stage point lands on is the target or a part of it.
+    bool touchReaches(platform::Point at, const platform::DisplayObject& target) {
+        for (const platform::DisplayObject* hit = game->stage().hitTest(at, true); hit; hit = hit->parent()) {
+            if (hit == &target)
+                return true;
+        }
+        return false;
     }
+    std::size_t giftsTo(const std::string& id) const { return server.giftsTo(id); }
     // Anna's friends at their houses with their photos, seen on the stage.
     void expectFramesAtTheirHouses(const std::string& shot) {
         for (const auto& [number, name] :
@@ -91,19 +77,13 @@ protected:
                 << name << "'s picture arrived from the server";
             EXPECT_TRUE(frame.sendLifeButton()->visible()) << name;
             expectOnTheStage(frame);
+            EXPECT_TRUE(touchReaches(centreOf(*frame.sendLifeButton()), *frame.sendLifeButton()))
+                << name << "'s send-life button is drawn over the houses, where a touch finds it";
         }
         for (int32_t number : {1, 3, 5})
             EXPECT_TRUE(house(number).friends().empty()) << number;
         screenshot(shot);
     }
-
-    servertest::ServerProcess server{
-        (folder.path() / "server.db").string(),
-        {"--data", servertest::GAME_DATA, "--content", (folder.path() / "social.json").string()}};
-    platform::CurlHttpClient client;
-
-private:
-    std::string _api;
 };
 
 TEST_F(FriendsOnTheMapRun, TheFriendsStandAtHousesTwoAndFourAndATouchOnCarlasPhotoSendsHerALife) {
@@ -114,7 +94,7 @@ TEST_F(FriendsOnTheMapRun, TheFriendsStandAtHousesTwoAndFourAndATouchOnCarlasPho
 
     MapFriend& carla = *house(4).friends().front();
     const std::size_t requests = services.natives().socialNetwork().sentRequests().size();
-    // Where the photo peeks out from behind the houses.
+    // Where the photo shows over the houses.
     const std::optional<platform::Point> at = testing::visiblePointOf(*carla.photo(), game->stage());
     ASSERT_TRUE(at) << "Carla's photo shows";
     touch(platform::TouchPhase::Began, at->x, at->y);
@@ -135,13 +115,7 @@ TEST_F(FriendsOnTheMapRun, TheFriendsStandAtHousesTwoAndFourAndATouchOnCarlasPho
 // the social network, the connecting panel covers the login and closes when
 // the account's data has loaded, and the rebuilt map shows the friends.
 TEST_F(FriendsOnTheMapRun, AGuestWhoWinsLevelThreeConnectsFromTheWelcomePanelAndMeetsTheFriends) {
-    platform::SandboxSocialNetwork& social = services.natives().socialNetwork();
-    platform::SandboxSocialNetwork::Account anna;
-    anna.userId = ANNA;
-    anna.name = "Anna Player";
-    anna.friends = {{BRUNO, "Bruno Player", true}, {CARLA, "Carla Player", true}};
-    social.setAccount(anna);
-    social.setSignedIn(false);
+    sandboxAccount(anna(), false);
     // Level 3's steps are behind this guest: the run is about what follows its win.
     servertest::writeReturningPlayer(client, server, storage, folder.path(), 5, 2, 3);
     RandomSource::seed(SEED);
@@ -176,6 +150,25 @@ TEST_F(FriendsOnTheMapRun, AGuestWhoWinsLevelThreeConnectsFromTheWelcomePanelAnd
     ASSERT_EQ(house(2).friends().size(), 1u) << "Bruno at house 2";
     EXPECT_EQ(house(4).friends().front()->friendVO()->username(), "Carla Player");
     screenshot("friends_on_the_map_connected_phone.png");
+}
+
+// The button at the right of a house is drawn over the next house: tapped
+// where the player sees it, it sends the life.
+TEST_F(FriendsOnTheMapRun, ATapOnBrunosSendLifeButtonWhereItIsDrawnSendsHimALife) {
+    ASSERT_NO_FATAL_FAILURE(startAnna({450, 800}));
+    ASSERT_TRUE(until([&] { return house(2).friends().size() == 1; }, 600));
+    MapFriend& bruno = *house(2).friends().front();
+    const platform::Rectangle button = bruno.sendLifeButton()->getBounds(nullptr);
+    EXPECT_TRUE(button.intersects(house(3).level()->getBounds(nullptr)))
+        << "the button stands over the next house";
+    const std::size_t requests = services.natives().socialNetwork().sentRequests().size();
+    tapOn(*bruno.sendLifeButton());
+    EXPECT_EQ(services.natives().socialNetwork().sentRequests().size(), requests + 1) << "one game request";
+    EXPECT_TRUE(bruno.maxLivesButton()->visible()) << "the mark stands in the button's place";
+    ASSERT_TRUE(until([&] { return giftsTo(BRUNO) == 1; }, 600)) << "the server keeps one life for Bruno\n"
+                                                                 << ::testing::PrintToString(console);
+    EXPECT_EQ(giftsTo(CARLA), 0u);
+    screenshot("friends_on_the_map_button_sent_phone.png");
 }
 
 TEST_F(FriendsOnTheMapRun, TheFriendsFramesStandWholeOnATablet) {

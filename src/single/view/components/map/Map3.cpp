@@ -178,12 +178,13 @@ void Map3::releaseZone() {
     }
     _buildingHouseView.reset();
     _bossEscapeView.reset();
-    for (const auto& part : {_groundLayer, _levels, _moreLevelsSign}) {
+    for (const auto& part : {_groundLayer, _levels, _friendsLayer, _moreLevelsSign}) {
         if (part)
             part->removeFromParent(true);
     }
     _groundLayer.reset();
     _levels.reset();
+    _friendsLayer.reset();
     _moreLevelsSign.reset();
     _ground.clear();
     _foot.clear();
@@ -247,10 +248,15 @@ void Map3::createChildren() {
     _rows.emplace(levels,
                   SetupMap::FIRST_RUN_SESSION ? std::optional<int32_t>(FIRST_RUN_ROWS) : std::nullopt);
     makeGround();
+    _friendsLayer = std::make_shared<platform::Sprite>();
     for (const auto& [number, house] : _mapLevels) {
         const platform::Point at = _rows->housePosition(*house->levelVO());
+        const platform::SpritePtr& stand = house->friendsStand();
         house->setX(at.x);
         house->setY(at.y);
+        stand->setX(at.x);
+        stand->setY(at.y);
+        _friendsLayer->addChild(stand);
         house->initialize(number);
     }
     if (ENABLE_ANIMATIONS)
@@ -365,6 +371,9 @@ void Map3::makeCreatures(const std::vector<std::shared_ptr<const LevelVO>>& leve
 // creatures; the sign and a boss on the run above the layer.
 void Map3::stackLayer() {
     addChild(_levels);
+    // Friends' pictures stand at a house's right side, where the next house
+    // would otherwise cover them and their send-life buttons.
+    addChild(_friendsLayer);
     for (Rig rig : {RIG_COLLAPSE, RIG_BOSS2, RIG_BOSS, RIG1, RIG2, RIG3, RIG4, RIG5}) {
         if (_rigs[rig])
             _levels->addChildAt(_rigs[rig], 0);
@@ -472,6 +481,7 @@ void Map3::updateVisibility() {
     }
     for (const auto& [number, house] : _mapLevels) {
         house->updateLevelStars();
+        house->friendsStand()->setVisible(house->visible());
         house->updateMapFriends();
     }
 }

@@ -32,11 +32,12 @@ class ScreenEvent;
 // The content of the map screen's scrolling sheet: the levels climb from the
 // bottom, one house per level, on a ground of picture strips, with a
 // barricade above the open row, builders' rigs over the houses still to be
-// played and a sign when more levels are to come. The levels come in zones of
-// 200, one zone built at a time; dragging past the top or bottom of the map
-// switches zone behind the loading cover. After a first win the map rebuilds
-// the house: the rig collapses, the house is repaired and drawn finished (a
-// boss runs off instead).
+// played, friends' pictures over the houses and a sign when more levels are
+// to come. The levels come in zones of 200, one zone built at a time;
+// dragging past the top or bottom of the map switches zone behind the
+// loading cover. After a first win the map rebuilds the house: the rig
+// collapses, the house is repaired and drawn finished (a boss runs off
+// instead).
 //
 // Map units: x from the ground's left edge, y down from the ground's top.
 class Map3 : public platform::Sprite {
@@ -154,6 +155,8 @@ public:
     // The ground below the first row.
     const std::vector<platform::ImagePtr>& foot() const { return _foot; }
     const platform::SpritePtr& levelsLayer() const { return _levels; }
+    // Above the houses and creatures: the houses' friends' pictures.
+    const platform::SpritePtr& friendsLayer() const { return _friendsLayer; }
     // What the map's tutorial bubbles are measured from: the foot of the
     // ground rows, which stays under house 1 however many rows stand above.
     const platform::SpritePtr& tutorialOrigin() const { return _tutorialOrigin; }
@@ -219,6 +222,7 @@ private:
     std::vector<platform::ImagePtr> _ground;
     std::vector<platform::ImagePtr> _foot;
     platform::SpritePtr _levels;
+    platform::SpritePtr _friendsLayer;
     platform::SpritePtr _tutorialOrigin;
     std::map<int32_t, MapLevel3Ptr> _mapLevels;
     MapLevel3Ptr _currentLevel;

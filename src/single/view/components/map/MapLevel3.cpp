@@ -289,7 +289,7 @@ void MapLevel3::updateMapFriends() {
         picture->setX(right + shift);
         picture->setY(0);
         picture->setTouchable(_friends.empty());
-        addChildAt(picture, 0);
+        _friendsStand->addChildAt(picture, 0);
         _friends.push_back(picture);
     }
     if (!_friends.empty())
@@ -400,6 +400,7 @@ void MapLevel3::dispose() {
         return;
     listen(false);
     releaseFriends();
+    release(_friendsStand);
     hideCurrentLevel();
     closeTooltip();
     clearArrowHint();

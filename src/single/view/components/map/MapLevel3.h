@@ -23,8 +23,9 @@ class LevelVO;
 // picture (broken until the level is won, the finished house of its range
 // once won, a boss house on boss levels), up to three stars, the player's
 // marker on the current house, friends' pictures peeking out at its right
-// side, a bobbing arrow on a house left to play and the level tooltip while
-// it is touched. A tap opens the level start panel, or the no-lives alert.
+// side (on a stand the map draws above all houses, so that the next house
+// does not cover them and their send-life buttons), a bobbing arrow on a house left to play and the level
+// tooltip while it is touched. A tap opens the level start panel, or the no-lives alert.
 //
 // The house's origin is the middle of its column at the top of its row; the
 // button, the stars and the marker are placed around it.
@@ -94,6 +95,9 @@ public:
     const std::vector<platform::ImagePtr>& stars() const { return _stars; }
     const std::vector<platform::ImagePtr>& estars() const { return _estars; }
     const std::vector<MapFriendPtr>& friends() const { return _friends; }
+    // Holds the friends' pictures in the house's coordinates; the map places
+    // it at the house, in its layer over the houses, and shows it with the house.
+    const platform::SpritePtr& friendsStand() const { return _friendsStand; }
     const MapFriendPtr& myself() const { return _myself; }
     const LevelToolTipPtr& levelToolTip() const { return _levelToolTip; }
     const platform::ImagePtr& arrowHint() const { return _arrowHint; }
@@ -122,6 +126,7 @@ private:
     std::vector<platform::ImagePtr> _stars;
     std::vector<platform::ImagePtr> _estars;
     std::vector<MapFriendPtr> _friends;
+    platform::SpritePtr _friendsStand = std::make_shared<platform::Sprite>();
     MapFriendPtr _myself;
     LevelToolTipPtr _levelToolTip;
     platform::ImagePtr _arrowHint;

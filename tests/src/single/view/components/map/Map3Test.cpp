@@ -174,6 +174,35 @@ TEST_F(Map3Test, TheOpenRowIsTheRowOfTheFirstHouseWithoutStars) {
     EXPECT_EQ(map->lastActiveLevel()->levelNo(), 30);
 }
 
+// Friends' pictures stand at a house's right side, where the next house is
+// drawn: their stands lie over every house, where the house is, shown with it.
+TEST_F(Map3Test, TheFriendsStandsLieOverTheHousesAndFollowThem) {
+    struct Case {
+        const char* what;
+        std::vector<int32_t> stars;
+        std::size_t shown;
+    };
+    for (const Case& c : {Case{"three won", {3, 2, 1}, 5}, Case{"everything won", starsUpTo(30), 30}}) {
+        loadLevels(standardZone(30));
+        playerWith(c.stars);
+        showMap();
+        ASSERT_TRUE(map->friendsLayer());
+        EXPECT_GT(map->getChildIndex(map->friendsLayer().get()), map->getChildIndex(map->levelsLayer().get()))
+            << c.what << ": drawn after the houses";
+        std::size_t shown = 0;
+        for (const auto& [number, house] : map->mapLevels()) {
+            const platform::SpritePtr& stand = house->friendsStand();
+            EXPECT_EQ(stand->parent(), map->friendsLayer().get()) << c.what << " " << number;
+            EXPECT_EQ(platform::Point(stand->x(), stand->y()), platform::Point(house->x(), house->y()))
+                << c.what << " " << number;
+            EXPECT_EQ(stand->visible(), house->visible()) << c.what << " " << number;
+            shown += stand->visible() ? 1 : 0;
+        }
+        EXPECT_EQ(shown, c.shown) << c.what;
+        map->dispose();
+    }
+}
+
 TEST_F(Map3Test, AHalfPlayedOpenRowPointsToTheHousesLeft) {
     struct Case {
         const char* what;
