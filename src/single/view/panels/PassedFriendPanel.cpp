@@ -15,21 +15,7 @@
 
 namespace dromly {
 
-namespace {
-
-std::string key(const std::string& part) {
-    return PassedFriendPanel::LAYOUT_KEY + "." + part;
-}
-
-}  // namespace
-
-PassedFriendPanel::PassedFriendPanel() {
-    commonElements["decorations"] = platform::Value::array({"puff1", "puff2"});
-}
-
-std::string PassedFriendPanel::input(const char* name) const {
-    return PanelParts::inputText(initObj, name);
-}
+PassedFriendPanel::PassedFriendPanel() : CelebrationPanel(LAYOUT_KEY) {}
 
 void PassedFriendPanel::createChildren() {
     LangManager& lang = Context::langManager();
@@ -77,21 +63,6 @@ std::shared_ptr<platform::Sprite> PassedFriendPanel::pictureGroup(const std::str
     }
     addChild(group);
     return group;
-}
-
-// Sharing is off: the share-style button of a connected player only closes
-// the panel, as the continue button of any other does.
-void PassedFriendPanel::createButtons() {
-    LangManager& lang = Context::langManager();
-    const bool connected = Context::isFBConnected();
-    _shareButton = PanelParts::button(
-        *this, SHARE_TEXTURE, lang.getLang("button_continue"), key("shareButton"), [this] { close(); },
-        LAYOUT_KEY);
-    _shareButton->setVisible(connected);
-    _continueButton = PanelParts::button(
-        *this, CONTINUE_TEXTURE, lang.getLang("button_continue"), key("continueButton"), [this] { close(); },
-        LAYOUT_KEY);
-    _continueButton->setVisible(!connected);
 }
 
 // Each picture waits a second, grows or shrinks on its way to the middle,
@@ -142,7 +113,7 @@ void PassedFriendPanel::stopSwap() {
 
 void PassedFriendPanel::close(CloseCallback onClose) {
     stopSwap();
-    Panel::close(std::move(onClose));
+    CelebrationPanel::close(std::move(onClose));
 }
 
 void PassedFriendPanel::dispose() {
@@ -153,9 +124,7 @@ void PassedFriendPanel::dispose() {
     _opponentPhoto.reset();
     _myPhoto.reset();
     _arrow.reset();
-    _shareButton.reset();
-    _continueButton.reset();
-    Panel::dispose();
+    CelebrationPanel::dispose();
 }
 
 }  // namespace dromly

@@ -3,11 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "core/ui/Button.h"
-#include "core/ui/Panel.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
+#include "single/view/panels/CelebrationPanel.h"
 
 namespace platform {
 class Timeline;
@@ -17,9 +16,8 @@ namespace dromly {
 
 // Celebrates overtaking a friend on the map: the friend's picture and the
 // player's stand side by side, and a second after opening the player's
-// passes over the friend's and the two swap places. Sharing is off, so
-// either button only closes the panel.
-class PassedFriendPanel : public Panel {
+// passes over the friend's and the two swap places.
+class PassedFriendPanel : public CelebrationPanel {
 public:
     static inline const std::string LAYOUT_KEY = "PassedFriendPanel";
     static inline const std::string HOLDER_TEXTURE = "panels/giftsHolder";
@@ -27,8 +25,6 @@ public:
     static inline const std::string MYSELF_TEXTURE = "panels/passedFriendMyself";
     static inline const std::string ARROW_TEXTURE = "panels/passedFriendArrow";
     static inline const std::string PLACEHOLDER_TEXTURE = "anonymous";
-    static inline const std::string SHARE_TEXTURE = "panels/shareButton";
-    static inline const std::string CONTINUE_TEXTURE = "panels/playButton";
     static constexpr double SWAP_DELAY = 1;
     static constexpr double SWAP_STEP = 0.8;
 
@@ -39,8 +35,6 @@ public:
     platform::Sprite* myself() const { return _myself.get(); }
     platform::Image* opponentPhoto() const { return _opponentPhoto.get(); }
     platform::Image* myPhoto() const { return _myPhoto.get(); }
-    Button* shareButton() const { return _shareButton.get(); }
-    Button* continueButton() const { return _continueButton.get(); }
 
     // The pictures stop where they are once the panel closes.
     void close(CloseCallback onClose = nullptr) override;
@@ -50,12 +44,10 @@ protected:
     void createChildren() override;
 
 private:
-    std::string input(const char* name) const;
     std::shared_ptr<platform::Sprite> pictureGroup(const std::string& groupKey,
                                                    const std::string& frameTexture,
                                                    const std::string& pictureKey, const std::string& path,
                                                    platform::ImagePtr& photo);
-    void createButtons();
     void startSwap();
     void stopSwap();
     std::shared_ptr<platform::Timeline> swap(platform::Sprite& group, const std::string& middleKey,
@@ -67,8 +59,6 @@ private:
     platform::ImagePtr _opponentPhoto;
     platform::ImagePtr _myPhoto;
     platform::ImagePtr _arrow;
-    ButtonPtr _shareButton;
-    ButtonPtr _continueButton;
     std::shared_ptr<platform::Timeline> _opponentSwap;
     std::shared_ptr<platform::Timeline> _myselfSwap;
 };

@@ -7,21 +7,7 @@
 
 namespace dromly {
 
-namespace {
-
-std::string key(const std::string& part) {
-    return SharePanel::LAYOUT_KEY + "." + part;
-}
-
-}  // namespace
-
-SharePanel::SharePanel() {
-    commonElements["decorations"] = platform::Value::array({"puff1", "puff2"});
-}
-
-std::string SharePanel::input(const char* name) const {
-    return PanelParts::inputText(initObj, name);
-}
+SharePanel::SharePanel() : CelebrationPanel(LAYOUT_KEY) {}
 
 // The language text of the key given under `keyName`, filled with the
 // parameter under `paramName` when there is one.
@@ -40,16 +26,7 @@ void SharePanel::createChildren() {
     _txtFooter = PanelParts::text(*this, key("txtFooter"), textOf("footer", "footerParam"));
     _holder = PanelParts::image(*this, HOLDER_TEXTURE, key("holder"), LAYOUT_KEY);
     createPicture();
-    const bool connected = Context::isFBConnected();
-    LangManager& lang = Context::langManager();
-    _shareButton = PanelParts::button(
-        *this, SHARE_TEXTURE, lang.getLang("button_continue"), key("shareButton"), [this] { close(); },
-        LAYOUT_KEY);
-    _shareButton->setVisible(connected);
-    _continueButton = PanelParts::button(
-        *this, CONTINUE_TEXTURE, lang.getLang("button_continue"), key("continueButton"), [this] { close(); },
-        LAYOUT_KEY);
-    _continueButton->setVisible(!connected);
+    createButtons();
     PanelParts::raiseDecorations(*this);
     announceContentReady();
 }
@@ -70,9 +47,7 @@ void SharePanel::dispose() {
     _txtFooter.reset();
     _holder.reset();
     _picture.reset();
-    _shareButton.reset();
-    _continueButton.reset();
-    Panel::dispose();
+    CelebrationPanel::dispose();
 }
 
 }  // namespace dromly
