@@ -3,9 +3,10 @@
 // run after its start-up (the packaged map art loaded); the catalogue holds
 // 200 levels in rows of two and three houses, half of them won. The shipped
 // zone is measured too: the packaged levels on their route and grounds, every
-// one of them won.
+// one of them won, and as players on their way through it see it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -56,7 +57,9 @@ class MapScene {
 public:
     enum class Zone { Rows, Shipped };
 
-    explicit MapScene(Zone zone = Zone::Rows) {
+    // `won` levels won from level 1; by default half of the rows' zone, or
+    // the whole shipped one.
+    explicit MapScene(Zone zone = Zone::Rows, int won = 0) {
         dromly::AssetsManager::PACKAGE_PATH = std::string(DROMLY_BINARY_DIR) + "/data";
         dromly::SetupMap::DEPLOYMENT.apiPath.clear();
         _folder = fs::temp_directory_path() / ("dromly-bench-map-" + std::to_string(::getpid()));
@@ -68,7 +71,8 @@ public:
             _game->advanceFrame();
         if (zone == Zone::Rows)
             dromly::Context::levelsModel().loadLevels(zoneOfLevels(200));
-        const int won = zone == Zone::Rows ? 100 : dromly::Context::levelsModel().maxBatchedLevel();
+        if (won == 0)
+            won = zone == Zone::Rows ? 100 : dromly::Context::levelsModel().maxBatchedLevel();
         Value stars = Value::array(), numbers = Value::array();
         for (int n = 1; n <= won; ++n) {
             stars.push_back(2);
@@ -133,6 +137,20 @@ void drawShippedZoneFrame(benchmark::State& state) {
     drawFrameOf(MapScene::Zone::Shipped, state);
 }
 BENCHMARK(drawShippedZoneFrame)->Unit(benchmark::kMicrosecond);
+
+// A player's map of the shipped zone after 3 to 45 levels won: the open row,
+// its rigs and the barricade climb the map. Counts the most batches a frame.
+void drawPlayersMapFrames(benchmark::State& state) {
+    std::size_t most = 0;
+    for (auto _ : state) {
+        for (int won = 3; won <= 45; won += 6) {
+            MapScene scene(MapScene::Zone::Shipped, won);
+            most = std::max(most, platform::Painter::drawFrame(scene.stage()).batches.size());
+        }
+    }
+    state.counters["mostBatches"] = static_cast<double>(most);
+}
+BENCHMARK(drawPlayersMapFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
