@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 
+#include "CrossOrigin.h"
 #include "GuardedHttpServer.h"
 #include "RequestLog.h"
 #include "platform/codec/JsonText.h"
@@ -176,6 +177,13 @@ GameServer::GameServer(ServerSettings settings, Value content)
     _http->Post(R"(/.+)", withBody(_settings.maxBody,
                                    [this](const httplib::Request& request, httplib::Response& response,
                                           const std::string& body) { serveApi(request, response, body); }));
+    // The browser build's page on another loopback port may call the server.
+    _http->Options(R"(/.*)", [](const httplib::Request& request, httplib::Response& response) {
+        CrossOrigin::preflight(request, response);
+    });
+    _http->set_post_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+        CrossOrigin::allow(request, response);
+    });
     // Whatever the routes did not answer (an unknown address, a body over
     // the limit, a request that did not arrive whole in time) still gets a
     // JSON error the client can read.
