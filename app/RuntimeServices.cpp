@@ -3,14 +3,14 @@
 #include "platform/audio/Mixer.h"
 #include "platform/device/Device.h"
 #include "platform/native/DesktopNativeServices.h"
-#include "platform/net/CurlHttpClient.h"
+#include "platform/net/SystemHttpClient.h"
 #include "platform/storage/AppStorage.h"
 #include "platform/storage/ProtectedStore.h"
 
 namespace dromly {
 
 RuntimeServices::RuntimeServices()
-    : _http(std::make_shared<platform::CurlHttpClient>()),
+    : _http(std::make_shared<platform::SystemHttpClient>()),
       _natives(std::make_shared<platform::DesktopNativeServices>()) {
     // The social network keeps its session beside the player's files, as a
     // phone's does between launches; the folder is the one of the run.
@@ -56,6 +56,7 @@ PlatformServices RuntimeServices::platformServices() const {
     PlatformServices services;
     services.http = _http;
     services.mixer = _mixer;
+    services.hostingPage = _hostingPage;
     // The services live inside the one sandbox object; the game's handles
     // share its ownership.
     services.socialNetwork = std::shared_ptr<platform::SocialNetwork>(_natives, &_natives->socialNetwork());

@@ -2,12 +2,13 @@
 
 #include <memory>
 
+#include "platform/net/SystemHttpClient.h"
 #include "single/PlatformServices.h"
 
 namespace platform {
-class CurlHttpClient;
 class DesktopNativeServices;
 class Device;
+class HostingPage;
 class HttpClient;
 class Mixer;
 }  // namespace platform
@@ -38,15 +39,19 @@ public:
     // each poll moves it on by the time since the one before.
     void useMixer(std::shared_ptr<platform::Mixer> mixer, double nowMs);
 
+    // The page around the game, in the web build only.
+    void useHostingPage(std::shared_ptr<platform::HostingPage> page) { _hostingPage = std::move(page); }
+
     // Everything the shell is handed; the mixer once `useMixer` chose one.
     PlatformServices platformServices() const;
     platform::HttpClient& http();
     platform::DesktopNativeServices& natives() { return *_natives; }
 
 private:
-    std::shared_ptr<platform::CurlHttpClient> _http;
+    std::shared_ptr<platform::SystemHttpClient> _http;
     std::shared_ptr<platform::DesktopNativeServices> _natives;
     std::shared_ptr<platform::Mixer> _mixer;
+    std::shared_ptr<platform::HostingPage> _hostingPage;
     double _mixerMs = 0;
     double _pollMs = 0;
     double _nativesMs = 0;

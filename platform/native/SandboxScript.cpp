@@ -270,8 +270,9 @@ bool applyService(const Service& service, const Value& entry, const std::string&
         return false;
     }
     for (const auto& [key, value] : entry.items()) {
-        const bool known = key == "steps" || std::any_of(service.settings.begin(), service.settings.end(),
-                                                         [&key](const auto& s) { return s.first == key; });
+        const bool known =
+            key == "steps" || std::any_of(service.settings.begin(), service.settings.end(),
+                                          [&name = key](const auto& s) { return s.first == name; });
         if (!known)
             ignored(source, service.key + "." + key);
     }
@@ -294,8 +295,8 @@ bool SandboxScript::apply(const Value& script, const std::string& source, Deskto
     }
     const std::vector<Service> services = servicesOf(natives);
     for (const auto& [key, entry] : script.items()) {
-        auto service =
-            std::find_if(services.begin(), services.end(), [&key](const Service& s) { return s.key == key; });
+        auto service = std::find_if(services.begin(), services.end(),
+                                    [&name = key](const Service& s) { return s.key == name; });
         if (service == services.end()) {
             ignored(source, key);
         } else if (!applyService(*service, entry, source, error)) {

@@ -18,6 +18,12 @@ std::map<std::filesystem::path, Bytes>& memory() {
     return files;
 }
 
+bool changedOnDisk(bool done) {
+    if (done && AppStorage::ON_DISK_CHANGE)
+        AppStorage::ON_DISK_CHANGE();
+    return done;
+}
+
 }  // namespace
 
 void AppStorage::forgetMemory() {
@@ -107,7 +113,7 @@ bool AppStorage::write(const std::string& name, std::span<const std::uint8_t> by
         memory()[_directory / name].assign(bytes.begin(), bytes.end());
         return true;
     }
-    return AtomicFile::write(_directory / name, bytes, FILE_MODE, error);
+    return changedOnDisk(AtomicFile::write(_directory / name, bytes, FILE_MODE, error));
 }
 
 bool AppStorage::write(const std::string& name, std::string_view text, std::string* error) {
@@ -125,7 +131,7 @@ bool AppStorage::remove(const std::string& name, std::string* error) {
     std::filesystem::remove(_directory / name, code);
     if (code && error)
         *error = "cannot remove " + name + ": " + code.message();
-    return !code;
+    return changedOnDisk(!code);
 }
 
 bool AppStorage::rename(const std::string& from, const std::string& to, std::string* error) {
@@ -137,7 +143,7 @@ bool AppStorage::rename(const std::string& from, const std::string& to, std::str
     std::filesystem::rename(_directory / from, _directory / to, code);
     if (code && error)
         *error = "cannot rename " + from + " to " + to + ": " + code.message();
-    return !code;
+    return changedOnDisk(!code);
 }
 
 bool AppStorage::renameInMemory(const std::string& from, const std::string& to, std::string* error) {

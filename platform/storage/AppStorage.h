@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -25,6 +26,10 @@ public:
     // same refusals and answers, no disk. `forgetMemory` drops them all.
     static inline bool IN_MEMORY = false;
     static void forgetMemory();
+    // Runs after each file of a storage directory on disk was written,
+    // removed or renamed: the web build copies the folder into the
+    // browser's database then. Nothing by default.
+    static inline std::function<void()> ON_DISK_CHANGE;
 
     AppStorage();
     explicit AppStorage(std::filesystem::path directory);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -168,4 +169,36 @@ TEST(AppStorageMemory, ForgettingDropsEveryFile) {
     AppStorage::forgetMemory();
     EXPECT_FALSE(storage.exists("users"));
     AppStorage::IN_MEMORY = false;
+}
+
+// The web build copies the folder into the browser's database after each
+// change; only a change that happened on the disk asks for a copy.
+TEST_F(AppStorageTest, EachChangeOnTheDiskIsAnnouncedAndNothingElse) {
+    int announced = 0;
+    AppStorage::ON_DISK_CHANGE = [&announced] { ++announced; };
+    struct Step {
+        std::string what;
+        std::function<bool()> run;
+        bool done;
+    };
+    const std::vector<Step> steps = {
+        {"write", [&] { return storage.write("users", std::string_view("a")); }, true},
+        {"rewrite", [&] { return storage.write("users", std::string_view("b")); }, true},
+        {"read", [&] { return storage.read("users").has_value(); }, false},
+        {"rename", [&] { return storage.rename("users", "users.old"); }, true},
+        {"remove", [&] { return storage.remove("users.old"); }, true},
+        {"refused name", [&] { return storage.write("../outside", std::string_view("x")); }, false},
+        {"failed rename", [&] { return storage.rename("missing", "other"); }, false},
+    };
+    for (const Step& step : steps) {
+        const int before = announced;
+        step.run();
+        EXPECT_EQ(announced - before, step.done ? 1 : 0) << step.what;
+    }
+    AppStorage::IN_MEMORY = true;
+    storage.write("users", std::string_view("memory"));
+    AppStorage::IN_MEMORY = false;
+    AppStorage::forgetMemory();
+    EXPECT_EQ(announced, 4) << "a write kept in memory touches no disk";
+    AppStorage::ON_DISK_CHANGE = nullptr;
 }

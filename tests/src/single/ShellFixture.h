@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DromlyMobile.h"
+#include "DromlyWeb.h"
 #include "core/managers/AssetsManager.h"
 #include "core/managers/LayoutManager.h"
 #include "core/managers/SoundsManager.h"
@@ -36,22 +37,6 @@
 #include "tests/support/TempFolder.h"
 
 namespace dromly::testing {
-
-// The web build's document class: the shell with the web environment.
-class WebShell : public GameBase {
-public:
-    WebShell(platform::Clock& clock, platform::Device& device, platform::NativeStage& nativeStage,
-             PlatformServices services = {})
-        : GameBase(clock, device, nativeStage, std::move(services)) {
-        init();
-    }
-
-protected:
-    void init() override {
-        Context::registerEnvironment(Context::WEB_ENVIRONMENT);
-        GameBase::init();
-    }
-};
 
 inline platform::DeviceFacts iosFacts() {
     platform::DeviceFacts facts;
@@ -111,7 +96,7 @@ protected:
     void startWeb(int width, int height, int fullWidth, int fullHeight) {
         nativeStage = std::make_unique<platform::NativeStage>(width, height);
         nativeStage->setFullScreenSize(fullWidth, fullHeight);
-        app = std::make_unique<WebShell>(clock, device, *nativeStage, services);
+        app = std::make_unique<DromlyWeb>(clock, device, *nativeStage, services);
     }
 
     // The first GPU context: the root joins the stage and makes the locator,

@@ -540,7 +540,7 @@ TEST_P(BrowserStart, TheSecureParameterSwitchesTheRequestFraming) {
         parameters["secure"] = c.parameter;
     nativeStage = std::make_unique<platform::NativeStage>(760, 700);
     nativeStage->setParameters(parameters);
-    app = std::make_unique<WebShell>(clock, device, *nativeStage, services);
+    app = std::make_unique<DromlyWeb>(clock, device, *nativeStage, services);
     firstContext();
     EXPECT_EQ(ServiceCaller::USE_SIGNATURE, c.signature);
     EXPECT_EQ(ServiceCaller::USE_MESSAGE_ID, c.messageIds);

@@ -156,7 +156,7 @@ TEST_F(SetupMapTest, TheSetupsGiveEverySwitchThisApplicationsValue) {
 
 TEST_F(SetupMapTest, TheBrowserBuildOffersFullScreenAndDownloadsSixAtOnce) {
     nativeStage = std::make_unique<platform::NativeStage>(760, 700);
-    app = std::make_unique<WebShell>(clock, device, *nativeStage, services);
+    app = std::make_unique<DromlyWeb>(clock, device, *nativeStage, services);
     firstContext();
     EXPECT_TRUE(SettingsPanel2::ENABLE_FULL_SCREEN);
     EXPECT_EQ(Context::assetsManager().assetStore().numConnections(), 6);
