@@ -15,8 +15,7 @@ target_link_options(dromly PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
   -sFETCH=1 -lidbfs.js -sFORCE_FILESYSTEM=1
   "-sEXPORTED_FUNCTIONS=[${page_function_list}]"
-  "-sEXPORTED_RUNTIME_METHODS=[\"ccall\",\"UTF8ToString\"]"
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$allocateUTF8\"]"
+  -sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString,allocateUTF8]
   --preload-file ${DROMLY_WEB_DATA}@/data
   "--exclude-file=*CMakeFiles*" "--exclude-file=*.cmake")
 # The package is packed again whenever the native build changed it.
