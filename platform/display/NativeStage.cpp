@@ -31,6 +31,17 @@ void NativeStage::setFullScreen(bool on) {
     dispatchEventWith(FULL_SCREEN);
 }
 
+void NativeStage::fullScreenChanged(bool on) {
+    if (on == _fullScreen)
+        return;
+    _fullScreen = on;
+    dispatchEventWith(FULL_SCREEN);
+}
+
+void NativeStage::mouseDown(float x, float y) {
+    dispatchEventWith(MOUSE_DOWN, false, Value{{"x", x}, {"y", y}});
+}
+
 void NativeStage::addChild(const NativeOverlayPtr& overlay) {
     if (!overlay)
         return;

@@ -21,6 +21,10 @@ public:
     static inline const std::string TOP_LEFT = "TL";
     // Sent when the display state changes, whoever asked for it.
     static inline const std::string FULL_SCREEN = "fullScreen";
+    // A press of the mouse as the runtime hears it, before the framework's
+    // touches: data {"x", "y"} in the native stage's pixels. A browser grants
+    // full screen only while such a press is being handled.
+    static inline const std::string MOUSE_DOWN = "nativeMouseDown";
 
     using FullScreenRequest = std::function<void(bool fullScreen)>;
 
@@ -41,6 +45,13 @@ public:
     // through setStageSize.
     void setFullScreen(bool on);
     void setFullScreenRequest(FullScreenRequest request) { _fullScreenRequest = std::move(request); }
+    // The display state changed from outside (the user left full screen by
+    // the runtime's own means, or a request was refused): the state follows
+    // and "fullScreen" is sent, without asking the window again.
+    void fullScreenChanged(bool on);
+
+    // Sends "nativeMouseDown" with the point.
+    void mouseDown(float x, float y);
 
     unsigned color() const { return _color; }
     void setColor(unsigned rgb) { _color = rgb; }

@@ -16,6 +16,7 @@
 #include "platform/display/Image.h"
 #include "platform/display/NativeStage.h"
 #include "platform/display/Quad.h"
+#include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/display/TouchEvent.h"
 #include "platform/tween/Tweener.h"
@@ -181,11 +182,15 @@ void SettingsPanel2::listen(bool add) {
     if (!_fullScreenButton)
         return;
     platform::NativeStage& stage = Context::nativeStage();
-    if (add)
+    if (add) {
         stage.addEventListener(platform::NativeStage::FULL_SCREEN, this, &SettingsPanel2::onFullScreenChange);
-    else
+        stage.addEventListener(platform::NativeStage::MOUSE_DOWN, this, &SettingsPanel2::onNativeMouseDown);
+    } else {
         stage.removeEventListener(platform::NativeStage::FULL_SCREEN, this,
                                   &SettingsPanel2::onFullScreenChange);
+        stage.removeEventListener(platform::NativeStage::MOUSE_DOWN, this,
+                                  &SettingsPanel2::onNativeMouseDown);
+    }
 }
 
 void SettingsPanel2::onButtonsChange(platform::Event&) {
@@ -291,11 +296,15 @@ void SettingsPanel2::createCloseButton() {
 }
 
 // The page's state decides its look: the fan folds when the state changes,
-// whether this button or the browser changed it.
+// whether this button or the browser changed it. A browser grants full
+// screen only while it handles the press itself, and the button's tap comes
+// later, from the framework's touches: the switch is made on the runtime's
+// mouse-down (onNativeMouseDown), and the tap only puts back the look its
+// own flip changed.
 void SettingsPanel2::createFullScreenButton() {
     _fullScreenButton =
         fanToggle("panels/maximizeButton", "panels/minimizeButton", "fullScreenButton", "tooltip_fullscreen",
-                  [] { Context::setFullscreen(!Context::fullscreen()); });
+                  [this] { _fullScreenButton->setIsSelected(Context::fullscreen()); });
     _fullScreenButton->setIsSelected(Context::fullscreen());
 }
 
@@ -303,6 +312,29 @@ void SettingsPanel2::onFullScreenChange(platform::Event&) {
     if (_fullScreenButton)
         _fullScreenButton->setIsSelected(Context::fullscreen());
     close();
+}
+
+// A press on the full-screen button, or on anything inside it, while the
+// menu shows and the button is on the stage.
+void SettingsPanel2::onNativeMouseDown(platform::Event& event) {
+    if (!_fullScreenButton || !_fullScreenButton->stage() || !visible() || alpha() <= 0)
+        return;
+    platform::Stage& stage = Context::stage();
+    platform::DisplayObject* hit = stage.hitTest(displayPoint(stage, event.data()), true);
+    if (hit && (hit == _fullScreenButton.get() || _fullScreenButton->contains(hit)))
+        Context::setFullscreen(!Context::fullscreen());
+}
+
+// The runtime's pixels in the stage's units: from the viewport's origin, by
+// the stage's width over the viewport's.
+platform::Point SettingsPanel2::displayPoint(const platform::Stage& stage, const platform::Value& native) {
+    const platform::Rectangle& view = stage.viewPort();
+    const float scale = view.width > 0 ? static_cast<float>(stage.stageWidth()) / view.width : 1;
+    const auto coordinate = [&native](const char* name) {
+        const auto found = native.find(name);
+        return found != native.end() && found->is_number() ? found->get<float>() : 0.0f;
+    };
+    return {(coordinate("x") - view.x) * scale, (coordinate("y") - view.y) * scale};
 }
 
 // Its action leaves the fan open.

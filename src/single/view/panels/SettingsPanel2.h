@@ -15,6 +15,7 @@
 namespace platform {
 class Image;
 class Quad;
+class Stage;
 class TextField;
 }  // namespace platform
 
@@ -68,7 +69,8 @@ public:
     const ButtonPtr& localeButton() const { return _localeButton; }
     // Over a level: pauses it with the board locked and asks whether to leave.
     const ButtonPtr& closeButton() const { return _closeButton; }
-    // The browser's full screen: selected while the page fills the screen.
+    // The browser's full screen: selected while the page fills the screen;
+    // a press on it as the runtime hears it switches the page.
     const ButtonPtr& fullScreenButton() const { return _fullScreenButton; }
     const ButtonPtr& soundButton() const { return _soundButton; }
     const ButtonPtr& musicButton() const { return _musicButton; }
@@ -95,6 +97,8 @@ private:
     void createCloseButton();
     void createFullScreenButton();
     void onFullScreenChange(platform::Event& event);
+    void onNativeMouseDown(platform::Event& event);
+    static platform::Point displayPoint(const platform::Stage& stage, const platform::Value& native);
     ButtonPtr fanToggle(const std::string& off, const std::string& on, const std::string& layout,
                         const std::string& toolTip, std::function<void()> action);
     static void giveToolTip(const ButtonPtr& button, const std::string& textKey,

@@ -78,11 +78,12 @@ TEST_F(SettingsMenuInTheBrowser, TheSwitchFollowsThePageAndFoldsTheFan) {
         menu.open();
         clock.advanceFrames(FAN_FRAMES);
     }
-    // Its own tap switches the page.
+    // Its own tap does not switch the page (the runtime's press does): the
+    // look stays with the page.
     menu.fullScreenButton()->action()({});
-    EXPECT_TRUE(Context::fullscreen());
-    EXPECT_TRUE(menu.fullScreenButton()->isSelected());
-    EXPECT_FALSE(menu.isOpen());
+    EXPECT_FALSE(Context::fullscreen());
+    EXPECT_FALSE(menu.fullScreenButton()->isSelected());
+    EXPECT_TRUE(menu.isOpen());
 }
 
 TEST_F(SettingsMenuInTheBrowser, HelpOpensTheConfiguredHelpPagesInsteadOfAMail) {
