@@ -1,0 +1,420 @@
+#!/usr/bin/env python3
+"""The web build played in a real headless chromium, as a new player plays it.
+
+The development game server runs on a free loopback port with a fresh
+database, the built page (build-web/) is served on another, and chromium
+(software WebGL through ANGLE's SwiftShader) opens it with the launch
+parameters in its address. The road is clicked through the DevTools protocol:
+the start screen's Play, level 1 with its one group, the level end, the map.
+Each step waits for the game's own log lines in the console (never a fixed
+sleep), with a timeout that names what did not come. The map is
+photographed and its pixels checked; the settings menu's full-screen button
+is clicked and the page's full screen looked at. A second launch on the same
+browser profile must continue the same player on the map.
+
+Without chromium on the machine the test says so and passes; everything else
+missing is a failure.
+"""
+
+import argparse
+import functools
+import http.server
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.parse
+import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import devtools  # noqa: E402
+
+# The web build's fixed design stage, drawn 1:1 into the page's canvas.
+CANVAS = (760, 700)
+# A headless window keeps about 90 pixels of its height for itself: this one
+# leaves the page at least the whole stage.
+WINDOW = (760, 800)
+# What a step may take at most on a loaded CI machine with software WebGL.
+STEP_TIMEOUT = 90
+START_TIMEOUT = 180
+
+# The places clicked, in the canvas's pixels (the design stage's units),
+# read off the page's own pictures of each step.
+PLAY = (380, 520)
+LEVEL1_WORD = (380, 200)
+LEVEL1_GROUP = (380, 400)
+SETTINGS = (40, 660)
+FULL_SCREEN = (40, 500)
+
+# The game's own log lines.
+START_SCREEN = r"shows screen startScreen"
+BUTTONS_SHOWN = r"StartScreen,showButtons"
+GAME_SCREEN = r"shows screen gameScreen"
+LEVEL1_WON = r"GameModel,endGame,endSuccess,level,1,"
+MAP_SCREEN = r"shows screen mapScreen"
+TUTORIAL = r"shows screen gameScreen, panels none, tutorial "
+
+
+class Failure(Exception):
+    pass
+
+
+def log(text):
+    print(f"browser test: {text}", flush=True)
+
+
+class QuietFiles(http.server.SimpleHTTPRequestHandler):
+    """The page's files, never cached, without a line per request."""
+
+    extensions_map = {
+        **http.server.SimpleHTTPRequestHandler.extensions_map,
+        ".wasm": "application/wasm",
+        ".js": "text/javascript",
+        ".data": "application/octet-stream",
+    }
+
+    def end_headers(self):
+        self.send_header("Cache-Control", "no-store")
+        super().end_headers()
+
+    def log_message(self, *args):
+        pass
+
+
+def serve_folder(folder):
+    handler = functools.partial(QuietFiles, directory=folder)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+class GameServer:
+    """The development game server on a free port, its database fresh."""
+
+    def __init__(self, binary, data, database, log_path):
+        self._log = open(log_path, "ab")
+        self._process = subprocess.Popen(
+            [binary, "--port", "0", "--db", database, "--data", data],
+            stdout=subprocess.PIPE,
+            stderr=self._log,
+        )
+        first = self._process.stdout.readline().decode()
+        found = re.search(r"listening on (http://\S+)", first)
+        if not found:
+            self.stop()
+            raise Failure(f"the game server did not start: {first!r} (see {log_path})")
+        self.url = found.group(1)
+
+    def stop(self):
+        if self._process.poll() is None:
+            self._process.terminate()
+            try:
+                self._process.wait(10)
+            except subprocess.TimeoutExpired:
+                self._process.kill()
+                self._process.wait()
+        self._log.close()
+
+
+class GamePage:
+    """The game's page in one browser launch: its console, clicks and pictures."""
+
+    def __init__(self, browser, url, transcript):
+        self.page = browser.new_page("about:blank")
+        self.transcript = transcript
+        for domain in ("Runtime.enable", "Log.enable", "Page.enable", "Network.enable"):
+            self.page.call(domain)
+        self.page.call("Page.navigate", url=url)
+
+    def lines(self):
+        """Every console line so far, in order."""
+        texts = (devtools.console_text(e) for e in self.page.events)
+        return [t for t in texts if t is not None]
+
+    def wait_line(self, pattern, timeout=STEP_TIMEOUT, what=None, seen_before=False):
+        """The first console line after the last one waited for that matches
+        (or any line of the page with `seen_before`, for lines whose order
+        among themselves does not matter); a clear failure with the console's
+        last lines after the timeout."""
+        regex = re.compile(pattern)
+        if seen_before:
+            for text in self.lines():
+                if regex.search(text):
+                    return text
+
+        def matches(event):
+            text = devtools.console_text(event)
+            return text is not None and regex.search(text) is not None
+
+        try:
+            return devtools.console_text(self.page.wait_for(matches, timeout, what or pattern))
+        except devtools.DevToolsError as error:
+            tail = "\n  ".join(self.lines()[-25:])
+            raise Failure(f"{error} (no console line /{pattern}/ within {timeout} s); last lines:\n  {tail}")
+
+    def canvas_box(self):
+        """Where the canvas stands on the page: left, top, width, height."""
+        return self.page.evaluate(
+            "(() => { const r = document.querySelector('canvas').getBoundingClientRect();"
+            " return [r.left, r.top, r.width, r.height]; })()"
+        )
+
+    def canvas_to_page(self, point):
+        left, top, width, height = self.canvas_box()
+        return left + point[0] * width / CANVAS[0], top + point[1] * height / CANVAS[1]
+
+    def click(self, point):
+        x, y = self.canvas_to_page(point)
+        self.page.click(x, y)
+
+    def close(self):
+        """Writes the page's console to the transcript."""
+        for text in self.lines():
+            self.transcript.write(text + "\n")
+        self.transcript.flush()
+        self.page.close()
+
+
+def read_png(path):
+    """Width, height and rows of RGB(A) pixels of a PNG chromium wrote
+    (8-bit RGB or RGBA, not interlaced)."""
+    with open(path, "rb") as source:
+        data = source.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise Failure(f"{path} is not a PNG")
+    pos, chunks, header = 8, b"", None
+    while pos < len(data):
+        size, kind = struct.unpack("!I4s", data[pos : pos + 8])
+        body = data[pos + 8 : pos + 8 + size]
+        pos += 12 + size
+        if kind == b"IHDR":
+            header = struct.unpack("!IIBBBBB", body)
+        elif kind == b"IDAT":
+            chunks += body
+    width, height, depth, colour, _, _, interlace = header
+    if depth != 8 or colour not in (2, 6) or interlace:
+        raise Failure(f"{path}: a PNG of a kind this reader does not take")
+    channels = 4 if colour == 6 else 3
+    raw = zlib.decompress(chunks)
+    stride = width * channels
+    rows, previous, pos = [], bytearray(stride), 0
+    for _ in range(height):
+        kind, line = raw[pos], bytearray(raw[pos + 1 : pos + 1 + stride])
+        pos += 1 + stride
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up = previous[i]
+            corner = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + up) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                pred = left if pa <= pb and pa <= pc else up if pb <= pc else corner
+                line[i] = (line[i] + pred) & 0xFF
+        rows.append([tuple(line[x * channels : x * channels + 3]) for x in range(width)])
+        previous = line
+    return width, height, rows
+
+
+def picture_facts(path):
+    """How many distinct colours (in coarse steps) the picture holds, and the
+    share of its pixels that are nearly black or nearly white."""
+    width, height, rows = read_png(path)
+    colours, dark, light, total = set(), 0, 0, 0
+    for row in rows[::4]:
+        for r, g, b in row[::4]:
+            colours.add((r // 16, g // 16, b // 16))
+            total += 1
+            dark += r < 16 and g < 16 and b < 16
+            light += r > 240 and g > 240 and b > 240
+    return {"size": (width, height), "colours": len(colours), "dark": dark / total, "light": light / total}
+
+
+def expect_drawn(path, what):
+    facts = picture_facts(path)
+    log(f"{what}: {path} {facts}")
+    if facts["colours"] < 60 or facts["dark"] > 0.6 or facts["light"] > 0.6:
+        raise Failure(f"{what} is not drawn: {path} {facts}")
+
+
+def page_url(files, server, user_id, first_run):
+    query = urllib.parse.urlencode(
+        {"userId": user_id, "apiEndpoint": server.url, "firstRun": "true" if first_run else "false"}
+    )
+    return f"http://127.0.0.1:{files.server_port}/index.html?{query}"
+
+
+class Pictures:
+    """The pictures of a run, numbered in the order taken."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.count = 0
+
+    def take(self, page, name):
+        """The canvas alone, as the player sees it."""
+        self.count += 1
+        return page.page.screenshot(os.path.join(self.folder, f"{self.count:02d}-{name}.png"), page.canvas_box())
+
+
+def init_platform(page):
+    """The platform the game's start-up call named, from the request itself."""
+    for event in page.page.events:
+        if event.get("method") != "Network.requestWillBeSent":
+            continue
+        request = event["params"]["request"]
+        if "initGame" not in request["url"] and "initGame" not in request.get("postData", ""):
+            continue
+        body = urllib.parse.unquote_plus(request.get("postData", ""))
+        found = re.search(r'"platform"\s*:\s*"([^"]*)"', body)
+        if found:
+            return found.group(1)
+    return None
+
+
+def user_loaded(page):
+    """The user id the loading chain names once the start-up reply is in."""
+    line = page.wait_line(r"LoadController,userLoaded,", what="the player's start-up", seen_before=True)
+    return line.split("LoadController,userLoaded,", 1)[1].split(",", 1)[0]
+
+
+def first_launch(page, user_id, pictures):
+    """A new player's road: the start screen, Play, level 1 won through its
+    tutorial, the map."""
+    page.wait_line(START_SCREEN, START_TIMEOUT, "the start screen")
+    loaded = user_loaded(page)
+    if loaded != user_id:
+        raise Failure(f"the game took the player {loaded}, not the address's userId {user_id}")
+    platform = init_platform(page)
+    if platform != "FB":
+        raise Failure(f"the start-up call named the platform {platform!r}, not \"FB\"")
+    log(f"the player {loaded} from the address, the platform {platform} in the start-up call")
+    page.wait_line(BUTTONS_SHOWN, what="the start screen's buttons", seen_before=True)
+    pictures.take(page, "start-screen")
+    page.click(PLAY)
+    page.wait_line(GAME_SCREEN, what="level 1 after Play")
+    # Level 1's tutorial: a word on groups, the one group, a word on the goal.
+    page.wait_line(TUTORIAL, what="level 1's first tutorial step")
+    pictures.take(page, "level-1")
+    page.click(LEVEL1_WORD)
+    page.wait_line(TUTORIAL, what="level 1's step on the group")
+    page.click(LEVEL1_GROUP)
+    page.wait_line(TUTORIAL, what="level 1's step on the goal")
+    page.click(LEVEL1_WORD)
+    won = page.wait_line(LEVEL1_WON, what="level 1 won")
+    log(f"level 1: {won}")
+    page.wait_line(MAP_SCREEN, what="the map after level 1")
+    expect_drawn(pictures.take(page, "map"), "the map")
+
+
+def is_full_screen(page):
+    return bool(page.page.evaluate("document.fullscreenElement !== null"))
+
+
+def switch_full_screen(page, wanted, pictures):
+    """The settings menu's full-screen button, clicked from the open fan; the
+    page's own full-screen state is what counts."""
+    page.click(SETTINGS)
+    # The fan takes about a quarter of a second to open: nothing is logged.
+    page.page.pump(1.0)
+    page.click(FULL_SCREEN)
+    deadline = time.monotonic() + 10
+    while is_full_screen(page) != wanted:
+        if time.monotonic() > deadline:
+            pictures.take(page, "full-screen-failed")
+            raise Failure(f"the page's full screen did not become {wanted} after the button")
+        page.page.pump(0.1)
+    log(f"full screen {'on' if wanted else 'off'}: document.fullscreenElement follows the button")
+
+
+def relaunch(page, user_id, pictures):
+    """The same profile again: the same player, level 1 won, Play leads to the map."""
+    page.wait_line(START_SCREEN, START_TIMEOUT, "the start screen after the relaunch")
+    loaded = user_loaded(page)
+    if loaded != user_id:
+        raise Failure(f"after the relaunch the game took the player {loaded}, not {user_id}")
+    page.wait_line(BUTTONS_SHOWN, what="the start screen's buttons after the relaunch", seen_before=True)
+    page.click(PLAY)
+    page.wait_line(MAP_SCREEN, what="the map, the player's level 1 won, after the relaunch")
+    expect_drawn(pictures.take(page, "map-relaunched"), "the map after the relaunch")
+
+
+def launch(chromium, profile, url, out, transcript):
+    browser = devtools.Browser(chromium, profile, window=WINDOW, log_path=os.path.join(out, "chromium.log"))
+    log(f"{browser.version()['Browser']} on {profile}")
+    return browser, GamePage(browser, url, transcript)
+
+
+def run(args):
+    chromium = args.chromium or devtools.find_chromium()
+    if not chromium:
+        log("skipped: no chromium on this machine (scripts/setup installs it)")
+        return 0
+    index = os.path.join(args.page, "index.html")
+    if not os.path.exists(index):
+        raise Failure(f"no page at {index}: run scripts/build-web first")
+    for needed in (args.server, args.data):
+        if not os.path.exists(needed):
+            raise Failure(f"{needed} is missing: run scripts/build first")
+    work = tempfile.mkdtemp(prefix="dromly-browser-")
+    out = args.out or os.path.join(work, "pictures")
+    shutil.rmtree(out, ignore_errors=True)
+    os.makedirs(out)
+    pictures = Pictures(out)
+    profile = os.path.join(work, "profile")
+    user_id = "1000000000001"
+    with open(os.path.join(out, "console.txt"), "w") as transcript:
+        server = GameServer(args.server, args.data, os.path.join(work, "server.db"), os.path.join(out, "server.log"))
+        files = serve_folder(args.page)
+        try:
+            browser, page = launch(chromium, profile, page_url(files, server, user_id, True), out, transcript)
+            try:
+                first_launch(page, user_id, pictures)
+                switch_full_screen(page, True, pictures)
+                switch_full_screen(page, False, pictures)
+            finally:
+                page.close()
+                browser.close()
+            browser, page = launch(chromium, profile, page_url(files, server, user_id, False), out, transcript)
+            try:
+                relaunch(page, user_id, pictures)
+            finally:
+                page.close()
+                browser.close()
+        finally:
+            files.shutdown()
+            server.stop()
+    shutil.rmtree(work, ignore_errors=True) if args.out else shutil.rmtree(profile, ignore_errors=True)
+    log(f"passed; pictures and console in {out}")
+    return 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    parser.add_argument("--page", default=os.path.join(root, "build-web"), help="the built page's folder")
+    parser.add_argument("--server", default=os.path.join(root, "build", "tools", "dromly-server"))
+    parser.add_argument("--data", default=os.path.join(root, "build", "data", "mobileData.bin"))
+    parser.add_argument("--chromium", help="the browser (default: chromium on the PATH)")
+    parser.add_argument("--out", help="where the pictures and the console go (default: a fresh folder)")
+    parser.add_argument("--keep", action="store_true", help="keep the browser profile")
+    args = parser.parse_args()
+    try:
+        return run(args)
+    except (Failure, devtools.DevToolsError) as error:
+        log(f"FAILED: {error}")
+        return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
