@@ -43,8 +43,9 @@ WINDOW = (760, 800)
 STEP_TIMEOUT = 90
 START_TIMEOUT = 180
 
-# The places clicked, in the canvas's pixels (the design stage's units),
-# read off the page's own pictures of each step.
+# The places clicked, in the canvas's pixels (the design stage's units).
+# Not yet measured on the page: compare them with the pictures each run
+# keeps (build-web-test/ under scripts/check) and correct them there.
 PLAY = (380, 520)
 LEVEL1_WORD = (380, 200)
 LEVEL1_GROUP = (380, 400)
@@ -248,8 +249,15 @@ def expect_drawn(path, what):
 
 
 def page_url(files, server, user_id, first_run):
+    # The development server makes a new player of an unknown id that comes
+    # with a token.
     query = urllib.parse.urlencode(
-        {"userId": user_id, "apiEndpoint": server.url, "firstRun": "true" if first_run else "false"}
+        {
+            "userId": user_id,
+            "accessToken": f"sandbox-{user_id}",
+            "apiEndpoint": server.url,
+            "firstRun": "true" if first_run else "false",
+        }
     )
     return f"http://127.0.0.1:{files.server_port}/index.html?{query}"
 
