@@ -2,6 +2,7 @@
 // desktop's window, with the browser's device, HTTP, storage and page, the
 // frame loop driven by the browser and the web document class.
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 
 #include <iostream>
 #include <memory>
@@ -40,11 +41,35 @@ WebRun& run() {
     return *instance;
 }
 
+// The page's full screen: asked for from the press that switches it (a
+// browser grants it only there, or deferred to the next press), and followed
+// whoever changes it, the browser's Escape too.
+void followPageFullScreen(platform::NativeStage& nativeStage) {
+    nativeStage.setFullScreenRequest([](bool on) {
+        if (!on) {
+            emscripten_exit_fullscreen();
+            return;
+        }
+        EmscriptenFullscreenStrategy strategy{};
+        strategy.scaleMode = EMSCRIPTEN_FULLSCREEN_SCALE_ASPECT;
+        strategy.canvasResolutionScaleMode = EMSCRIPTEN_FULLSCREEN_CANVAS_SCALE_NONE;
+        strategy.filteringMode = EMSCRIPTEN_FULLSCREEN_FILTERING_DEFAULT;
+        emscripten_request_fullscreen_strategy("#canvas", EM_TRUE, &strategy);
+    });
+    emscripten_set_fullscreenchange_callback(
+        EMSCRIPTEN_EVENT_TARGET_DOCUMENT, &nativeStage, EM_FALSE,
+        [](int, const EmscriptenFullscreenChangeEvent* change, void* stage) -> EM_BOOL {
+            static_cast<platform::NativeStage*>(stage)->fullScreenChanged(change->isFullscreen);
+            return EM_FALSE;
+        });
+}
+
 std::unique_ptr<dromly::GameBase> webShell(platform::Clock& clock, platform::Device& device,
                                            platform::NativeStage& nativeStage,
                                            dromly::PlatformServices services) {
     // The page's address carries the launch parameters a canvas page would.
     nativeStage.setParameters(platform::PageHostingPage::launchParameters());
+    followPageFullScreen(nativeStage);
     return std::make_unique<dromly::DromlyWeb>(clock, device, nativeStage, std::move(services));
 }
 

@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
+#include <string_view>
 
 #include "CrossOrigin.h"
 #include "GuardedHttpServer.h"
@@ -103,15 +105,35 @@ httplib::Server::HandlerWithContentReader withBody(std::size_t maxBody, BodyHand
         };
 }
 
-// A picture's name: letters, digits, '_' and '-', then ".png"; nothing that
-// could climb out of the folder.
-bool plainPictureName(const std::string& name) {
-    const std::string extension = ".png";
-    if (name.size() <= extension.size() || name.size() > 128 ||
-        name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
+// A file's name: letters, digits, '_' and '-', then one of the extensions;
+// nothing that could climb out of the folder.
+bool plainFileName(const std::string& name, std::initializer_list<std::string_view> extensions) {
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0 || name.size() > 128 ||
+        std::find(extensions.begin(), extensions.end(), std::string_view(name).substr(dot)) ==
+            extensions.end())
         return false;
-    return std::all_of(name.begin(), name.end() - static_cast<std::ptrdiff_t>(extension.size()),
+    return std::all_of(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(dot),
                        [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; });
+}
+
+bool plainPictureName(const std::string& name) {
+    return plainFileName(name, {".png"});
+}
+
+// What the browser build fetches of the package: atlases, clips, sounds.
+const char* packageFileType(const std::string& name) {
+    if (name.ends_with(".png"))
+        return "image/png";
+    if (name.ends_with(".jpg"))
+        return "image/jpeg";
+    if (name.ends_with(".xml"))
+        return "application/xml";
+    if (name.ends_with(".zip"))
+        return "application/zip";
+    if (name.ends_with(".wav"))
+        return "audio/wav";
+    return "application/octet-stream";
 }
 
 // The file of that name inside the folder, links resolved; empty for one
@@ -154,11 +176,17 @@ GameServer::GameServer(ServerSettings settings, Value content)
     _http->set_payload_max_length(_settings.maxBody);
     // An address typed with a doubled slash ("http://host//initGame") means
     // the same as with one: every route takes a run of slashes as one.
-    _http->Get(R"(/+([^/]+/+)?assets/+mobileData\.bin)",
+    _http->Get(R"(/+([^/]+/+)?assets/+(mobile|web)Data\.bin)",
                [this](const httplib::Request&, httplib::Response& response) { serveGameData(response); });
     _http->Get(R"(/+([^/]+/+)?assets/+graphics/+([^/]+))",
                [this](const httplib::Request& request, httplib::Response& response) {
                    servePicture(request.matches[2].str(), response);
+               });
+    // The package's own files under the client's version, as a browser build
+    // loads them from the asset base the start-up reply names.
+    _http->Get(R"(/+v[0-9.]+/+(atlases|anim|backgrounds|sounds|fontpages|fonts|frames|skeletal)/+([^/]+))",
+               [this](const httplib::Request& request, httplib::Response& response) {
+                   servePackageFile(request.matches[1].str(), request.matches[2].str(), response);
                });
     _http->Get(ApiCalls::CROSS_PROMOTION_PATH,
                [this](const httplib::Request& request, httplib::Response& response) {
@@ -301,6 +329,22 @@ void GameServer::serveGameData(httplib::Response& response) {
     }
     const auto& bytes = _data.bytes();
     response.set_content(std::string(bytes.begin(), bytes.end()), "application/octet-stream");
+}
+
+void GameServer::servePackageFile(const std::string& folder, const std::string& name,
+                                  httplib::Response& response) {
+    const std::filesystem::path package = std::filesystem::path(_settings.dataFile).parent_path() / folder;
+    const std::filesystem::path file =
+        plainFileName(name, {".png", ".jpg", ".xml", ".zip", ".wav", ".json", ".fnt", ".ttf", ".bin"})
+            ? pictureFile(package.string(), name)
+            : std::filesystem::path();
+    std::ifstream in(file, std::ios::binary);
+    if (file.empty() || !in) {
+        response.status = 404;
+        response.set_content(errorBody({404, "notFound", "no such file"}), "application/json");
+        return;
+    }
+    response.set_content(std::string(std::istreambuf_iterator<char>(in), {}), packageFileType(name));
 }
 
 void GameServer::servePicture(const std::string& name, httplib::Response& response) {

@@ -51,6 +51,7 @@ private:
                    const std::string& body);
     void serveGameData(httplib::Response& response);
     void servePicture(const std::string& name, httplib::Response& response);
+    void servePackageFile(const std::string& folder, const std::string& name, httplib::Response& response);
     void answer(httplib::Response& response, const ApiCalls::Result& result, bool framed);
     std::string baseUrl(const httplib::Request& request) const;
 
