@@ -23,15 +23,6 @@ struct CurlHttpClient::Transfer {
     }
 };
 
-struct CurlHttpClient::Finished {
-    RequestId id = 0;
-    OnComplete onComplete;
-    OnError onError;
-    bool ok = false;
-    HttpResponse response;
-    HttpError error;
-};
-
 namespace {
 
 CURLM* multiOf(void* multi) {
@@ -119,7 +110,7 @@ HttpClient::RequestId CurlHttpClient::send(HttpRequest request, OnComplete onCom
         return 0;
     RequestId id = _nextId++;
     if (std::string why = request.validationError(); !why.empty()) {
-        failLater(id, HttpError::of(HttpError::Kind::InvalidRequest, why), std::move(onError));
+        _finished.fail(id, std::move(onError), HttpError::of(HttpError::Kind::InvalidRequest, why));
         return id;
     }
     auto transfer = std::make_unique<Transfer>();
@@ -129,8 +120,8 @@ HttpClient::RequestId CurlHttpClient::send(HttpRequest request, OnComplete onCom
     transfer->onError = std::move(onError);
     transfer->easy = curl_easy_init();
     if (!transfer->easy) {
-        failLater(id, HttpError::of(HttpError::Kind::InvalidRequest, "cannot start a transfer"),
-                  std::move(transfer->onError));
+        _finished.fail(id, std::move(transfer->onError),
+                       HttpError::of(HttpError::Kind::InvalidRequest, "cannot start a transfer"));
         return id;
     }
     CURL* easy = transfer->easy;
@@ -163,20 +154,12 @@ HttpClient::RequestId CurlHttpClient::send(HttpRequest request, OnComplete onCom
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
     setMethodAndBody(easy, r);
     if (curl_multi_add_handle(multiOf(_multi), easy) != CURLM_OK) {
-        failLater(id, HttpError::of(HttpError::Kind::InvalidRequest, "cannot start a transfer"),
-                  std::move(transfer->onError));
+        _finished.fail(id, std::move(transfer->onError),
+                       HttpError::of(HttpError::Kind::InvalidRequest, "cannot start a transfer"));
         return id;
     }
     _transfers.emplace(id, std::move(transfer));
     return id;
-}
-
-void CurlHttpClient::failLater(RequestId id, HttpError error, OnError onError) {
-    Finished refused;
-    refused.id = id;
-    refused.onError = std::move(onError);
-    refused.error = std::move(error);
-    _refused.push_back(std::move(refused));
 }
 
 std::unique_ptr<CurlHttpClient::Transfer> CurlHttpClient::detach(RequestId id) {
@@ -191,16 +174,14 @@ std::unique_ptr<CurlHttpClient::Transfer> CurlHttpClient::detach(RequestId id) {
 
 void CurlHttpClient::cancel(RequestId id) {
     detach(id);
-    std::erase_if(_refused, [id](const Finished& f) { return f.id == id; });
+    _finished.drop(id);
 }
 
 std::size_t CurlHttpClient::pending() const {
-    return _transfers.size() + _refused.size();
+    return _transfers.size() + _finished.size();
 }
 
 void CurlHttpClient::poll() {
-    std::vector<Finished> finished = std::move(_refused);
-    _refused.clear();
     int running = 0;
     curl_multi_perform(multiOf(_multi), &running);
     int left = 0;
@@ -211,38 +192,26 @@ void CurlHttpClient::poll() {
         curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &done);
         CURLcode code = message->data.result;
         auto transfer = detach(done->id);
-        Finished f;
-        f.id = transfer->id;
-        f.onComplete = std::move(transfer->onComplete);
-        f.onError = std::move(transfer->onError);
         if (code != CURLE_OK) {
-            f.error = errorOf(code, transfer->easy, transfer->tooLarge);
+            _finished.fail(transfer->id, std::move(transfer->onError),
+                           errorOf(code, transfer->easy, transfer->tooLarge));
+            continue;
+        }
+        long status = 0;
+        curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
+        if (status >= 200 && status < 300) {
+            _finished.succeed(transfer->id, std::move(transfer->onComplete),
+                              HttpResponse{static_cast<int>(status), std::move(transfer->reply)});
         } else {
-            long status = 0;
-            curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
-            if (status >= 200 && status < 300) {
-                f.ok = true;
-                f.response.status = static_cast<int>(status);
-                f.response.body = std::move(transfer->reply);
-            } else {
-                f.error = HttpError::ofStatus(static_cast<int>(status), std::move(transfer->reply));
-            }
-        }
-        finished.push_back(std::move(f));
-    }
-    // Callbacks run last: they may send or cancel requests of this client.
-    for (auto& f : finished) {
-        if (f.ok) {
-            if (f.onComplete)
-                f.onComplete(f.response);
-        } else if (f.onError) {
-            f.onError(f.error);
+            _finished.fail(transfer->id, std::move(transfer->onError),
+                           HttpError::ofStatus(static_cast<int>(status), std::move(transfer->reply)));
         }
     }
+    _finished.deliver();
 }
 
 void CurlHttpClient::wait(int maxMs) {
-    if (_refused.empty())
+    if (_finished.empty())
         curl_multi_poll(multiOf(_multi), nullptr, 0, maxMs, nullptr);
     poll();
 }

@@ -2,8 +2,8 @@
 
 #include <map>
 #include <memory>
-#include <vector>
 
+#include "platform/net/FinishedRequests.h"
 #include "platform/net/HttpClient.h"
 
 namespace platform {
@@ -33,15 +33,13 @@ public:
 
 private:
     struct Transfer;
-    struct Finished;
 
-    void failLater(RequestId id, HttpError error, OnError onError);
     std::unique_ptr<Transfer> detach(RequestId id);
 
     void* _multi = nullptr;
     RequestId _nextId = 1;
     std::map<RequestId, std::unique_ptr<Transfer>> _transfers;
-    std::vector<Finished> _refused;
+    FinishedRequests _finished;
 };
 
 }  // namespace platform

@@ -28,6 +28,7 @@ HttpClient::RequestId FakeHttpClient::send(HttpRequest request, OnComplete onCom
 
 void FakeHttpClient::cancel(RequestId id) {
     std::erase_if(_waiting, [id](const Waiting& w) { return w.id == id; });
+    _finished.drop(id);
 }
 
 bool FakeHttpClient::answerNext(Answer answer) {
@@ -40,29 +41,26 @@ bool FakeHttpClient::answerNext(Answer answer) {
 }
 
 void FakeHttpClient::poll() {
-    std::vector<Waiting> done;
     for (auto it = _waiting.begin(); it != _waiting.end();) {
-        if (it->answer || it->refusal) {
-            done.push_back(std::move(*it));
-            it = _waiting.erase(it);
-        } else {
+        if (!it->answer && !it->refusal) {
             ++it;
+            continue;
         }
-    }
-    for (auto& w : done) {
-        if (w.refusal) {
-            if (w.onError)
-                w.onError(*w.refusal);
-        } else if (w.answer->failure) {
-            if (w.onError)
-                w.onError(HttpError::of(*w.answer->failure, "scripted failure"));
-        } else if (w.answer->status >= 200 && w.answer->status < 300) {
-            if (w.onComplete)
-                w.onComplete(HttpResponse{w.answer->status, w.answer->body});
-        } else if (w.onError) {
-            w.onError(HttpError::ofStatus(w.answer->status, w.answer->body));
+        if (it->refusal) {
+            _finished.fail(it->id, std::move(it->onError), *it->refusal);
+        } else if (it->answer->failure) {
+            _finished.fail(it->id, std::move(it->onError),
+                           HttpError::of(*it->answer->failure, "scripted failure"));
+        } else if (it->answer->status >= 200 && it->answer->status < 300) {
+            _finished.succeed(it->id, std::move(it->onComplete),
+                              HttpResponse{it->answer->status, it->answer->body});
+        } else {
+            _finished.fail(it->id, std::move(it->onError),
+                           HttpError::ofStatus(it->answer->status, it->answer->body));
         }
+        it = _waiting.erase(it);
     }
+    _finished.deliver();
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/net/FinishedRequests.h"
 #include "platform/net/HttpClient.h"
 
 namespace platform {
@@ -31,7 +32,7 @@ public:
     RequestId send(HttpRequest request, OnComplete onComplete, OnError onError) override;
     void cancel(RequestId id) override;
     void poll() override;
-    std::size_t pending() const override { return _waiting.size(); }
+    std::size_t pending() const override { return _waiting.size() + _finished.size(); }
 
     // Every request sent, in order, refused and cancelled ones included.
     const std::vector<HttpRequest>& requests() const { return _requests; }
@@ -55,6 +56,7 @@ private:
 
     std::vector<HttpRequest> _requests;
     std::deque<Waiting> _waiting;
+    FinishedRequests _finished;
     std::deque<Answer> _queued;
     Responder _responder;
     RequestId _nextId = 1;

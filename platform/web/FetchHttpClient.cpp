@@ -29,15 +29,6 @@ struct FetchHttpClient::Transfer {
     FetchHandle* handle = nullptr;
 };
 
-struct FetchHttpClient::Finished {
-    RequestId id = 0;
-    OnComplete onComplete;
-    OnError onError;
-    bool ok = false;
-    HttpResponse response;
-    HttpError error;
-};
-
 namespace {
 
 std::string bodyOf(const emscripten_fetch_t* fetch) {
@@ -46,29 +37,24 @@ std::string bodyOf(const emscripten_fetch_t* fetch) {
     return std::string(fetch->data, static_cast<std::size_t>(fetch->numBytes));
 }
 
-FetchHttpClient::Finished resultOf(const emscripten_fetch_t* fetch, const FetchHandle& handle,
-                                   bool succeeded) {
-    FetchHttpClient::Finished f;
-    f.id = handle.id;
+void handOver(emscripten_fetch_t* fetch, const FetchHandle& handle, bool succeeded) {
     const int status = fetch->status;
+    auto fail = [&](HttpError error) { handle.client->finish(handle.id, false, {}, std::move(error)); };
     if (succeeded && fetch->numBytes > FetchHttpClient::MAX_REPLY_BYTES) {
-        f.error = HttpError::of(HttpError::Kind::Transfer, "reply larger than the limit");
+        fail(HttpError::of(HttpError::Kind::Transfer, "reply larger than the limit"));
     } else if (succeeded) {
-        f.ok = true;
-        f.response.status = status;
-        f.response.body = bodyOf(fetch);
+        handle.client->finish(handle.id, true, HttpResponse{status, bodyOf(fetch)}, {});
     } else if (status != 0) {
-        f.error = HttpError::ofStatus(status, bodyOf(fetch));
+        fail(HttpError::ofStatus(status, bodyOf(fetch)));
     } else if (emscripten_get_now() - handle.startedMs >= static_cast<double>(handle.timeoutMs)) {
-        f.error = HttpError::of(HttpError::Kind::Timeout,
-                                "no reply within " + std::to_string(handle.timeoutMs) + " ms");
+        fail(HttpError::of(HttpError::Kind::Timeout,
+                           "no reply within " + std::to_string(handle.timeoutMs) + " ms"));
     } else {
         // The browser says no more than that the request failed: nothing
         // listens, the network is down, or the server's headers refused the
         // page's origin.
-        f.error = HttpError::of(HttpError::Kind::CouldNotConnect, "the browser could not make the request");
+        fail(HttpError::of(HttpError::Kind::CouldNotConnect, "the browser could not make the request"));
     }
-    return f;
 }
 
 void answered(emscripten_fetch_t* fetch, bool succeeded) {
@@ -77,7 +63,7 @@ void answered(emscripten_fetch_t* fetch, bool succeeded) {
     if (handle->closing)
         return;
     if (handle->client)
-        handle->client->finish(handle->id, resultOf(fetch, *handle, succeeded));
+        handOver(fetch, *handle, succeeded);
     emscripten_fetch_close(fetch);
     delete handle;
 }
@@ -107,7 +93,7 @@ HttpClient::RequestId FetchHttpClient::send(HttpRequest request, OnComplete onCo
         return 0;
     RequestId id = _nextId++;
     if (std::string why = request.validationError(); !why.empty()) {
-        failLater(id, HttpError::of(HttpError::Kind::InvalidRequest, why), std::move(onError));
+        _finished.fail(id, std::move(onError), HttpError::of(HttpError::Kind::InvalidRequest, why));
         return id;
     }
     auto transfer = std::make_unique<Transfer>();
@@ -147,30 +133,24 @@ HttpClient::RequestId FetchHttpClient::send(HttpRequest request, OnComplete onCo
     transfer->fetch = emscripten_fetch(&attr, r.url.c_str());
     if (!transfer->fetch) {
         delete handle;
-        failLater(id, HttpError::of(HttpError::Kind::InvalidRequest, "cannot start a transfer"),
-                  std::move(transfer->onError));
+        _finished.fail(id, std::move(transfer->onError),
+                       HttpError::of(HttpError::Kind::InvalidRequest, "cannot start a transfer"));
         return id;
     }
     _transfers.emplace(id, std::move(transfer));
     return id;
 }
 
-void FetchHttpClient::finish(RequestId id, Finished finished) {
+void FetchHttpClient::finish(RequestId id, bool ok, HttpResponse response, HttpError error) {
     auto it = _transfers.find(id);
     if (it == _transfers.end())
         return;
-    finished.onComplete = std::move(it->second->onComplete);
-    finished.onError = std::move(it->second->onError);
+    std::unique_ptr<Transfer> transfer = std::move(it->second);
     _transfers.erase(it);
-    _done.push_back(std::move(finished));
-}
-
-void FetchHttpClient::failLater(RequestId id, HttpError error, OnError onError) {
-    Finished refused;
-    refused.id = id;
-    refused.onError = std::move(onError);
-    refused.error = std::move(error);
-    _done.push_back(std::move(refused));
+    if (ok)
+        _finished.succeed(id, std::move(transfer->onComplete), std::move(response));
+    else
+        _finished.fail(id, std::move(transfer->onError), std::move(error));
 }
 
 void FetchHttpClient::cancel(RequestId id) {
@@ -181,25 +161,15 @@ void FetchHttpClient::cancel(RequestId id) {
         delete handle;
         _transfers.erase(it);
     }
-    std::erase_if(_done, [id](const Finished& f) { return f.id == id; });
+    _finished.drop(id);
 }
 
 std::size_t FetchHttpClient::pending() const {
-    return _transfers.size() + _done.size();
+    return _transfers.size() + _finished.size();
 }
 
 void FetchHttpClient::poll() {
-    std::vector<Finished> finished = std::move(_done);
-    _done.clear();
-    // Callbacks run last: they may send or cancel requests of this client.
-    for (auto& f : finished) {
-        if (f.ok) {
-            if (f.onComplete)
-                f.onComplete(f.response);
-        } else if (f.onError) {
-            f.onError(f.error);
-        }
-    }
+    _finished.deliver();
 }
 
 void FetchHttpClient::wait(int) {

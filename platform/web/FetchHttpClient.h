@@ -2,8 +2,8 @@
 
 #include <map>
 #include <memory>
-#include <vector>
 
+#include "platform/net/FinishedRequests.h"
 #include "platform/net/HttpClient.h"
 
 namespace platform {
@@ -32,16 +32,14 @@ public:
     void wait(int maxMs);
 
     struct Transfer;
-    struct Finished;
-    // What the browser's callbacks hand over; delivered by the next poll.
-    void finish(RequestId id, Finished finished);
+    // What the browser's callbacks hand over: a reply (ok) or an error;
+    // delivered by the next poll.
+    void finish(RequestId id, bool ok, HttpResponse response, HttpError error);
 
 private:
-    void failLater(RequestId id, HttpError error, OnError onError);
-
     RequestId _nextId = 1;
     std::map<RequestId, std::unique_ptr<Transfer>> _transfers;
-    std::vector<Finished> _done;
+    FinishedRequests _finished;
 };
 
 }  // namespace platform

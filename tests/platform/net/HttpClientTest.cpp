@@ -351,6 +351,35 @@ TEST_P(HttpClientKinds, AnUnsafeRequestFailsOnTheNextPollNotInsideSend) {
     EXPECT_EQ(outcome.calls, 1);
 }
 
+// Two requests that end in the same poll: the first one's callback cancels
+// the second, which then must call nothing; a request sent from a callback
+// waits for the next poll.
+TEST_P(HttpClientKinds, ACallbackMayCancelOrSendRequestsOfTheSamePoll) {
+    auto client = make();
+    HttpRequest unsafe;
+    unsafe.url = "http://127.0.0.1:9/api";
+    unsafe.headers = {{"USERID", "x\r\nforged"}};
+    Outcome second;
+    Outcome sentLater;
+    HttpClient::RequestId secondId = 0;
+    int firstCalls = 0;
+    client->send(unsafe, nullptr, [&](const HttpError&) {
+        ++firstCalls;
+        client->cancel(secondId);
+        sendInto(*client, unsafe, sentLater);
+    });
+    secondId = sendInto(*client, unsafe, second);
+    client->poll();
+    EXPECT_EQ(firstCalls, 1);
+    EXPECT_EQ(second.calls, 0);
+    EXPECT_EQ(sentLater.calls, 0);
+    EXPECT_EQ(client->pending(), 1u);
+    run(*client, sentLater);
+    EXPECT_EQ(sentLater.calls, 1);
+    EXPECT_EQ(second.calls, 0);
+    EXPECT_EQ(firstCalls, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothClients, HttpClientKinds, ::testing::Values("curl", "fake"));
 
 TEST(FakeHttpClientTest, AnswersFromTheScriptOnlyWhenPolled) {
