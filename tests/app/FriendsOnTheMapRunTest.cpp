@@ -79,6 +79,10 @@ protected:
             expectOnTheStage(frame);
             EXPECT_TRUE(touchReaches(centreOf(*frame.sendLifeButton()), *frame.sendLifeButton()))
                 << name << "'s send-life button is drawn over the houses, where a touch finds it";
+            const platform::Rectangle nextNumber =
+                house(number + 1).level()->labelField()->getBounds(nullptr);
+            EXPECT_FALSE(frame.getBounds(nullptr).intersects(nextNumber))
+                << name << "'s frame leaves the next house's number in sight";
         }
         for (int32_t number : {1, 3, 5})
             EXPECT_TRUE(house(number).friends().empty()) << number;

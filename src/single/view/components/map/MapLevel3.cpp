@@ -31,6 +31,12 @@ namespace {
 
 using DO = platform::DisplayObject;
 
+// A number of the layout, 0 where the layout has none.
+float layoutNumber(const char* key) {
+    const auto* value = LayoutManager::ask(key);
+    return value ? LayoutManager::number(*value) : 0;
+}
+
 void moveTo(DO& object, const platform::Point& to, double seconds, platform::TweenVars vars = {}) {
     Context::tweener().to(object, seconds,
                           {platform::TweenProperty::of(object, "x", &DO::x, &DO::setX, to.x),
@@ -282,12 +288,15 @@ void MapLevel3::updateMapFriends() {
         order.push_back(i);
     order = ArrayUtil::shuffle(order);
     const float right = _level->x() + _level->width() - MARKER_OVERLAP;
+    // Drawn above every house, a photo at the house's top would cover the
+    // next house's number: it stands higher, over the roofs.
+    const float top = -layoutNumber("MapFriend.lift");
     for (std::size_t i = 0; i < order.size() && _friends.size() < MAX_LEVEL_FRIENDS; ++i) {
         auto picture = std::make_shared<MapFriend>(found[order[i].get<std::size_t>()]);
         const float shift = 10 * static_cast<float>(_friends.size());
-        picture->setTargetPos({right + shift, 0});
+        picture->setTargetPos({right + shift, top});
         picture->setX(right + shift);
-        picture->setY(0);
+        picture->setY(top);
         picture->setTouchable(_friends.empty());
         _friendsStand->addChildAt(picture, 0);
         _friends.push_back(picture);
@@ -320,8 +329,7 @@ void MapLevel3::onFriendTouch(platform::TouchEvent& event) {
 // back, each returns to where it rests.
 void MapLevel3::fanFriends(bool out) {
     const platform::Point first = _friends.front()->targetPos();
-    const auto* step = LayoutManager::ask("MapFriend.shift");
-    const float shift = step ? LayoutManager::number(*step) : 0;
+    const float shift = layoutNumber("MapFriend.shift");
     for (std::size_t i = 1; i < _friends.size(); ++i) {
         MapFriend& picture = *_friends[i];
         if (out && Context::tweener().isTweening(static_cast<const DO*>(&picture)))
