@@ -24,7 +24,7 @@ namespace platform {
 class Clock;
 class DisplayObject;
 class Image;
-class Matrix;
+struct Matrix;
 class Stage;
 }  // namespace platform
 
