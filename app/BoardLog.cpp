@@ -25,8 +25,9 @@ void BoardLog::frame(long number) {
     if (!_boardShown) {
         // Laid out by now: the board rests on the game screen.
         const platform::Point& origin = GameConsts::GAME_FIELD_INIT_POINT;
-        const platform::Point first = Board::cellCentre({0, 0}, origin);
-        const platform::Point next = Board::cellCentre({1, 1}, origin);
+        const auto scale = float(GameConsts::GAME_FIELD_SCALE);
+        const platform::Point first = Board::cellCentre({0, 0}, origin, scale);
+        const platform::Point next = Board::cellCentre({1, 1}, origin, scale);
         _out << "board cell 0,0 at stage " << first.x << "," << first.y << ", cells " << next.x - first.x
              << " apart\n";
         _boardShown = true;

@@ -42,7 +42,8 @@ void BoardTaps::frame(long number, platform::Stage& stage) {
     const Cell& cell = _cells[_next++];
     if (!cell.booster.empty() && !Context::helpersModel().useHelper(cell.booster))
         _log << "dromly: board tap " << _next << " could not arm " << cell.booster << "\n";
-    const platform::Point at = Board::cellCentre(pointOf(cell), GameConsts::GAME_FIELD_INIT_POINT);
+    const platform::Point at = Board::cellCentre(pointOf(cell), GameConsts::GAME_FIELD_INIT_POINT,
+                                                 float(GameConsts::GAME_FIELD_SCALE));
     _log << "dromly: board tap " << _next << " (" << (cell.booster.empty() ? "" : cell.booster + ":")
          << cell.column << "," << cell.row << ") at " << at.x << "," << at.y << " on frame " << number
          << "\n";

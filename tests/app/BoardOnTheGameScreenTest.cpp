@@ -203,20 +203,20 @@ TEST_F(BoardOnTheGameScreenTest, TheTouchGridsEdgesFallOnTheRightCells) {
                                            {80, 40, {1, 0}},
                                            {-1, 40, {-1, 0}},
                                            {399, 327, {4, 3}}})
-        EXPECT_EQ(Board::touchedCell({o.x + c.dx, o.y + c.dy}, o), c.cell)
+        EXPECT_EQ(Board::touchedCell({o.x + c.dx, o.y + c.dy}, o, 1), c.cell)
             << "at (ox + " << c.dx << ", oy + " << c.dy << ")";
 }
 
 TEST_F(BoardOnTheGameScreenTest, ACellsCentreIsTouchedAsThatCell) {
     ASSERT_NO_FATAL_FAILURE(enterLevel({"1 1 2 3 4", "2 3 3 4 5", "3 4 5 1 2", "4 5 1 2 3"}));
     for (const platform::Point cell : {platform::Point(0, 0), platform::Point(4, 3), platform::Point(2, 1)}) {
-        tapAt(Board::cellCentre(cell, origin()));
+        tapAt(Board::cellCentre(cell, origin(), 1));
         EXPECT_EQ(board().prevTouchedCell(), cell);
     }
     // Half a cell from the middle is the next cell.
-    const platform::Point middle = Board::cellCentre({1, 1}, origin());
-    EXPECT_EQ(Board::touchedCell({middle.x + 40, middle.y + 40}, origin()), platform::Point(2, 2));
-    EXPECT_EQ(Board::touchedCell({middle.x - 39, middle.y - 39}, origin()), platform::Point(1, 1));
+    const platform::Point middle = Board::cellCentre({1, 1}, origin(), 1);
+    EXPECT_EQ(Board::touchedCell({middle.x + 40, middle.y + 40}, origin(), 1), platform::Point(2, 2));
+    EXPECT_EQ(Board::touchedCell({middle.x - 39, middle.y - 39}, origin(), 1), platform::Point(1, 1));
 }
 
 TEST_F(BoardOnTheGameScreenTest, AWonLevelTurnsItsMovesLeftIntoBonusBombsBeforeItEnds) {

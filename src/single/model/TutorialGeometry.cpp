@@ -192,14 +192,16 @@ Value TutorialGeometry::determineArrowByDirection(const Value& arrow, const plat
     return placed;
 }
 
-void TutorialGeometry::stickPanelToCell(Value& panel, int column, int row, const platform::Point& boardPos,
+void TutorialGeometry::stickPanelToCell(Value& panel, int column, int row, const Board& board,
                                         const Stage& stage) {
     if (!panel.is_object())
         panel = Value::object();
     const double width = numberAt(panel, "width");
     const double height = numberAt(panel, "height");
-    double x = std::trunc(boardPos.x + column * CELL_SIZE + CELL_SIZE / 2 - width / 2);
-    double y = std::trunc(boardPos.y + row * CELL_SIZE + CELL_SIZE + PANEL_MARGIN);
+    const platform::Point& boardPos = board.pos;
+    const double cell = CELL_SIZE * board.scale;
+    double x = std::trunc(boardPos.x + column * cell + cell / 2 - width / 2);
+    double y = std::trunc(boardPos.y + row * cell + cell + PANEL_MARGIN);
     if (x < PANEL_MARGIN)
         x = PANEL_MARGIN;
     else if (x + width + PANEL_MARGIN > stage.width)

@@ -65,7 +65,7 @@ public:
                                                      const platform::Rectangle& box);
     // Places the panel record under the cell (column, row), or above the
     // board when it would leave the stage; writes its `offsets`.
-    static void stickPanelToCell(platform::Value& panel, int column, int row, const platform::Point& boardPos,
+    static void stickPanelToCell(platform::Value& panel, int column, int row, const Board& board,
                                  const Stage& stage);
     // How far the text panel moves away from the bubbles along an arrow of
     // that rotation and displayed height.

@@ -399,7 +399,7 @@ void TutorialsModel::addBombBubbles(TutorialVO& tutorial) {
         Value panel = TutorialGeometry::processPanel(tutorial.panel);
         TutorialPanel::fillSupportSize(panel);
         TutorialGeometry::stickPanelToCell(panel, cells[0][0].get<int>(), cells[0][1].get<int>(),
-                                           Context::gameModel().boardPos(), stage());
+                                           TutorialsModel::board(), stage());
         tutorial.panel = panel;
     }
 }

@@ -29,9 +29,9 @@ void BoardCounts::objectLeft(const AbstractGameObject& object) {
     const int32_t type = object.objectType();
     if (type == GameObjectId::OBJECT_BLOCK_JELLY) {
         model.setJellyLeft(std::max(0, model.jellyLeft() - 1));
-        const platform::Point& origin = GameConsts::GAME_FIELD_INIT_POINT;
-        ScoreEvent removed(ScoreEvent::SCORE_REMOVE_JELLY,
-                           {{"pos", {{"x", object.x() + origin.x}, {"y", object.y() + origin.y}}}});
+        const platform::Point onStage =
+            GameConsts::toStage({static_cast<float>(object.x()), static_cast<float>(object.y())});
+        ScoreEvent removed(ScoreEvent::SCORE_REMOVE_JELLY, {{"pos", {{"x", onStage.x}, {"y", onStage.y}}}});
         BoardRuntime::send(removed);
     } else if (type == GameObjectId::OBJECT_TASKITEM_BOSS) {
         model.setBossesLeft(std::max(0, model.bossesLeft() - 1));

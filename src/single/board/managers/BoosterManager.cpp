@@ -327,9 +327,9 @@ void BoosterManager::processHammerInGame(const GameObjectPtr& touched, const pla
     }
     disarmColorBomb();
     sendHelperEvent(HelperEvent::USE_HELPER, HAMMER);
-    const platform::Point& origin = GameConsts::GAME_FIELD_INIT_POINT;
-    GameBoardManager::playBoosterHammer(cell.x * CELL + origin.x, cell.y * CELL + origin.y,
-                                        displayLayer(LayersManager::TOP_LAYER), HAMMER_EFFECT_TIME);
+    const platform::Point onStage = GameConsts::toStage({cell.x * CELL, cell.y * CELL});
+    GameBoardManager::playBoosterHammer(onStage.x, onStage.y, displayLayer(LayersManager::TOP_LAYER),
+                                        HAMMER_EFFECT_TIME);
     playSound(HAMMER_SOUND);
     BoardRuntime::tweener().delayedCall(
         HAMMER_ACTION_DELAY, [this, touched, cell] { doHummerAction(touched, cell); }, nullptr,

@@ -142,8 +142,9 @@ void CharacterManager::createCharacters() {
     const double scale = CHARACTER_SCALE_FACTOR;
     _podium = BoardRuntime::createClip(PODIUM, BUNDLE);
     const double podiumX = AlignUtil::STAGE_WIDTH / 2.0 - _podium->width() / 2;
-    const double podiumY = AlignUtil::STAGE_HEIGHT - GameConsts::GAME_FIELD_INIT_POINT.y - _podium->height() +
-                           BOARD_HOLDER_OFFSET_Y;
+    // Standing on the stage's bottom edge, however large the board is drawn.
+    const double stageBottom = GameConsts::toBoard({0, static_cast<float>(AlignUtil::STAGE_HEIGHT)}).y;
+    const double podiumY = stageBottom - _podium->height() + BOARD_HOLDER_OFFSET_Y;
     const platform::DisplayObjectContainerPtr& layer = _gameFieldView->charactersLayer();
     if (platform::DisplayObjectPtr picture = _podium->display()) {
         picture->setX(static_cast<float>(podiumX));

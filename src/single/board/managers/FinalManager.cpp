@@ -334,8 +334,7 @@ void FinalManager::processBombs() {
     }
     const std::vector<platform::Point> cells = prepareBombPositions(model.movesLeft());
     const platform::Point bar = LayoutManager::toPoint(LayoutManager::ask(MOVES_BAR_KEY));
-    const platform::Point start(bar.x - GameConsts::GAME_FIELD_INIT_POINT.x,
-                                bar.y - GameConsts::GAME_FIELD_INIT_POINT.y);
+    const platform::Point start = GameConsts::toBoard(bar);
     const auto count = static_cast<int>(cells.size());
     for (int k = 1; k <= count; ++k)
         launchBonusBomb(cells[static_cast<std::size_t>(count - k)], k, start);

@@ -84,12 +84,12 @@ void GoalManager::processGameObject(const AbstractGameObject& object, bool achie
 // The views that show the goals besides the goals bar hear of every object
 // sent off, with its place on the stage.
 void GoalManager::sendTaskUpdate(const TaskVO& task, const AbstractGameObject& object) {
-    const platform::Point& origin = GameConsts::GAME_FIELD_INIT_POINT;
-    ScoreEvent update(ScoreEvent::TASKS_UPDATE,
-                      {{"taskUpdate",
-                        {{"type", task.taskType()},
-                         {"target", task.target()},
-                         {"pos", {{"x", object.x() + origin.x}, {"y", object.y() + origin.y}}}}}});
+    const platform::Point onStage =
+        GameConsts::toStage({static_cast<float>(object.x()), static_cast<float>(object.y())});
+    ScoreEvent update(ScoreEvent::TASKS_UPDATE, {{"taskUpdate",
+                                                  {{"type", task.taskType()},
+                                                   {"target", task.target()},
+                                                   {"pos", {{"x", onStage.x}, {"y", onStage.y}}}}}});
     BoardRuntime::send(update);
 }
 

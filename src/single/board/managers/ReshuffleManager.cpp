@@ -280,9 +280,9 @@ void ReshuffleManager::drawSlowFlight(AbstractGameObject& object, double wait) {
     platform::Sprite& box = *object.container();
     const double cx = box.x();
     const double cy = box.y();
-    const platform::Point& origin = GameConsts::GAME_FIELD_INIT_POINT;
-    const double dx = std::trunc(CUBES_POINT.x - (origin.x + object.x() + cx));
-    const double dy = std::trunc(CUBES_POINT.y - (origin.y + object.y() + cy));
+    const platform::Point cubes = GameConsts::toBoard(CUBES_POINT);
+    const double dx = std::trunc(cubes.x - (object.x() + cx));
+    const double dy = std::trunc(cubes.y - (object.y() + cy));
     const double bagX = cx + dx;
     const double bagY = cy + dy;
 

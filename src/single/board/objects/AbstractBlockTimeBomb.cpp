@@ -173,8 +173,9 @@ void AbstractBlockTimeBomb::explode() {
 void AbstractBlockTimeBomb::sendSoul() {
     const platform::Rectangle bar =
         LayoutManager::toRectangle(LayoutManager::ask(FinalManager::MOVES_BAR_KEY));
-    const double targetX = bar.x + bar.width - GameConsts::GAME_FIELD_INIT_POINT.x;
-    const double targetY = bar.y + bar.height / 2 - GameConsts::GAME_FIELD_INIT_POINT.y;
+    const platform::Point target = GameConsts::toBoard({bar.x + bar.width, bar.y + bar.height / 2});
+    const double targetX = target.x;
+    const double targetY = target.y;
     GameBoardManager::playTimeBombSoulAnimation(x(), y(), targetX, targetY, overlayLayer(), SOUL_TIME,
                                                 DirtyManager::calcTimeForDirtyCollectTween(*this) / 2);
 }

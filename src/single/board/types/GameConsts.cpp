@@ -37,6 +37,16 @@ bool isObstacleKind(const GameObjectId::Entry& entry) {
 
 }  // namespace
 
+platform::Point GameConsts::toBoard(const platform::Point& onStage) {
+    const auto scale = static_cast<float>(GAME_FIELD_SCALE);
+    return {(onStage.x - GAME_FIELD_INIT_POINT.x) / scale, (onStage.y - GAME_FIELD_INIT_POINT.y) / scale};
+}
+
+platform::Point GameConsts::toStage(const platform::Point& onBoard) {
+    const auto scale = static_cast<float>(GAME_FIELD_SCALE);
+    return {GAME_FIELD_INIT_POINT.x + onBoard.x * scale, GAME_FIELD_INIT_POINT.y + onBoard.y * scale};
+}
+
 const std::string& GameConsts::colorWord(int32_t color) {
     return COLORS[isRegularColor(color) ? color : OBJECT_COLOR_NONE];
 }

@@ -53,6 +53,13 @@ public:
     // The stage position of the board origin: (0, 0) until the game view lays
     // the screen out.
     static inline platform::Point GAME_FIELD_INIT_POINT;
+    // How large a board unit is drawn on the stage: 1 where the board fits
+    // between the screen's bars, less on a stage too short for it. The board,
+    // its layers and the effect layers over it are drawn at this scale.
+    static inline double GAME_FIELD_SCALE = 1;
+    // A stage point in board units from the board origin, and back.
+    static platform::Point toBoard(const platform::Point& onStage);
+    static platform::Point toStage(const platform::Point& onBoard);
     // Neighbour offsets: left, right, up, down.
     static inline const std::array<platform::Point, 4> DIRECTIONS = {
         platform::Point(-1, 0), platform::Point(1, 0), platform::Point(0, -1), platform::Point(0, 1)};

@@ -149,7 +149,7 @@ platform::Point GoalsBar::goalIconPosition(std::size_t goal) const {
         x += strip->x();
         y += strip->y();
     }
-    return {x - GameConsts::GAME_FIELD_INIT_POINT.x, y - GameConsts::GAME_FIELD_INIT_POINT.y};
+    return GameConsts::toBoard({x, y});
 }
 
 void GoalsBar::bump(std::size_t goal) {

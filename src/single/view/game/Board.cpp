@@ -117,15 +117,22 @@ std::vector<platform::Rectangle> Board::getBoardBubbles() const {
     return registry ? registry->getAllCellBubbles() : std::vector<platform::Rectangle>{};
 }
 
-platform::Point Board::touchedCell(const platform::Point& stagePoint, const platform::Point& origin) {
-    const platform::Point point(stagePoint.x - origin.x,
-                                stagePoint.y - origin.y - BoosterPreview::TOUCH_SHIFT);
+platform::Point Board::touchedCell(const platform::Point& stagePoint, const platform::Point& origin,
+                                   float scale) {
+    const platform::Point point = touchGridPoint(stagePoint, origin, scale);
     return {std::floor(point.x / CELL), std::floor(point.y / CELL)};
 }
 
-platform::Point Board::cellCentre(const platform::Point& cell, const platform::Point& origin) {
-    return {origin.x + (cell.x + 0.5f) * CELL,
-            origin.y + BoosterPreview::TOUCH_SHIFT + (cell.y + 0.5f) * CELL};
+platform::Point Board::cellCentre(const platform::Point& cell, const platform::Point& origin, float scale) {
+    return {origin.x + (cell.x + 0.5f) * CELL * scale,
+            origin.y + (BoosterPreview::TOUCH_SHIFT + (cell.y + 0.5f) * CELL) * scale};
+}
+
+// In board units, on the touch grid that lies a little below the cells.
+platform::Point Board::touchGridPoint(const platform::Point& stagePoint, const platform::Point& origin,
+                                      float scale) {
+    return {(stagePoint.x - origin.x) / scale,
+            (stagePoint.y - origin.y) / scale - BoosterPreview::TOUCH_SHIFT};
 }
 
 void Board::onTouch(platform::TouchEvent& event) {
@@ -140,10 +147,11 @@ void Board::onTouch(platform::TouchEvent& event) {
     if (!touch)
         return;
     const platform::Point& origin = GameConsts::GAME_FIELD_INIT_POINT;
+    const auto scale = float(GameConsts::GAME_FIELD_SCALE);
     const platform::Point stagePoint(touch->globalX(), touch->globalY());
-    const platform::Point cell = touchedCell(stagePoint, origin);
+    const platform::Point cell = touchedCell(stagePoint, origin, scale);
     if (previewOn && touch->phase() == platform::TouchPhase::Hover)
-        hover(cell, {stagePoint.x - origin.x, stagePoint.y - origin.y - BoosterPreview::TOUCH_SHIFT});
+        hover(cell, touchGridPoint(stagePoint, origin, scale));
     _prevTouchedCell = cell;
     if (touch->phase() == platform::TouchPhase::Began)
         tryMove(cell);
@@ -174,6 +182,7 @@ BoosterPreview::Geometry Board::previewGeometry() const {
     if (_frame)
         geometry.frameBounds = _frame->getBounds(_frame.get());
     geometry.origin = GameConsts::GAME_FIELD_INIT_POINT;
+    geometry.scale = float(GameConsts::GAME_FIELD_SCALE);
     return geometry;
 }
 

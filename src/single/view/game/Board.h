@@ -57,15 +57,19 @@ public:
     const std::shared_ptr<RigSystemView>& rigSystemView() const { return _rigSystemView; }
     const std::shared_ptr<RigSystemRateView>& rigSystemRateView() const { return _rigSystemRateView; }
 
-    // The cell under a stage point, with the board's origin at `origin`;
-    // either coordinate may lie off the board.
-    static platform::Point touchedCell(const platform::Point& stagePoint, const platform::Point& origin);
+    // The cell under a stage point, with the board's origin at `origin` and
+    // the board drawn at `scale`; either coordinate may lie off the board.
+    static platform::Point touchedCell(const platform::Point& stagePoint, const platform::Point& origin,
+                                       float scale);
     // The stage point a finger goes down on to touch the middle of a cell.
-    static platform::Point cellCentre(const platform::Point& cell, const platform::Point& origin);
+    static platform::Point cellCentre(const platform::Point& cell, const platform::Point& origin,
+                                      float scale);
 
     void dispose() override;
 
 private:
+    static platform::Point touchGridPoint(const platform::Point& stagePoint, const platform::Point& origin,
+                                          float scale);
     void listen(bool add);
     void onTouch(platform::TouchEvent& event);
     void hover(const platform::Point& cell, const platform::Point& boardPoint);

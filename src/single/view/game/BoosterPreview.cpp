@@ -119,10 +119,10 @@ void BoosterPreview::previewRow(const platform::Point& cell, const platform::Poi
     }
     if (!_snowblower)
         return;
-    const float x =
-        std::max(geometry.origin.x + point.x, geometry.origin.x + float(geometry.columns) * B - B / 2);
-    const float y = geometry.origin.y + point.y + B / 2 - _snowblower->height() / 2;
-    showCursor(*_snowblower, x, y);
+    _snowblower->setScale(geometry.scale);
+    const platform::Point at =
+        geometry.onStage(std::max(point.x, float(geometry.columns) * B - B / 2), point.y + B / 2);
+    showCursor(*_snowblower, geometry.scale, at.x, at.y - _snowblower->height() / 2);
 }
 
 void BoosterPreview::previewColumn(const platform::Point& cell, const platform::Point& point,
@@ -137,10 +137,9 @@ void BoosterPreview::previewColumn(const platform::Point& cell, const platform::
     }
     if (!_firework)
         return;
-    const float x = geometry.origin.x + point.x - B / 2;
-    const float y =
-        std::max(geometry.origin.y + point.y, geometry.origin.y + float(geometry.rows) * B - B / 2);
-    showCursor(*_firework, x, y);
+    const platform::Point at =
+        geometry.onStage(point.x - B / 2, std::max(point.y, float(geometry.rows) * B - B / 2));
+    showCursor(*_firework, geometry.scale, at.x, at.y);
 }
 
 void BoosterPreview::previewColor(const platform::Point& cell, const Geometry& geometry) {
@@ -148,12 +147,15 @@ void BoosterPreview::previewColor(const platform::Point& cell, const Geometry& g
     const int row = int(cell.y);
     if (!_snowball || column < 0 || column >= geometry.columns || row < 0 || row >= geometry.rows)
         return;
-    _snowball->setX(geometry.origin.x + float(column) * B);
-    _snowball->setY(geometry.origin.y + float(row) * B);
+    const platform::Point at = geometry.onStage(float(column) * B, float(row) * B);
+    _snowball->setScale(geometry.scale);
+    _snowball->setX(at.x);
+    _snowball->setY(at.y);
     _snowball->setVisible(true);
 }
 
-void BoosterPreview::showCursor(platform::GAFClip& cursor, float x, float y) {
+void BoosterPreview::showCursor(platform::GAFClip& cursor, float scale, float x, float y) {
+    cursor.setScale(scale);
     cursor.setVisible(true);
     if (!cursor.isPlaying()) {
         cursor.setLoop(true);

@@ -53,6 +53,12 @@ public:
         int rows = 0;
         platform::Rectangle frameBounds;
         platform::Point origin;
+        // How large the board is drawn on the stage.
+        float scale = 1;
+        // A board point on the stage.
+        platform::Point onStage(float x, float y) const {
+            return {origin.x + x * scale, origin.y + y * scale};
+        }
     };
 
     BoosterPreview() = default;
@@ -89,7 +95,7 @@ private:
     void previewRow(const platform::Point& cell, const platform::Point& point, const Geometry& geometry);
     void previewColumn(const platform::Point& cell, const platform::Point& point, const Geometry& geometry);
     void previewColor(const platform::Point& cell, const Geometry& geometry);
-    static void showCursor(platform::GAFClip& cursor, float x, float y);
+    static void showCursor(platform::GAFClip& cursor, float scale, float x, float y);
     void scheduleSound(const std::string& sound, const platform::Point& cell,
                        std::function<std::optional<platform::Point>()> restingCell);
 

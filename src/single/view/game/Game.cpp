@@ -37,6 +37,7 @@
 #include "single/model/vos/TutorialVO.h"
 #include "single/view/GameApp.h"
 #include "single/view/bars/HelpersBar.h"
+#include "single/view/bars/LongBar.h"
 #include "single/view/game/Board.h"
 #include "single/view/game/Frame.h"
 #include "single/view/panels/TutorialPanel.h"
@@ -171,15 +172,39 @@ void Game::layout() {
     placeFrameAndBoard();
 }
 
+// The stage's height between the top bar and the penguins' podium at the
+// stage's foot: where the frame may be drawn.
+Game::FreeBand Game::freeBand() {
+    FreeBand band{0, float(AlignUtil::STAGE_HEIGHT) - PODIUM_BAND};
+    GameScreen* screen = Context::hasInstance() ? Context::root().gameScreen() : nullptr;
+    if (screen && screen->getLongBar() && screen->getLongBar()->stage())
+        band.top = screen->getLongBar()->getBounds(nullptr).bottom();
+    return band;
+}
+
+// Drawn whole where it fits (every phone), else as large as the free band
+// and the stage's width let it be.
+float Game::frameScale(const platform::Rectangle& drawn, const FreeBand& band) {
+    if (drawn.width <= 0 || drawn.height <= 0)
+        return 1;
+    const float byHeight = (band.bottom - band.top) / drawn.height;
+    const float byWidth = float(AlignUtil::STAGE_WIDTH) / drawn.width;
+    return std::clamp(std::min(byHeight, byWidth), MIN_BOARD_SCALE, 1.0f);
+}
+
 void Game::placeFrameAndBoard() {
     if (_frame) {
-        // Centred by what it draws, rims included, on whole units.
+        // Centred by what it draws, rims included, on whole units, and kept
+        // between the bars.
         const platform::Rectangle drawn = _frame->getBounds(_frame.get());
-        const float scale = _frame->scaleX();
-        _frame->setX(
-            std::round(_boardSpace.x + (_boardSpace.width - drawn.width * scale) / 2 - drawn.x * scale));
-        _frame->setY(
-            std::round(_boardSpace.y + (_boardSpace.height - drawn.height * scale) / 2 - drawn.y * scale));
+        const FreeBand band = freeBand();
+        const float scale = frameScale(drawn, band);
+        _frame->setScale(scale);
+        const float x = _boardSpace.x + (_boardSpace.width - drawn.width * scale) / 2;
+        float y = _boardSpace.y + (_boardSpace.height - drawn.height * scale) / 2;
+        y = std::max(std::min(y, band.bottom - drawn.height * scale), band.top);
+        _frame->setX(std::round(x - drawn.x * scale));
+        _frame->setY(std::round(y - drawn.y * scale));
     }
     if (!_board)
         return;
@@ -197,13 +222,18 @@ void Game::publishOrigin() {
     const platform::Point position(_board->x(), _board->y());
     model.setBoardPos(position);
     model.setBoardScale(_board->scaleX());
-    const float scale = float(GameConsts::MOBILE_SCALE);
-    GameConsts::GAME_FIELD_INIT_POINT = platform::Point(position.x * scale, position.y * scale);
+    const float screenScale = float(GameConsts::MOBILE_SCALE);
+    GameConsts::GAME_FIELD_INIT_POINT = platform::Point(position.x * screenScale, position.y * screenScale);
+    // Whatever draws over the board in board units is drawn as large as the
+    // board, so it lands on the cells the player sees.
+    const float boardScale = _board->scaleX();
+    GameConsts::GAME_FIELD_SCALE = boardScale;
     const platform::Point& origin = GameConsts::GAME_FIELD_INIT_POINT;
     for (const platform::SpritePtr& layer : {GameScreen::gameDebrisLayer, GameScreen::gameOverlayLayer}) {
         if (layer) {
             layer->setX(origin.x);
             layer->setY(origin.y);
+            layer->setScale(boardScale);
         }
     }
     LayersManager& layers = Context::layersManager();
@@ -211,7 +241,7 @@ void Game::publishOrigin() {
         platform::Sprite* layer = layers.getLayer(number);
         layer->setX(origin.x);
         layer->setY(origin.y);
-        layer->setScale(scale);
+        layer->setScale(screenScale * boardScale);
     }
 }
 

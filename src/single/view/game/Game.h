@@ -37,6 +37,11 @@ public:
     static constexpr float SHORT_STAGE_LIFT = 10;
     static constexpr double SHORT_STAGE_CHARACTER_SCALE = 0.8;
     static constexpr double SHORT_STAGE_HOLDER_OFFSET = 27;
+    // The height the penguins' podium takes at the stage's foot, which the
+    // board stays above.
+    static constexpr float PODIUM_BAND = 200;
+    // However short the stage, the board is drawn no smaller than this.
+    static constexpr float MIN_BOARD_SCALE = 0.5f;
     // The floating score: rises this much twice, fading the second time.
     static constexpr float SCORE_RISE = 15;
     static constexpr double SCORE_STEP_TIME = 0.37;
@@ -71,6 +76,13 @@ private:
     void keepClearOfFloatingScores(platform::TextField& text);
     void onResize(platform::Event& event);
     void layout();
+    // The stage's rows between the top bar and the podium.
+    struct FreeBand {
+        float top;
+        float bottom;
+    };
+    static FreeBand freeBand();
+    static float frameScale(const platform::Rectangle& drawn, const FreeBand& band);
     void placeFrameAndBoard();
     void publishOrigin();
     void openHelperPanel(const std::string& helper);

@@ -153,7 +153,7 @@ TEST(TutorialGeometryTest, APanelStuckToACellStaysOnTheStageOrGoesAboveTheBoard)
     };
     for (const Case& c : cases) {
         Value panel = {{"width", 399}, {"height", 160}};
-        G::stickPanelToCell(panel, c.column, c.row, c.boardPos, c.stage);
+        G::stickPanelToCell(panel, c.column, c.row, {c.boardPos, 1}, c.stage);
         EXPECT_DOUBLE_EQ(panel["offsets"]["x"].get<double>(), c.x) << c.column << "," << c.row;
         EXPECT_DOUBLE_EQ(panel["offsets"]["y"].get<double>(), c.y) << c.column << "," << c.row;
     }

@@ -636,8 +636,7 @@ void GameBoardEffects::playBoosterFireWork(double x, double y, Layer layer) {
         rocket->removeAtEnd();
     }
     // Over the whole stage: its left edge lies left of the board origin.
-    if (auto confetti =
-            Effect::place(CONFETTI, OBJECTS_BUNDLE, layer, -GameConsts::GAME_FIELD_INIT_POINT.x, 0)) {
+    if (auto confetti = Effect::place(CONFETTI, OBJECTS_BUNDLE, layer, GameConsts::toBoard({0, 0}).x, 0)) {
         confetti->clip().setVisible(false);
         confetti->clip().setLoop(false);
         confetti->clip().gotoAndStop(1);
