@@ -187,7 +187,8 @@ Game::FreeBand Game::freeBand() {
 float Game::frameScale(const platform::Rectangle& drawn, const FreeBand& band) {
     if (drawn.width <= 0 || drawn.height <= 0)
         return 1;
-    const float byHeight = (band.bottom - band.top) / drawn.height;
+    // One unit spare for the whole-unit placement.
+    const float byHeight = (band.bottom - band.top - 1) / drawn.height;
     const float byWidth = float(AlignUtil::STAGE_WIDTH) / drawn.width;
     return std::clamp(std::min(byHeight, byWidth), MIN_BOARD_SCALE, 1.0f);
 }
@@ -204,7 +205,11 @@ void Game::placeFrameAndBoard() {
         float y = _boardSpace.y + (_boardSpace.height - drawn.height * scale) / 2;
         y = std::max(std::min(y, band.bottom - drawn.height * scale), band.top);
         _frame->setX(std::round(x - drawn.x * scale));
-        _frame->setY(std::round(y - drawn.y * scale));
+        // On whole units, and never up into the top bar.
+        float frameY = std::round(y - drawn.y * scale);
+        if (frameY + drawn.y * scale < band.top)
+            frameY += 1;
+        _frame->setY(frameY);
     }
     if (!_board)
         return;
