@@ -89,7 +89,8 @@ Value TutorialGeometry::transformBoardBubble(const Value& bubble, const Board& b
     const double cell = CELL_SIZE * board.scale;
     Value placed = bubble;
     placed["x"] = x * cell + board.pos.x;
-    placed["y"] = y * cell + board.pos.y + BOARD_TOP_INSET;
+    // The inset is a length on the board too, so it shrinks with the cells.
+    placed["y"] = (y * CELL_SIZE + BOARD_TOP_INSET) * board.scale + board.pos.y;
     placed["width"] = width * cell;
     placed["height"] = height * cell;
     return placed;

@@ -30,7 +30,8 @@ TEST(TutorialGeometryTest, BoardBubblesInCellsBecomeStageUnitsAndLargerOnesStayA
         std::vector<double> expected;
     };
     const std::vector<Case> cases = {
-        {{2, 3, 1, 1}, {{40, 200}, 0.75}, {160, 388, 60, 60}},
+        {{2, 3, 1, 1}, {{40, 200}, 0.75}, {160, 386, 60, 60}},
+        {{3, 5, 1, 1}, {{10, 150}, 0.5}, {130, 354, 40, 40}},
         {{2, 3, 11, 1}, {{40, 200}, 0.75}, {2, 3, 11, 1}},
         {{20, 3, 1, 1}, {{40, 200}, 0.75}, {20, 3, 1, 1}},
         {{0, 0, 10, 10}, {{0, 0}, 1}, {0, 8, 800, 800}},
