@@ -48,7 +48,7 @@ STEP_SETTLE = 2.0
 # The places clicked, in the canvas's pixels (the design stage's units).
 # Not yet measured on the page: compare them with the pictures each run
 # keeps (build-web-test/ under scripts/check) and correct them there.
-LEVEL1_GROUP = (380, 495)
+LEVEL1_GROUP = (380, 466)
 LEVEL1_WORD = (380, 300)
 SETTINGS = (68, 645)
 FULL_SCREEN = (284, 600)

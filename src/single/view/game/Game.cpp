@@ -172,10 +172,10 @@ void Game::layout() {
     placeFrameAndBoard();
 }
 
-// The stage's height between the top bar and the penguins' podium at the
-// stage's foot: where the frame may be drawn.
+// The stage's height from the top bar's foot down to the stage's foot, where
+// the frame and, below it, the penguins' podium are drawn.
 Game::FreeBand Game::freeBand() {
-    FreeBand band{0, float(AlignUtil::STAGE_HEIGHT) - PODIUM_BAND};
+    FreeBand band{0, float(AlignUtil::STAGE_HEIGHT)};
     GameScreen* screen = Context::hasInstance() ? Context::root().gameScreen() : nullptr;
     if (screen && screen->getLongBar() && screen->getLongBar()->stage())
         band.top = screen->getLongBar()->getBounds(nullptr).bottom();
@@ -183,12 +183,13 @@ Game::FreeBand Game::freeBand() {
 }
 
 // Drawn whole where it fits (every phone), else as large as the free band
-// and the stage's width let it be.
+// and the stage's width let it be. The podium is drawn at the board's scale,
+// so it shrinks with the frame and both share the band.
 float Game::frameScale(const platform::Rectangle& drawn, const FreeBand& band) {
     if (drawn.width <= 0 || drawn.height <= 0)
         return 1;
     // One unit spare for the whole-unit placement.
-    const float byHeight = (band.bottom - band.top - 1) / drawn.height;
+    const float byHeight = (band.bottom - band.top - 1) / (drawn.height + PODIUM_BAND);
     const float byWidth = float(AlignUtil::STAGE_WIDTH) / drawn.width;
     return std::clamp(std::min(byHeight, byWidth), MIN_BOARD_SCALE, 1.0f);
 }
@@ -203,7 +204,7 @@ void Game::placeFrameAndBoard() {
         _frame->setScale(scale);
         const float x = _boardSpace.x + (_boardSpace.width - drawn.width * scale) / 2;
         float y = _boardSpace.y + (_boardSpace.height - drawn.height * scale) / 2;
-        y = std::max(std::min(y, band.bottom - drawn.height * scale), band.top);
+        y = std::max(std::min(y, band.bottom - (drawn.height + PODIUM_BAND) * scale), band.top);
         _frame->setX(std::round(x - drawn.x * scale));
         // On whole units, and never up into the top bar.
         float frameY = std::round(y - drawn.y * scale);

@@ -37,9 +37,10 @@ public:
     static constexpr float SHORT_STAGE_LIFT = 10;
     static constexpr double SHORT_STAGE_CHARACTER_SCALE = 0.8;
     static constexpr double SHORT_STAGE_HOLDER_OFFSET = 27;
-    // The height the penguins' podium takes at the stage's foot, which the
-    // board stays above.
-    static constexpr float PODIUM_BAND = 200;
+    // The height the penguins on their podium take at the stage's foot, in
+    // board units (they are drawn at the board's scale), with a little room
+    // above them; the board stays above it.
+    static constexpr float PODIUM_BAND = 232;
     // However short the stage, the board is drawn no smaller than this.
     static constexpr float MIN_BOARD_SCALE = 0.5f;
     // The floating score: rises this much twice, fading the second time.
@@ -76,7 +77,7 @@ private:
     void keepClearOfFloatingScores(platform::TextField& text);
     void onResize(platform::Event& event);
     void layout();
-    // The stage's rows between the top bar and the podium.
+    // The stage's rows below the top bar.
     struct FreeBand {
         float top;
         float bottom;
