@@ -136,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(PhonesAndTablet, BoardFitsTheStageTest,
                          ::testing::Values(Case{{450, 800}, 9, 9}, Case{{450, 800}, 7, 7},
                                            Case{{720, 1280}, 9, 9}, Case{{768, 1024}, 9, 9},
                                            Case{{768, 1024}, 8, 9}, Case{{768, 1024}, 9, 8},
-                                           Case{{768, 1024}, 7, 7}),
+                                           Case{{768, 1024}, 7, 7}, Case{{760, 700}, 9, 9},
+                                           Case{{760, 700}, 7, 7}),
                          nameOf);
 
 }  // namespace
