@@ -571,7 +571,8 @@ std::string GameRules::buyHelpers(Player& player, const Value& params, std::int6
         std::max<std::int64_t>(0, whole(row[2].is_number() ? row[2].get<double>() : 0));
     const std::int64_t paid = whole(number(params, "cost", static_cast<double>(price)));
     const bool free = paid == 0 && price != 0;
-    if (free && !freePackageDue(player, name))
+    const std::optional<std::string> teaching = free ? freePackageStep(player, name) : std::nullopt;
+    if (free && !teaching)
         return refused("no free package of " + name + " is due");
     if (!free && paid != price)
         return refused("the price of " + name + " is " + std::to_string(price));
@@ -585,22 +586,39 @@ std::string GameRules::buyHelpers(Player& player, const Value& params, std::int6
     alterBalance(player, currency, -static_cast<double>(charged));
     changeHelper(player, name, static_cast<int>(units));
     if (free)
-        list(profile(player), FREE_PACKAGES).push_back(name);
+        list(profile(player), FREE_PACKAGES).push_back(*teaching);
     return APPLIED;
 }
 
-// The step that teaches a booster (the content's `tutorialBoosters`) gives
-// one package of it free while it shows: due until the step is completed,
-// and only once.
-bool GameRules::freePackageDue(const Player& player, const std::string& name) const {
+// The steps that teach a booster (the content's `tutorialBoosters`: one id
+// or a list of them, in the order a player meets them) give one package of
+// it free each: the first step the player has not completed gives it while
+// it shows, and only once.
+std::optional<std::string> GameRules::freePackageStep(const Player& player, const std::string& name) const {
     const Value& taught = _content.contains("tutorialBoosters") ? _content["tutorialBoosters"] : Value();
-    const std::string step = text(taught, name.c_str());
-    if (step.empty() || (player.tutorials.is_object() && player.tutorials.contains(step)))
-        return false;
+    const auto found = taught.is_object() ? taught.find(name) : taught.end();
+    if (!taught.is_object() || found == taught.end())
+        return std::nullopt;
+    std::vector<std::string> steps;
+    for (const Value& step : found->is_array() ? *found : Value::array({*found}))
+        if (step.is_string())
+            steps.push_back(step.get<std::string>());
+    const auto open = std::find_if(steps.begin(), steps.end(), [&](const std::string& step) {
+        return !player.tutorials.is_object() || !player.tutorials.contains(step);
+    });
+    if (open == steps.end())
+        return std::nullopt;
     const Value& given = player.profile.is_object() && player.profile.contains(FREE_PACKAGES)
                              ? player.profile[FREE_PACKAGES]
                              : Value();
-    return !given.is_array() || std::find(given.begin(), given.end(), Value(name)) == given.end();
+    // Records made when one step taught each booster name the booster for
+    // its first step's package.
+    const auto was = [&](const std::string& entry) {
+        return given.is_array() && std::find(given.begin(), given.end(), Value(entry)) != given.end();
+    };
+    if (was(*open) || (open == steps.begin() && was(name)))
+        return std::nullopt;
+    return *open;
 }
 
 // An accepted gift pays what the server sent, once: every request named

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -95,7 +96,7 @@ private:
     std::string changeHelper(Player& player, const std::string& name, int amount) const;
     std::string buyHelpers(Player& player, const platform::Value& params, std::int64_t nowMs,
                            PlayerStore& store) const;
-    bool freePackageDue(const Player& player, const std::string& name) const;
+    std::optional<std::string> freePackageStep(const Player& player, const std::string& name) const;
     std::string acceptGifts(Player& player, const platform::Value& params, PlayerStore& store) const;
     void payPrize(Player& player, const platform::Value& award) const;
     static std::vector<double> spinWeights(const platform::Value& table);

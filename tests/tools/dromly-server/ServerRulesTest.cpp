@@ -791,6 +791,45 @@ TEST_F(ServerOptionsTest, ABoosterPackageIsPricedByTheServerAndPaidOnce) {
         << "the step was completed";
 }
 
+// The hammer is taught twice, on level 17 and again on the rig of level 85:
+// each step gives one free package while it is still to be completed, the
+// later step only once the earlier is done.
+TEST_F(ServerOptionsTest, EachStepThatTeachesABoosterGivesOneFreePackage) {
+    ASSERT_NO_FATAL_FAILURE(startWith({}));
+    auto freeHammer = [](const std::string& id) {
+        return std::pair<std::string, Value>{
+            "single/buyHelpers", {{"helper", "booster1"}, {"inPackage", 3}, {"cost", 0}, {"purchaseId", id}}};
+    };
+    auto completed = [](const std::string& step) {
+        return std::pair<std::string, Value>{"setTutorialStep", {{"tutorialStep", step}}};
+    };
+    const std::string refused = "refused: no free package of booster1 is due";
+    struct Case {
+        std::string what;
+        std::vector<std::pair<std::string, Value>> calls;
+        std::string outcome;
+        int units;
+    } cases[] = {
+        {"level 17's step", {freeHammer("a")}, "applied", 3},
+        {"a second package of level 17's step", {freeHammer("b")}, refused, 3},
+        {"level 85's step after level 17's",
+         {completed("level17_1_booster1"), freeHammer("c")},
+         "applied",
+         6},
+        {"a second package of level 85's step", {freeHammer("d")}, refused, 6},
+        {"both steps completed", {completed("level85_2_booster1"), freeHammer("e")}, refused, 6},
+    };
+    for (const Case& c : cases) {
+        const Value results = batch(c.calls)["results"];
+        EXPECT_EQ(results[results.size() - 1]["outcome"], c.outcome) << c.what;
+        int units = 0;
+        const Value reply = init(guest);
+        for (const Value& helper : reply["helpers"])
+            units += helper["name"] == "booster1" ? helper["amount"].get<int>() : 0;
+        EXPECT_EQ(units, c.units) << c.what;
+    }
+}
+
 TEST_F(ServerOptionsTest, AContentFileReplacesWholeKeysAndLeavesTheOthers) {
     const Value bonus = Value::parse(R"({"cooldown": 3600, "config": {
         "spinCost": 5, "spinCostCurrency": "coins", "returnDays": [], "returnDaysCurrency": "coins",
