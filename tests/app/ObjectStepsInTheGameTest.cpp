@@ -177,6 +177,11 @@ protected:
             screenshot("object_step_" + step.id + "_" + size + ".png");
             closeStep();
         }
+        // The rig yields only to the hammer: its step goes on to the
+        // hammer's, which this player skips.
+        for (const char* hammerStep : {"level85_2_booster1", "level85_3_usebooster1"})
+            if (tutorials().isTutorialDisplayed(hammerStep))
+                closeStep();
         EXPECT_FALSE(tutorials().isTutorial()) << "level " << level << " shows a step of no chain";
         EXPECT_TRUE(until([] { return levelTakesTaps(); }, 300)) << "level " << level;
         EXPECT_FALSE(logged("missing texture")) << ::testing::PrintToString(console);

@@ -195,7 +195,6 @@ TEST(ShippedZoneLevels, TheBossesShipsAndCratesHaveTheirColoursAndLivesAndTheBos
 }
 
 TEST(ShippedZoneLevels, EveryGoalKindIsSomeLevelsGoal) {
-    // The rig (422) yields only to the hammer: no level asks for it.
     const std::map<int, std::string> kinds = {{1, "red"},
                                               {2, "yellow"},
                                               {3, "green"},
@@ -219,6 +218,7 @@ TEST(ShippedZoneLevels, EveryGoalKindIsSomeLevelsGoal) {
                                               {220, "ice"},
                                               {221, "fish"},
                                               {414, "stone"},
+                                              {422, "oil rig"},
                                               {423, "oil"},
                                               {405, "boss"},
                                               {408, "ship"},

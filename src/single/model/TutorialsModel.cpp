@@ -23,7 +23,9 @@
 #include "single/model/AdsModel.h"
 #include "single/model/GameModel.h"
 #include "single/model/HelpersModel.h"
+#include "single/view/GameApp.h"
 #include "single/view/panels/TutorialPanel.h"
+#include "single/view/screens/GameScreen.h"
 #include "single/view/screens/MapScreen.h"
 
 namespace dromly {
@@ -77,6 +79,10 @@ const std::vector<BoosterChain>& boosterChains() {
         {"level54_1_booster4",
          "booster4",
          {"level54_0_booster4", "level54_1_booster4", "level54_2_usebooster4", "level54_3_booster4"}},
+        // Level 85's rig yields only to the hammer: its step hands one out.
+        {"level85_2_booster1",
+         "booster1",
+         {"level85_1_oilrig", "level85_2_booster1", "level85_3_usebooster1"}},
     };
     return chains;
 }
@@ -375,6 +381,10 @@ void TutorialsModel::runStartHooks(TutorialVO& tutorial) {
         addBombBubbles(tutorial);
     if (const BoosterChain* chain = chainOf(tutorial.id))
         Context::helpersModel().makeZeroCost(chain->booster);
+    // A step measured from a booster's button finds it on the strip's
+    // boosters page, whichever page the player left showing.
+    if (GameScreen* game = Context::root().gameScreen(); game && tutorial.bubbleOrigin)
+        game->showHelperButton(*tutorial.bubbleOrigin);
     for (const Milestone& milestone : milestones()) {
         if (milestone.step != tutorial.id)
             continue;

@@ -137,6 +137,8 @@ void HelpersBar::addButton(const HelperVO& helper) {
         PanelParts::text(*button->container(), key("addQuantityButtonText"), std::to_string(helper.amount()));
     amount->setTouchable(false);
     _helpersGroup->addChild(button);
+    // The steps that teach a booster measure their bubble from its button.
+    Context::tutorialsModel().registerOrigin(name, button);
     _buttons[name] = button;
     _badges[name] = badge;
     _amountLabels[name] = amount;

@@ -303,9 +303,10 @@ void GameScreen::onStartGame(platform::Event& event) {
             ? loop.currentLevel()
             : (start && start->level() > 0 ? start->level() : Context::userModel().currentLevel());
     _txtLevel->setText(Context::langManager().getLang("currentLevel_label") + " " + std::to_string(level));
-    // A level that teaches an in-game booster opens on the boosters page
-    // while its steps are still to come: they point at the booster's button.
-    if (TutorialsModel::isInLevelBoosterTutorial(level) && Context::tutorialsModel().hasStepToShow(level))
+}
+
+void GameScreen::showHelperButton(const std::string& helper) {
+    if (_longBar && _helpersBar && _helpersBar->button(helper))
         _longBar->showHelpersPage();
 }
 

@@ -95,6 +95,10 @@ public:
     // Built only with its switch on.
     CoinsBar* coinsBar() const { return _coinsBar.get(); }
     HelpersBar* helpersBar() const { return _helpersBar.get(); }
+    // A tutorial step about to point at the button of this booster has the
+    // strip show the boosters page at once, so the button stands in its
+    // bubble; a name the boosters bar has no button for changes nothing.
+    void showHelperButton(const std::string& helper);
     CashBar* cashBar() const { return _cashBar.get(); }
     ExperienceBar* experienceBar() const { return _experienceBar.get(); }
     TotalScoreBar* totalScoreBar() const { return _totalScoreBar.get(); }
