@@ -10,9 +10,7 @@ find_package(libzip REQUIRED)
 # zlib's headers are the sysroot's own: named again as a system folder they
 # would come before the C++ library's wrappers of the C headers.
 set_target_properties(ZLIB::ZLIB PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "")
-set(DROMLY_WEB_PORTS
-  -sUSE_SDL=2 -sUSE_SDL_IMAGE=2 -sSDL2_IMAGE_FORMATS=[png] -sUSE_SDL_TTF=2
-  -sUSE_SDL_MIXER=2 -sSDL2_MIXER_FORMATS=[] -sUSE_ZLIB=1)
+# DROMLY_WEB_PORTS, the port flags, comes from cmake/web/toolchain.cmake.
 
 add_library(dromly_web_libraries INTERFACE)
 target_compile_options(dromly_web_libraries INTERFACE ${DROMLY_WEB_PORTS})

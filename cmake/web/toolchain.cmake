@@ -28,3 +28,11 @@ set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/node-emulator" CACH
 list(APPEND CMAKE_FIND_ROOT_PATH "${DROMLY_WEB_PREFIX}")
 set(OPENSSL_ROOT_DIR "${DROMLY_WEB_PREFIX}")
 set(OPENSSL_USE_STATIC_LIBS TRUE)
+
+# The compiler's ports the game and the probe switch on, given alike when compiling and linking:
+# a setting seen at one step only makes the other look for a library scripts/web-ports did not
+# build, or headers it did not lay. SDL2_image decodes the atlases (PNG) and the board backgrounds
+# (JPEG); web-ports builds it for exactly these formats.
+set(DROMLY_WEB_PORTS
+  -sUSE_SDL=2 -sUSE_SDL_IMAGE=2 -sSDL2_IMAGE_FORMATS=[jpg,png] -sUSE_SDL_TTF=2
+  -sUSE_SDL_MIXER=2 -sSDL2_MIXER_FORMATS=[] -sUSE_ZLIB=1)

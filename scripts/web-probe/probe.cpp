@@ -1,6 +1,7 @@
 // Proves the web libraries scripts/web-ports builds (not part of the desktop build): each one does one real
 // job in the browser, and the page shows one square per library (green: it worked, red: it did not) under a
-// line of text drawn by SDL2_ttf and the picture SDL2_image decoded. The console gets "probe: <name> ok".
+// line of text drawn by SDL2_ttf and the pictures SDL2_image decoded (PNG left, JPEG right). The console
+// gets "probe: <name> ok".
 #include <GLES2/gl2.h>
 #include <SDL.h>
 #include <SDL_image.h>
@@ -12,6 +13,7 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -148,6 +150,42 @@ SDL_Surface* pngRoundTrip() {
     return rgba;
 }
 
+// Two 16 x 16 blocks of one colour each, saved as JPEG by SDL2_image (libjpeg) and decoded again. A
+// block is a whole coding unit, so its middle comes back within a few steps of its colour even with
+// the colours halved in resolution; a decoder that swaps channels or rows misses by far more.
+SDL_Surface* jpegRoundTrip() {
+    const int side = 16;
+    const Uint32 colours[2] = {0xff2070e0, 0xffc06020};  // ABGR: an orange and a blue
+    SDL_Surface* made = SDL_CreateRGBSurfaceWithFormat(0, 2 * side, side, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_FillRect(made, nullptr, colours[1]);
+    SDL_Rect left{0, 0, side, side};
+    SDL_FillRect(made, &left, colours[0]);
+    bool saved = IMG_SaveJPG(made, "/tmp/probe.jpg", 95) == 0;
+    SDL_FreeSurface(made);
+    SDL_RWops* file = saved ? SDL_RWFromFile("/tmp/probe.jpg", "rb") : nullptr;
+    bool isJpeg = file && IMG_isJPG(file);
+    SDL_Surface* loaded = file ? IMG_LoadJPG_RW(file) : nullptr;
+    if (file)
+        SDL_RWclose(file);
+    SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
+    if (loaded)
+        SDL_FreeSurface(loaded);
+    bool near = isJpeg && rgba && rgba->w == 2 * side && rgba->h == side;
+    for (int block = 0; near && block < 2; ++block) {
+        const auto* row = static_cast<const Uint8*>(rgba->pixels) + (side / 2) * rgba->pitch;
+        const Uint8* pixel = row + (block * side + side / 2) * 4;
+        for (int channel = 0; channel < 3; ++channel) {
+            int expected = int((colours[block] >> (8 * channel)) & 0xff);
+            near = near && std::abs(int(pixel[channel]) - expected) <= 12;
+        }
+    }
+    if (!near && rgba) {
+        SDL_FreeSurface(rgba);
+        return nullptr;
+    }
+    return rgba;
+}
+
 SDL_Surface* textSurface(const std::string& text) {
     TTF_Font* font = TTF_OpenFont(FONT_FILE, 22);
     if (!font)
@@ -236,6 +274,7 @@ struct Scene {
     GLuint white = 0;
     GLuint text = 0;
     GLuint picture = 0;
+    GLuint photo = 0;
     int textWidth = 0;
     int textHeight = 0;
 };
@@ -251,6 +290,8 @@ void drawFrame() {
         scene.renderer->quad(scene.text, 20, 20, float(scene.textWidth), float(scene.textHeight), plain);
     if (scene.picture)
         scene.renderer->quad(scene.picture, 20, 70, 160, 80, plain);
+    if (scene.photo)
+        scene.renderer->quad(scene.photo, 200, 70, 160, 80, plain);
     for (size_t i = 0; i < checks.size(); ++i) {
         const float green[4] = {0.2f, 0.85f, 0.3f, 1};
         const float red[4] = {0.9f, 0.15f, 0.15f, 1};
@@ -280,12 +321,18 @@ int main() {
     record("zlib", zlibRoundTrip());
     record("libcrypto", digestsMatch());
     record("libzip", zipRoundTrip());
-    IMG_Init(IMG_INIT_PNG);
+    const int formats = IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     SDL_Surface* picture = pngRoundTrip();
     record("SDL2_image", picture != nullptr);
     if (picture) {
         scene.picture = Renderer::texture(picture);
         SDL_FreeSurface(picture);
+    }
+    SDL_Surface* photo = (formats & IMG_INIT_JPG) ? jpegRoundTrip() : nullptr;
+    record("libjpeg", photo != nullptr);
+    if (photo) {
+        scene.photo = Renderer::texture(photo);
+        SDL_FreeSurface(photo);
     }
     record("SDL2_mixer", mixerPlaysWav());
     SDL_Surface* text = TTF_Init() == 0 ? textSurface("Dromly web probe: ports ready") : nullptr;

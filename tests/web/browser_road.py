@@ -249,6 +249,23 @@ def expect_drawn(path, what):
         raise Failure(f"{what} is not drawn: {path} {facts}")
 
 
+def expect_background(page, path):
+    """The level's background picture (a JPEG) came: no console line of a
+    background the page could not load, and the stage's sides beside the
+    board show a picture, not one plain colour."""
+    failed = [text for text in page.lines() if re.search(r"skipped \S*/backgrounds/", text)]
+    if failed:
+        raise Failure(f"the level's background was not loaded: {failed[0]}")
+    width, height, rows = read_png(path)
+    edge = width // 10
+    sides = [pixel for row in rows[height // 4 : height * 3 // 4 : 2] for pixel in row[:edge:2] + row[-edge::2]]
+    # The plain clear colour is one; the snowy sky of the pictures some twenty.
+    colours = {(r // 4, g // 4, b // 4) for r, g, b in sides}
+    log(f"the level's background: {len(colours)} colours beside the board in {path}")
+    if len(colours) < 8:
+        raise Failure(f"no background picture beside the board: {len(colours)} colours in {path}")
+
+
 def page_url(files, server, user_id, first_run):
     # The development server makes a new player of an unknown id that comes
     # with a token.
@@ -314,7 +331,7 @@ def first_launch(page, user_id, pictures):
     # Each step's bubble takes a moment to come in before it takes a tap.
     page.wait_line(TUTORIAL, what="level 1's first tutorial step")
     page.page.pump(STEP_SETTLE)
-    pictures.take(page, "level-1")
+    expect_background(page, pictures.take(page, "level-1"))
     page.click(LEVEL1_GROUP)
     page.wait_line(TUTORIAL, what="level 1's step on the group")
     page.page.pump(STEP_SETTLE)
