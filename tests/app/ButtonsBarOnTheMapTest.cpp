@@ -209,7 +209,8 @@ TEST_F(ButtonsBarOnTheMap, TheMapRefreshesTheColumnWhenTheNetworkOrTheStoreChang
     ProductEvent loaded(ProductEvent::PRODUCTS_LOADED);
     Context::dispatcher()->dispatchEvent(loaded);
     EXPECT_FALSE(bar().saleButton()->visible()) << "the offer ran out";
-    EXPECT_FLOAT_EQ(bar().background()->height(), 30 + 4 * 140 + 20);
+    // Under four pitches, and as low as the last label needs under the ice.
+    EXPECT_NEAR(bar().background()->height(), 30 + 4 * 140 + 20, ButtonsBar::ICE_OVERLAP);
 }
 
 TEST_F(ButtonsBarOnTheMap, TheLeverSlidesTheColumnOutOfSightButForItself) {

@@ -102,8 +102,9 @@ TEST_F(StoryInTheGame, TheMapsStoryButtonOpensTheFirstIllustratedPageWithItsCapt
     EXPECT_EQ(bar->storyButton()->label(), "Story");
     EXPECT_FLOAT_EQ(bar->storyButton()->y(), ButtonsBar::BAR_OFFSET_TOP)
         << "without the social network the story stands first";
-    EXPECT_FLOAT_EQ(bar->background()->height(), ButtonsBar::BAR_OFFSET_TOP + 3 * ButtonsBar::BUTTON_HEIGHT +
-                                                     ButtonsBar::BAR_OFFSET_BOTTOM)
+    EXPECT_NEAR(bar->background()->height(),
+                ButtonsBar::BAR_OFFSET_TOP + 3 * ButtonsBar::BUTTON_HEIGHT + ButtonsBar::BAR_OFFSET_BOTTOM,
+                ButtonsBar::ICE_OVERLAP)
         << "over the daily bonus and more games";
     screenshot("story_button_on_the_map.png");
 

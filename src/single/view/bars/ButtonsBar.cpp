@@ -1,5 +1,6 @@
 #include "single/view/bars/ButtonsBar.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -136,11 +137,30 @@ void ButtonsBar::updateButtons() {
           ENABLE_SPECIAL_SALE && !Context::isUnidentified() &&
               Context::productsModel().hasActiveProducts(SPECIAL_OFFER),
           offset);
-    if (_background) {
-        _background->setHeight(offset + BAR_OFFSET_BOTTOM);
-        if (_ice)
-            _ice->setY(_background->y() + _background->height() - ICE_OVERLAP);
-    }
+    fitBackground(offset);
+}
+
+// The board reaches BAR_OFFSET_BOTTOM below the last pitch, and further
+// where the last button's label hangs lower: the ice strip over the board's
+// bottom edge must not cover that label.
+void ButtonsBar::fitBackground(float offset) {
+    if (!_background)
+        return;
+    float height = offset + BAR_OFFSET_BOTTOM;
+    if (const Button* last = lastShownButton(); last && _ice)
+        height = std::max(height, last->getBounds(this).bottom() + ICE_OVERLAP - _background->y());
+    _background->setHeight(height);
+    if (_ice)
+        _ice->setY(_background->y() + _background->height() - ICE_OVERLAP);
+}
+
+const Button* ButtonsBar::lastShownButton() const {
+    const Button* last = nullptr;
+    for (const Button* button : {_giftsButton.get(), _storyButton.get(), _dailyBonusButton.get(),
+                                 _moreGamesButton.get(), _saleButton.get()})
+        if (button && button->visible())
+            last = button;
+    return last;
 }
 
 void ButtonsBar::place(Button* button, const std::string& layoutName, bool shown, float& offset) {

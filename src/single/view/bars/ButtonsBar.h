@@ -80,6 +80,8 @@ private:
     // Shows the button at the running offset, x from its layout entry, and
     // moves the offset on; hides it when its rule does not hold.
     void place(Button* button, const std::string& layoutName, bool shown, float& offset);
+    void fitBackground(float offset);
+    const Button* lastShownButton() const;
     void showDailyBonusState();
     void startCountdown();
     void stopCountdown();

@@ -120,8 +120,10 @@ void TutorialPanel::prepareBubbles() {
         }
         bubbles = std::move(prepared);
     }
-    if (Context::isMobile())
-        tutorials.offsetBubble(_record);
+    // The game's steps measure their bubbles from the object they show (the
+    // map, the level start panel), which stands where the stage's size puts
+    // it in the browser's page too: unmoved, those bubbles would lie off it.
+    tutorials.offsetBubble(_record);
     const bool forced = ObjectUtil::member(_record, "type") == TutorialVO::FORCED_CLICK_TUTORIAL;
     _screen->setBubbles(forced ? ObjectUtil::member(_record, "touchBubbles") : Value());
     for (const Value& bubble : _record["bubbles"])

@@ -241,7 +241,8 @@ void MapScreen::makeRoomForCashBar() {
 
 // The buttons column stands under the balance bars and above the settings
 // cog. Where the stage is too short for all of it (a tablet with every button
-// shown), it shrinks a little about its top rather than cover either.
+// shown, the browser's 700 high stage), it shrinks about its top rather than
+// cover either.
 void MapScreen::fitButtonsColumn() {
     if (!_buttonsBar)
         return;

@@ -68,8 +68,9 @@ public:
     static constexpr float CORNER_MARGIN = 20;
     // Between two bars of the left column, one pushed under the other.
     static constexpr float COLUMN_GAP = 4;
-    // The least the buttons column shrinks to fit between the bars and the cog.
-    static constexpr float MIN_COLUMN_SCALE = 0.8f;
+    // The least the buttons column shrinks to fit between the bars and the
+    // cog: the browser's short stage needs about 0.6 for five buttons.
+    static constexpr float MIN_COLUMN_SCALE = 0.5f;
     // The debug version text.
     static constexpr float VERSION_WIDTH = 80;
     static constexpr float VERSION_HEIGHT = 25;

@@ -3,6 +3,7 @@
 // bonus button's countdown, the lever and what every button asks for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,8 +133,21 @@ struct LayoutCase {
     bool identified, connected, lifeGifts, activeOffer;
     // The y of gifts, story, daily bonus, more games and sale; -1: hidden.
     std::vector<float> ys;
-    float backgroundHeight;
+    // The board's height by the pitch alone: it reaches lower where the last
+    // label would lie under the ice.
+    float pitchHeight;
 };
+
+// The board under the buttons: BAR_OFFSET_BOTTOM below the last pitch, or
+// low enough for the ice strip to leave the last button whole.
+void expectBoardUnderTheButtons(const ButtonsBar& bar, float pitchHeight, const Button& last) {
+    const float lastBottom = last.getBounds(&bar).bottom();
+    const float height = bar.background()->height();
+    EXPECT_FLOAT_EQ(height,
+                    std::max(pitchHeight, lastBottom + ButtonsBar::ICE_OVERLAP - bar.background()->y()));
+    EXPECT_FLOAT_EQ(bar.ice()->y(), bar.background()->y() + height - ButtonsBar::ICE_OVERLAP);
+    EXPECT_GE(bar.ice()->y(), lastBottom) << "the ice leaves the last label whole";
+}
 
 TEST_F(ButtonsBarTest, TheShownButtonsStandFromTheTopWithoutGapsOnABoardFittedToThem) {
     const LayoutCase cases[] = {
@@ -149,18 +163,19 @@ TEST_F(ButtonsBarTest, TheShownButtonsStandFromTheTopWithoutGapsOnABoardFittedTo
         ButtonsBar made;
         const Button* buttons[] = {made.giftsButton(), made.storyButton(), made.dailyBonusButton(),
                                    made.moreGamesButton(), made.saleButton()};
+        const Button* last = nullptr;
         for (int i = 0; i < 5; ++i) {
             ASSERT_NE(buttons[i], nullptr) << "every switch is on";
             EXPECT_EQ(buttons[i]->visible(), c.ys[i] >= 0) << "button " << i;
             if (c.ys[i] < 0)
                 continue;
+            last = buttons[i];
             EXPECT_FLOAT_EQ(buttons[i]->y(), c.ys[i]) << "button " << i;
             EXPECT_FLOAT_EQ(buttons[i]->x(), 17) << "the x of its layout entry";
             EXPECT_TRUE(buttons[i]->isEnabled());
         }
-        EXPECT_FLOAT_EQ(made.background()->height(), c.backgroundHeight);
-        EXPECT_FLOAT_EQ(made.ice()->y(),
-                        made.background()->y() + c.backgroundHeight - ButtonsBar::ICE_OVERLAP);
+        ASSERT_NE(last, nullptr);
+        expectBoardUnderTheButtons(made, c.pitchHeight, *last);
         EXPECT_FLOAT_EQ(made.x(), -ButtonsBar::BAR_OFFSET_LEFT);
         made.dispose();
     }
@@ -181,7 +196,7 @@ TEST_F(ButtonsBarTest, AButtonWhoseSwitchIsOffIsNeverMadeAndMoreGamesFollowsItsS
     ButtonsBar::ENABLE_MORE_GAMES = false;
     made.updateButtons();
     EXPECT_FALSE(made.moreGamesButton()->visible());
-    EXPECT_FLOAT_EQ(made.background()->height(), 30 + 2 * 140 + 20) << "story and daily bonus";
+    expectBoardUnderTheButtons(made, 30 + 2 * 140 + 20, *made.dailyBonusButton());
 }
 
 TEST_F(ButtonsBarTest, TheDailyBonusButtonIsReadyWithAFreeSpinAndElseWaitsForTheCountdown) {
