@@ -141,7 +141,41 @@ void traceTouches(platform::Stage& stage, std::function<long()> frameCount) {
         }));
 }
 
+void PanelMotionLog::frame(long number) {
+    if (!Context::hasInstance())
+        return;
+    std::map<const void*, Track> open;
+    for (const std::shared_ptr<Panel>& panel : Context::popUpManager().panels()) {
+        auto known = _tracks.find(panel.get());
+        Track track = known == _tracks.end() ? Track{} : std::move(known->second);
+        if (panel->visible() && !track.settled)
+            follow(track, *panel, number);
+        open.emplace(panel.get(), std::move(track));
+    }
+    _tracks = std::move(open);
+}
+
+void PanelMotionLog::follow(Track& track, const Panel& panel, long number) {
+    const float x = panel.x(), y = panel.y();
+    if (track.xs.empty() || x != track.xs.back() || y != track.ys.back()) {
+        track.xs.push_back(x);
+        track.ys.push_back(y);
+        return;
+    }
+    track.settled = true;
+    if (track.xs.size() < 2)
+        return;
+    std::cerr << "dromly: frame " << number << " panel " << className(panel) << " came in along x";
+    for (float at : track.xs)
+        std::cerr << " " << std::lround(at);
+    std::cerr << " (y";
+    for (float at : track.ys)
+        std::cerr << " " << std::lround(at);
+    std::cerr << ")\n";
+}
+
 void ShownLog::frame(long number) {
+    _motion.frame(number);
     std::string shown = shownOnStage();
     if (shown == _last)
         return;

@@ -8,9 +8,12 @@ parameters in its address. The road is clicked through the DevTools protocol:
 the start screen's Play, level 1 with its one group, the level end, the map.
 Each step waits for the game's own log lines in the console (never a fixed
 sleep), with a timeout that names what did not come. The map is
-photographed and its pixels checked; the settings menu's full-screen button
-is clicked and the page's full screen looked at. A second launch on the same
-browser profile must continue the same player on the map.
+photographed and its pixels checked. A second launch on the same browser
+profile must continue the same player on the map, where the next house's
+step lets a click on house 2 through; its level start panel must slide in
+from the left, as the game's log of the panel's place on each frame shows.
+With the panel's step skipped and the panel closed, the settings menu's
+full-screen button must switch the page's full screen on and off.
 
 Without chromium on the machine the test says so and passes; everything else
 missing is a failure.
@@ -44,6 +47,8 @@ STEP_TIMEOUT = 90
 START_TIMEOUT = 180
 # How long a tutorial bubble takes to come in and take a tap, in seconds.
 STEP_SETTLE = 2.0
+# How long a person holds the mouse button down in a click, in seconds.
+PRESS_HOLD = 0.3
 
 # The places clicked, in the canvas's pixels (the design stage's units).
 # Not yet measured on the page: compare them with the pictures each run
@@ -52,6 +57,12 @@ LEVEL1_GROUP = (380, 466)
 LEVEL1_WORD = (380, 300)
 SETTINGS = (68, 645)
 FULL_SCREEN = (284, 600)
+# On the map after the relaunch, where the next house's step opens on house 2.
+HOUSE_2 = (275, 350)
+# The skip button of the step over the level start panel, and the panel's
+# close button.
+STEP_SKIP = (640, 645)
+START_PANEL_CLOSE = (597, 32)
 
 # The game's own log lines.
 START_SCREEN = r"shows screen startScreen"
@@ -60,6 +71,14 @@ LEVEL1_WON = r"GameModel,endGame,endSuccess,level,1,"
 MAP_SCREEN = r"shows screen mapScreen"
 TUTORIAL = r"shows screen gameScreen, panels none, tutorial "
 NEXT_HOUSE_STEP = r"shows screen mapScreen, panels none, tutorial level2_1_advance"
+START_PANEL = r"shows screen mapScreen, panels LevelStartPanel"
+START_PANEL_STEP = r"shows screen mapScreen, panels LevelStartPanel, tutorial level2_2_play"
+START_PANEL_FREE = r"shows screen mapScreen, panels LevelStartPanel$"
+MAP_FREE = r"shows screen mapScreen, panels none$"
+# Where a panel stood on each frame while it came in.
+PANEL_CAME_IN = r"panel {panel} came in along x ((?:-?\d+ ?)+) \(y ((?:-?\d+ ?)+)\)"
+# What the settings menu says once the page's full screen changed.
+FULL_SCREEN_SHOWN = r"SettingsPanel2,fullScreen,{on},buttonSelected,{on}"
 
 
 class Failure(Exception):
@@ -170,9 +189,9 @@ class GamePage:
         left, top, width, height = self.canvas_box()
         return left + point[0] * width / CANVAS[0], top + point[1] * height / CANVAS[1]
 
-    def click(self, point):
+    def click(self, point, hold=0.0):
         x, y = self.canvas_to_page(point)
-        self.page.click(x, y)
+        self.page.click(x, y, hold)
 
     def close(self):
         """Writes the page's console to the transcript."""
@@ -242,11 +261,24 @@ def picture_facts(path):
     return {"size": (width, height), "colours": len(colours), "dark": dark / total, "light": light / total}
 
 
-def expect_drawn(path, what):
-    facts = picture_facts(path)
-    log(f"{what}: {path} {facts}")
-    if facts["colours"] < 60 or facts["dark"] > 0.6 or facts["light"] > 0.6:
-        raise Failure(f"{what} is not drawn: {path} {facts}")
+def is_drawn(facts):
+    return facts["colours"] >= 60 and facts["dark"] <= 0.6 and facts["light"] <= 0.6
+
+
+def expect_drawn(page, pictures, name, what):
+    """A picture of the canvas once the screen is drawn: the screen's line
+    comes as it starts loading its pictures, and the loading view shows
+    meanwhile."""
+    deadline = time.monotonic() + STEP_TIMEOUT
+    while True:
+        path = pictures.take(page, name, again=True)
+        facts = picture_facts(path)
+        if is_drawn(facts):
+            log(f"{what}: {path} {facts}")
+            return path
+        if time.monotonic() > deadline:
+            raise Failure(f"{what} is not drawn: {path} {facts}")
+        page.page.pump(1.0)
 
 
 def expect_background(page, path):
@@ -286,10 +318,14 @@ class Pictures:
     def __init__(self, folder):
         self.folder = folder
         self.count = 0
+        self.last = None
 
-    def take(self, page, name):
-        """The canvas alone, as the player sees it."""
-        self.count += 1
+    def take(self, page, name, again=False):
+        """The canvas alone, as the player sees it; `again` replaces the
+        picture of the same name just taken."""
+        if not (again and self.last == name):
+            self.count += 1
+        self.last = name
         return page.page.screenshot(os.path.join(self.folder, f"{self.count:02d}-{name}.png"), page.canvas_box())
 
 
@@ -342,7 +378,7 @@ def first_launch(page, user_id, pictures):
     won = page.wait_line(LEVEL1_WON, what="level 1 won")
     log(f"level 1: {won}")
     page.wait_line(MAP_SCREEN, what="the map after level 1")
-    expect_drawn(pictures.take(page, "map"), "the map")
+    expect_drawn(page, pictures, "map", "the map")
 
 
 def is_full_screen(page):
@@ -351,18 +387,83 @@ def is_full_screen(page):
 
 def switch_full_screen(page, wanted, pictures):
     """The settings menu's full-screen button, clicked from the open fan; the
-    page's own full-screen state is what counts."""
+    page's own full-screen state is what counts, and the game's menu must
+    say the same of itself."""
     page.click(SETTINGS)
     # The fan takes about a quarter of a second to open: nothing is logged.
     page.page.pump(1.0)
-    page.click(FULL_SCREEN)
+    # The game hears the press on its next frame and asks the page then; the
+    # browser grants the page's full screen during the release that follows,
+    # as it does to a person's click, which is held that long.
+    page.click(FULL_SCREEN, hold=PRESS_HOLD)
+    wait_full_screen(page, wanted, pictures)
+    log(f"full screen {'on' if wanted else 'off'}: document.fullscreenElement and the menu's button follow")
+
+
+def wait_full_screen(page, wanted, pictures):
+    """The page's full screen as wanted, and the game's menu saying the same
+    of its button."""
     deadline = time.monotonic() + 10
     while is_full_screen(page) != wanted:
         if time.monotonic() > deadline:
             pictures.take(page, "full-screen-failed")
-            raise Failure(f"the page's full screen did not become {wanted} after the button")
+            raise Failure(f"the page's full screen did not become {wanted}")
         page.page.pump(0.1)
-    log(f"full screen {'on' if wanted else 'off'}: document.fullscreenElement follows the button")
+    state = "true" if wanted else "false"
+    page.wait_line(FULL_SCREEN_SHOWN.format(on=state), what=f"the menu's button showing full screen {state}")
+    page.page.pump(STEP_SETTLE)
+    pictures.take(page, f"full-screen-{'on' if wanted else 'off'}")
+
+
+def leave_full_screen_as_the_browser(page, pictures):
+    """The page's full screen left without the game's button, as the
+    browser's Escape leaves it (headless chromium takes no Escape for that
+    from the protocol's keys): the game follows."""
+    page.page.evaluate("document.exitFullscreen().then(() => true)")
+    wait_full_screen(page, False, pictures)
+    log("full screen left by the page: document.fullscreenElement and the menu's button follow")
+
+
+def panel_path(page, panel):
+    """Where the panel stood on each frame as it came in, from the game's
+    log: the x and y of every frame."""
+    line = page.wait_line(PANEL_CAME_IN.format(panel=panel), what=f"{panel} coming in")
+    found = re.search(PANEL_CAME_IN.format(panel=panel), line)
+    return [int(x) for x in found.group(1).split()], [int(y) for y in found.group(2).split()]
+
+
+def expect_slide_from_the_left(page, panel):
+    """The web build's panels come in from the left, sideways only."""
+    xs, ys = panel_path(page, panel)
+    log(f"{panel} came in along x {xs}, y {ys}")
+    # Whole units in the log: the last steps of the ease may round alike.
+    if len(xs) < 2 or xs[0] >= 0 or xs[-1] <= xs[0] or any(b < a for a, b in zip(xs, xs[1:])):
+        raise Failure(f"{panel} did not slide in rightwards from left of the stage: x {xs}")
+    if len(set(ys)) != 1:
+        raise Failure(f"{panel} moved up or down while it came in: y {ys}")
+
+
+def next_house_through_its_step(page, pictures):
+    """The step's opening lies on house 2: a click there passes and opens
+    the level start panel, which slides in from the left."""
+    page.click(HOUSE_2)
+    page.wait_line(START_PANEL, what="house 2's level start panel through the step")
+    expect_slide_from_the_left(page, "LevelStartPanel")
+    # The step comes a few frames after the panel, while it still slides.
+    page.wait_line(START_PANEL_STEP, what="the step on the level start panel's Play", seen_before=True)
+    page.page.pump(STEP_SETTLE)
+    pictures.take(page, "level-2-start")
+
+
+def back_to_the_free_map(page):
+    """The start panel's step skipped and the panel closed: the map with
+    nothing over it."""
+    page.click(STEP_SKIP)
+    page.wait_line(START_PANEL_FREE, what="the start panel without its step")
+    page.page.pump(STEP_SETTLE)
+    page.click(START_PANEL_CLOSE)
+    page.wait_line(MAP_FREE, what="the map with no panel or step")
+    page.page.pump(STEP_SETTLE)
 
 
 def relaunch(page, user_id, pictures):
@@ -375,7 +476,7 @@ def relaunch(page, user_id, pictures):
     page.wait_line(MAP_SCREEN, what="the map after the relaunch")
     page.wait_line(NEXT_HOUSE_STEP, what="level 2's step on the map, level 1 being won", seen_before=True)
     page.page.pump(STEP_SETTLE)
-    expect_drawn(pictures.take(page, "map-relaunched"), "the map after the relaunch")
+    expect_drawn(page, pictures, "map-relaunched", "the map after the relaunch")
 
 
 def launch(chromium, profile, url, out, transcript):
@@ -409,15 +510,17 @@ def run(args):
             browser, page = launch(chromium, profile, page_url(files, server, user_id, True), out, transcript)
             try:
                 first_launch(page, user_id, pictures)
-                if args.full_screen:
-                    switch_full_screen(page, True, pictures)
-                    switch_full_screen(page, False, pictures)
             finally:
                 page.close()
                 browser.close()
             browser, page = launch(chromium, profile, page_url(files, server, user_id, False), out, transcript)
             try:
                 relaunch(page, user_id, pictures)
+                next_house_through_its_step(page, pictures)
+                back_to_the_free_map(page)
+                if args.full_screen:
+                    switch_full_screen(page, True, pictures)
+                    leave_full_screen_as_the_browser(page, pictures)
             finally:
                 page.close()
                 browser.close()
@@ -437,9 +540,9 @@ def main():
     parser.add_argument("--data", default=os.path.join(root, "build", "data", "mobileData.bin"))
     parser.add_argument("--chromium", help="the browser (default: chromium on the PATH)")
     parser.add_argument("--out", help="where the pictures and the console go (default: a fresh folder)")
-    # The page's own full screen does not follow the button in headless
-    # chromium yet (the settings menu over the map's tutorial step).
-    parser.add_argument("--full-screen", action="store_true", help="also switch the page's full screen")
+    parser.add_argument(
+        "--no-full-screen", dest="full_screen", action="store_false", help="leave the page's full screen alone"
+    )
     parser.add_argument("--keep", action="store_true", help="keep the browser profile")
     args = parser.parse_args()
     try:

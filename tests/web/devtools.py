@@ -230,10 +230,14 @@ class Page:
             raise DevToolsError(f"{expression} threw: {result['exceptionDetails']}")
         return result["result"].get("value")
 
-    def click(self, x, y):
-        """A left click at a point of the page's viewport, as a mouse gives it."""
+    def click(self, x, y, hold=0.0):
+        """A left click at a point of the page's viewport, as a mouse gives it;
+        the button is held down for `hold` seconds (a person's click takes
+        about a tenth of a second)."""
         self.call("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
         self.call("Input.dispatchMouseEvent", type="mousePressed", x=x, y=y, button="left", buttons=1, clickCount=1)
+        if hold > 0:
+            self.pump(hold)
         self.call("Input.dispatchMouseEvent", type="mouseReleased", x=x, y=y, button="left", buttons=0, clickCount=1)
 
     def screenshot(self, path, box=None):

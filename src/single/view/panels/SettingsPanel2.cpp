@@ -10,6 +10,7 @@
 #include "core/managers/PopUpManager.h"
 #include "core/managers/ScreensManager.h"
 #include "core/utils/AlignUtil.h"
+#include "core/utils/LogUtil.h"
 #include "core/utils/ViewUtil.h"
 #include "core/vos/TextStyle.h"
 #include "platform/display/EventDispatcher.h"
@@ -311,6 +312,11 @@ void SettingsPanel2::createFullScreenButton() {
 void SettingsPanel2::onFullScreenChange(platform::Event&) {
     if (_fullScreenButton)
         _fullScreenButton->setIsSelected(Context::fullscreen());
+    // The menu in view tells the console what the page and its button now
+    // show: "SettingsPanel2,fullScreen,true,buttonSelected,true".
+    if (_fullScreenButton && stage())
+        LogUtil::log("SettingsPanel2", "fullScreen", Context::fullscreen(), "buttonSelected",
+                     _fullScreenButton->isSelected());
     close();
 }
 
