@@ -50,6 +50,14 @@ bool WindowGame::open() {
     platform::GameWindow::Options windowOptions;
     windowOptions.width = _options.window.width;
     windowOptions.height = _options.window.height;
+#ifdef __EMSCRIPTEN__
+    // The page's canvas keeps the design size and its style scales it, to the
+    // window and to full screen alike. A resizable window would have the
+    // runtime set the canvas to its style's size on every resize of the page,
+    // entering and leaving full screen included, and the game would be drawn
+    // for a size the canvas no longer has.
+    windowOptions.resizable = false;
+#endif
     std::string error;
     _window = platform::GameWindow::open(windowOptions, error);
     if (!_window) {

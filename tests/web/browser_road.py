@@ -415,6 +415,26 @@ def wait_full_screen(page, wanted, pictures):
     pictures.take(page, f"full-screen-{'on' if wanted else 'off'}")
 
 
+def expect_canvas_keeps_its_size(page, when):
+    """The canvas keeps the stage's size while its style scales it, so the
+    game's picture and its touch places stay where they were."""
+    size = page.page.evaluate("Module.canvas.width + 'x' + Module.canvas.height")
+    if size != f"{CANVAS[0]}x{CANVAS[1]}":
+        raise Failure(f"the canvas is {size} {when}, not the stage's {CANVAS[0]}x{CANVAS[1]}")
+
+
+def full_screen_on_and_off(page, pictures):
+    """On with the menu's button and left by the page, then on and off again
+    with the button alone, which must still stand where it was drawn."""
+    switch_full_screen(page, True, pictures)
+    expect_canvas_keeps_its_size(page, "in full screen")
+    leave_full_screen_as_the_browser(page, pictures)
+    expect_canvas_keeps_its_size(page, "after full screen")
+    switch_full_screen(page, True, pictures)
+    switch_full_screen(page, False, pictures)
+    expect_canvas_keeps_its_size(page, "after the button left full screen")
+
+
 def leave_full_screen_as_the_browser(page, pictures):
     """The page's full screen left without the game's button, as the
     browser's Escape leaves it (headless chromium takes no Escape for that
@@ -519,8 +539,7 @@ def run(args):
                 next_house_through_its_step(page, pictures)
                 back_to_the_free_map(page)
                 if args.full_screen:
-                    switch_full_screen(page, True, pictures)
-                    leave_full_screen_as_the_browser(page, pictures)
+                    full_screen_on_and_off(page, pictures)
             finally:
                 page.close()
                 browser.close()
