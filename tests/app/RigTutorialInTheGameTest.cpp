@@ -40,6 +40,7 @@
 #include "single/view/panels/TutorialPanel.h"
 #include "single/view/screens/GameScreen.h"
 #include "tests/support/GameRunFixture.h"
+#include "tests/support/ReturningPlayerRun.h"
 #include "tests/support/TempFolder.h"
 #include "tests/tools/dromly-server/ReturningPlayer.h"
 #include "tests/tools/dromly-server/ServerProcess.h"
@@ -164,27 +165,12 @@ INSTANTIATE_TEST_SUITE_P(UnlockedBoostersAndStages, RigStepsInTheGame,
 
 // A returning player of the development server who has won levels 1 to 84
 // and owns no hammer meets level 85's steps from the map.
-class RigTutorialAgainstTheServer : public testing::GameRunFixture {
+class RigTutorialAgainstTheServer : public testing::BoosterTutorialRun {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(server.start());
-        userId = servertest::writeReturningPlayer(client, server, storage, folder.path(), 5, RIG_LEVEL - 1);
-        _api = SetupMap::DEPLOYMENT.apiPath;
-        SetupMap::DEPLOYMENT.apiPath = server.url();
-        ASSERT_NO_FATAL_FAILURE(startWrittenPlayerWithNetwork({450, 800}));
+        ASSERT_NO_FATAL_FAILURE(startReturningPlayer(5, RIG_LEVEL - 1));
         fullLives();
         record({HelperEvent::HELPER_USED, OpenPanelEvent::PURCHASE_PANEL});
-    }
-    void TearDown() override {
-        GameRunFixture::TearDown();
-        SetupMap::DEPLOYMENT.apiPath = _api;
-        servertest::resetCaller();
-    }
-    platform::Value serverRecord() { return servertest::heldOnTheServer(client, server, userId); }
-    bool untilStep(const std::string& id) {
-        return until([&] { return tutorials().isTutorialDisplayed(id) && tutorials().tutorialPanel(); },
-                     600) &&
-               until([] { return tutorials().tutorialPanel()->alpha() >= 1; }, 60);
     }
     static std::shared_ptr<TaskVO> rigGoal() {
         for (const std::shared_ptr<TaskVO>& task : Context::gameModel().tasks())
@@ -192,15 +178,6 @@ protected:
                 return task;
         return nullptr;
     }
-
-    TempFolder folder;
-    servertest::ServerProcess server{(folder.path() / "server.db").string(),
-                                     {"--data", servertest::GAME_DATA}};
-    platform::CurlHttpClient client;
-    std::string userId;
-
-private:
-    std::string _api;
 };
 
 TEST_F(RigTutorialAgainstTheServer, LevelEightyFivesStepsHandOutAFreeHammerWhoseBlowOnTheRigClosesTheChain) {
@@ -209,23 +186,11 @@ TEST_F(RigTutorialAgainstTheServer, LevelEightyFivesStepsHandOutAFreeHammerWhose
     const int32_t normalPrice = helpers.getHelper("booster1")->cost();
     ASSERT_GT(normalPrice, 0);
     const int32_t coins = Context::userModel().coins();
-    tapAt(houseCentre(RIG_LEVEL));
-    auto start = shown<LevelStartPanel>();
-    ASSERT_NE(start, nullptr) << "house 85 opens its start panel";
-    seconds(0.8);
-    tapOn(*start->playButton());
-    ASSERT_TRUE(untilStep("level85_1_oilrig")) << ::testing::PrintToString(console);
+    ASSERT_NO_FATAL_FAILURE(playUpToStep(RIG_LEVEL, "level85_1_oilrig"));
     tapAt({AlignUtil::STAGE_WIDTH / 2.f, 20});
 
     ASSERT_TRUE(untilStep("level85_2_booster1"));
-    EXPECT_EQ(helpers.getHelper("booster1")->cost(), 0) << "free while its step shows";
-    Button* hammer = gameScreen().helpersBar()->button("booster1");
-    ASSERT_NE(hammer, nullptr);
-    EXPECT_TRUE(tutorials().tutorialPanel()->isInBubble(centreOf(*hammer)))
-        << "the bubble lies on the button";
-    tapOn(*hammer);
-    EXPECT_EQ(count(OpenPanelEvent::PURCHASE_PANEL), 0) << "no purchase: the package is free";
-    EXPECT_EQ(Context::gameModel().activeHelper(), std::optional<std::string>("booster1"));
+    ASSERT_NO_FATAL_FAILURE(takeTheTaughtBooster("booster1"));
 
     ASSERT_TRUE(untilStep("level85_3_usebooster1"));
     EXPECT_EQ(helpers.getHelper("booster1")->cost(), normalPrice)
@@ -240,13 +205,7 @@ TEST_F(RigTutorialAgainstTheServer, LevelEightyFivesStepsHandOutAFreeHammerWhose
     EXPECT_EQ(helpers.getAmount("booster1"), helpers.getHelper("booster1")->inPackage() - 1);
     EXPECT_EQ(Context::userModel().coins(), coins) << "not a coin spent";
 
-    platform::Value reply;
-    for (int wait = 0; wait < 40; ++wait) {
-        seconds(0.5);
-        reply = serverRecord();
-        if (reply["tutorials"].contains("level85_3_usebooster1"))
-            break;
-    }
+    const platform::Value reply = serverRecordWithStep("level85_3_usebooster1");
     for (const std::string& step : RIG_STEPS)
         EXPECT_TRUE(reply["tutorials"].value(step, false)) << step << " " << reply["tutorials"].dump();
     EXPECT_EQ(servertest::ownedOn(reply, "booster1"), helpers.getHelper("booster1")->inPackage() - 1);

@@ -36,6 +36,7 @@
 #include "single/view/panels/TutorialScreen.h"
 #include "single/view/screens/GameScreen.h"
 #include "tests/support/GameRunFixture.h"
+#include "tests/support/ReturningPlayerRun.h"
 #include "tests/support/TempFolder.h"
 #include "tests/tools/dromly-server/ReturningPlayer.h"
 #include "tests/tools/dromly-server/ServerProcess.h"
@@ -173,37 +174,13 @@ TEST_F(TutorialsInTheGameTest, AnArmedBoosterShowsItsHelpUntilItHasBeenUsed) {
 // free hammer on its button, the hammer's blow on the board closes the
 // chain, and the server keeps the package and the four steps, with no coin
 // spent.
-class HammerTutorialAgainstTheServer : public testing::GameRunFixture {
+class HammerTutorialAgainstTheServer : public testing::BoosterTutorialRun {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(server.start());
-        userId = servertest::writeReturningPlayer(client, server, storage, folder.path(), 5, 16);
-        _api = SetupMap::DEPLOYMENT.apiPath;
-        SetupMap::DEPLOYMENT.apiPath = server.url();
-        ASSERT_NO_FATAL_FAILURE(startWrittenPlayerWithNetwork({450, 800}));
+        ASSERT_NO_FATAL_FAILURE(startReturningPlayer(5, 16));
         fullLives();
         record({HelperEvent::HELPER_USED, OpenPanelEvent::PURCHASE_PANEL});
     }
-    void TearDown() override {
-        GameRunFixture::TearDown();
-        SetupMap::DEPLOYMENT.apiPath = _api;
-        servertest::resetCaller();
-    }
-    // What the server holds for the player now.
-    platform::Value serverRecord() { return servertest::heldOnTheServer(client, server, userId); }
-    static TutorialsModel& tutorials() { return Context::tutorialsModel(); }
-    bool untilStep(const std::string& id) {
-        return until([&] { return tutorials().isTutorialDisplayed(id) && tutorials().tutorialPanel(); }, 600);
-    }
-
-    TempFolder folder;
-    servertest::ServerProcess server{(folder.path() / "server.db").string(),
-                                     {"--data", servertest::GAME_DATA}};
-    platform::CurlHttpClient client;
-    std::string userId;
-
-private:
-    std::string _api;
 };
 
 TEST_F(HammerTutorialAgainstTheServer, LevelSeventeensStepsHandOutAFreeHammerWhoseBlowClosesTheChain) {
@@ -212,27 +189,12 @@ TEST_F(HammerTutorialAgainstTheServer, LevelSeventeensStepsHandOutAFreeHammerWho
     const int32_t normalPrice = helpers.getHelper("booster1")->cost();
     ASSERT_GT(normalPrice, 0);
     const int32_t coins = Context::userModel().coins();
-    tapAt(houseCentre(17));
-    auto start = shown<LevelStartPanel>();
-    ASSERT_NE(start, nullptr) << "house 17 opens its start panel";
-    seconds(0.8);
-    tapOn(*start->playButton());
-    ASSERT_TRUE(untilStep("level17_0_booster1")) << ::testing::PrintToString(console);
-    ASSERT_TRUE(until([&] { return tutorials().tutorialPanel()->alpha() >= 1; }, 60));
+    ASSERT_NO_FATAL_FAILURE(playUpToStep(17, "level17_0_booster1"));
     tapAt({AlignUtil::STAGE_WIDTH / 2.f, 20});
 
     // The hammer's own step: its button lies in the bubble and costs nothing.
     ASSERT_TRUE(untilStep("level17_1_booster1"));
-    EXPECT_EQ(helpers.getHelper("booster1")->cost(), 0) << "free while its step shows";
-    Button* hammer = gameScreen().helpersBar()->button("booster1");
-    ASSERT_NE(hammer, nullptr);
-    seconds(0.5);
-    screenshot("tutorial_level17_hammer.png");
-    EXPECT_TRUE(tutorials().tutorialPanel()->isInBubble(centreOf(*hammer)))
-        << "the bubble lies on the button";
-    tapOn(*hammer);
-    EXPECT_EQ(count(OpenPanelEvent::PURCHASE_PANEL), 0) << "no purchase: the package is free";
-    EXPECT_EQ(Context::gameModel().activeHelper(), std::optional<std::string>("booster1"));
+    ASSERT_NO_FATAL_FAILURE(takeTheTaughtBooster("booster1", "tutorial_level17_hammer.png"));
 
     // Its blow on the board closes the next step; the last is a word to tap away.
     ASSERT_TRUE(untilStep("level17_2_usebooster1"));
@@ -244,13 +206,7 @@ TEST_F(HammerTutorialAgainstTheServer, LevelSeventeensStepsHandOutAFreeHammerWho
     EXPECT_EQ(Context::userModel().coins(), coins) << "not a coin spent";
 
     // The server keeps the package, one blow taken, and the four steps done.
-    platform::Value reply;
-    for (int wait = 0; wait < 40; ++wait) {
-        seconds(0.5);
-        reply = serverRecord();
-        if (reply["tutorials"].contains("level17_3_booster1"))
-            break;
-    }
+    const platform::Value reply = serverRecordWithStep("level17_3_booster1");
     for (const char* step :
          {"level17_0_booster1", "level17_1_booster1", "level17_2_usebooster1", "level17_3_booster1"})
         EXPECT_TRUE(reply["tutorials"].value(step, false)) << step << " " << reply["tutorials"].dump();
