@@ -554,6 +554,10 @@ void GameFieldView::disposeListed() {
         if (tile && !tile->isDisposed())
             tile->dispose();
     }
+    // The searches keep what they last marked, by plain pointers: forgotten
+    // with the objects, or the next search of a new level would clear marks
+    // in freed memory.
+    _search->clear();
     board.reset();
 }
 
