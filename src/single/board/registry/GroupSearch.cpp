@@ -61,7 +61,7 @@ void GroupSearch::searchByColor(const BoardCells& cells, const platform::Point& 
         // member next to them reaches them again.
         if (!object.is(Capability::ILivesObject) && !object.is(Capability::IBodyPartObject)) {
             object.setIsChecked(true);
-            _marked.push_back(&object);
+            _marked.push_back(found);
         }
         if (object.is(Capability::IMatchingObject)) {
             if (object.objectColor() != color)
@@ -137,8 +137,10 @@ void GroupSearch::clearCheckMarks(const Objects& listed) {
 }
 
 void GroupSearch::clearLastColorMarks() {
-    for (AbstractGameObject* object : _marked)
-        object->setIsChecked(false);
+    for (const std::weak_ptr<AbstractGameObject>& marked : _marked) {
+        if (GameObjectPtr object = marked.lock())
+            object->setIsChecked(false);
+    }
     _marked.clear();
 }
 

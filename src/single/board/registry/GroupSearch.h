@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/display/Point.h"
@@ -66,7 +67,8 @@ private:
     Objects _bombList;
     std::vector<Visit> _visits;
     // What the last colour search marked.
-    std::vector<AbstractGameObject*> _marked;
+    // Weak: a marked object may leave the board and be freed before the marks are cleared.
+    std::vector<std::weak_ptr<AbstractGameObject>> _marked;
 };
 
 }  // namespace dromly
